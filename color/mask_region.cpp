@@ -104,3 +104,5 @@ bool MaskRegionContains(const MaskRegion* region, int32_t x, int32_t y) {
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
   return false;
 }
+
+HookRecordView MaskRegionHookRecord() { return ViewHookRecord("MaskRegion", gServices); }

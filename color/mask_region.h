@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "foundation/hook_record.h"
 
 struct MaskRegion;
 
@@ -24,6 +25,7 @@ struct MaskRegionServices {
   WinRect (*maskRectToPreview)(const WinRect& rect) = [](const WinRect& rect) { return rect; };
 };
 void InstallMaskRegionServices(const MaskRegionServices& services);
+HookRecordView MaskRegionHookRecord();
 
 // Loads the named mask into *slot for a frame at frameRect (the pixel grid the
 // lines will be addressed in), rescaled when the mask was drawn on another

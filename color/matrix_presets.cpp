@@ -239,3 +239,5 @@ void InstallRecordCleanupDialog(RecordCleanupDialog dialog) { gCleanupDialog = d
 void RunPresetCleanup(WindowHandle owner, RecordType type, int32_t minimumId) {
   if (gCleanupDialog && gAppStore) gCleanupDialog(owner, gAppStore, type, minimumId);
 }
+
+HookRecordView RecordCleanupDialogHookRecord() { return ViewHookRecord("RecordCleanupDialog", gCleanupDialog); }

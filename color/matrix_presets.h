@@ -12,6 +12,7 @@
 
 #include "foundation/dialogs/prompts.h"
 #include "foundation/file_io.h"
+#include "foundation/hook_record.h"
 #include "foundation/record_type.h"
 
 constexpr uint32_t kPresetVersion = 1000;
@@ -114,4 +115,5 @@ CorrectionComboAction CorrectionComboActionOf(int count, int selection);
 // layer installs; without it nothing happens.
 typedef void (*RecordCleanupDialog)(WindowHandle owner, FileHandle store, RecordType type, int32_t minimumId);
 void InstallRecordCleanupDialog(RecordCleanupDialog dialog);
+HookRecordView RecordCleanupDialogHookRecord();
 void RunPresetCleanup(WindowHandle owner, RecordType type, int32_t minimumId);

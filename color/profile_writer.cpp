@@ -165,7 +165,6 @@ bool ColorProfileWriter(const double* xyz, int32_t g, double gamma) {
                                                 ProfileClockNow()))) {
     return false;
   }
-  if (gServices.scannerProfilesChanged) gServices.scannerProfilesChanged();
   return true;
 }
 
@@ -181,3 +180,5 @@ bool CreateLabIdentityProfile(ColorProfileHandle* profile) {
   *profile = nullptr;
   return false;
 }
+
+HookRecordView ProfileWriterHookRecord() { return ViewHookRecord("ProfileWriter", gServices); }

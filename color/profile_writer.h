@@ -7,16 +7,16 @@
 
 #include "color/color_module.h"
 #include "color/icc_profile_bytes.h"
+#include "foundation/hook_record.h"
 
 // Services of higher layers the writer needs, installed at module attach.
 struct ProfileWriterServices {
   // The calibration's grey balance of a channel (1-3) in n entries; false
   // when there is none (the input tables then stay the identity).
   bool (*greyBalanceTable)(uint16_t* table, int32_t n, int16_t channel) = nullptr;
-  // A new scanner profile exists: the cached list of scanner profiles is stale.
-  void (*scannerProfilesChanged)() = nullptr;
 };
 void InstallProfileWriterServices(const ProfileWriterServices& services);
+HookRecordView ProfileWriterHookRecord();
 
 // The local time stamped into profiles: the system clock unless a clock is installed.
 void InstallProfileClock(IccDateTime (*clock)());

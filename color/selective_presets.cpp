@@ -74,3 +74,5 @@ void InstallSelectiveColorPresets() {
   if (!gAppStore || !gDeviceStore) return;
   for (const char* type : kLegacyTypes) MoveType(gDeviceStore, gAppStore, TagFromString(type));
 }
+
+HookRecordView OwnerPresetInstallerHookRecord() { return ViewHookRecord("OwnerPresetInstaller", gOwnerInstaller); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "color/matrix_presets.h"
+#include "foundation/hook_record.h"
 
 constexpr int kSelectiveFactoryCount = 38;
 // Default preset name of colour k: string 416 + k ("Rot_" .. "Gelb_").
@@ -20,6 +21,7 @@ RecordType SelectivePresetType(int colour);
 // profiles, which the upper layers own; installed at module attach.
 typedef void (*OwnerPresetInstaller)();
 void InstallOwnerPresetInstaller(OwnerPresetInstaller installer);
+HookRecordView OwnerPresetInstallerHookRecord();
 
 // Factory presets of every colour without records, then the owners' default
 // presets, then the legacy records moved from the device store.

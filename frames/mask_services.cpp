@@ -62,3 +62,8 @@ void InstallFrameMaskServices() {
   services.maskRectToPreview = MaskRectToPreview;
   InstallMaskRegionServices(services);
 }
+
+HookRecordView MaskZoomHookRecord() {
+  static const auto neutral = Unchanged;
+  return ViewHookRecord("MaskZoom", gUnzoomedToZoomed, neutral);
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "foundation/hook_record.h"
 
 // The mask of the id, or of the name when id is 0: its area as rectangles
 // and the rectangle it was drawn on; false when the record cannot be read.
@@ -23,6 +24,7 @@ void MapMaskRegionToPreview(std::vector<WinRect>* area, WinRect* reference, bool
 WinRect MaskRectToPreview(const WinRect& rect);
 // The main window keeps the zoom; it installs the mapping at module attach.
 void InstallMaskZoomHook(WinRect (*unzoomedToZoomed)(const WinRect& rect));
+HookRecordView MaskZoomHookRecord();
 
 // Gives the colour corrections the masks (at module attach).
 void InstallFrameMaskServices();

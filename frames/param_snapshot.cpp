@@ -4,42 +4,37 @@
 #include <cstring>
 #include <utility>
 
+#include "state/data_source_state.h"
+#include "tone/tone_engine_state.h"
+
 namespace {
 
 enum SnapshotParts { kFrameAndTone = 0, kChannelFlag = 1, kActivePoints = 2 };
 
-ParamSnapshotSources gSources = {nullptr, nullptr, nullptr, nullptr};
+static_assert(sizeof gDataSourceState.activePoints == kActivePointCount, "seven active-point flags");
+
 FrameRecord gSavedFrameRecord;
 ToneBlock gSavedToneWorkingCopy;
 uint8_t gSavedChannelFlag;
 uint8_t gSavedActivePoints[kActivePointCount];
-
-FrameStateArea* gFrameStateArea = nullptr;
 FrameStateArea gSavedFrameState;
 
-FrameRecord* CurrentFrame() { return gSources.currentFrame ? *gSources.currentFrame : nullptr; }
-
 void SaveParts(int parts) {
-  if (FrameRecord* frame = CurrentFrame()) gSavedFrameRecord = *frame;
-  if (gSources.toneWorkingCopy) gSavedToneWorkingCopy = *gSources.toneWorkingCopy;
-  if ((parts & kChannelFlag) && gSources.channelFlag) gSavedChannelFlag = *gSources.channelFlag;
-  if ((parts & kActivePoints) && gSources.activePoints) {
-    std::memcpy(gSavedActivePoints, gSources.activePoints, kActivePointCount);
-  }
+  if (gCurrentFrame) gSavedFrameRecord = *gCurrentFrame;
+  gSavedToneWorkingCopy = gToneWorkingCopy;
+  if (parts & kChannelFlag) gSavedChannelFlag = gToneChannelMask;
+  if (parts & kActivePoints) std::memcpy(gSavedActivePoints, gDataSourceState.activePoints, kActivePointCount);
 }
 
 void SwapParts(int parts) {
-  if (FrameRecord* frame = CurrentFrame()) std::swap(gSavedFrameRecord, *frame);
-  if (gSources.toneWorkingCopy) std::swap(gSavedToneWorkingCopy, *gSources.toneWorkingCopy);
-  if ((parts & kChannelFlag) && gSources.channelFlag) std::swap(gSavedChannelFlag, *gSources.channelFlag);
-  if ((parts & kActivePoints) && gSources.activePoints) {
-    std::swap_ranges(gSavedActivePoints, gSavedActivePoints + kActivePointCount, gSources.activePoints);
-  }
+  if (gCurrentFrame) std::swap(gSavedFrameRecord, *gCurrentFrame);
+  std::swap(gSavedToneWorkingCopy, gToneWorkingCopy);
+  if (parts & kChannelFlag) std::swap(gSavedChannelFlag, gToneChannelMask);
+  if (parts & kActivePoints)
+    std::swap_ranges(gSavedActivePoints, gSavedActivePoints + kActivePointCount, gDataSourceState.activePoints);
 }
 
 }  // namespace
-
-void BindParamSnapshot(const ParamSnapshotSources& sources) { gSources = sources; }
 
 void SaveParamSnapshot() { SaveParts(kChannelFlag); }
 void SwapParamSnapshot() { SwapParts(kChannelFlag); }
@@ -48,12 +43,5 @@ void SwapParamSnapshotFull() { SwapParts(kChannelFlag | kActivePoints); }
 void SaveParamSnapshotNoFlag() { SaveParts(kFrameAndTone); }
 void SwapParamSnapshotNoFlag() { SwapParts(kFrameAndTone); }
 
-void BindFrameStateSnapshot(FrameStateArea* area) { gFrameStateArea = area; }
-
-void SaveFrameStateSnapshot() {
-  if (gFrameStateArea) gSavedFrameState = *gFrameStateArea;
-}
-
-void SwapFrameStateSnapshot() {
-  if (gFrameStateArea) std::swap(gSavedFrameState, *gFrameStateArea);
-}
+void SaveFrameStateSnapshot() { gSavedFrameState = gDataSourceState.frameStateArea; }
+void SwapFrameStateSnapshot() { std::swap(gSavedFrameState, gDataSourceState.frameStateArea); }

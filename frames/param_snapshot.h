@@ -11,18 +11,9 @@
 
 constexpr int kActivePointCount = 7;
 
-// The live settings that the parameter snapshot covers, bound once by the
-// subsystems that own them. The current frame is reached through its pointer,
-// which moves whenever another frame becomes current.
-struct ParamSnapshotSources {
-  FrameRecord* const* currentFrame;
-  ToneBlock* toneWorkingCopy;
-  uint8_t* channelFlag;     // the channel selection of the tone tools
-  uint8_t* activePoints;    // the seven active-point flags of the gradation points
-};
-
-void BindParamSnapshot(const ParamSnapshotSources& sources);
-
+// The snapshot covers the current frame (whichever is current when it is
+// taken or exchanged), the tone tools' working copy and channel selection,
+// and the seven active-point flags of the gradation points.
 // The current frame, the tone working copy and the channel flag.
 void SaveParamSnapshot();
 void SwapParamSnapshot();
@@ -33,6 +24,6 @@ void SwapParamSnapshotFull();
 void SaveParamSnapshotNoFlag();
 void SwapParamSnapshotNoFlag();
 
-void BindFrameStateSnapshot(FrameStateArea* area);
+// The session's defaults record and frame templates.
 void SaveFrameStateSnapshot();
 void SwapFrameStateSnapshot();

@@ -32,8 +32,3 @@ enum : int32_t {
 // The defaults (version 1, one file) unless the stored record is at least 4 bytes with version 1.
 void LoadDcsOptions(DcsOptions* options);
 bool SaveDcsOptions(const DcsOptions& options);
-
-// The modal dialog "DCS-Optionen"; 1 when it ran (OK or Abbrechen). Windows builds only.
-int RunDcsOptionsDialog(WindowHandle owner);
-// Hands the dialog to the save-as dialog's "Optionen..." button (nothing where there are no dialogs).
-void InstallDcsOptionsDialog();

@@ -113,7 +113,6 @@ uint32_t CurrentColorModeName() {
 void InstallFileOutputDialogServices() {
   SaveAsOutputServices services = SaveAsOutput();
   services.batch = &gBatchCounter;
-  services.runJpegOptions = RunJpegOptionsDialog;
   InstallSaveAsOutputServices(services);
 }
 

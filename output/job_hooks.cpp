@@ -6,3 +6,5 @@ JobWindowHooks gJobWindowHooks;
 
 void InstallJobWindowHooks(const JobWindowHooks& hooks) { gJobWindowHooks = hooks; }
 const JobWindowHooks& JobWindow() { return gJobWindowHooks; }
+
+HookRecordView JobWindowHookRecord() { return ViewHookRecord("JobWindow", gJobWindowHooks); }

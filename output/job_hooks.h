@@ -1,15 +1,15 @@
 // What the jobs need of the main window above the output layer. The main
 // window installs its parts at module attach; until then each part does
 // nothing: resolutions unclamped, no monitor matching, no rows to redraw, no
-// preview to lay out, no automatic setting, no automatic adjustment
+// preview to lay out, no automatic adjustment
 // before a file entry's run, no preview for thumbnails, sizes in inches,
-// resolutions in dpi, thumbnails drawn unmatched, and no editor controls to
-// reset or refresh.
+// resolutions in dpi, and no editor controls to reset or refresh.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/geometry.h"
+#include "foundation/hook_record.h"
 
 struct FrameRecord;
 
@@ -30,9 +30,6 @@ struct JobWindowHooks {
   // preview shown for the current frame.
   void (*resetEditor)() = [] {};
   void (*refreshEditor)() = [] {};
-  // The global "Automatik vor dem Scan" setting.
-  uint8_t (*automaticBeforeScan)() = [] { return uint8_t{0}; };
-  void (*setAutomaticBeforeScan)(uint8_t on) = [](uint8_t) {};
   // Posts a command to the main window.
   void (*postMainCommand)(uint16_t command) = [](uint16_t) {};
   // The preview of the image file restored for the frame, so that the
@@ -48,19 +45,12 @@ struct JobWindowHooks {
   bool (*renderFrameThumbnail)(const FrameRecord& frame, uint8_t flipX, uint8_t flipY, uint8_t swapAxes, void* bitmap,
                                const WinRect& rect, WinRect* previewBox, WinRect* framePreview) =
       [](const FrameRecord&, uint8_t, uint8_t, uint8_t, void*, const WinRect&, WinRect*, WinRect*) { return false; };
-  // Which value of a pixel a grey thumbnail shows: 0 the average, 1-3 red, green, blue.
-  uint8_t (*greyChannelChoice)() = [] { return uint8_t{0}; };
   // Units per inch of a size unit (UnitFactor; pixels take the resolution as factor).
   double (*unitFactor)(int unit, double pixelFactor) = [](int, double) { return 1.0; };
   // The resolution unit of the user interface: 0 dpi, else dpcm.
   uint8_t (*resolutionUnit)() = [] { return uint8_t{0}; };
-  // A copy of a thumbnail (32-bit bitmap and its pixels, which may change)
-  // drawn matched for the monitor at destination of the DC; false when
-  // nothing was drawn (MatchBitmapForMonitor).
-  bool (*drawMatchedThumbnail)(void* dc, void* window, void* bitmap, uint32_t* bits, const WinRect& bitmapRect,
-                               const WinRect& destination) =
-      [](void*, void*, void*, uint32_t*, const WinRect&, const WinRect&) { return false; };
 };
 
 void InstallJobWindowHooks(const JobWindowHooks& hooks);
+HookRecordView JobWindowHookRecord();
 const JobWindowHooks& JobWindow();

@@ -148,7 +148,7 @@ void JobItem::LoadIntoEditor() {
   gCurrentFrame = &node->frame;
   SetDefault(gDefaults, kDefaultNegativeMode, settings.filmFlag);
   SetDefault(gDefaults, kDefaultThreeChannelOutput, settings.outputConversionByte);
-  JobWindow().setAutomaticBeforeScan(autoBeforeRun);
+  SetDefault(gDefaults, kDefaultAutoWithFeeder, autoBeforeRun);
   ApplyColorSettings();
 }
 
@@ -201,7 +201,7 @@ void JobItem::CopyScanParameters(int32_t group) {
       std::memcpy(settings.outputProfile, now.outputProfile, kProfilePathSize);
       std::memcpy(settings.cmykProfileName, now.cmykProfileName, kProfilePathSize);
       break;
-    case 10: autoBeforeRun = JobWindow().automaticBeforeScan(); break;
+    case 10: autoBeforeRun = GetDefault(gDefaults, kDefaultAutoWithFeeder); break;
     case 12:
       CopyRanges(group, current, &frame);
       orientation = CurrentOrientation();
@@ -323,7 +323,7 @@ void OverviewJobItem::LoadIntoEditor() {
   if (!PreviewFilePath(kPreviewFile, path) || !FileExists(path)) PostDeviceCommand(10100, true);
   if (autoBeforeRun) {
     JobWindow().postMainCommand(1065);
-    JobWindow().setAutomaticBeforeScan(0);
+    SetDefault(gDefaults, kDefaultAutoWithFeeder, uint8_t{0});
   }
 }
 

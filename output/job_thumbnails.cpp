@@ -10,6 +10,7 @@
 #include "frames/orientation/orient_image_block.h"
 #include "frames/orientation/preview_orientation.h"
 #include "output/job_hooks.h"
+#include "tone/tone_engine_state.h"
 #include "output/job_item.h"
 #include "readers/reader_factory.h"
 #include "tone/curve_tables.h"
@@ -155,7 +156,7 @@ void RenderJobThumbnail(JobItem& item) {
   std::memcpy(pixels, item.thumbRawBits, count * 4);
   FrameRecord& f = item.frame;
   const bool rgb = f.colorMode == 2;
-  const uint8_t channel = JobWindow().greyChannelChoice();
+  const uint8_t channel = gGreyChannelChoice;
   uint8_t table[kCurveTableBytes];
   if (f.bitsPerChannel == 16) {
     if (rgb) return;

@@ -40,7 +40,3 @@ extern JpegOptions gJpegOptions;
 void LoadJpegOptions(JpegOptions* options);
 // Replaces the stored record.
 bool SaveJpegOptions(const JpegOptions& options);
-
-// Dialog 434 "JPEG-Optionen" over the owner; OK saves the options. Both
-// buttons end it with 1.
-int RunJpegOptionsDialog(WindowHandle owner);

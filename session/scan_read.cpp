@@ -50,3 +50,5 @@ void SetDescreenSource(FrameRecord* frame) {
   ChooseScanResolution(frame);
   StartScalingWindow(frame->scanPixelWidth, frame->scanPixelHeight);
 }
+
+HookRecordView MultiScanHookRecord() { return ViewHookRecord("MultiScan", gMultiScan); }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "foundation/hook_record.h"
+
 struct FrameRecord;
 
 // The multi-scan of the output layer, installed at module attach; until then
@@ -23,6 +25,7 @@ struct MultiScanHooks {
   void (*end)() = [] {};
 };
 void InstallMultiScanHooks(const MultiScanHooks& hooks);
+HookRecordView MultiScanHookRecord();
 
 // Starts the final read of the frame. 0, or the error word (string id) of a failed start.
 uint16_t StartScanRead(FrameRecord* frame);

@@ -9,3 +9,5 @@ SessionUserInterfaceHooks gHooks;
 void InstallSessionUserInterfaceHooks(const SessionUserInterfaceHooks& hooks) { gHooks = hooks; }
 
 const SessionUserInterfaceHooks& SessionUserInterface() { return gHooks; }
+
+HookRecordView SessionUserInterfaceHookRecord() { return ViewHookRecord("SessionUserInterface", gHooks); }

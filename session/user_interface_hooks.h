@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/geometry.h"
+#include "foundation/hook_record.h"
 #include "records/device_entry.h"
 
 struct SessionUserInterfaceHooks {
@@ -41,4 +42,5 @@ struct SessionUserInterfaceHooks {
 };
 
 void InstallSessionUserInterfaceHooks(const SessionUserInterfaceHooks& hooks);
+HookRecordView SessionUserInterfaceHookRecord();
 const SessionUserInterfaceHooks& SessionUserInterface();

@@ -190,3 +190,5 @@ int ImportFilmProfilesFrom(FileHandle source) {
   }
   return copied;
 }
+
+HookRecordView FilmProfileReloadHookRecord() { return ViewHookRecord("FilmProfileReload", gReloadFrameProfiles); }

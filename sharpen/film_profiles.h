@@ -8,6 +8,7 @@
 
 #include "foundation/dialogs/prompts.h"
 #include "foundation/file_io.h"
+#include "foundation/hook_record.h"
 #include "foundation/memory.h"
 #include "foundation/record_type.h"
 #include "sharpen/film_point_list.h"
@@ -57,6 +58,7 @@ bool ImportFilmProfiles(WindowHandle owner);
 // The frame list (a layer above) reloads its frames' film profiles; installed
 // at module attach, null uninstalls.
 void InstallFilmProfileReload(void (*reload)());
+HookRecordView FilmProfileReloadHookRecord();
 // The record clean-up dialog over the stored profiles, offering only the
 // user's (ids from 2501 up).
 void DeleteFilmProfiles(WindowHandle owner);

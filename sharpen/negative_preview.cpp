@@ -289,3 +289,5 @@ bool AnalyseNegativePreview(uint8_t* levels8, float* data, double clipFraction) 
   }
   return true;
 }
+
+HookRecordView NegativePreviewHookRecord() { return ViewHookRecord("NegativePreview", gServices); }

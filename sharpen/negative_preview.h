@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "foundation/hook_record.h"
 #include "records/frame_record.h"
 
 // Rows of three planes: a row is the first channel's samples for the whole
@@ -50,6 +51,7 @@ struct NegativePreviewServices {
 
 // Null uninstalls.
 void InstallNegativePreviewServices(const NegativePreviewServices* services);
+HookRecordView NegativePreviewHookRecord();
 
 // Per channel the minimum and maximum of the frame's samples (null: the whole
 // preview), the rectangle trimmed by inset percent (at most 80) of its width

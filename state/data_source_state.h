@@ -67,6 +67,8 @@ struct DataSourceState {
   MemHandle previewPendingHandle = nullptr;
   WindowRef toolWindow = nullptr;
   WindowRef jobManagerWindow = nullptr;
+  WindowRef multiJobWindow = nullptr;
+  WindowRef paletteFramePage = nullptr;  // the frame page the tone tools open over
   ScanBandState band = {};
   bool sixteenBitColorOption = false;  // colour management may run in the 16-bit intermediate stage
   uint16_t batchIndex = 0;             // frame in transfer and last frame of a batch; 0 outside one
@@ -81,6 +83,8 @@ extern DataSourceState gDataSourceState;
 
 // The session state under the names the rest of the source uses.
 inline WindowRef& gMainDialog = gDataSourceState.mainDialog;
+inline WindowRef& gMultiJobWindow = gDataSourceState.multiJobWindow;
+inline WindowRef& gPaletteFramePage = gDataSourceState.paletteFramePage;
 inline AcceleratorRef (&gMainAccelerators)[2] = gDataSourceState.mainAccelerators;
 inline uint16_t& gSessionEnded = gDataSourceState.sessionEnded;
 inline ResolutionList& gResolutionList = gDataSourceState.resolutionList;

@@ -269,6 +269,8 @@ void SetAutomaticContrast(FrameRecord* frame, const Analysis& a) {
 
 }  // namespace
 
+AutoAdjustSettings gAutoAdjustSettings;
+
 void GetAutoAdjustMode(const FrameRecord* frame, uint8_t* keepCast, uint8_t* keepCastWhite, uint8_t* keepCastBlack) {
   bool cast = ColourManagementInForce();
   if (IsKeyDown(kVirtualKeyShift) && !IsKeyDown(kVirtualKeyControl)) cast = !cast;
@@ -311,7 +313,7 @@ bool RunAutoAdjust(bool storedRect, bool quiet) {
   a.last = a.rgb ? 3 : 0;
   a.storedRect = storedRect;
 
-  const AutoAdjustSettings settings = ToneWindow().autoAdjustSettings();
+  const AutoAdjustSettings settings = gAutoAdjustSettings;
   const int8_t highlightClip = GetDefault(defaults, kDefaultAutoHighlightThreshold);
   const int8_t shadowClip = GetDefault(defaults, kDefaultAutoShadowThreshold);
   for (int c = a.first; c <= a.last; ++c) {
@@ -344,7 +346,7 @@ bool RunAutoAdjust(bool storedRect, bool quiet) {
   if (!quiet) {
     LoadToneWorkingCopy();
     const ToneWindowHooks& window = ToneWindow();
-    if (!storedRect && window.livePreview()) {
+    if (!storedRect && GetDefault(defaults, kDefaultLivePreview)) {
       window.redrawFrames();
       window.refreshFramePreview(false);
       window.redrawFrames();

@@ -7,6 +7,17 @@
 
 #include "records/frame_record.h"
 
+// The automatic adjustment's own settings. No record keeps them: they hold
+// for the session and start at 0.
+struct AutoAdjustSettings {
+  int16_t lowPercent = 0;    // outputLow = round(2.56 x lowPercent)
+  int16_t highPercent = 0;   // outputHigh = 255 - round(2.56 x highPercent)
+  float darkOffset = 0.0f;   // added to the dark mid-tone weight / 10
+  float brightOffset = 0.0f; // added to the bright mid-tone weight / 10
+};
+
+extern AutoAdjustSettings gAutoAdjustSettings;
+
 // The cast handling of the frame's subject: keep the colour cast, keep it in
 // the white, keep it in the black. Each out pointer may be null.
 void GetAutoAdjustMode(const FrameRecord* frame, uint8_t* keepCast, uint8_t* keepCastWhite, uint8_t* keepCastBlack);

@@ -9,3 +9,5 @@ ToneWindowHooks gHooks;
 void InstallToneWindowHooks(const ToneWindowHooks& hooks) { gHooks = hooks; }
 
 const ToneWindowHooks& ToneWindow() { return gHooks; }
+
+HookRecordView ToneWindowHookRecord() { return ViewHookRecord("ToneWindow", gHooks); }

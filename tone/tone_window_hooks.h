@@ -1,23 +1,15 @@
-// What the tone engine needs of the main window and the frames above it: the
-// preview images and their geometry, the histogram smoothing, the colour
-// sampler, the automatic adjustment's settings and the redraws. The main
-// window installs them at module attach; until then there is no preview (so
-// no analysis runs), no smoothing, no sample, zero settings and no redraw.
+// What the tone engine needs of the main window above it: the preview images
+// and their geometry, the histogram smoothing, the colour sampler and the
+// redraws. The main window installs them at module attach; until then there
+// is no preview (so no analysis runs), no smoothing, no sample and no redraw.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/dib.h"
 #include "foundation/geometry.h"
+#include "foundation/hook_record.h"
 #include "records/frame_record.h"
-
-// The automatic adjustment's settings that live beside the defaults record.
-struct AutoAdjustSettings {
-  int16_t lowPercent = 0;    // outputLow = round(2.56 x lowPercent)
-  int16_t highPercent = 0;   // outputHigh = 255 - round(2.56 x highPercent)
-  float darkOffset = 0.0f;   // added to the dark mid-tone weight / 10
-  float brightOffset = 0.0f; // added to the bright mid-tone weight / 10
-};
 
 struct ToneWindowHooks {
   // The uncorrected or the corrected preview image; null when there is none.
@@ -39,9 +31,6 @@ struct ToneWindowHooks {
   // lies in lowGrey..highGrey; false when none does.
   bool (*sampleFramePreview)(uint8_t rgb[3], int lowGrey, int highGrey, bool storedRect) =
       [](uint8_t*, int, int, bool) { return false; };
-  AutoAdjustSettings (*autoAdjustSettings)() = [] { return AutoAdjustSettings{}; };
-  // The live-preview option: re-render the preview after tone edits.
-  bool (*livePreview)() = [] { return false; };
   void (*redrawFrames)() = [] {};
   // Renders the preview of the current frame again: exactly, or quickly
   // through the colour lattice while a slider or drag gesture runs.
@@ -49,4 +38,5 @@ struct ToneWindowHooks {
 };
 
 void InstallToneWindowHooks(const ToneWindowHooks& hooks);
+HookRecordView ToneWindowHookRecord();
 const ToneWindowHooks& ToneWindow();

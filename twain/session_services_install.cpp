@@ -1,5 +1,6 @@
 #include "twain/session_services_install.h"
 
+#include "color/output_colour_space.h"
 #include "color/profile_writer.h"
 #include "foundation/progress/session_services.h"
 #include "session/scan_session.h"
@@ -15,6 +16,8 @@ void InstallSourceSessionServices() {
   SessionServices services;
   services.mainDialog = [] { return static_cast<WindowHandle>(gMainDialog); };
   services.jobManagerWindow = [] { return static_cast<WindowHandle>(gJobManagerWindow); };
+  services.multiJobWindow = [] { return static_cast<WindowHandle>(gMultiJobWindow); };
+  services.outputIsRgb = IsOutputRgb;
   // Progress windows centre over the main window while it exists.
   services.ownerWindow = [] { return static_cast<WindowHandle>(gMainDialog); };
   services.translateMainAccelerator = TranslateMainAccelerator;

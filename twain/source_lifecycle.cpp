@@ -10,7 +10,7 @@
 #include "session/device_layer.h"
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
-#include "ui/monitor_matching.h"
+#include "ui/shell/monitor_matching.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include "twain/platform.h"
 #include "twain/session_services_install.h"
 #include "ui/densitometer_readout.h"
+#include "ui/dialog_shell.h"
 #include "ui/job_hooks_install.h"
+#include "ui/negative_preview_install.h"
 #include "ui/session_hooks_install.h"
 #include "ui/tone_hooks_install.h"
 
@@ -58,8 +60,10 @@ bool OnModuleAttach(ModuleRef instance) {
   InstallFrameMaskServices();
   InstallUserInterfaceSessionHooks();
   InstallUserInterfaceToneHooks();
+  InstallNegativePreviewAccess();
   InstallOutputSessionHooks();
   InstallUserInterfaceJobHooks();
+  InstallUserInterfaceWindowHooks();
   InstallRecordCleanupHook();
   // The selective colour presets' install also installs the default frame sets and the built-in film profiles.
   InstallOwnerPresetInstaller([] {

@@ -12,9 +12,9 @@
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tone/table_utils.h"
-#include "ui/monitor_matching.h"
+#include "ui/shell/monitor_matching.h"
 #include "ui/profile_folder.h"
-#include "ui/window_state_records.h"
+#include "ui/shell/window_state_records.h"
 
 namespace {
 

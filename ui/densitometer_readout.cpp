@@ -103,3 +103,5 @@ bool ReadoutChanged(uint8_t model, bool optionsOpen, const uint8_t colours[3][3]
 }
 
 void ForceReadoutRedraw() { gShown.model = 255; }
+
+HookRecordView ReadoutConversionsHookRecord() { return ViewHookRecord("ReadoutConversions", gConversions); }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/hook_record.h"
+
 enum ReadoutModel : uint8_t {
   kReadoutRgb = 0,
   kReadoutCmyk = 1,
@@ -25,6 +27,7 @@ struct ReadoutConversions {
                    uint16_t* hue) = nullptr;
 };
 void InstallReadoutConversions(const ReadoutConversions& conversions);
+HookRecordView ReadoutConversionsHookRecord();
 
 struct ReadoutValues {
   int32_t values[4];

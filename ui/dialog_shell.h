@@ -11,5 +11,11 @@ bool TranslateMainAccelerator(void* message);
 // The preview laid out again for the main window and rebuilt from the
 // stored preview; nothing without the window.
 void RelayoutMainPreview();
+// The preview and the frames drawn on it painted again; nothing without the window.
+void RedrawMainPreview();
 // The main window shows the current frame: preview, outlines and frame panel.
 void RefreshMainEditor();
+// The window layer's parts of the hooks below it, installed at module attach:
+// the tool-window switch of the modal dialogs, the preview drawing, the image
+// session's reopening and the save-as dialog's option dialogs.
+void InstallUserInterfaceWindowHooks();

@@ -7,11 +7,12 @@
 #include "ui/dialog_shell.h"
 #include "ui/job_auto_adjust.h"
 #include "ui/job_thumbnail_platform.h"
-#include "ui/main_dialog_support.h"
-#include "ui/monitor_matching.h"
+#include "ui/option_records.h"
+#include "ui/shell/main_dialog_support.h"
+#include "ui/shell/monitor_matching.h"
 #include "ui/preview_geometry.h"
 #include "ui/ui_state_records.h"
-#include "ui/units.h"
+#include "ui/shell/units.h"
 
 namespace {
 
@@ -47,7 +48,6 @@ void InstallUserInterfaceJobHooks() {
   hooks.unitFactor = UnitFactor;
   hooks.framePreviewRect = FramePreviewRect;
   hooks.renderFrameThumbnail = RenderFrameThumbnail;
-  hooks.drawMatchedThumbnail = DrawMatchedThumbnail;
   hooks.relayoutPreview = RelayoutMainPreview;
   hooks.autoAdjustFile = AutoAdjustFileEntry;
   hooks.resetEditor = [] {
@@ -55,5 +55,7 @@ void InstallUserInterfaceJobHooks() {
     UpdateFramePanelEnabling();
   };
   hooks.refreshEditor = RefreshMainEditor;
+  hooks.initColourSystem = InitColourSystem;
+  hooks.resolutionUnit = ResolutionUnit;
   InstallJobWindowHooks(hooks);
 }

@@ -15,3 +15,5 @@ MainWindowServices gServices;
 
 void InstallMainWindowServices(const MainWindowServices& services) { gServices = services; }
 const MainWindowServices& MainWindowService() { return gServices; }
+
+HookRecordView MainWindowHookRecord() { return ViewHookRecord("MainWindow", gServices); }

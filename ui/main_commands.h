@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/hook_record.h"
+
 enum MainCommand : int {
   kCommandCancel = 2,
   kCommandPrescan = 1012,
@@ -17,6 +19,7 @@ enum MainCommand : int {
   kCommandBrightnessExtremes = 1224,
   kCommandFrameNumbers = 1225,
   kCommandToolStripSelector = 1226,
+  kCommandUndo = 40001,      // Ctrl+Z
   kCommandCloseKey = 40007,  // Ctrl+W
   kCommandDevicePrescan = 10100,
 };
@@ -38,4 +41,5 @@ struct MainWindowServices {
   bool (*transferCountLimited)() = [] { return false; };
 };
 void InstallMainWindowServices(const MainWindowServices& services);
+HookRecordView MainWindowHookRecord();
 const MainWindowServices& MainWindowService();

@@ -5,9 +5,9 @@
 #include "foundation/record_store.h"
 #include "session/device_layer.h"
 #include "state/data_source_state.h"
-#include "ui/dialog_size_record.h"
-#include "ui/screen.h"
-#include "ui/ui_rect.h"
+#include "ui/shell/dialog_size_record.h"
+#include "ui/shell/screen.h"
+#include "ui/shell/ui_rect.h"
 
 bool LoadOptionSelection() {
   gOptionSlot = 0;
@@ -74,3 +74,6 @@ uint32_t ReadVersionRecord(FileHandle store) {
   if (!RecordStoreRead(store, kVersionRecordType, kVersionRecordId, &version, sizeof(version))) return 0;
   return version;
 }
+
+// Not built yet: the colour system's fresh start; the session keeps what it has.
+void InitColourSystem() {}

@@ -9,7 +9,7 @@
 
 #include "foundation/record_type.h"
 #include "records/frame_record.h"
-#include "ui/ui_rect.h"
+#include "ui/shell/ui_rect.h"
 
 constexpr RecordType kPreviewParamRecordType = TagFromString("PSPa");
 constexpr int32_t kPreviewParamRecordId = 128;

@@ -5,10 +5,11 @@
 #include "foundation/round.h"
 #include "frames/orientation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
-#include "records/defaults_block.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/tone_window_hooks.h"
+#include "ui/shell/preview_services.h"
+#include "ui/dialog_shell.h"
 #include "ui/preview_geometry.h"
 #include "ui/preview_sampling.h"
 
@@ -45,6 +46,7 @@ void InstallUserInterfaceToneHooks() {
   hooks.previewPoint = PreviewPoint;
   hooks.fillHistogramGaps = FillHistogramGaps;
   hooks.sampleFramePreview = SampleFramePreview;
-  hooks.livePreview = [] { return GetDefault(gDefaults, kDefaultLivePreview) != 0; };
+  hooks.redrawFrames = RedrawMainPreview;
+  hooks.refreshFramePreview = RefreshFramePreview;
   InstallToneWindowHooks(hooks);
 }

@@ -16,11 +16,11 @@
 #include "tone/gradation_presets.h"
 #include "tone/tone_engine_state.h"
 #include "ui/defaults_record.h"
-#include "ui/monitor_matching.h"
+#include "ui/shell/monitor_matching.h"
 #include "ui/palette_state.h"
-#include "ui/pending_field_edit.h"
+#include "ui/shell/pending_field_edit.h"
 #include "ui/preview_orientation_store.h"
-#include "ui/window_state_records.h"
+#include "ui/shell/window_state_records.h"
 
 namespace {
 

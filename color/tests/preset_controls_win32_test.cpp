@@ -11,7 +11,7 @@
 
 #include "color/matrix12_presets.h"
 #include "color/selective_presets.h"
-#include "color/win32/preset_controls_win32.h"
+#include "color/ui/preset_controls_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"

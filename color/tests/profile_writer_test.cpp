@@ -193,8 +193,7 @@ TEST_F(ScannerProfile, GreyBalanceInTheInputTablesAndTheFullSize) {
   InstallProfileWriterServices({[](uint16_t* table, int32_t n, int16_t channel) {
                                   for (int32_t i = 0; i < n; ++i) table[i] = static_cast<uint16_t>((i + channel) % n);
                                   return true;
-                                },
-                                nullptr});
+                                }});
   const std::vector<double> grid = LinearGrid(33);
   const IccBytes p = ScannerProfileBytes(grid.data(), 33, 1.8, "QB_R (ZIR)", false, kStamp);
   const IccBytes a2b0 = ElementOf(p, "A2B0");
@@ -234,14 +233,10 @@ TEST_F(ProfileWriter, RefusesWithoutAGridOrColourManagement) {
 }
 
 TEST_F(ProfileWriter, WritesTheNamedFileAndAsksBeforeReplacingIt) {
-  static int changed = 0;
-  changed = 0;
-  InstallProfileWriterServices({nullptr, [] { ++changed; }});
   gLightSourceFlag = 1;
   ASSERT_TRUE(ColorProfileWriter(grid_.data(), 5, 1.8));
   const std::string path = ProfilePath("QB_T (ZIR)");
   EXPECT_EQ(ReadWholeFile(path), ScannerProfileBytes(grid_.data(), 5, 1.8, "QB_T (ZIR)", true, kStamp));
-  EXPECT_EQ(changed, 1) << "the cached scanner profiles are stale";
 
   const std::vector<uint8_t> first = ReadWholeFile(path);
   {
@@ -256,14 +251,12 @@ TEST_F(ProfileWriter, WritesTheNamedFileAndAsksBeforeReplacingIt) {
     EXPECT_EQ(asked.style, kBoxOkCancel | kBoxIconExclamation);
   }
   EXPECT_EQ(ReadWholeFile(path), first) << "a cancelled overwrite keeps the old profile";
-  EXPECT_EQ(changed, 1);
   {
     ScopedPrompts prompts;
     prompts.Reply(kAnswerOk);
     EXPECT_TRUE(ColorProfileWriter(grid_.data(), 5, 2.2));
   }
   EXPECT_EQ(ReadWholeFile(path), ScannerProfileBytes(grid_.data(), 5, 2.2, "QB_T (ZIR)", true, kStamp));
-  EXPECT_EQ(changed, 2);
 }
 
 TEST_F(ProfileWriter, TheIdentityProfileOpensFromMemory) {

@@ -19,3 +19,9 @@ const SaveAsOutputServices& SaveAsOutput() { return gSaveAsOutput; }
 void InstallFileThumbnailSource(FileThumbnailSource* source) { gFileThumbnailSource = source; }
 
 FileThumbnailSource* InstalledFileThumbnailSource() { return gFileThumbnailSource; }
+
+HookRecordView ToolWindowSwitchHookRecord() { return ViewHookRecord("ToolWindowSwitch", gToolWindowSwitch); }
+
+HookRecordView SaveAsOutputHookRecord() { return ViewHookRecord("SaveAsOutput", gSaveAsOutput); }
+
+HookRecordView FileThumbnailSourceHookRecord() { return ViewHookRecord("FileThumbnailSource", gFileThumbnailSource); }

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "foundation/dialogs/prompts.h"
+#include "foundation/hook_record.h"
 
 // Modal dialogs run with the floating tool windows disabled: the main
 // window's layer installs its nesting switch. Without one nothing is disabled.
 typedef void (*ToolWindowSwitch)(bool enable);
 void InstallToolWindowSwitch(ToolWindowSwitch toolWindowSwitch);
+HookRecordView ToolWindowSwitchHookRecord();
 void EnableToolWindowsForModal(bool enable);
 
 // The batch output's counter settings that the save-as dialog shows and edits.
@@ -28,6 +30,7 @@ struct SaveAsOutputServices {
   int (*runDcsOptions)(WindowHandle owner) = nullptr;
 };
 void InstallSaveAsOutputServices(const SaveAsOutputServices& services);
+HookRecordView SaveAsOutputHookRecord();
 const SaveAsOutputServices& SaveAsOutput();
 
 // Reads image files for the open dialog's preview; the image reader family
@@ -45,4 +48,5 @@ class FileThumbnailSource {
   virtual void Close() = 0;
 };
 void InstallFileThumbnailSource(FileThumbnailSource* source);
+HookRecordView FileThumbnailSourceHookRecord();
 FileThumbnailSource* InstalledFileThumbnailSource();

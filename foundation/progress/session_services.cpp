@@ -15,3 +15,5 @@ WindowHandle MainDialogWindow() { return Ask(gSessionServices.mainDialog); }
 WindowHandle JobManagerWindow() { return Ask(gSessionServices.jobManagerWindow); }
 WindowHandle MultiJobWindow() { return Ask(gSessionServices.multiJobWindow); }
 WindowHandle OwnerWindowForDialogs() { return Ask(gSessionServices.ownerWindow); }
+
+HookRecordView SessionServicesHookRecord() { return ViewHookRecord("SessionServices", gSessionServices); }

@@ -9,6 +9,7 @@
 
 #include "foundation/dialogs/prompts.h"
 #include "foundation/file_io.h"
+#include "foundation/hook_record.h"
 
 struct SessionServices {
   WindowHandle (*mainDialog)() = nullptr;
@@ -26,10 +27,9 @@ struct SessionServices {
   void (*closeAppStore)() = nullptr;
   // Colour management: whether the output stays RGB.
   bool (*outputIsRgb)() = nullptr;
-  // The session setting that names every colour image of more than 8 bits "RGB".
-  bool (*highBitColorIsRgb)() = nullptr;
 };
 void InstallSessionServices(const SessionServices& services);
+HookRecordView SessionServicesHookRecord();
 const SessionServices& InstalledSessionServices();
 
 // Each is null when its layer has not installed it.

@@ -34,7 +34,6 @@ uint32_t PaleColor(uint32_t color) {
 uint32_t ColorModeNameId(bool color, int32_t bitsPerSample, int32_t colorMode) {
   const SessionServices& services = InstalledSessionServices();
   if (!color) return bitsPerSample < 2 ? kLineArtString : kGrayString;
-  if (bitsPerSample > 8 && services.highBitColorIsRgb && services.highBitColorIsRgb()) return kRgbString;
   switch (colorMode) {
     case 2:
       return !services.outputIsRgb || services.outputIsRgb() ? kRgbString : kCmykString;

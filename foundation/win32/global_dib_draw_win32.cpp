@@ -71,3 +71,5 @@ void StretchGlobalDibToItem(const DibHeader* dib, HWND window, int itemId, const
   StretchGlobalDibPart(dc, client, dib, source);
   ReleaseDC(target, dc);
 }
+
+HookRecordView MatchedDibDrawHookRecord() { return ViewHookRecord("MatchedDibDraw", gMatchedDibDraw); }

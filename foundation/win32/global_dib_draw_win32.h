@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "foundation/global_dib.h"
+#include "foundation/hook_record.h"
 
 // The image's BITMAPINFO for GDI: 8-bit GlobalDibs have no colour table, and
 // GDI would read their rows as colours without one; they get a grey one in info.
@@ -23,6 +24,7 @@ void StretchGlobalDibPart(HDC dc, const RECT& destination, const DibHeader* dib,
 // installs it at module attach; until then matched drawing takes the plain path.
 using MatchedDibDraw = void (*)(const DibHeader* dib, HDC dc, const RECT& rect);
 void InstallMatchedDibDraw(MatchedDibDraw draw);
+HookRecordView MatchedDibDrawHookRecord();
 
 // Rows [first, first + count) (count 0: all) into the item (or the window
 // itself for id 0), on the given device context or the target's own.

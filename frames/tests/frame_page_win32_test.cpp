@@ -5,17 +5,20 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/record_store.h"
-#include "frames/frame_panel_services.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/panel_sizes.h"
 #include "frames/settings_records.h"
-#include "frames/win32/frame_page_win32.h"
+#include "frames/ui/frame_page_win32.h"
+#include "session/frame_geometry.h"
+#include "state/data_source_state.h"
+#include "ui/shell/pending_field_edit.h"
 #include "frame_store_fixture.h"
 
 namespace {
@@ -24,27 +27,15 @@ enum : int { kPanelStandIn = 910 };
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-struct PendingNote {
-  bool pending;
-  uint16_t id;
-};
-std::vector<PendingNote> gNotes;
-
 class FramePage : public FrameStoreTest {
  protected:
   void SetUp() override {
     FrameStoreTest::SetUp();
-    // As the main window installs them: resolutions 50 to 300, scaled 1 to 1000 percent.
-    FramePanelServices services;
-    services.limits = [] { return PanelLimits{50.0, 300.0, 1, 1000}; };
-    services.notePendingEdit = [](bool pending, uint16_t id) { gNotes.push_back({pending, id}); };
-    // As a scan would settle them: 1024 x 512 scan pixels.
-    services.settleScanSize = [](FrameRecord* f) {
-      f->scanPixelWidth = 1024;
-      f->scanPixelHeight = 512;
-    };
-    InstallFramePanelServices(services);
-    gNotes.clear();
+    // A device with resolutions 50 to 300 (scaled 1 to 1000 percent).
+    gResolutionList.count = 2;
+    gResolutionList.values[0] = 50;
+    gResolutionList.values[1] = 300;
+    NotePendingFieldEdit(false, kNoPendingEdit);
     FrameRecord frame = TestFrame(1);
     frame.colorMode = 2;
     frame.bitsPerChannel = 8;
@@ -59,7 +50,7 @@ class FramePage : public FrameStoreTest {
   }
   void TearDown() override {
     DestroyWindow(parent_);
-    InstallFramePanelServices(FramePanelServices{});
+    gResolutionList = ResolutionList{};
     FrameStoreTest::TearDown();
   }
 
@@ -108,15 +99,13 @@ TEST_F(FramePage, ATypedQualityFactorIsBoundedAndStaysPending) {
   SetDlgItemTextA(page_, kQualityFactorField, "3");
   EXPECT_DOUBLE_EQ(gCurrentFrame->qualityFactor, 2.5);
   EXPECT_EQ(gCurrentFrame->outputResolution, 375);
-  ASSERT_EQ(gNotes.size(), 1u);
-  EXPECT_TRUE(gNotes[0].pending);
-  EXPECT_EQ(gNotes[0].id, kQualityFactorField);
+  EXPECT_EQ(gPendingEditId, kQualityFactorField);
   EXPECT_EQ(FieldText(kQualityFactorField), "3");
 
-  // A value the frame takes as typed rewrites the dependent fields at once.
+  // A value the frame takes as typed rewrites the dependent fields at once;
+  // only an edit of the pending field itself ends that field's pending state.
   SetDlgItemTextA(page_, kScreenRulingField, "100");
-  ASSERT_EQ(gNotes.size(), 2u);
-  EXPECT_FALSE(gNotes[1].pending);
+  EXPECT_EQ(gPendingEditId, kQualityFactorField);
   EXPECT_EQ(FieldText(kOutputResolutionField), "250");
   EXPECT_EQ(FieldText(kQualityFactorField), "2.5");
 }
@@ -152,7 +141,11 @@ TEST_F(FramePage, AnEmptiedNameShowsTheUntitledText) {
 // The data size of the scan the frame would make (8-bit colour: 3 bytes a
 // pixel); the frame keeps its own sizes.
 TEST_F(FramePage, TheDataSizeIsThatOfTheSettledScan) {
-  EXPECT_EQ(FieldText(kDataSizeField), "1.50");
+  FrameRecord settled = *gCurrentFrame;
+  ChooseScanResolution(&settled);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.2f", settled.scanPixelWidth * double(settled.scanPixelHeight) * 3 / 1048576);
+  EXPECT_EQ(FieldText(kDataSizeField), expected);
   EXPECT_EQ(gCurrentFrame->scanPixelWidth, TestFrame(1).scanPixelWidth);
 }
 

@@ -4,17 +4,31 @@
 #include <cstring>
 
 #include "frames/param_snapshot.h"
+#include "state/data_source_state.h"
+#include "tone/tone_engine_state.h"
 
 namespace {
 
+// The live settings, as the session keeps them.
 struct Settings {
   FrameRecord frame;
-  ToneBlock tone;
-  uint8_t channelFlag;
-  uint8_t activePoints[kActivePointCount];
 };
 
-void Fill(Settings* s, uint8_t value) { std::memset(s, value, sizeof *s); }
+void Fill(Settings* s, uint8_t value) {
+  std::memset(s, value, sizeof *s);
+  std::memset(&gToneWorkingCopy, value, sizeof gToneWorkingCopy);
+  gToneChannelMask = value;
+  std::memset(gDataSourceState.activePoints, value, sizeof gDataSourceState.activePoints);
+}
+
+bool LiveEquals(const Settings& s, uint8_t value) {
+  Settings expected;
+  std::memset(&expected, value, sizeof expected);
+  ToneBlock tone;
+  std::memset(&tone, value, sizeof tone);
+  return std::memcmp(&s, &expected, sizeof s) == 0 && std::memcmp(&gToneWorkingCopy, &tone, sizeof tone) == 0 &&
+         gToneChannelMask == value && gDataSourceState.activePoints[6] == value;
+}
 
 enum Variant { kPlain, kFull, kNoFlag };
 
@@ -26,10 +40,8 @@ struct VariantCase {
 
 class ParamSnapshot : public ::testing::TestWithParam<VariantCase> {
  protected:
-  void SetUp() override {
-    BindParamSnapshot(ParamSnapshotSources{&current_, &live_.tone, &live_.channelFlag, live_.activePoints});
-  }
-  void TearDown() override { BindParamSnapshot(ParamSnapshotSources{nullptr, nullptr, nullptr, nullptr}); }
+  void SetUp() override { gCurrentFrame = &live_.frame; }
+  void TearDown() override { gCurrentFrame = nullptr; }
 
   void Save() {
     switch (GetParam().variant) {
@@ -47,7 +59,6 @@ class ParamSnapshot : public ::testing::TestWithParam<VariantCase> {
   }
 
   Settings live_;
-  FrameRecord* current_ = &live_.frame;
 };
 
 TEST_P(ParamSnapshot, UndoRestoresAndASecondSwapRedoes) {
@@ -57,13 +68,11 @@ TEST_P(ParamSnapshot, UndoRestoresAndASecondSwapRedoes) {
   Fill(&live_, 2);  // the tool's change
   Swap();           // undo
   EXPECT_EQ(reinterpret_cast<uint8_t*>(&live_.frame)[1000], 1);
-  EXPECT_EQ(live_.tone.contrast, 0x0101);
-  EXPECT_EQ(live_.channelFlag, c.coversChannelFlag ? 1 : 2);
-  EXPECT_EQ(live_.activePoints[6], c.coversActivePoints ? 1 : 2);
+  EXPECT_EQ(gToneWorkingCopy.contrast, 0x0101);
+  EXPECT_EQ(gToneChannelMask, c.coversChannelFlag ? 1 : 2);
+  EXPECT_EQ(gDataSourceState.activePoints[6], c.coversActivePoints ? 1 : 2);
   Swap();           // redo
-  Settings afterChange;
-  Fill(&afterChange, 2);
-  EXPECT_EQ(std::memcmp(&live_, &afterChange, sizeof live_), 0);
+  EXPECT_TRUE(LiveEquals(live_, 2));
 }
 
 TEST_P(ParamSnapshot, FollowsTheCurrentFrame) {
@@ -72,7 +81,7 @@ TEST_P(ParamSnapshot, FollowsTheCurrentFrame) {
   Fill(&live_, 2);
   FrameRecord other;
   std::memset(&other, 5, sizeof other);
-  current_ = &other;  // another frame became current
+  gCurrentFrame = &other;  // another frame became current
   Swap();
   EXPECT_EQ(reinterpret_cast<uint8_t*>(&other)[0], 1);
   EXPECT_EQ(reinterpret_cast<uint8_t*>(&live_.frame)[0], 2) << "the former frame is not touched";
@@ -83,9 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, ParamSnapshot,
                                            VariantCase{kNoFlag, false, false}));
 
 TEST(FrameStateSnapshot, TwoSwapsLeaveTheStateAsAfterTheChange) {
-  static FrameStateArea area;
+  FrameStateArea& area = gDataSourceState.frameStateArea;
   std::memset(&area, 3, sizeof area);
-  BindFrameStateSnapshot(&area);
   SaveFrameStateSnapshot();
   area.defaults.bytes[100] = 9;
   area.toneOffsetLower[255] = 9;
@@ -95,7 +103,7 @@ TEST(FrameStateSnapshot, TwoSwapsLeaveTheStateAsAfterTheChange) {
   SwapFrameStateSnapshot();
   EXPECT_EQ(area.defaults.bytes[100], 9);
   EXPECT_EQ(area.toneOffsetLower[255], 9);
-  BindFrameStateSnapshot(nullptr);
+  std::memset(&area, 0, sizeof area);
 }
 
 }  // namespace

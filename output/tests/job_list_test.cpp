@@ -199,11 +199,10 @@ TEST_F(JobListTest, SettingGroupsTakeTheirSettingsOnly) {
   EXPECT_EQ(item.orientation.mirrorH, 1);
   EXPECT_EQ(item.orientation.quarterTurns, 3);
   // "Automatik vor dem Scan" from the current setting.
-  JobWindowHooks hooks;
-  hooks.automaticBeforeScan = [] { return uint8_t{1}; };
-  InstallJobWindowHooks(hooks);
+  SetDefault(gDefaults, kDefaultAutoWithFeeder, uint8_t{1});
   item.CopyScanParameters(10);
   EXPECT_EQ(item.autoBeforeRun, 1);
+  SetDefault(gDefaults, kDefaultAutoWithFeeder, uint8_t{0});
 }
 
 // An entry's CMYK tables that cannot be loaded leave their name empty, in

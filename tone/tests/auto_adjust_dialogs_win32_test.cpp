@@ -17,17 +17,18 @@
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
+#include "frames/frame_record_init.h"
+#include "frames/settings_records.h"
 #include "state/data_source_state.h"
 #include "tone/subjects.h"
 #include "tone/ui/auto_adjust_dialogs_win32.h"
 #include "tone/ui/tool_dialog_frame_win32.h"
-#include "tone/ui/tool_dialog_hooks_win32.h"
+#include "ui/shell/tool_windows.h"
 
 namespace {
 
 constexpr const char* kFolder = "tone_dialog_cases\\";
 
-int gToolWindowSwitches = 0;
 
 // What the person sees of the subject dialog at one moment.
 struct SubjectView {
@@ -80,12 +81,8 @@ class ToneDialogs : public testing::Test {
     DeleteFileAt((std::string(kFolder) + file).c_str());
     gAppStore = OpenOrCreateFile(file.c_str(), kFolder);
     ASSERT_NE(gAppStore, nullptr);
-    gToolWindowSwitches = 0;
-    InstallToolWindowSwitch([](bool) { ++gToolWindowSwitches; });
   }
   void TearDown() override {
-    InstallToolWindowSwitch(nullptr);
-    InstallToolDialogHooks(ToolDialogHooks{});
     CloseFile(gAppStore);
     DestroyWindow(owner_);
     ResetDataSourceState();
@@ -157,10 +154,12 @@ TEST_F(ToneDialogs, SubjectDialogFollowsTheSlidersAndStoresTheUsersSubject) {
 
   std::vector<SubjectView> views;
   bool busy = false;
+  int nesting = -1;
   int16_t refused = -5;
   int sliderPositions[2] = {};
   std::thread robot = Robot("Motiv", [&](HWND dialog) {
     busy = gToolDialogBusy != 0;
+    nesting = gToolWindowDisableCount;
     refused = RunAutoAdjustDialog();                      // a second tool is refused at once
     views.push_back(View(dialog));                        // 0: cleared values
     Click(dialog, 1423);
@@ -191,7 +190,8 @@ TEST_F(ToneDialogs, SubjectDialogFollowsTheSlidersAndStoresTheUsersSubject) {
   EXPECT_EQ(refused, 0);
   EXPECT_EQ(ToolDialogHook(), nullptr);
   EXPECT_EQ(gToolDialogBusy, 0);
-  EXPECT_EQ(gToolWindowSwitches, 2);
+  EXPECT_EQ(nesting, 1) << "the tool windows are disabled while the tool runs";
+  EXPECT_EQ(gToolWindowDisableCount, 0);
   ASSERT_EQ(views.size(), 8u);
   EXPECT_EQ(views[0].subject, "Benutzerdefiniert...");
   EXPECT_TRUE(views[0].saveEnabled);
@@ -225,6 +225,25 @@ TEST_F(ToneDialogs, SubjectDialogFollowsTheSlidersAndStoresTheUsersSubject) {
   EXPECT_EQ(stored.contrast, 15);
   EXPECT_EQ(stored.brightness, 100);
   EXPECT_EQ(stored.enable[0] + stored.enable[1] + stored.enable[2] + stored.enable[3], 3);
+}
+
+// The tool window opens where it was when it last closed (its position slot, 25).
+TEST_F(ToneDialogs, AMovedToolWindowReopensWhereItWasLeft) {
+  std::thread first = Robot("Motiv", [](HWND dialog) {
+    SetWindowPos(dialog, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Click(dialog, IDCANCEL);
+  });
+  RunAutoAdjustDialog();
+  first.join();
+  RECT reopened = {};
+  std::thread second = Robot("Motiv", [&](HWND dialog) {
+    GetWindowRect(dialog, &reopened);
+    Click(dialog, IDCANCEL);
+  });
+  RunAutoAdjustDialog();
+  second.join();
+  EXPECT_EQ(reopened.left, 123);
+  EXPECT_EQ(reopened.top, 77);
 }
 
 TEST_F(ToneDialogs, DeletingAStoredSubjectRenumbersAndCancelKeepsTheResult) {
@@ -262,25 +281,27 @@ TEST_F(ToneDialogs, DeletingAStoredSubjectRenumbersAndCancelKeepsTheResult) {
   EXPECT_EQ(StoredSubjectCount(), 2);
 }
 
-// The options dialog over stored settings of the frames' own: entry 2 loads a
-// record, the first entry stands for the defaults.
+// The options dialog lists the stored settings after the presets' entry:
+// entry 2 loads a record, the first entry stands for the defaults.
 TEST_F(ToneDialogs, OptionsDialogReturnsTheChosenSettingsAndChoices) {
-  ToolDialogHooks hooks;
-  hooks.initFrameRecord = [](FrameRecord* record, bool) { record->outputResolution = 150; };
-  hooks.fillSettingsCombo = [](HWND dialog, int combo) {
-    SendDlgItemMessageA(dialog, combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Standard"));
-    SendDlgItemMessageA(dialog, combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Satz A"));
-  };
-  hooks.loadSettings = [](HWND, int, int entry, FrameRecord* out) {
-    out->outputResolution = static_cast<int16_t>(300 + entry);
-    return true;
-  };
-  InstallToolDialogHooks(hooks);
+  FrameRecord stored;
+  InitFrameRecord(&stored, true);
+  stored.outputResolution = 302;
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kSettingsRecordType, 130, &stored, sizeof stored, "Satz A"));
+  FrameRecord fresh;
+  InitFrameRecord(&fresh, false);
 
+  std::vector<std::string> settings;
   std::vector<std::string> types;
   bool runChecked = false;
   std::thread robot = Robot("Optionen", [&](HWND dialog) {
     runChecked = IsDlgButtonChecked(dialog, 1291) == BST_CHECKED;
+    const int count = static_cast<int>(SendDlgItemMessageA(dialog, 1285, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char text[64] = {};
+      SendDlgItemMessageA(dialog, 1285, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      settings.push_back(text);
+    }
     for (int i = 0; i < 11; ++i) {
       char text[64] = {};
       SendDlgItemMessageA(dialog, 1045, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
@@ -296,6 +317,7 @@ TEST_F(ToneDialogs, OptionsDialogReturnsTheChosenSettingsAndChoices) {
   EXPECT_TRUE(RunAutoOptionsDialog(&out, &run, &type));
   robot.join();
   EXPECT_TRUE(runChecked);
+  EXPECT_EQ(settings, (std::vector<std::string>{"Quillbrook-Voreinstellungen", "Satz A"}));
   ASSERT_EQ(types.size(), 11u);
   EXPECT_EQ(types[0], "Standard");
   EXPECT_EQ(types[2], "Hautt\xf6ne");
@@ -322,7 +344,7 @@ TEST_F(ToneDialogs, OptionsDialogReturnsTheChosenSettingsAndChoices) {
   });
   EXPECT_TRUE(RunAutoOptionsDialog(&out, &run, &type));
   defaults.join();
-  EXPECT_EQ(out.outputResolution, 150);
+  EXPECT_EQ(out.outputResolution, fresh.outputResolution);
   EXPECT_EQ(run, 1);
   EXPECT_EQ(type, 0);
 }

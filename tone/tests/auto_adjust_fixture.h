@@ -8,6 +8,7 @@
 
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
+#include "tone/auto_adjust.h"
 #include "tone/tests/tone_fixture.h"
 #include "tone/tone_window_hooks.h"
 
@@ -28,15 +29,12 @@ struct WindowCalls {
 struct AutoAdjustFixture : ToneFixture {
   static inline GlobalDib image = nullptr;
   static inline bool havePreview = true;
-  static inline bool live = false;
-  static inline AutoAdjustSettings settings = {};
   static inline WindowCalls calls = {};
   ScopedScriptedSystem system;
 
   explicit AutoAdjustFixture(uint32_t colorMode = kColorModeRgb) : ToneFixture(colorMode) {
     havePreview = true;
-    live = false;
-    settings = AutoAdjustSettings{};
+    gAutoAdjustSettings = AutoAdjustSettings{};
     calls = WindowCalls{};
     ToneWindowHooks hooks;
     hooks.previewImage = [](bool) -> const DibHeader* { return havePreview ? image : nullptr; };
@@ -47,13 +45,12 @@ struct AutoAdjustFixture : ToneFixture {
       return AverageColorInGreyRange(rgb, image, false, low, high,
                                      WinRect{0, 0, GlobalDibWidth(image), GlobalDibHeight(image)});
     };
-    hooks.autoAdjustSettings = [] { return settings; };
-    hooks.livePreview = [] { return live; };
     hooks.redrawFrames = [] { ++calls.redraws; };
     hooks.refreshFramePreview = [](bool) { ++calls.refreshes; };
     InstallToneWindowHooks(hooks);
   }
   ~AutoAdjustFixture() {
+    gAutoAdjustSettings = AutoAdjustSettings{};
     InstallToneWindowHooks(ToneWindowHooks{});
     FreeGlobalDib(image);
     image = nullptr;

@@ -192,8 +192,8 @@ TEST(AutoAdjust, CastRemovalTakesItsDefaultAndZeroWhenTheCastIsKept) {
 TEST(AutoAdjust, OutputLimitsFromThePercentSettingsAndNoFixedPointsAfterwards) {
   AutoAdjustFixture f;
   f.SetPreview(kCastPreview);
-  AutoAdjustFixture::settings.lowPercent = 10;   // round(25.6) = 26
-  AutoAdjustFixture::settings.highPercent = 5;   // 255 - round(12.8) = 242
+  gAutoAdjustSettings.lowPercent = 10;   // round(25.6) = 26
+  gAutoAdjustSettings.highPercent = 5;   // 255 - round(12.8) = 242
   for (ToneBlock& block : f.frame.tone) {
     block.fixedPointValues[1] = ToneFixedPointValue{30, 40};
     block.endLow = 7;
@@ -255,7 +255,7 @@ TEST(AutoAdjust, AutomaticContrastFromTheSpreadAroundTheMidtone) {
 TEST(AutoAdjust, QuietLeavesTheWorkingCopyAndThePreviewAlone) {
   AutoAdjustFixture f;
   f.SetPreview(kCastPreview);
-  AutoAdjustFixture::live = true;
+  SetDefault(f.defaults, kDefaultLivePreview, uint8_t{1});
   std::memset(&gToneWorkingCopy, 0x5A, sizeof gToneWorkingCopy);
   ASSERT_TRUE(RunAutoAdjust(false, true));
   EXPECT_EQ(gToneWorkingCopy.inputLow, 0x5A5A);

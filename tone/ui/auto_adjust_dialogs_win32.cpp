@@ -8,15 +8,19 @@
 #include "foundation/dialogs/user_prompts.h"
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
-#include "foundation/dialogs/dialog_services.h"
 #include "foundation/file_io.h"
 #include "foundation/memory.h"
 #include "foundation/record_store.h"
 #include "foundation/system.h"
+#include "frames/frame_record_init.h"
+#include "frames/settings_records.h"
+#include "session/scan_session.h"
 #include "state/data_source_state.h"
 #include "tone/subjects.h"
 #include "tone/ui/tool_dialog_frame_win32.h"
-#include "tone/ui/tool_dialog_hooks_win32.h"
+#include "ui/shell/tool_windows.h"
+#include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/win32/settings_combo_win32.h"
 
 namespace {
 
@@ -261,7 +265,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_INITDIALOG:
       state = reinterpret_cast<OptionsDialogState*>(lParam);
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      ToolDialogServices().fillSettingsCombo(dialog, kSettingsCombo);
+      FillSettingsCombo(dialog, kSettingsCombo, true);
       ComboSelect(dialog, kSettingsCombo, 1);
       CheckDlgButton(dialog, kRunBeforeScanBox, state->runBeforeScan ? BST_CHECKED : BST_UNCHECKED);
       FillImageTypes(dialog);
@@ -272,8 +276,10 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       const int item = LOWORD(wParam);
       if (item == kSettingsCombo && HIWORD(wParam) == CBN_SELCHANGE) {
         const int entry = ComboSelection(dialog, kSettingsCombo);
-        if (entry <= 1 || !ToolDialogServices().loadSettings(dialog, kSettingsCombo, entry, &state->frame))
-          ToolDialogServices().initFrameRecord(&state->frame, false);
+        // The first entry stands for no record: the defaults.
+        if (entry <= 1 ||
+            !LoadSettingsRecord(ComboItemData(dialog, kSettingsCombo, entry - 1), &state->frame, false))
+          InitFrameRecord(&state->frame, false);
       } else if (item == kImageTypeCombo && HIWORD(wParam) == CBN_SELCHANGE) {
         state->imageType = static_cast<uint8_t>(ComboSelection(dialog, kImageTypeCombo) - 1);
       } else if (item == kRunBeforeScanBox && HIWORD(wParam) == BN_CLICKED) {
@@ -288,10 +294,8 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
   }
 }
 
-HWND ToolOwner() {
-  const ToolDialogHooks& hooks = ToolDialogServices();
-  return hooks.framePage ? hooks.framePage() : static_cast<HWND>(gMainDialog);
-}
+// The palette's frame page, or the main window while there is none.
+HWND ToolOwner() { return static_cast<HWND>(gPaletteFramePage ? gPaletteFramePage : gMainDialog); }
 
 }  // namespace
 
@@ -317,18 +321,17 @@ int16_t RunAutoAdjustDialog() {
 }
 
 bool RunAutoOptionsDialog(FrameRecord* out, uint8_t* runBeforeScan, uint8_t* imageType) {
-  const ToolDialogHooks& hooks = ToolDialogServices();
-  const bool openedStore = !gDeviceStore && hooks.openDeviceStore() != nullptr;
+  const bool openedStore = !gDeviceStore && OpenDeviceStore() != nullptr;
   OptionsDialogState state;
   std::memset(&state.frame, 0, sizeof state.frame);
-  hooks.initFrameRecord(&state.frame, false);
+  InitFrameRecord(&state.frame, false);
   state.runBeforeScan = 1;
   state.imageType = 0;
-  EnableToolWindowsForModal(false);
+  EnableToolWindows(false);
   const INT_PTR result = DialogBoxParamA(ToolResourceModule(), MAKEINTRESOURCEA(kOptionsDialog),
                                          static_cast<HWND>(gMainDialog), OptionsDialogProc,
                                          reinterpret_cast<LPARAM>(&state));
-  EnableToolWindowsForModal(true);
+  EnableToolWindows(true);
   if (openedStore) {
     CloseFile(gDeviceStore);
     gDeviceStore = nullptr;

@@ -2,13 +2,15 @@
 
 #include <cstdlib>
 
-#include "foundation/dialogs/dialog_services.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/memory.h"
 #include "foundation/system.h"
+#include "records/defaults_block.h"
 #include "state/data_source_state.h"
-#include "tone/tone_window_hooks.h"
-#include "tone/ui/tool_dialog_hooks_win32.h"
+#include "ui/shell/preview_services.h"
+#include "ui/shell/tool_windows.h"
+#include "ui/shell/win32/dialog_positions_win32.h"
+#include "ui/shell/win32/hints_win32.h"
 
 namespace {
 
@@ -26,22 +28,6 @@ LRESULT CALLBACK ToolMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(tHook, code, wParam, lParam);
 }
 
-void CenterOnOwner(HWND dialog) { CenterOnParent(dialog, GetWindow(dialog, GW_OWNER)); }
-
-void DrawPlainComboItem(const DRAWITEMSTRUCT* item) {
-  if (item->itemID == static_cast<UINT>(-1)) return;
-  const bool selected = (item->itemState & ODS_SELECTED) != 0;
-  FillRect(item->hDC, &item->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  char text[256] = {};
-  SendMessageA(item->hwndItem, CB_GETLBTEXT, item->itemID, reinterpret_cast<LPARAM>(text));
-  const bool greyed = (static_cast<int32_t>(item->itemData) & kComboItemGreyed) != 0;
-  SetBkMode(item->hDC, TRANSPARENT);
-  SetTextColor(item->hDC, GetSysColor(greyed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  RECT rect = item->rcItem;
-  rect.left += 2;
-  DrawTextA(item->hDC, text, -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
-
 }  // namespace
 
 HHOOK ToolDialogHook() { return tHook; }
@@ -54,11 +40,11 @@ HINSTANCE ToolResourceModule() {
 INT_PTR RunToolDialog(uint16_t templateId, HWND owner, DLGPROC proc, LPARAM param) {
   if (gToolDialogBusy) return -1;
   gToolDialogBusy = 1;
-  ToolDialogServices().prepareDensitometer();
+  PrepareToolDensitometer();
   tHook = SetWindowsHookExA(WH_MSGFILTER, ToolMessageFilter, nullptr, GetCurrentThreadId());
-  EnableToolWindowsForModal(false);
+  EnableToolWindows(false);
   const INT_PTR result = DialogBoxParamA(ToolResourceModule(), MAKEINTRESOURCEA(templateId), owner, proc, param);
-  EnableToolWindowsForModal(true);
+  EnableToolWindows(true);
   if (tHook) UnhookWindowsHookEx(tHook);
   tHook = nullptr;
   gToolDialogBusy = 0;
@@ -66,17 +52,12 @@ INT_PTR RunToolDialog(uint16_t templateId, HWND owner, DLGPROC proc, LPARAM para
 }
 
 void OpenToolDialogCommon(HWND dialog, ToolDialogCommon* common) {
-  const ToolDialogHooks& hooks = ToolDialogServices();
-  if (hooks.restoreDialogPosition)
-    hooks.restoreDialogPosition(dialog, common->positionSlot);
-  else
-    CenterOnOwner(dialog);
+  RestoreDialogPosition(dialog, common->positionSlot);
   SetTimer(dialog, kHintTimerId, kHintTimerMs, nullptr);
 }
 
 void CloseToolDialogCommon(HWND dialog, ToolDialogCommon* common) {
-  RECT rect;
-  if (GetWindowRect(dialog, &rect)) ToolDialogServices().storeDialogPosition(common->positionSlot, rect.left, rect.top);
+  StoreWindowPosition(dialog, common->positionSlot);
   KillTimer(dialog, kHintTimerId);
 }
 
@@ -86,7 +67,7 @@ bool HandleToolDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_TIMER:
       if (wParam != kHintTimerId) return false;
-      ToolDialogServices().refreshHintLine(dialog, common->hintDialogId);
+      UpdateHintLine(dialog, common->hintDialogId, nullptr);
       if (CorrectionDue(common->correction, TickCountMs())) {
         const int item = common->correction.pendingItem;
         ClearCorrection(&common->correction, kNoPendingItem);
@@ -96,15 +77,11 @@ bool HandleToolDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       }
       return true;
     case WM_NOTIFY:
-      if (!ToolDialogServices().answerTooltip(dialog, lParam)) return false;
-      return true;
+      return OnTooltipNeedText(common->hintDialogId, dialog, reinterpret_cast<const NMHDR*>(lParam));
     case WM_DRAWITEM: {
       const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlType != ODT_COMBOBOX) return false;
-      if (ToolDialogServices().drawComboItem)
-        ToolDialogServices().drawComboItem(item);
-      else
-        DrawPlainComboItem(item);
+      DrawOwnerDrawComboItem(item);
       return true;
     }
     default:
@@ -139,6 +116,5 @@ int32_t ReadToolEdit(HWND dialog, int item, int32_t lo, int32_t hi, ToolDialogCo
 }
 
 void RefreshToolPreview(bool gesture) {
-  const ToneWindowHooks& window = ToneWindow();
-  if (window.livePreview()) window.refreshFramePreview(gesture);
+  if (GetDefault(gDefaults, kDefaultLivePreview)) RefreshFramePreview(gesture);
 }

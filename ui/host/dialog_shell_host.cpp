@@ -11,4 +11,6 @@ bool CreateMainDialog() {
 void DestroyMainDialog() {}
 bool TranslateMainAccelerator(void*) { return false; }
 void RelayoutMainPreview() {}
+void RedrawMainPreview() {}
 void RefreshMainEditor() {}
+void InstallUserInterfaceWindowHooks() {}

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "ui/win32/dialog_placement.h"
+#include "ui/shell/win32/dialog_placement.h"
 
 namespace {
 

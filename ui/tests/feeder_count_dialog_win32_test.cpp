@@ -9,9 +9,9 @@
 #include "foundation/memory.h"
 #include "foundation/scripted_system.h"
 #include "ui/feeder_count.h"
-#include "ui/pending_field_edit.h"
+#include "ui/shell/pending_field_edit.h"
 #include "ui/win32/feeder_count_dialog_win32.h"
-#include "ui/window_state_records.h"
+#include "ui/shell/window_state_records.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
@@ -23,10 +24,12 @@
 #include "frames/frame_panel.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/panel_sizes.h"
-#include "frames/win32/frame_page_win32.h"
+#include "frames/ui/frame_page_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "tone/tone_engine_state.h"
 #include "ui/dialog_shell.h"
+#include "ui/main_commands.h"
 #include "ui/marked_points.h"
 #include "ui/preview_cursor.h"
 #include "ui/palette_state.h"
@@ -140,17 +143,17 @@ TEST_F(MainWindowFrameEdit, ScriptedDragsDrawResizeAndSelect) {
 
 // The window carries the frame page; selecting another frame shows that frame there.
 TEST_F(MainWindowFrameEdit, SelectingAFrameShowsItOnTheFramePage) {
-  ASSERT_NE(gPaletteFramePage, nullptr);
-  ASSERT_EQ(GetParent(gPaletteFramePage), dialog_);
+  ASSERT_NE(PaletteFramePage(), nullptr);
+  ASSERT_EQ(GetParent(PaletteFramePage()), dialog_);
   FrameRecord& b = FrameListHead()->next->frame;
   b.qualityFactor = 1.7;
   b.outputResolution = 255;
   ScriptedDrag(5.8, 4.8, {{5.8, 4.8, false}});
   ExpectCurrent(4, 3, 2, 2);
   char text[64] = "";
-  GetDlgItemTextA(gPaletteFramePage, kQualityFactorField, text, sizeof text);
+  GetDlgItemTextA(PaletteFramePage(), kQualityFactorField, text, sizeof text);
   EXPECT_STREQ(text, "1.7");
-  GetDlgItemTextA(gPaletteFramePage, kOutputResolutionField, text, sizeof text);
+  GetDlgItemTextA(PaletteFramePage(), kOutputResolutionField, text, sizeof text);
   EXPECT_STREQ(text, "255");
 }
 
@@ -554,11 +557,11 @@ TEST_F(MainWindowFrameEdit, AResizedWindowGrowsThePreviewAndKeepsTheFramesInTheS
 // below the general page and inside the client area.
 TEST_F(MainWindowFrameEdit, TheFramePageFitsTheFirstWindow) {
   ASSERT_NE(gPaletteGeneralPage, nullptr);
-  ASSERT_NE(gPaletteFramePage, nullptr);
+  ASSERT_NE(PaletteFramePage(), nullptr);
   RECT client, general, page;
   GetClientRect(dialog_, &client);
   GetWindowRect(gPaletteGeneralPage, &general);
-  GetWindowRect(gPaletteFramePage, &page);
+  GetWindowRect(PaletteFramePage(), &page);
   EXPECT_EQ(page.top, general.bottom);
   MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&page), 2);
   EXPECT_LE(page.bottom, client.bottom);
@@ -566,13 +569,13 @@ TEST_F(MainWindowFrameEdit, TheFramePageFitsTheFirstWindow) {
 
 // Made short, the window keeps the frame page inside its client area.
 TEST_F(MainWindowFrameEdit, AShortWindowKeepsTheFramePageInside) {
-  ASSERT_NE(gPaletteFramePage, nullptr);
+  ASSERT_NE(PaletteFramePage(), nullptr);
   RECT window;
   GetWindowRect(dialog_, &window);
   SetWindowPos(dialog_, nullptr, 0, 0, window.right - window.left, 120, SWP_NOMOVE | SWP_NOZORDER);
   RECT client, page;
   GetClientRect(dialog_, &client);
-  GetWindowRect(gPaletteFramePage, &page);
+  GetWindowRect(PaletteFramePage(), &page);
   MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&page), 2);
   EXPECT_GT(page.top, 0);
   EXPECT_LE(page.bottom, client.bottom);
@@ -645,4 +648,27 @@ TEST_F(MainWindowFrameEdit, ShiftOverTheExtremesButtonShowsItsHalfsCursorAndACli
   EXPECT_FALSE(gMarkedPoints[2].set);
   EXPECT_TRUE(system->beeps.empty());
   SetModuleInstance(module);
+}
+
+// A subject chosen on the frame page runs the automatic adjustment over the
+// preview; Ctrl+Z (command 40001 of the accelerators) takes it back byte for
+// byte, and a second Ctrl+Z redoes it.
+TEST_F(MainWindowFrameEdit, AnImageTypeAdjustsTheFrameAndCtrlZTakesItBack) {
+  InstallUserInterfaceToneHooks();
+  BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &gLightSourceFlag});
+  HWND page = PaletteFramePage();
+  ASSERT_NE(page, nullptr);
+  const FrameRecord before = *gCurrentFrame;
+  SendDlgItemMessageA(page, kImageTypeCombo, CB_SETCURSEL, 1, 0);  // "Landschaft"
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(kImageTypeCombo, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(page, kImageTypeCombo)));
+  const FrameRecord adjusted = *gCurrentFrame;
+  EXPECT_EQ(adjusted.imageType, 1);
+  EXPECT_NE(std::memcmp(&before.tone, &adjusted.tone, sizeof before.tone), 0) << "the adjustment set the tone blocks";
+
+  SendMessageA(dialog_, WM_COMMAND, kCommandUndo, 0);
+  EXPECT_EQ(std::memcmp(&before, gCurrentFrame, sizeof before), 0);
+  SendMessageA(dialog_, WM_COMMAND, kCommandUndo, 0);
+  EXPECT_EQ(std::memcmp(&adjusted, gCurrentFrame, sizeof adjusted), 0);
+  InstallToneWindowHooks(ToneWindowHooks{});
 }

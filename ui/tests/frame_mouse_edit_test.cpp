@@ -17,7 +17,7 @@
 #include "ui/frame_mouse_edit.h"
 #include "ui/preview_cursor.h"
 #include "ui/palette_state.h"
-#include "ui/pending_field_edit.h"
+#include "ui/shell/pending_field_edit.h"
 #include "ui/preview_geometry.h"
 #include "ui/preview_pipette.h"
 #include "ui/tests/frame_list_fixture.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/main_commands.h"
-#include "ui/tool_windows.h"
+#include "ui/shell/tool_windows.h"
 
 namespace {
 

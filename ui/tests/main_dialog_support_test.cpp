@@ -11,9 +11,9 @@
 #include "state/data_source_state.h"
 #include "ui/densitometer_readout.h"
 #include "ui/feeder_count.h"
-#include "ui/main_dialog_support.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/palette_button_faces.h"
-#include "ui/pending_field_edit.h"
+#include "ui/shell/pending_field_edit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The monitor matching's basis from the internal RGB profile, and the monitor
 // transform kept for that profile.
-#include "ui/monitor_matching.h"
+#include "ui/shell/monitor_matching.h"
 
 #include <gtest/gtest.h>
 

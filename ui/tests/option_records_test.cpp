@@ -11,11 +11,11 @@
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "state/data_source_state.h"
-#include "ui/dialog_size_record.h"
+#include "ui/shell/dialog_size_record.h"
 #include "ui/option_records.h"
 #include "ui/preview_param.h"
 #include "ui/profile_folder.h"
-#include "ui/screen.h"
+#include "ui/shell/screen.h"
 #include "ui/tests/stores_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tools/host_colour/host_colour_services.h"
-#include "ui/win32/preview_rendering_win32.h"
+#include "ui/shell/win32/preview_rendering_win32.h"
 
 namespace {
 

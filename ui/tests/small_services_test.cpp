@@ -6,9 +6,9 @@
 #include "records/frame_record.h"
 #include "records/tone_block.h"
 #include "state/data_source_state.h"
-#include "ui/layout_table.h"
+#include "ui/shell/layout_table.h"
 #include "ui/tone_end_points.h"
-#include "ui/units.h"
+#include "ui/shell/units.h"
 
 namespace {
 

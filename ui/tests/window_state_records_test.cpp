@@ -13,10 +13,10 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/device_names.h"
-#include "ui/dialog_size_record.h"
-#include "ui/screen.h"
+#include "ui/shell/dialog_size_record.h"
+#include "ui/shell/screen.h"
 #include "ui/tests/stores_fixture.h"
-#include "ui/window_state_records.h"
+#include "ui/shell/window_state_records.h"
 
 namespace {
 

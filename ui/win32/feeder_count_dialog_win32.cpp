@@ -3,9 +3,9 @@
 #include "foundation/memory.h"
 #include "foundation/system.h"
 #include "ui/feeder_count.h"
-#include "ui/pending_field_edit.h"
-#include "ui/tool_windows.h"
-#include "ui/win32/dialog_positions_win32.h"
+#include "ui/shell/pending_field_edit.h"
+#include "ui/shell/tool_windows.h"
+#include "ui/shell/win32/dialog_positions_win32.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "foundation/memory.h"
 #include "foundation/win32/global_dib_draw_win32.h"
-#include "frames/win32/frame_outline_win32.h"
+#include "frames/ui/frame_outline_win32.h"
 #include "session/preview_store.h"
-#include "ui/main_dialog_support.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/win32/frame_overlay_win32.h"
 
 bool SetCursorById(uint16_t id) {

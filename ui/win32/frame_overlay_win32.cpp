@@ -3,7 +3,7 @@
 #include "foundation/win32/gdi_helpers_win32.h"
 #include "frames/frame_list.h"
 #include "frames/frame_outline_style.h"
-#include "frames/win32/frame_outline_win32.h"
+#include "frames/ui/frame_outline_win32.h"
 #include "session/preview_store.h"
 #include "tone/point_marker_set.h"
 #include "tone/tone_curve.h"

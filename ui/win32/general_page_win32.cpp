@@ -5,16 +5,16 @@
 #include "foundation/system.h"
 #include "frames/frame_panel.h"
 #include "frames/param_snapshot.h"
-#include "frames/win32/frame_page_win32.h"
-#include "frames/win32/frame_set_combo_win32.h"
-#include "frames/win32/scan_mode_combo_win32.h"
-#include "frames/win32/source_combos_win32.h"
+#include "frames/ui/frame_page_win32.h"
+#include "frames/ui/frame_set_combo_win32.h"
+#include "frames/ui/scan_mode_combo_win32.h"
+#include "frames/ui/source_combos_win32.h"
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/preview_files.h"
 #include "state/data_source_state.h"
 #include "ui/main_commands.h"
-#include "ui/win32/dialog_placement.h"
+#include "ui/shell/win32/dialog_placement.h"
 
 HWND gPaletteGeneralPage = nullptr;
 
@@ -85,7 +85,7 @@ void UpdateGeneralPageEnabling() {
 
 // The frame page's combos that show what the current frame equals.
 void RefreshFramePageCombos() {
-  if (gPaletteFramePage) FillSettingsComboOfPanel(gPaletteFramePage);
+  if (gPaletteFramePage) FillSettingsComboOfPanel(PaletteFramePage());
 }
 
 void InitGeneralPage(HWND page) {

@@ -28,11 +28,11 @@
 #include "ui/option_records.h"
 #include "ui/preview_orientation_store.h"
 #include "ui/ui_state_records.h"
-#include "ui/win32/dialog_size_win32.h"
+#include "ui/shell/win32/dialog_size_win32.h"
 #include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/main_caption_win32.h"
 #include "ui/win32/main_dialog_win32.h"
-#include "ui/window_state_records.h"
+#include "ui/shell/window_state_records.h"
 
 namespace {
 

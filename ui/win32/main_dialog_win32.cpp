@@ -13,7 +13,7 @@
 #include "frames/frame_panel.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/param_snapshot.h"
-#include "frames/win32/frame_page_win32.h"
+#include "frames/ui/frame_page_win32.h"
 #include "ui/brightness_extremes.h"
 #include "ui/frame_mouse_edit.h"
 #include "ui/win32/frame_edit_view_win32.h"
@@ -42,10 +42,10 @@
 #include "ui/win32/image_session_win32.h"
 #include "ui/win32/main_caption_win32.h"
 #include "ui/ui_state_records.h"
-#include "ui/win32/dialog_placement.h"
-#include "ui/win32/dialog_positions_win32.h"
-#include "ui/win32/dialog_size_win32.h"
-#include "ui/window_state_records.h"
+#include "ui/shell/win32/dialog_placement.h"
+#include "ui/shell/win32/dialog_positions_win32.h"
+#include "ui/shell/win32/dialog_size_win32.h"
+#include "ui/shell/window_state_records.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
     SetWindowPos(gPaletteGeneralPage, nullptr, preview.left + width + kPageGap, preview.top - 4, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
   if (gPaletteFramePage)
-    SetWindowPos(gPaletteFramePage, nullptr, preview.left + width + kPageGap,
+    SetWindowPos(PaletteFramePage(), nullptr, preview.left + width + kPageGap,
                  preview.top - 4 + PageHeight(gPaletteGeneralPage), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   gPreviewClientRect = WinRect{preview.left, preview.top, preview.left + width, preview.top + height};
 }
@@ -182,7 +182,7 @@ BOOL LimitMainDialogSizing(int edge, RECT* dragged) {
 // The window height that holds the lowest page beside the preview; 0 before
 // the layout or without pages.
 LONG PagesWindowHeight(HWND dialog) {
-  HWND lowest = gPaletteFramePage ? gPaletteFramePage : gPaletteGeneralPage;
+  HWND lowest = PaletteFramePage() ? PaletteFramePage() : gPaletteGeneralPage;
   if (!gLayoutDone || !lowest) return 0;
   RECT window, client, page;
   GetWindowRect(dialog, &window);
@@ -412,6 +412,14 @@ void FrameNumbersCommand(HWND dialog) {
   PaintPreviewNow(dialog);
 }
 
+// Ctrl+Z: the parameters before the last change exchanged with the current
+// ones, so that a second Ctrl+Z redoes it.
+void UndoCommand(HWND dialog) {
+  SwapParamSnapshot();
+  ReloadFramePanel();
+  PaintPreviewNow(dialog);
+}
+
 BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
   const int command = LOWORD(wParam);
   if (TakeCommandWhileBusy(command)) return TRUE;
@@ -449,6 +457,9 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
     case kCommandFrameNumbers:
       FrameNumbersCommand(dialog);
       return FALSE;
+    case kCommandUndo:
+      UndoCommand(dialog);
+      return TRUE;
     case kCommandToolStripSelector:
       // One step on, with Shift one step back, of the four values.
       WriteTdemSetting(static_cast<uint8_t>((ReadTdemSetting() + (IsKeyDown(kVirtualKeyShift) ? 3 : 1)) % 4));

@@ -23,38 +23,34 @@ TEST(PaleFace, EveryChannelOfAColour) { EXPECT_EQ(PaleColor(0x00C0D4FFu), 0x00EC
 
 // What the colour management and the session settings answer.
 bool gOutputIsRgb = true;
-bool gHighBitIsRgb = false;
 
 struct ModeCase {
   bool color;
   int32_t bits, mode;
-  bool outputIsRgb, highBitIsRgb;
+  bool outputIsRgb;
   uint32_t id;
 };
 class ColorModeNames : public testing::TestWithParam<ModeCase> {};
 TEST_P(ColorModeNames, FollowTheTableInOrder) {
   SessionServices services;
   services.outputIsRgb = [] { return gOutputIsRgb; };
-  services.highBitColorIsRgb = [] { return gHighBitIsRgb; };
   InstallSessionServices(services);
   gOutputIsRgb = GetParam().outputIsRgb;
-  gHighBitIsRgb = GetParam().highBitIsRgb;
   EXPECT_EQ(ColorModeNameId(GetParam().color, GetParam().bits, GetParam().mode), GetParam().id);
   InstallSessionServices(SessionServices{});
 }
 INSTANTIATE_TEST_SUITE_P(Modes, ColorModeNames,
-                         testing::Values(ModeCase{false, 1, 2, true, true, kLineArtString},
-                                         ModeCase{false, 8, 2, true, true, kGrayString},
-                                         ModeCase{false, 16, 4, true, true, kGrayString},
-                                         ModeCase{true, 16, 4, true, true, kRgbString},
-                                         ModeCase{true, 16, 4, true, false, kLabString},
-                                         ModeCase{true, 8, 4, true, true, kLabString},
-                                         ModeCase{true, 8, 2, true, false, kRgbString},
-                                         ModeCase{true, 8, 2, false, false, kCmykString},
-                                         ModeCase{true, 8, 3, true, false, kCmykString},
-                                         ModeCase{true, 8, 5, true, false, kCmykString},
-                                         ModeCase{true, 8, 1, false, false, kRgbString},
-                                         ModeCase{true, 8, 0, false, false, kRgbString}));
+                         testing::Values(ModeCase{false, 1, 2, true, kLineArtString},
+                                         ModeCase{false, 8, 2, true, kGrayString},
+                                         ModeCase{false, 16, 4, true, kGrayString},
+                                         ModeCase{true, 16, 4, true, kLabString},
+                                         ModeCase{true, 8, 4, true, kLabString},
+                                         ModeCase{true, 8, 2, true, kRgbString},
+                                         ModeCase{true, 8, 2, false, kCmykString},
+                                         ModeCase{true, 8, 3, true, kCmykString},
+                                         ModeCase{true, 8, 5, true, kCmykString},
+                                         ModeCase{true, 8, 1, false, kRgbString},
+                                         ModeCase{true, 8, 0, false, kRgbString}));
 
 TEST(ColorModeNames, WithoutColourManagementTheOutputStaysRgb) {
   EXPECT_EQ(ColorModeNameId(true, 8, 2), kRgbString);

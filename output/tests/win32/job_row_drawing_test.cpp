@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "frames/frame_record_init.h"
-#include "output/job_hooks.h"
+#include "records/defaults_block.h"
+#include "records/host_colour_services.h"
 #include "output/job_item.h"
 #include "output/job_row.h"
 #include "output/job_thumbnails.h"
-#include "output/win32/job_row_win32.h"
+#include "output/ui/job_row_win32.h"
 #include "session/tests/session_test_environment.h"
 #include "state/data_source_state.h"
+#include "state/module_state.h"
 
 namespace {
 
@@ -134,23 +136,35 @@ TEST_F(JobRowDrawingTest, PicturesStatusAndThumbnailWhereTheLayoutSays) {
   EXPECT_EQ(canvas.At(kWidth - 2, 30), 0xFFFFFFu);
 }
 
-// Matched for the monitor, a copy of the thumbnail goes to the main
-// window's matching at the thumbnail's place; what it draws stays.
+// Matched for the monitor (here by the host's colour services), a copy of
+// the thumbnail goes to the matching at the thumbnail's place; what the
+// matching draws stays.
+struct MatchedCall {
+  int32_t width = 0, height = 0, top = -1, left = -1;
+  uint32_t firstPixel = 0;
+  const void* pixels = nullptr;
+} gMatched;
+
+int16_t FillAsTheHost(void* request, const HostRect* rect, int32_t top, int32_t left, void* dc) {
+  const auto* block = static_cast<const HostPixelBlock*>(request);
+  gMatched.width = rect->right - rect->left;
+  gMatched.height = rect->bottom - rect->top;
+  gMatched.top = top;
+  gMatched.left = left;
+  gMatched.pixels = block->red;
+  std::memcpy(&gMatched.firstPixel, block->red - 2, 4);
+  HBRUSH brush = CreateSolidBrush(RGB(0x10, 0x20, 0x30));
+  RECT r = {left, top, left + gMatched.width, top + gMatched.height};
+  FillRect(static_cast<HDC>(dc), &r, brush);
+  DeleteObject(brush);
+  return 0;
+}
+
 TEST_F(JobRowDrawingTest, TheThumbnailIsMatchedThroughACopy) {
-  static WinRect bitmapRect, destination;
-  static uint32_t firstPixel;
-  static void* matched;
-  JobWindowHooks hooks;
-  hooks.drawMatchedThumbnail = [](void* dc, void*, void* bitmap, uint32_t* bits, const WinRect& rect,
-                                  const WinRect& place) {
-    bitmapRect = rect, destination = place, firstPixel = bits[0], matched = bitmap;
-    HBRUSH brush = CreateSolidBrush(RGB(0x10, 0x20, 0x30));
-    RECT r = {place.left, place.top, place.right, place.bottom};
-    FillRect(static_cast<HDC>(dc), &r, brush);
-    DeleteObject(brush);
-    return true;
-  };
-  InstallJobWindowHooks(hooks);
+  SessionBlock session = {};
+  session.colourServices.value = reinterpret_cast<void*>(FillAsTheHost);
+  gSession = &session;
+  SetDefault<uint8_t>(gDefaults, kDefaultMonitorMatchingMode, 2);
   JobItem item;
   Prepare(item, kJobToRun, 0, 0);
   item.thumbShown = CreateJobBitmap(40, 20, &item.thumbShownBits);
@@ -159,15 +173,14 @@ TEST_F(JobRowDrawingTest, TheThumbnailIsMatchedThroughACopy) {
   Canvas canvas(kWidth, kRowHeight);
   DrawJobRow(canvas.dc, RECT{0, 0, kWidth, kRowHeight}, ODA_DRAWENTIRE, 0, false, item);
   GdiFlush();
-  InstallJobWindowHooks(JobWindowHooks());
-  EXPECT_NE(matched, item.thumbShown);
-  EXPECT_EQ(firstPixel, 0x00123456u);
-  EXPECT_EQ(bitmapRect.right, 40);
-  EXPECT_EQ(bitmapRect.bottom, 20);
-  EXPECT_EQ(destination.left, 11);
-  EXPECT_EQ(destination.top, 21);
-  EXPECT_EQ(destination.right, 51);
-  EXPECT_EQ(destination.bottom, 41);
+  SetDefault<uint8_t>(gDefaults, kDefaultMonitorMatchingMode, 0);
+  gSession = nullptr;
+  EXPECT_NE(gMatched.pixels, static_cast<const void*>(reinterpret_cast<uint8_t*>(item.thumbShownBits) + 2));
+  EXPECT_EQ(gMatched.firstPixel, 0x00123456u);
+  EXPECT_EQ(gMatched.width, 40);
+  EXPECT_EQ(gMatched.height, 20);
+  EXPECT_EQ(gMatched.left, 11);
+  EXPECT_EQ(gMatched.top, 21);
   EXPECT_EQ(Block(canvas, 11, 21, 40, 20), std::vector<uint32_t>(800, 0x102030));
 }
 

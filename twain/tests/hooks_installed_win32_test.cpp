@@ -1,0 +1,56 @@
+// Module attach installs every hook a lower library declares: after it, no
+// pointer of any hook record still holds its neutral default. A new hook
+// record joins the table below.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+
+#include "color/mask_region.h"
+#include "color/matrix_presets.h"
+#include "color/profile_writer.h"
+#include "color/selective_presets.h"
+#include "foundation/dialogs/dialog_services.h"
+#include "foundation/progress/session_services.h"
+#include "foundation/win32/global_dib_draw_win32.h"
+#include "frames/mask_services.h"
+#include "output/job_hooks.h"
+#include "session/scan_read.h"
+#include "session/user_interface_hooks.h"
+#include "sharpen/film_profiles.h"
+#include "sharpen/negative_preview.h"
+#include "tone/tone_window_hooks.h"
+#include "twain/twain_state.h"
+#include "ui/densitometer_readout.h"
+#include "ui/main_commands.h"
+
+namespace {
+
+HookRecordView (*const kHookRecords[])() = {
+    SessionServicesHookRecord,  ToolWindowSwitchHookRecord,     SaveAsOutputHookRecord,
+    FileThumbnailSourceHookRecord, MatchedDibDrawHookRecord,    MaskRegionHookRecord,
+    ProfileWriterHookRecord,    RecordCleanupDialogHookRecord,  OwnerPresetInstallerHookRecord,
+    FilmProfileReloadHookRecord, NegativePreviewHookRecord,     ToneWindowHookRecord,
+    MaskZoomHookRecord,         SessionUserInterfaceHookRecord,
+    MultiScanHookRecord,        JobWindowHookRecord,            MainWindowHookRecord,
+    ReadoutConversionsHookRecord,
+};
+
+TEST(ModuleAttach, InstallsEveryHook) {
+  ASSERT_TRUE(OnModuleAttach(GetModuleHandleA(nullptr)));
+  size_t pointers = 0;
+  for (auto view : kHookRecords) {
+    const HookRecordView record = view();
+    ASSERT_EQ(record.size % sizeof(void*), 0u) << record.name << " holds pointers only";
+    for (size_t word = 0; word < record.size / sizeof(void*); ++word, ++pointers) {
+      void* installed;
+      void* neutral;
+      std::memcpy(&installed, static_cast<const char*>(record.installed) + word * sizeof(void*), sizeof(void*));
+      std::memcpy(&neutral, static_cast<const char*>(record.neutral) + word * sizeof(void*), sizeof(void*));
+      EXPECT_NE(installed, neutral) << record.name << ": pointer " << word << " is still its neutral default";
+    }
+  }
+  std::printf("%zu hook records, %zu pointers\n", std::size(kHookRecords), pointers);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "ui/shell/win32/window_classes_win32.h"
+
+#include "state/data_source_state.h"
+#include "state/module_state.h"
+
+namespace {
+
+constexpr char kFloatingClass[] = "QBFloatingDialog";
+constexpr int kMainIcon = 103;
+constexpr int kCollectCapacity = 11;
+
+HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
+
+}  // namespace
+
+// Windows that later parts add (palettes, densitometer, pipette, negative
+// tool) are 0 until they exist.
+int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
+  for (HWND& w : list) w = nullptr;
+  list[kToolMainDialog] = static_cast<HWND>(gMainDialog);
+  list[kToolJobManager] = static_cast<HWND>(gJobManagerWindow);
+  // Without the guided palette's object its slot is left out of the list.
+  return ToolWindowCount(false);
+}
+
+// The non-zero tool windows, the main dialog last when asked for.
+int CollectToolWindows(HWND* out, int capacity, bool withMain) {
+  HWND list[kToolWindowCapacity];
+  ListToolWindows(list);
+  const int order[] = {kToolPalette, kToolDensitometer, kToolFixedPipette, kToolJobManager, kToolNegativeTool};
+  int count = 0;
+  for (int slot : order)
+    if (list[slot] && count < capacity) out[count++] = list[slot];
+  if (withMain && list[kToolMainDialog] && count < capacity) out[count++] = list[kToolMainDialog];
+  return count;
+}
+
+namespace {
+
+// A switch between two tool windows never paints a caption inactive; any
+// other change shows on every tool window at once.
+LRESULT ToolWindowNcActivate(HWND window, WPARAM active, LPARAM other) {
+  HWND windows[kCollectCapacity];
+  const int count = CollectToolWindows(windows, kCollectCapacity, true);
+  const HWND otherWindow = reinterpret_cast<HWND>(other);
+  for (int i = 0; i < count; ++i)
+    if (windows[i] == otherWindow) return DefWindowProcA(window, WM_NCACTIVATE, TRUE, 0);
+  if (other == -1) return DefWindowProcA(window, WM_NCACTIVATE, active, 0);
+  for (int i = 0; i < count; ++i)
+    if (windows[i] != window && windows[i] != otherWindow) SendMessageA(windows[i], WM_NCACTIVATE, active, -1);
+  return DefWindowProcA(window, WM_NCACTIVATE, active, other);
+}
+
+LRESULT ToolWindowEnable(HWND window, WPARAM enable, LPARAM lParam) {
+  HWND windows[kCollectCapacity];
+  const int count = CollectToolWindows(windows, kCollectCapacity, false);
+  for (int i = 0; i < count; ++i)
+    if (windows[i] != window) EnableWindow(windows[i], static_cast<BOOL>(enable));
+  return DefWindowProcA(window, WM_ENABLE, enable, lParam);
+}
+
+LRESULT CALLBACK QBDialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENABLE) return ToolWindowEnable(window, wParam, lParam);
+  if (message == WM_NCACTIVATE) return ToolWindowNcActivate(window, wParam, lParam);
+  return DefDlgProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK QBFloatingDialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCACTIVATE) return ToolWindowNcActivate(window, wParam, lParam);
+  return DefDlgProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+BOOL RegisterDialogClasses() {
+  WNDCLASSEXA dialog = {};
+  dialog.cbSize = sizeof dialog;
+  GetClassInfoExA(nullptr, "#32770", &dialog);
+  WNDCLASSEXA floating = dialog;
+  dialog.lpfnWndProc = QBDialogClassProc;
+  dialog.hInstance = Module();
+  dialog.lpszClassName = kMainDialogClass;
+  dialog.hIconSm = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(kMainIcon), IMAGE_ICON, 16, 16, 0));
+  RegisterClassExA(&dialog);
+  floating.lpfnWndProc = QBFloatingDialogClassProc;
+  floating.hInstance = Module();
+  floating.lpszClassName = kFloatingClass;
+  return RegisterClassExA(&floating) != 0;
+}
+
+void EnableToolWindows(bool enable) {
+  if (!StepToolWindowNesting(enable)) return;
+  HWND list[kToolWindowCapacity];
+  const int count = ListToolWindows(list);
+  for (int i = 0; i < count; ++i)
+    if (list[i] && (IsWindowEnabled(list[i]) != 0) != enable) EnableWindow(list[i], enable);
+}
+

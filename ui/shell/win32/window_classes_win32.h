@@ -1,0 +1,18 @@
+// The window classes every window of the data source uses, and the tool
+// windows that behave as one application window: one caption look, enabled
+// and disabled together, and disabled once for a stack of modal dialogs.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/shell/tool_windows.h"
+
+constexpr char kMainDialogClass[] = "QBDialog";
+
+// Registers "QBDialog" (the main dialog) and "QBFloatingDialog" (the floating
+// tool windows), each a copy of the system dialog class; the result of the second.
+BOOL RegisterDialogClasses();
+// The tool windows in the list's order; closed ones are 0. The count listed.
+int ListToolWindows(HWND (&list)[kToolWindowCapacity]);
+// The non-zero tool windows, the main dialog last when asked for.
+int CollectToolWindows(HWND* out, int capacity, bool withMain);
