@@ -879,21 +879,24 @@ bool PullMemory(Host& host, const TW_IMAGEINFO& info, const std::string& path) {
 }
 
 // The source's floating palette: a window of the floating tool class with the Scan button (1017).
-BOOL CALLBACK FindPaletteWindow(HWND window, LPARAM found) {
+BOOL CALLBACK FindPaletteAmong(HWND window, LPARAM found) {
   char className[32];
-  if (GetClassNameA(window, className, sizeof className) && std::strcmp(className, "QBFloatingDialog") == 0 &&
-      GetDlgItem(window, 1017)) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  // A palette may also live inside another window of the thread.
-  EnumChildWindows(window, FindPaletteWindow, found);
+  if (!GetClassNameA(window, className, sizeof className) || std::strcmp(className, "QBFloatingDialog") != 0 ||
+      !GetDlgItem(window, 1017))
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// A top-level window of the thread, or one inside it.
+BOOL CALLBACK FindPaletteFrom(HWND window, LPARAM found) {
+  if (FindPaletteAmong(window, found)) EnumChildWindows(window, FindPaletteAmong, found);
   return *reinterpret_cast<HWND*>(found) == nullptr;
 }
 
 HWND PaletteWindow() {
   HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindPaletteWindow, reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), FindPaletteFrom, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 

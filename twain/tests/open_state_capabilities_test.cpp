@@ -143,6 +143,15 @@ TEST_F(FreshSettingsTest, WithoutAnImageResolutionsAndSizeAreASequenceError) {
   EXPECT_EQ(Ask(MSG_GET, ICAP_BITDEPTH).container.items, Items{8});
 }
 
+// The image used last is gone: enabling would ask for one.
+TEST_F(OpenStateTest, AnImageThatIsGoneIsNotKnown) {
+  fs::remove(folder_ / "bild.tif");
+  ASSERT_EQ(Open(), TWRC_SUCCESS);
+  const HostAnswer answer = Ask(MSG_GET, ICAP_XRESOLUTION);
+  EXPECT_EQ(answer.rc, TWRC_FAILURE);
+  EXPECT_EQ(answer.condition, TWCC_SEQERROR);
+}
+
 TEST_F(FreshSettingsTest, TheCalibrationImageIsKnownBeforeEnabling) {
   CopyFixture("rgb8_72dpi.jpg", SettingsFolder() / "QB_CalImage.jpg");
   ASSERT_EQ(Open(), TWRC_SUCCESS);
