@@ -13,7 +13,6 @@
 #include "foundation/settings_folders.h"
 #include "foundation/system.h"
 #include "readers/reader_errors.h"
-#include "readers/reader_factory.h"
 #include "session/cell_thumbnail.h"
 #include "session/device_layer.h"
 #include "session/device_platform.h"
@@ -242,23 +241,38 @@ bool OpenDeviceRow(uint16_t row) {
   std::memcpy(gImagePath, path, sizeof gImagePath);
   gImagePath[sizeof gImagePath - 1] = '\0';
 
-  std::unique_ptr<ImageFileReader> reader = CreateImageFileReader(gImagePath, 0, false);
-  int16_t error = kErrOutOfMemory;
   ImageFileInfo info = {};
-  if (reader) error = reader->ImageReaderIsOpen() ? reader->ReadHeader(&info) : int16_t{kErrGeneralData};
-  NoteDeviceDepth(false);
+  bool highBit = false;
+  const int16_t error = ReadImageHeader(gImagePath, &info, &highBit);
+  NoteDeviceDepth(highBit);
   if (error == kReaderOk) {
     gDeviceLayer.openedInfo = info;
-    NoteDeviceDepth(reader->IsHighBitDepth());
+    return true;
   }
-  reader.reset();
-  if (error == kReaderOk) return true;
 
   ReportImageError(error);
   DropRecentImage(kRecentImageType, row - 1);
   BuildDeviceTable(&gDeviceTable);
   gDeviceLayer.deviceIndex = kCurrentImageIndex;
   return false;
+}
+
+bool ImagePathWithoutAsking(const DeviceEntry& entry, char* path) {
+  switch (entry.index) {
+    case kOpenImageRow:
+      return !RecentImageExists(1) && CalibrationImagePath(path);
+    case kOverviewRow:
+      return false;
+    case kCurrentImageIndex:
+      std::snprintf(path, 256, "%s", gImagePath);
+      return path[0] != '\0';
+    default: {
+      char stored[kRecentImagePathSize + 1] = {};
+      if (!RecordStoreRead(gAppStore, kRecentImageType, entry.index - 1, stored, kRecentImagePathSize)) return false;
+      std::snprintf(path, 256, "%s", stored);
+      return true;
+    }
+  }
 }
 
 bool OpenSourceDevice(const DeviceEntry& entry) {

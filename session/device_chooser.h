@@ -21,3 +21,6 @@ bool OpenSourceDevice(const DeviceEntry& entry);
 // Opens the recent image of a row (2 and above); a bad image is reported,
 // dropped from the list, and the device index becomes 0xFFFF.
 bool OpenDeviceRow(uint16_t row);
+// The image OpenSourceDevice takes for the entry without asking the user
+// (256 bytes); false when the user would be asked (a dialog or the overview).
+bool ImagePathWithoutAsking(const DeviceEntry& entry, char* path);

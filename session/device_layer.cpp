@@ -100,33 +100,39 @@ void NoteDeviceDepth(bool highBit) {
   gSixteenBitColorOption = highBit;
 }
 
-bool OpenImageDevice(const char* path) {
-  DeviceLayerState& device = gDeviceLayer;
-  char previousPath[sizeof device.imagePath];
-  std::memcpy(previousPath, device.imagePath, sizeof previousPath);
-  std::strncpy(device.imagePath, path, sizeof device.imagePath - 1);
-  device.imagePath[sizeof device.imagePath - 1] = '\0';
+int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {
+  *highBit = false;
+  std::unique_ptr<ImageFileReader> reader = CreateImageFileReader(path, kHeaderMode, false);
+  if (!reader) return kErrOutOfMemory;
+  const int16_t error = reader->ImageReaderIsOpen() ? reader->ReadHeader(info) : int16_t{kErrGeneralData};
+  *highBit = error == kReaderOk && reader->IsHighBitDepth();
+  return error;
+}
 
-  std::unique_ptr<ImageFileReader> reader = CreateImageFileReader(device.imagePath, kHeaderMode, false);
+bool LoadImageDescription(const char* path) {
   ImageFileInfo info = {};
-  int16_t error = kErrOutOfMemory;
-  if (reader) error = reader->ImageReaderIsOpen() ? reader->ReadHeader(&info) : int16_t{kErrGeneralData};
-  bool highBit = error == kReaderOk && reader->IsHighBitDepth();
-  reader.reset();
-  if (error != kReaderOk) {
-    // A bad file leaves the device as it was.
-    std::memcpy(device.imagePath, previousPath, sizeof previousPath);
-    return false;
+  bool highBit = false;
+  if (ReadImageHeader(path, &info, &highBit) != kReaderOk) return false;
+  DeviceLayerState& device = gDeviceLayer;
+  if (path != device.imagePath) {
+    std::strncpy(device.imagePath, path, sizeof device.imagePath - 1);
+    device.imagePath[sizeof device.imagePath - 1] = '\0';
   }
   device.openedInfo = info;
   NoteDeviceDepth(highBit);
-  InstallDeviceNameSource();
-
   LoadImageGeometry();
   ResetDeviceStatus();
+  ComputeScanAreaInches();
+  return true;
+}
+
+bool OpenImageDevice(const char* path) {
+  // A bad file leaves the device as it was.
+  if (!LoadImageDescription(path)) return false;
+  DeviceLayerState& device = gDeviceLayer;
+  InstallDeviceNameSource();
   FillDeviceInfo(&device.description);
   SessionUserInterface().initDeviceCapabilities();
-  ComputeScanAreaInches();
 
   const char* name = FileNamePart(device.imagePath);
   for (uint16_t row = 0; row < device.table.count; ++row) {

@@ -9,6 +9,7 @@
 #include "state/data_source_state.h"
 
 struct DeviceDescription;
+struct ImageFileInfo;
 
 // Error words of a failed read start: string ids of the texts shown after
 // "Fehler bei Scan Start." (108).
@@ -34,8 +35,16 @@ void InstallDeviceNameSource();
 // The open image has more than 8 bits a sample: the device's 16-bit colour option follows it.
 void NoteDeviceDepth(bool highBit);
 
-// Opens the image as the device: its header, geometry and resolution list.
-// False (the device unchanged) when no reader can be made or the header is bad.
+// The header of the image at the path (reader mode 0) and whether it has
+// more than 8 bits a sample; the reader's error code (kReaderOk when read).
+int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit);
+// The image as the device's: its path, header, depth, geometry, resolution
+// list and scan area, without the device description or the user interface.
+// False (nothing changed) when no reader can be made or the header is bad.
+bool LoadImageDescription(const char* path);
+// Opens the image as the device: its description as above, the device's
+// abilities and its name in the device table. False (the device unchanged)
+// when no reader can be made or the header is bad.
 bool OpenImageDevice(const char* path);
 // Geometry and resolution list of the current image into the session state.
 bool LoadImageGeometry();

@@ -91,6 +91,19 @@ bool StartScan() {
   return false;
 }
 
+// The row of the device table that the SCAN record names; row 0 without one.
+uint16_t RecordedDeviceRow() {
+  DeviceEntry recorded;
+  if (!RecordStoreRead(gAppStore, kScanDeviceType, kScanDeviceId, &recorded, sizeof recorded)) return 0;
+  for (uint16_t i = 0; i < gDeviceTable.count; ++i) {
+    const DeviceEntry& entry = gDeviceTable.entries[i];
+    if (PStrCompare(entry.vendor, recorded.vendor) == 0 && PStrCompare(entry.name, recorded.name) == 0 &&
+        entry.kind == recorded.kind && entry.index == recorded.index)
+      return i;
+  }
+  return 0;
+}
+
 }  // namespace
 
 FileHandle OpenAppStore() { return OpenStore(MakeAppPrefsFileName, &gAppStore); }
@@ -120,21 +133,22 @@ bool SelectSourceDevice() {
     gSessionEnded = 1;
     return false;
   }
-  uint16_t chosen = 0;
-  DeviceEntry recorded;
-  if (RecordStoreRead(gAppStore, kScanDeviceType, kScanDeviceId, &recorded, sizeof recorded))
-    for (uint16_t i = 0; i < gDeviceTable.count; ++i) {
-      const DeviceEntry& entry = gDeviceTable.entries[i];
-      if (PStrCompare(entry.vendor, recorded.vendor) == 0 && PStrCompare(entry.name, recorded.name) == 0 &&
-          entry.kind == recorded.kind && entry.index == recorded.index) {
-        chosen = i;
-        break;
-      }
-    }
-  if (OpenSourceDevice(gDeviceTable.entries[chosen])) return true;
+  if (OpenSourceDevice(gDeviceTable.entries[RecordedDeviceRow()])) return true;
   RecordStoreDelete(gAppStore, kScanDeviceType, kScanDeviceId);
   gSessionEnded = 1;
   return false;
+}
+
+bool LoadRecordedDeviceGeometry() {
+  // Outside a session the application store is closed; it is opened for the look only.
+  const bool openedHere = gAppStore == nullptr;
+  if (openedHere && !OpenAppStore()) return false;
+  char path[256];
+  const bool loaded = BuildDeviceTable(&gDeviceTable) > 0 &&
+                      ImagePathWithoutAsking(gDeviceTable.entries[RecordedDeviceRow()], path) &&
+                      LoadImageDescription(path);
+  if (openedHere) CloseAppStore();
+  return loaded;
 }
 
 void SaveSelectedDevice() {

@@ -27,6 +27,11 @@ bool MoveDeviceStoreToPrefs();
 
 // Builds the device table and opens the device last used; false when none can be opened.
 bool SelectSourceDevice();
+// The image SelectSourceDevice would open, described without asking the user
+// and without opening the device: its geometry, resolution list and depth
+// loaded into the session state. False (nothing loaded) when only the user
+// can name the image.
+bool LoadRecordedDeviceGeometry();
 // Writes the open device's entry as the one to use next time.
 void SaveSelectedDevice();
 // Deletes every frame-count record of the device store.

@@ -60,12 +60,18 @@ TW_UINT16 PixelTypeEnumeration(TW_CAPABILITY* capability) {
   return MakeEnumContainer(capability, EnumHeader{TWTY_UINT16, 4, current, 2}, types);
 }
 
+// Before an image is known (the source not yet enabled, and no image that it
+// would open without asking the user) its size and resolutions cannot be told.
+bool ImageIsKnown() { return gResolutionList.count > 0; }
+
 TW_UINT16 PhysicalSize(TW_CAPABILITY* capability) {
+  if (!ImageIsKnown()) return TWCC_SEQERROR;
   double inches = capability->Cap == ICAP_PHYSICALWIDTH ? gScanAreaInches.width : gScanAreaInches.height;
   return MakeOneValueContainer(capability, TWTY_FIX32, Fix32Item(static_cast<float>(inches)));
 }
 
 TW_UINT16 ResolutionEnumeration(TW_CAPABILITY* capability) {
+  if (!ImageIsKnown()) return TWCC_SEQERROR;
   uint32_t count = std::min<uint32_t>(gResolutionList.count, 64);
   TW_FIX32 items[64];
   for (uint32_t i = 0; i < count; ++i) items[i] = MakeFix32(gResolutionList.values[i]);

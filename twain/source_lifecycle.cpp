@@ -8,6 +8,7 @@
 #include "foundation/memory.h"
 #include "foundation/settings_folders.h"
 #include "session/device_layer.h"
+#include "session/scan_session.h"
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
 #include "ui/shell/monitor_matching.h"
@@ -92,6 +93,9 @@ TW_UINT16 OpenSource(const TwainCall& call) {
 
   ColorSystemLoad();
   InitializeOle();
+  // Hosts negotiate before they enable the source: the resolutions and size
+  // they are offered are those of the image that enabling will open.
+  LoadRecordedDeviceGeometry();
 
   gXferCount = TakesOneImageOnly(gAppIdentity) ? 1 : 65535;
   gXferMech = TWSX_NATIVE;

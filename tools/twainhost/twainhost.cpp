@@ -16,6 +16,12 @@
 //                           then the path typed as the file name
 //     --type NAME           (with --files) choose the save-as type whose text
 //                           starts with NAME instead (as "DCS")
+//     --palette-scan        (with --transfer) press the Scan button of the source's
+//                           floating palette with the mouse instead of sending its
+//                           click to the window; exits with 77 (skipped) when the
+//                           source shows no floating palette
+//     --hide-ui             (with --transfer) enable with ShowUI FALSE: the source
+//                           shows its window all the same and answers TWRC_CHECKSTATUS
 //     --prescan             (with --transfer) press Prescan with Alt held in the
 //                           source's window before Scan
 //     --open PATH           (with --transfer) press Prescan without Alt ("Öffnen")
@@ -64,6 +70,9 @@
 namespace {
 
 int gFailures = 0;
+// What could not be tried, and why; the exit code is then kSkipped.
+std::string gSkipped;
+constexpr int kSkipped = 77;
 
 void Fail(const char* what, unsigned got, unsigned wanted) {
   std::printf("FAIL %s: got %u, wanted %u\n", what, got, wanted);
@@ -207,7 +216,9 @@ void Negotiate(Host& host) {
   AskCapability(host, "ICAP_BITDEPTH get", MSG_GET, ICAP_BITDEPTH);
   SetOneValue(host, "ICAP_XFERMECH set memory", ICAP_XFERMECH, TWTY_UINT16, TWSX_MEMORY);
   AskCapability(host, "ICAP_XFERMECH current", MSG_GETCURRENT, ICAP_XFERMECH);
+  AskCapability(host, "ICAP_XRESOLUTION get", MSG_GET, ICAP_XRESOLUTION);
   AskCapability(host, "ICAP_XRESOLUTION current", MSG_GETCURRENT, ICAP_XRESOLUTION);
+  AskCapability(host, "ICAP_PHYSICALWIDTH get", MSG_GET, ICAP_PHYSICALWIDTH);
   AskCapability(host, "ICAP_PIXELFLAVOR current", MSG_GETCURRENT, ICAP_PIXELFLAVOR);
 
   TW_CAPABILITY unknown = {0x1001, 0, nullptr};
@@ -615,10 +626,12 @@ bool SourceManagerSaw(const char* message) {
 }
 
 // Enables the source in the host's window and finds the source's window in it.
-HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui) {
-  ui->ShowUI = TRUE;
+// Asked not to show its window, the source shows it all the same and says so.
+HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui, bool showUi = true) {
+  ui->ShowUI = showUi ? TRUE : FALSE;
   ui->hParent = CreateHostWindow();
-  host.Expect("MSG_ENABLEDS", DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, ui, TWRC_SUCCESS);
+  host.Expect("MSG_ENABLEDS", DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, ui,
+              showUi ? TWRC_SUCCESS : TWRC_CHECKSTATUS);
   RunEvents(host);
   HWND window = SourceWindow();
   if (!window) {
@@ -642,6 +655,8 @@ HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui) {
 
 struct WindowActions {
   bool prescan = false;
+  bool paletteScan = false;  // Scan pressed on the floating palette with the mouse
+  bool hideUi = false;       // enabled with ShowUI FALSE
   int resizeWidth = 0;  // a drag of the window's corner to this size before Cancel (0: none)
   int resizeHeight = 0;
   bool open = false;  // Prescan without Alt: the open-image dialog answered with openPath
@@ -721,6 +736,14 @@ void TakeSnapshot(HWND window, const WindowActions& actions) {
     Fail("the window snapshot", 0, 1);
 }
 
+// The end of a session in the host's window: the source disabled, its window gone, the source closed.
+void DisableAndClose(Host& host, TW_USERINTERFACE* ui, TW_IDENTITY* assigned) {
+  host.Expect("MSG_DISABLEDS", DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, ui, TWRC_SUCCESS);
+  if (SourceWindow()) Fail("the source's window gone after MSG_DISABLEDS", 0, 1);
+  host.Expect("MSG_CLOSEDS", DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, assigned, TWRC_SUCCESS);
+  if (ui->hParent) DestroyWindow(static_cast<HWND>(ui->hParent));
+}
+
 void CancelInWindow(Host& host, const WindowActions& actions) {
   TW_IDENTITY assigned = host.source;
   assigned.Id = 7;
@@ -745,10 +768,7 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
   } else {
     Fail("MSG_CLOSEDSREQ at the source manager", 0, 1);
   }
-  host.Expect("MSG_DISABLEDS", DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui, TWRC_SUCCESS);
-  if (SourceWindow()) Fail("the source's window gone after MSG_DISABLEDS", 0, 1);
-  host.Expect("MSG_CLOSEDS", DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &assigned, TWRC_SUCCESS);
-  DestroyWindow(static_cast<HWND>(ui.hParent));
+  DisableAndClose(host, &ui, &assigned);
 }
 
 bool AskImageInfo(Host& host, TW_IMAGEINFO* info) {
@@ -858,6 +878,68 @@ bool PullMemory(Host& host, const TW_IMAGEINFO& info, const std::string& path) {
   return WriteAnymapFile(path, info, image, setup.MinBufSize);
 }
 
+// The source's floating palette: a window of the floating tool class with the Scan button (1017).
+BOOL CALLBACK FindPaletteAmong(HWND window, LPARAM found) {
+  char className[32];
+  if (!GetClassNameA(window, className, sizeof className) || std::strcmp(className, "QBFloatingDialog") != 0 ||
+      !GetDlgItem(window, 1017))
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// A top-level window of the thread, or one inside it.
+BOOL CALLBACK FindPaletteFrom(HWND window, LPARAM found) {
+  if (FindPaletteAmong(window, found)) EnumChildWindows(window, FindPaletteAmong, found);
+  return *reinterpret_cast<HWND*>(found) == nullptr;
+}
+
+HWND PaletteWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindPaletteFrom, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void SendMouse(DWORD flags, LONG x = 0, LONG y = 0) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = x;
+  input.mi.dy = y;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
+// As a user does: the pointer moved onto the button, the left button pressed and released there.
+void ClickWithMouse(Host& host, HWND button) {
+  RECT r;
+  GetWindowRect(button, &r);
+  const LONG x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  const LONG width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  SetForegroundWindow(GetAncestor(button, GA_ROOT));
+  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (x * 65535) / (width - 1), (y * 65535) / (height - 1));
+  RunEvents(host);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  RunEvents(host);
+}
+
+// Presses Scan on the floating palette; false (the reason kept) when the source shows none.
+bool PressPaletteScan(Host& host) {
+  HWND palette = PaletteWindow();
+  if (!palette) {
+    gSkipped = "the source shows no floating palette (class QBFloatingDialog with its Scan button 1017)";
+    return false;
+  }
+  HWND scan = GetDlgItem(palette, 1017);
+  if (!IsWindowVisible(scan) || !IsWindowEnabled(scan)) {
+    Fail("the palette's Scan button shown and enabled", 0, 1);
+    return false;
+  }
+  ClickWithMouse(host, scan);
+  std::printf("Scan pressed on the floating palette\n");
+  return true;
+}
+
 // Open, enable in the host's window, press Scan there, then take every image the source has.
 void Transfer(Host& host, bool native, bool batch, const std::string& out, const WindowActions& actions) {
   TW_IDENTITY assigned = host.source;
@@ -869,7 +951,7 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
     gOpenImage.path = WindowsPath(actions.choosePath);
     gOpenImage.expected = true;
   }
-  HWND window = EnableInWindow(host, &ui);
+  HWND window = EnableInWindow(host, &ui, !actions.hideUi);
   if (!actions.choosePath.empty()) {
     if (!gOpenImage.answered) Fail("the open-image dialog shown at MSG_ENABLEDS", 0, 1);
     gOpenImage.expected = false;
@@ -877,8 +959,13 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   if (window && actions.prescan) Press(host, window, 1012, true);
   if (window && actions.open) OpenInWindow(host, window, actions.openPath);
   TakeSnapshot(window, actions);
-  if (window) {
-    if (batch) ChooseScanMode(host, window, kScanModeBatch);
+  if (window && batch) ChooseScanMode(host, window, kScanModeBatch);
+  if (window && actions.paletteScan) {
+    if (!PressPaletteScan(host)) {
+      DisableAndClose(host, &ui, &assigned);
+      return;
+    }
+  } else if (window) {
     Press(host, window, 1017, false);
   }
   if (SourceManagerSaw("DAT=0x0000 MSG=0x0101")) {
@@ -906,11 +993,7 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
     std::printf("MSG_ENDXFER: count %u\n", pending.Count);
   } while (pending.Count != 0);
   std::printf("images transferred: %d\n", images);
-
-  host.Expect("MSG_DISABLEDS", DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui, TWRC_SUCCESS);
-  if (SourceWindow()) Fail("the source's window gone after MSG_DISABLEDS", 0, 1);
-  host.Expect("MSG_CLOSEDS", DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &assigned, TWRC_SUCCESS);
-  if (ui.hParent) DestroyWindow(static_cast<HWND>(ui.hParent));
+  DisableAndClose(host, &ui, &assigned);
 }
 
 std::string FileTypeOf(const std::string& path) {
@@ -941,10 +1024,7 @@ void SaveToFiles(Host& host, bool batch, const std::string& path, const std::str
   }
   if (SourceManagerSaw("DAT=0x0000 MSG=0x0101")) Fail("no MSG_XFERREADY in file mode", 1, 0);
   std::printf("scan written to files\n");
-  host.Expect("MSG_DISABLEDS", DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui, TWRC_SUCCESS);
-  if (SourceWindow()) Fail("the source's window gone after MSG_DISABLEDS", 0, 1);
-  host.Expect("MSG_CLOSEDS", DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &assigned, TWRC_SUCCESS);
-  if (ui.hParent) DestroyWindow(static_cast<HWND>(ui.hParent));
+  DisableAndClose(host, &ui, &assigned);
 }
 
 bool Load(Host& host, const char* path) {
@@ -1005,7 +1085,7 @@ void CopyText(char (&field)[34], const char* text) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: twainhost <data source> [--product NAME] [--manufacturer NAME] [--cycle] "
-                         "[--loop N] [--transfer native|memory] [--batch] [--prescan] [--open PATH] [--choose PATH] "
+                         "[--loop N] [--transfer native|memory] [--batch] [--palette-scan] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
                          "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--field ID TEXT] "
                          "[--files PATH] [--type NAME] "
                          "[--out PATH]\n");
@@ -1043,6 +1123,10 @@ int main(int argc, char** argv) {
       batch = true;
     } else if (std::strcmp(argv[i], "--prescan") == 0) {
       actions.prescan = true;
+    } else if (std::strcmp(argv[i], "--palette-scan") == 0) {
+      actions.paletteScan = true;
+    } else if (std::strcmp(argv[i], "--hide-ui") == 0) {
+      actions.hideUi = true;
     } else if (std::strcmp(argv[i], "--resize") == 0 && i + 2 < argc) {
       actions.resizeWidth = std::atoi(argv[++i]);
       actions.resizeHeight = std::atoi(argv[++i]);
@@ -1092,6 +1176,10 @@ int main(int argc, char** argv) {
   FreeLibrary(host.module);
 
   if (rounds > 0) Loop(host, argv[1], rounds);
+  if (gFailures == 0 && !gSkipped.empty()) {
+    std::printf("skipped: %s\n", gSkipped.c_str());
+    return kSkipped;
+  }
   if (gFailures == 0 && (cycle || rounds > 0 || transfer || cancel || !files.empty())) std::printf("all answers as expected\n");
   return gFailures == 0 ? 0 : 1;
 }

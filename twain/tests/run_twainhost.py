@@ -6,7 +6,8 @@ The host runs in a folder of its own whose settings remember a generated image
 as the device used last (tools/seeded_session.py), so that enabling the source
 opens it without asking. Passes when the host exits with 0 and prints every
 expected line exactly and reports no message box of the source that was
-not expected.
+not expected; exits with 77 (skipped) when the host reports what it could
+not try.
 """
 import os
 import shutil
@@ -34,6 +35,10 @@ def main():
         passed, lines = run(runner, folder, [os.path.basename(host), source] + options)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+    # A host that could not try what it was asked says why and exits with 77.
+    if seeded and any(line.startswith("skipped:") for line in lines) \
+            and not any(line.startswith("FAIL") for line in lines):
+        sys.exit(77)
     missing = [line for line in expected if line not in lines]
     for line in missing:
         print(f"missing line: {line}")

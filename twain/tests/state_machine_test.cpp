@@ -180,8 +180,9 @@ TEST_F(SourceEntryTest, OpenResetsTheWholeSessionState) {
   EXPECT_EQ(gMainDialog, nullptr);
   EXPECT_EQ(gJobManagerWindow, nullptr);
   EXPECT_EQ(gSessionEnded, 0);
-  EXPECT_EQ(gResolutionList.count, 0);
-  EXPECT_EQ(gScanAreaInches.width, 0.0);
+  // What was left of the image is replaced by the recorded image's: 8 x 8 pixels of 72 dpi.
+  EXPECT_EQ(gResolutionList.count, 2u);
+  EXPECT_DOUBLE_EQ(gScanAreaInches.width, 8.0 / 72);
   EXPECT_FALSE(gDataSourceState.deviceHas16Bits);
   EXPECT_EQ(gResModule, GetModuleInstance());
   ASSERT_EQ(gSession, &gSessionStorage);

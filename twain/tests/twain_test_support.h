@@ -67,7 +67,7 @@ class TwainModuleTest : public ::testing::Test {
     fs::create_directories(folder_);
     system_->modulePath = (folder_ / "QB ZIR.ds").string();
     system_->strings = {{300, "Quillbrook"}};
-    RememberImage((folder_ / "bild.tif").string());
+    SeedSettings();
 
     gTwainState = kStateLoaded;
     gConditionCode = TWCC_SUCCESS;
@@ -75,16 +75,26 @@ class TwainModuleTest : public ::testing::Test {
     application_ = MakeApplication(11, "Testprogramm");
   }
 
-  // The image as the only recent image and its row as the SCAN record.
-  void RememberImage(const std::string& path) {
+  // The settings the module starts with: a small image as the device used last.
+  virtual void SeedSettings() {
+    const std::string path = (folder_ / "bild.tif").string();
     WriteSmallTiff(path);
+    RememberImage(path);
+  }
+
+  // The image as the newest recent image and its row as the SCAN record.
+  void RememberImage(const std::string& path) {
     ASSERT_NE(OpenAppStore(), nullptr);
+    const int32_t id = RecordStoreCount(gAppStore, kRecentImageType) + 1;
     char stored[kRecentImagePathSize] = {};
     std::snprintf(stored, sizeof stored, "%s", path.c_str());
-    ASSERT_TRUE(RecordStoreAdd(gAppStore, kRecentImageType, 1, stored, sizeof stored, "bild.tif"));
+    const std::string name = std::filesystem::path(path).filename().string();
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, kRecentImageType, id, stored, sizeof stored, name.c_str()));
     DeviceTable table;
-    ASSERT_EQ(BuildDeviceTable(&table), 3);
-    ASSERT_TRUE(RecordStoreAdd(gAppStore, kScanDeviceType, kScanDeviceId, &table.entries[2], sizeof(DeviceEntry), ""));
+    ASSERT_EQ(BuildDeviceTable(&table), kFirstRecentRow + id);
+    RecordStoreDelete(gAppStore, kScanDeviceType, kScanDeviceId);
+    const DeviceEntry& row = table.entries[kFirstRecentRow + id - 1];
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, kScanDeviceType, kScanDeviceId, &row, sizeof(DeviceEntry), ""));
     CloseAppStore();
   }
 
