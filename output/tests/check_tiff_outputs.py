@@ -1,8 +1,8 @@
 """Checks the TIFF writer test's files (tiff_NAME.tif with its .txt and the
 pipeline's rows in .raw) with tools that are not ours: libtiff's tiffinfo and
-tiffdump, ImageMagick's identify, djpeg for the thumbnail resource, and a
-small reader of the bytes written here. Reports skipped (77) when a tool is
-missing."""
+tiffdump and vips (none may warn), ImageMagick's identify, djpeg for the
+thumbnail resource, and a small reader of the bytes written here. Reports
+skipped (77) when a tool is missing."""
 import glob
 import os
 import shutil
@@ -13,9 +13,9 @@ import tempfile
 
 import numpy as np
 
+from tiff_tool_warnings import tiff_warnings
+
 SKIP = 77
-# The writer keeps its fixed tag order (34377 before 269 and 315); libtiff says so.
-ALLOWED = ('tags are not sorted in ascending order',)
 
 
 def read_ifd(data, at):
@@ -42,20 +42,6 @@ def expected_rows(raw, bits, photometric):
     return values.tobytes()
 
 
-def warnings_of(path):
-    run = subprocess.run(['tiffinfo', path], capture_output=True, text=True)
-    problems = []
-    for line in (run.stderr + run.stdout).splitlines():
-        if 'Warning' not in line and 'Error' not in line and 'Null count' not in line:
-            continue
-        if any(allowed in line for allowed in ALLOWED):
-            continue
-        problems.append(line)
-    if run.returncode != 0:
-        problems.append('tiffinfo failed')
-    return problems, run.stdout
-
-
 def check_file(base):
     failures = []
     width, height, spp, bits, photometric = map(int, open(base + '.txt').read().split())
@@ -71,8 +57,8 @@ def check_file(base):
     raw = open(base + '.raw', 'rb').read()
     if data[strip:strip + count] != expected_rows(raw, bits, photometric) or count != len(raw):
         failures.append('%s: the strip is not the pipeline\'s rows' % base)
-    problems, info = warnings_of(base + '.tif')
-    failures += ['%s: tiffinfo: %s' % (base, p) for p in problems]
+    problems, info = tiff_warnings(base + '.tif')
+    failures += ['%s: %s' % (base, p) for p in problems]
     if 'Image Width: %d Image Length: %d' % (width, height) not in info:
         failures.append('%s: tiffinfo reads another size' % base)
     if 34675 in tags and 'ICC Profile: <present>, %d bytes' % tags[34675][1] not in info:
@@ -98,8 +84,8 @@ def check_preview(base):
     preview, last = read_ifd(data, next_ifd)
     if preview[254][2] != 1 or last != 0:
         failures.append('%s: the second directory is no reduced image' % base)
-    problems, info = warnings_of(base + '.tif')
-    failures += ['%s: tiffinfo: %s' % (base, p) for p in problems]
+    problems, info = tiff_warnings(base + '.tif')
+    failures += ['%s: %s' % (base, p) for p in problems]
     if info.count('TIFF Directory at offset') != 2:
         failures.append('%s: tiffinfo does not see two directories' % base)
     start, length, width, height = map(int, open(base + '.thumb').read().split())
