@@ -1,7 +1,8 @@
 """Checks the TIFF writer test's files (tiff_NAME.tif with its .txt and the
 pipeline's rows in .raw) with tools that are not ours: libtiff's tiffinfo and
 tiffdump and vips (none may warn), ImageMagick's identify, djpeg for the
-thumbnail resource, and a small reader of the bytes written here. Reports
+thumbnail resource, exiftool and lcms2's tificc for the embedded profile, and
+a small reader of the bytes written here. Reports
 skipped (77) when a tool is missing."""
 import glob
 import os
@@ -42,6 +43,24 @@ def expected_rows(raw, bits, photometric):
     return values.tobytes()
 
 
+def check_profile(base, length, info):
+    """The embedded profile is the fixtures' output.icc as exiftool extracts it, and tificc converts with it."""
+    failures = []
+    if 'ICC Profile: <present>, %d bytes' % length not in info:
+        failures.append('%s: tiffinfo does not see the embedded profile' % base)
+    extracted = subprocess.run(['exiftool', '-b', '-ICC_Profile', base + '.tif'], capture_output=True)
+    if extracted.stdout != open('output.icc', 'rb').read():
+        failures.append('%s: exiftool extracts %d profile bytes, not output.icc' % (base, len(extracted.stdout)))
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run(['tificc', base + '.tif', os.path.join(folder, 'converted.tif')],
+                             capture_output=True, text=True)
+    # tificc prints its banner on stderr; a complaint names an error or a warning.
+    complaints = [line for line in run.stderr.splitlines() if 'rror' in line or 'arning' in line]
+    if run.returncode != 0 or complaints:
+        failures.append('%s: tificc: %s' % (base, complaints or 'failed'))
+    return failures
+
+
 def check_file(base):
     failures = []
     width, height, spp, bits, photometric = map(int, open(base + '.txt').read().split())
@@ -61,8 +80,8 @@ def check_file(base):
     failures += ['%s: %s' % (base, p) for p in problems]
     if 'Image Width: %d Image Length: %d' % (width, height) not in info:
         failures.append('%s: tiffinfo reads another size' % base)
-    if 34675 in tags and 'ICC Profile: <present>, %d bytes' % tags[34675][1] not in info:
-        failures.append('%s: tiffinfo does not see the embedded profile' % base)
+    if 34675 in tags:
+        failures += check_profile(base, tags[34675][1], info)
     dump = subprocess.run(['tiffdump', base + '.tif'], capture_output=True, text=True)
     if dump.returncode != 0 or 'Directory 0' not in dump.stdout:
         failures.append('%s: tiffdump cannot read it' % base)
@@ -108,7 +127,7 @@ def check_preview(base):
 
 
 def main():
-    for tool in ('tiffinfo', 'tiffdump', 'djpeg', 'identify'):
+    for tool in ('tiffinfo', 'tiffdump', 'djpeg', 'identify', 'exiftool', 'tificc'):
         if not shutil.which(tool):
             print('%s is missing' % tool)
             sys.exit(SKIP)

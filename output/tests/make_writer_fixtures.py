@@ -1,8 +1,9 @@
 """Writes the images of the writer tests into the given folder: the band-producer
 images (each NAME.tif with its NAME.expect), an RGB image whose strips after
 the third start at the last byte of the file, so that the device delivers fewer
-rows than the header announces, and the header of a 40000 x 40000 48-bit image
-(9.6 GB of samples) whose strips all point at the same few bytes."""
+rows than the header announces, the header of a 40000 x 40000 48-bit image
+(9.6 GB of samples) whose strips all point at the same few bytes, and an RGB
+output profile (output.icc) for the writers to embed."""
 import os
 import struct
 import sys
@@ -10,6 +11,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'session', 'tests'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'color', 'tests'))
+import icc_tools  # noqa: E402
 import make_scan_fixtures  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
 
@@ -60,6 +63,9 @@ def main():
     tiff.striped('writer_short_rgb24', 29, 40, 3, 8, '<', 4, out=out)
     cut_strips(os.path.join(out, 'writer_short_rgb24.tif'))
     huge_header(os.path.join(out, 'writer_huge_rgb48.tif'))
+    primaries = ((0.4361, 0.2225, 0.0139), (0.3851, 0.7169, 0.0971), (0.1431, 0.0606, 0.7141))
+    with open(os.path.join(out, 'output.icc'), 'wb') as f:
+        f.write(icc_tools.matrix_trc_profile('Ausgabe', [563], primaries))
 
 
 if __name__ == '__main__':

@@ -5,9 +5,11 @@
 // directory for the independent checks of check_tiff_outputs.py.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
@@ -149,39 +151,44 @@ TEST(TiffSpaceNeed, ImageBytesAndTheSpare) {
   EXPECT_EQ(TiffSpaceNeed(100000000, true), 202098430u);
 }
 
-// A writer that embeds a 3145-byte profile of its own, as colour management would hand it over.
+// A writer that embeds a real output profile (the fixtures' output.icc), as colour management would hand it over.
 class ProfileWriter : public TiffFileWriter {
  public:
-  static constexpr uint32_t kProfileSize = 3145;
+  explicit ProfileWriter(std::vector<uint8_t> profile) : profile_(std::move(profile)) {}
 
  protected:
   bool OpenOutput() override {
-    profileData_ = NewMemHandle(kProfileSize);
+    profileData_ = NewMemHandle(static_cast<uint32_t>(profile_.size()));
     if (!profileData_) return false;
-    for (uint32_t i = 0; i < kProfileSize; ++i) profileData_->data[i] = static_cast<uint8_t>(i * 13 + 1);
-    profileSize_ = kProfileSize;
+    std::memcpy(profileData_->data, profile_.data(), profile_.size());
+    profileSize_ = static_cast<uint32_t>(profile_.size());
     return TiffFileWriter::OpenOutput();
   }
+
+ private:
+  std::vector<uint8_t> profile_;
 };
 
 TEST_F(TiffWriterTest, AnEmbeddedProfileStandsBeforeTheRowsPaddedToEven) {
   FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
   RawTestWriter raw("tiff_profile.raw", Scratch("first.raw"));
   ASSERT_FALSE(Write(raw, frame));
-  ProfileWriter writer;
+  const std::vector<uint8_t> profile = ReadOutput("output.icc");
+  ASSERT_GT(profile.size(), 128u);
+  ProfileWriter writer(profile);
   ASSERT_FALSE(WriteTiff(writer, "tiff_profile", frame));
   const std::vector<uint8_t> file = ReadOutput("tiff_profile.tif");
-  ASSERT_GT(file.size(), 1278u + 3146u);
+  const uint32_t padded = static_cast<uint32_t>(profile.size() + profile.size() % 2);
+  ASSERT_GT(file.size(), 1278u + padded);
   // The live pane's thumbnail (a Windows build) keeps 34377; without a resource it leaves: 17 entries.
   const bool thumbnail = TagValue(file, 34377) != UINT32_MAX;
   EXPECT_EQ(Le16(&file[8]), thumbnail ? 18 : 17);
   EXPECT_EQ(TagValue(file, 34675), 1278u);
-  EXPECT_EQ(TagValue(file, 273), 1278u + 3146u);
-  for (uint32_t i = 0; i < ProfileWriter::kProfileSize; ++i)
-    ASSERT_EQ(file[1278 + i], static_cast<uint8_t>(i * 13 + 1)) << i;
-  EXPECT_EQ(file[1278 + 3145], 0);
+  EXPECT_EQ(TagValue(file, 273), 1278u + padded);
+  EXPECT_TRUE(std::equal(profile.begin(), profile.end(), file.begin() + 1278));
+  if (padded != profile.size()) EXPECT_EQ(file[1278 + profile.size()], 0);
   const std::vector<uint8_t> rows = ReadOutput("tiff_profile.raw");
-  EXPECT_EQ(std::memcmp(&file[1278 + 3146], rows.data(), rows.size()), 0);
+  EXPECT_EQ(std::memcmp(&file[1278 + padded], rows.data(), rows.size()), 0);
   FILE* text = std::fopen("tiff_profile.txt", "w");
   ASSERT_NE(text, nullptr);
   std::fprintf(text, "%d %d 3 8 2\n", raw.Columns(), raw.Rows());
@@ -234,7 +241,7 @@ TEST_F(TiffWriterTest, PreviewDirectoryAndThumbnailResourceAreAppended) {
   EXPECT_EQ(GetLittle32(&file[214]), imageEnd);
   EXPECT_EQ(Le16(&file[imageEnd]), 14);
   const uint32_t resources = imageEnd + 196 + KnownPreviewWriter::kWidth * KnownPreviewWriter::kHeight * 3;
-  const uint32_t count = GetLittle32(&file[182]), offset = GetLittle32(&file[186]);
+  const uint32_t count = GetLittle32(&file[kTiffResourceCountAt]), offset = GetLittle32(&file[kTiffResourceOffsetAt]);
   EXPECT_EQ(offset, resources);
   EXPECT_EQ(offset + count, file.size());
   EXPECT_EQ(std::memcmp(&file[offset], "8BIM\x04\x09\0\0", 8), 0);
