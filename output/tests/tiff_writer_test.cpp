@@ -15,6 +15,7 @@
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/memory.h"
+#include "output/eps_resources.h"
 #include "output/output_names.h"
 #include "output/tests/writer_test_support.h"
 #include "output/tiff_file_writer.h"
@@ -193,6 +194,86 @@ TEST_F(TiffWriterTest, AnEmbeddedProfileStandsBeforeTheRowsPaddedToEven) {
   ASSERT_NE(text, nullptr);
   std::fprintf(text, "%d %d 3 8 2\n", raw.Columns(), raw.Rows());
   std::fclose(text);
+}
+
+struct Resource {
+  uint16_t id;
+  std::string name;
+  std::vector<uint8_t> data;
+};
+
+// The Photoshop resource blocks in the bytes, thumbnails (1033) left out.
+std::vector<Resource> ResourcesIn(const uint8_t* at, size_t size) {
+  std::vector<Resource> found;
+  for (size_t i = 0; i + 12 <= size && std::memcmp(at + i, "8BIM", 4) == 0;) {
+    Resource r;
+    r.id = static_cast<uint16_t>(at[i + 4] << 8 | at[i + 5]);
+    const size_t nameLength = at[i + 6];
+    r.name.assign(reinterpret_cast<const char*>(at + i + 7), nameLength);
+    i += 6 + (nameLength + 2) / 2 * 2;
+    const size_t length = size_t{at[i]} << 24 | size_t{at[i + 1]} << 16 | size_t{at[i + 2]} << 8 | at[i + 3];
+    r.data.assign(at + i + 4, at + i + 4 + length);
+    i += 4 + (length + 1) / 2 * 2;
+    if (r.id != kResourceThumbnail) found.push_back(r);
+  }
+  return found;
+}
+
+std::vector<uint8_t> Bytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
+
+// The source's paths (2003 "Umriss", 2010) are numbered again from 2000 in
+// the order found, its IPTC block (1028) follows; nothing else is carried
+// over. The same holds for the EPS writer's Photoshop block, which adds the
+// output resolution.
+TEST_F(TiffWriterTest, SourcePathsAndTheIptcBlockAreCarriedOver) {
+  const std::vector<uint8_t> iptc = {0x1c, 0x02, 0x05, 0x00, 0x04, 'B', 'i', 'l', 'd'};
+  for (const std::string source : {"tif", "psd"}) {
+    SCOPED_TRACE(source);
+    FrameRecord frame = OpenFrame("writer_paths_rgb24." + source, 8, true);
+    const std::string name = "tiff_paths_" + source;
+    RawTestWriter raw(name + ".raw", Scratch("first.raw"));
+    ASSERT_FALSE(Write(raw, frame));
+    TiffFileWriter writer;
+    ASSERT_FALSE(WriteTiff(writer, name, frame));
+    const std::vector<uint8_t> file = ReadOutput(name + ".tif");
+    const uint32_t count = GetLittle32(&file[kTiffResourceCountAt]), at = GetLittle32(&file[kTiffResourceOffsetAt]);
+    ASSERT_LE(size_t{at} + count, file.size());
+    const std::vector<Resource> written = ResourcesIn(&file[at], count);
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].id, 2000);
+    EXPECT_EQ(written[0].name, "Umriss");
+    EXPECT_EQ(written[0].data, Bytes("path one data"));
+    EXPECT_EQ(written[1].id, 2001);
+    EXPECT_EQ(written[1].name, "");
+    EXPECT_EQ(written[1].data, Bytes("pathtwo!"));
+    EXPECT_EQ(written[2].id, kResourceIptc);
+    EXPECT_EQ(written[2].data, iptc);
+    FILE* text = std::fopen((name + ".txt").c_str(), "w");
+    ASSERT_NE(text, nullptr);
+    std::fprintf(text, "%d %d 3 8 2\n", raw.Columns(), raw.Rows());
+    std::fclose(text);
+
+    std::string block;
+    ASSERT_TRUE(BuildImageResourcesBlock(PanePreview{}, 300, &block));
+    std::vector<uint8_t> bytes;
+    for (size_t i = block.find("\r\n") + 2; i + 1 < block.size() && block.compare(i, 4, "%End") != 0;) {
+      if (block[i] == '%' || block[i] == ' ' || block[i] == '\r' || block[i] == '\n') {
+        ++i;
+        continue;
+      }
+      bytes.push_back(static_cast<uint8_t>(std::stoi(block.substr(i, 2), nullptr, 16)));
+      i += 2;
+    }
+    const std::vector<Resource> eps = ResourcesIn(bytes.data(), bytes.size());
+    ASSERT_EQ(eps.size(), 4u);
+    EXPECT_EQ(eps[0].id, 2000);
+    EXPECT_EQ(eps[0].name, "Umriss");
+    EXPECT_EQ(eps[1].id, 2001);
+    EXPECT_EQ(eps[1].data, Bytes("pathtwo!"));
+    EXPECT_EQ(eps[2].id, kResourceIptc);
+    EXPECT_EQ(eps[2].data, iptc);
+    EXPECT_EQ(eps[3].id, 1005) << "the output resolution";
+  }
 }
 
 // A writer that hands its own preview and thumbnail to the trailing parts, as the pane would.
