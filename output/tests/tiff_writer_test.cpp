@@ -196,6 +196,26 @@ TEST_F(TiffWriterTest, AnEmbeddedProfileStandsBeforeTheRowsPaddedToEven) {
   std::fclose(text);
 }
 
+// The drive's free space against the image and its spare: too little refuses the file with "Zu wenig Platz
+// auf dem Laufwerk"; 4 GiB free count as enough.
+TEST_F(TiffWriterTest, TooLittleRoomRefusesTheFile) {
+  const FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  system_->freeSpaceKnown = true;
+  system_->freeBytes = TiffSpaceNeed(1, false);  // the spare and a byte: less than the image needs
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerOk);
+    TiffFileWriter writer;
+    EXPECT_TRUE(WriteTiff(writer, "kein_platz", frame));
+    EXPECT_EQ(prompts.Asked(0).textId, 216u);
+  }
+  system_->freeBytes = uint64_t{1} << 32;
+  TiffFileWriter writer;
+  EXPECT_FALSE(WriteTiff(writer, "kein_platz", frame));
+  system_->freeSpaceKnown = false;
+  DeleteFileAt("kein_platz.tif");
+}
+
 struct Resource {
   uint16_t id;
   std::string name;
