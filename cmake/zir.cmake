@@ -28,6 +28,12 @@ if(ZIR_WIN32)
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE @ONLY)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+  # Whatever the tests ran, the end of the run stops the display it started.
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/stop-display.sh.in ${CMAKE_BINARY_DIR}/stop-display.sh
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE @ONLY)
+  file(WRITE ${CMAKE_BINARY_DIR}/CTestCustom.cmake
+       "set(CTEST_CUSTOM_POST_TEST \"${CMAKE_BINARY_DIR}/stop-display.sh\")\n")
   # Runs a Windows program of the build from a test script; empty on the host.
   set(ZIR_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run.sh)
 elseif(ZIR_SANITIZE)
@@ -68,7 +74,12 @@ function(zir_find_dependencies)
     if(DEFINED ENV{ZIR_DEPS_DIR})
       set(ZIR_DEPS_DIR $ENV{ZIR_DEPS_DIR})
     else()
-      set(ZIR_DEPS_DIR $ENV{HOME}/.cache/zir-deps/current)
+      # The folder of this tree's own key, wherever another key's run left the cache.
+      execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/deps/build-deps.sh --folder
+                      OUTPUT_VARIABLE ZIR_DEPS_DIR OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "deps/build-deps.sh cannot name the third-party libraries' folder")
+      endif()
     endif()
   endif()
   if(ZIR_WIN32)

@@ -5,9 +5,11 @@
 #   libjpeg-turbo twice (8-bit with SIMD; 12-bit with renamed symbols),
 #   tiff and libpng1.6 against zlib.
 # The result is cached outside the work tree, keyed by the package versions,
-# the compilers and this script; ~/.cache/zir-deps/current points at it.
-# Builds of one key wait for each other, and a cache folder appears only
-# complete: it is built aside and moved into place with its done mark.
+# the compilers and this script. Builds of one key wait for each other, and a
+# cache folder appears only complete: it is built aside and moved into place
+# with its done mark. `build-deps.sh --folder` prints the key's folder and
+# builds nothing: the build configuration finds its libraries there, and not
+# through a link that a run of another key could move.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,12 +31,15 @@ key_text=$(
 )
 key=$(printf '%s\n' "$key_text" | sha256sum | cut -c1-16)
 final=$cache_root/$key
+if [ "${1:-}" = --folder ]; then
+  echo "$final"
+  exit 0
+fi
 
 mkdir -p "$cache_root"
 exec 8>"$final.lock"
 flock 8
 if [ -f "$final/done" ]; then
-  ln -sfn "$final" "$cache_root/current"
   echo "third-party libraries: cached in $final"
   exit 0
 fi
@@ -137,5 +142,4 @@ done
 touch "$out/done"
 rm -rf "$final"
 mv "$out" "$final"
-ln -sfn "$final" "$cache_root/current"
 echo "third-party libraries: built in $final"

@@ -27,6 +27,12 @@ void ScriptedSystem::SleepMilliseconds(uint32_t milliseconds) {
 
 uint32_t ScriptedSystem::TickCount() { return ticks; }
 
+bool ScriptedSystem::FreeDiskSpace(const char* root, uint64_t* bytes) {
+  freeSpaceRoots.push_back(root);
+  if (freeSpaceKnown) *bytes = freeBytes;
+  return freeSpaceKnown;
+}
+
 void ScriptedSystem::SoundBeep(uint32_t soundType) { beeps.push_back(soundType); }
 
 bool ScriptedSystem::WindowsNT() { return windowsNT; }

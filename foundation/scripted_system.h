@@ -36,6 +36,10 @@ class ScriptedSystem : public SystemServices {
   std::vector<InputStep> inputSteps;
   size_t nextInputStep = 0;
   WinPoint cursor = {};
+  // The drive's free bytes; none: the free space cannot be read. The roots asked, in order.
+  bool freeSpaceKnown = false;
+  uint64_t freeBytes = 0;
+  std::vector<std::string> freeSpaceRoots;
 
   // "#3" for a numbered type, else the type's name.
   static std::string ResourceTypeKey(const char* type);
@@ -52,6 +56,7 @@ class ScriptedSystem : public SystemServices {
   std::vector<uint32_t> ResourceIds(ModuleHandle module, const char* type) override;
   bool ModuleFileName(ModuleHandle module, char* path, int size) override;
   WinPoint CursorPosition() override;
+  bool FreeDiskSpace(const char* root, uint64_t* freeBytes) override;
   uint32_t TickCount() override;
 };
 
@@ -93,6 +98,7 @@ class PlatformServicesForwarder : public SystemServices {
     return Real().ModuleFileName(module, path, size);
   }
   WinPoint CursorPosition() override { return Real().CursorPosition(); }
+  bool FreeDiskSpace(const char* root, uint64_t* freeBytes) override { return Real().FreeDiskSpace(root, freeBytes); }
   uint32_t TickCount() override { return Real().TickCount(); }
 
  private:

@@ -1,6 +1,6 @@
 // The few calls into the system that the foundation needs: key state, mouse
-// button swapping, the tick clock, sleeping, beeps, library versions, resources and the
-// module's file name. The product answers them from Win32; the host build and
+// button swapping, the tick clock, sleeping, beeps, library versions, resources, the
+// module's file name and the free space of a drive. The product answers them from Win32; the host build and
 // tests answer them from a ScriptedSystem, which tests of either
 // configuration may install to script what a person does.
 #pragma once
@@ -35,6 +35,8 @@ class SystemServices {
   virtual bool ModuleFileName(ModuleHandle module, char* path, int size) = 0;
   // The mouse cursor on the screen.
   virtual WinPoint CursorPosition() = 0;
+  // The bytes free to the caller on the drive of the root path ("C:\"); false when unreadable.
+  virtual bool FreeDiskSpace(const char* root, uint64_t* freeBytes) = 0;
   // Milliseconds since the system started, wrapping at 2^32. Services that do
   // not script time answer from the platform's clock.
   virtual uint32_t TickCount();

@@ -8,17 +8,34 @@
 namespace imagelib {
 
 bool BmpFile::ReadHeaders() {
-  uint8_t bytes[kBmpHeadersBytes];
+  uint8_t bytes[kBmpHeadersBytes] = {};
   if (!ReadExact(bytes, kBmpFileHeaderBytes)) return Fail(kImageReadFailed);
   if (bytes[bmp_offset::kSignature] != 'B' || bytes[bmp_offset::kSignature + 1] != 'M') return Fail(kImageNotBmp);
-  if (!ReadExact(bytes + kBmpFileHeaderBytes, kBmpInfoHeaderBytes)) return Fail(kImageReadFailed);
-  DecodeBmpHeaders(bytes, &headers_);
+  uint8_t* info = bytes + kBmpFileHeaderBytes;
+  if (!ReadExact(info, 4)) return Fail(kImageReadFailed);
+  const uint32_t size = LoadLe32(info);
+  if (size == kBmpCoreHeaderBytes) {
+    if (!ReadExact(info + 4, kBmpCoreHeaderBytes - 4)) return Fail(kImageReadFailed);
+    DecodeBmpCoreHeader(bytes, &headers_);
+  } else {
+    if (size < kBmpShortestInfoHeaderBytes || size > kBmpLongestInfoHeaderBytes) return Fail(kImageNotBmp);
+    const uint32_t first = std::min<uint32_t>(size, kBmpInfoHeaderBytes);
+    uint8_t rest[kBmpLongestInfoHeaderBytes - kBmpInfoHeaderBytes] = {};
+    if (!ReadExact(info + 4, first - 4) || !ReadExact(rest, size - first)) return Fail(kImageReadFailed);
+    DecodeBmpHeaders(bytes, &headers_);
+    masks_in_header_ = size >= kBmpMasksInHeaderFrom;
+    header_masks_ = {LoadLe32(rest), LoadLe32(rest + 4), LoadLe32(rest + 8)};
+  }
   // A height of INT32_MIN has no magnitude; a height of 0 no rows.
   if (headers_.width <= 0 || headers_.height == 0 || headers_.height == INT32_MIN) return Fail(kImageNotBmp);
   return true;
 }
 
 bool BmpFile::ReadMasks(BmpMasks* masks) {
+  if (masks_in_header_) {
+    *masks = header_masks_;
+    return true;
+  }
   uint8_t bytes[kBmpMasksBytes];
   if (!ReadExact(bytes, sizeof bytes)) return Fail(kImageReadFailed);
   *masks = {LoadLe32(bytes), LoadLe32(bytes + 4), LoadLe32(bytes + 8)};
@@ -26,12 +43,14 @@ bool BmpFile::ReadMasks(BmpMasks* masks) {
 }
 
 bool BmpFile::ReadTable(uint32_t entries, PaletteEntry* table) {
+  const uint32_t entry_bytes =
+      headers_.header_size == kBmpCoreHeaderBytes ? kBmpCoreTableEntryBytes : kBmpTableEntryBytes;
   uint8_t bytes[kPaletteEntries * kBmpTableEntryBytes];
   entries = std::min<uint32_t>(entries, kPaletteEntries);
-  if (!ReadExact(bytes, entries * kBmpTableEntryBytes)) return Fail(kImageReadFailed);
+  if (!ReadExact(bytes, entries * entry_bytes)) return Fail(kImageReadFailed);
   for (uint32_t i = 0; i < entries; ++i) {
-    const uint8_t* entry = bytes + i * kBmpTableEntryBytes;
-    table[i] = {entry[0], entry[1], entry[2], entry[3]};
+    const uint8_t* entry = bytes + i * entry_bytes;
+    table[i] = {entry[0], entry[1], entry[2], entry_bytes == kBmpTableEntryBytes ? entry[3] : uint8_t{0}};
   }
   return true;
 }

@@ -17,10 +17,13 @@ class BmpFile {
  public:
   BmpFile(EntryWork& work, IoStream& stream) : work_(work), stream_(stream), start_(stream.Tell()) {}
 
-  // Both headers; a file cut short gives 3, one that is no usable bitmap 6.
+  // Both headers, whatever the information header's form; a file cut short
+  // gives 3, one that is no usable bitmap 6.
   bool ReadHeaders();
+  // The bit-field masks: those the header kept, else the 12 bytes after it.
   bool ReadMasks(BmpMasks* masks);
-  // Reads that many colour-table entries into the front of a 256-entry table.
+  // Reads that many colour-table entries into the front of a 256-entry table
+  // (3 bytes each behind a core header, else 4).
   bool ReadTable(uint32_t entries, PaletteEntry* table);
   // Moves to the pixel data, reading and dropping the bytes before it. An
   // offset inside what was read is sought when seek_back allows, else refused.
@@ -51,6 +54,8 @@ class BmpFile {
   long start_;
   uint64_t consumed_ = 0;
   BmpHeaders headers_;
+  bool masks_in_header_ = false;
+  BmpMasks header_masks_ = {};
 };
 
 // Decodes RLE8 or RLE4 pixel data that follows the colour table into

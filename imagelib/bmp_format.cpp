@@ -30,6 +30,17 @@ void DecodeBmpHeaders(const uint8_t (&bytes)[kBmpHeadersBytes], BmpHeaders* h) {
   h->colors_important = LoadLe32(bytes + kColorsImportant);
 }
 
+void DecodeBmpCoreHeader(const uint8_t (&bytes)[kBmpHeadersBytes], BmpHeaders* h) {
+  *h = BmpHeaders{};
+  h->file_size = LoadLe32(bytes + bmp_offset::kFileSize);
+  h->data_offset = LoadLe32(bytes + bmp_offset::kDataOffset);
+  h->header_size = kBmpCoreHeaderBytes;
+  h->width = LoadLe16(bytes + bmp_core_offset::kWidth);
+  h->height = LoadLe16(bytes + bmp_core_offset::kHeight);
+  h->planes = LoadLe16(bytes + bmp_core_offset::kPlanes);
+  h->bits = LoadLe16(bytes + bmp_core_offset::kBitsPerPixel);
+}
+
 void EncodeBmpHeaders(const BmpHeaders& h, uint8_t (&bytes)[kBmpHeadersBytes]) {
   using namespace bmp_offset;
   bytes[kSignature] = 'B';

@@ -1,5 +1,8 @@
 // The Windows bitmap file layout: the 14-byte file header and the 40-byte
-// information header, little-endian, as read and as written.
+// information header, little-endian, as read and as written. Reading also
+// takes the other header forms: the 12-byte core header (16-bit sizes,
+// 3-byte table entries) and the longer information headers up to 124 bytes,
+// which start like the 40-byte one; the table follows the header's own size.
 #ifndef IMAGELIB_BMP_FORMAT_H
 #define IMAGELIB_BMP_FORMAT_H
 
@@ -32,6 +35,25 @@ constexpr size_t kBmpInfoHeaderBytes = 40;
 constexpr size_t kBmpHeadersBytes = kBmpFileHeaderBytes + kBmpInfoHeaderBytes;
 constexpr size_t kBmpMasksBytes = 12;
 constexpr uint32_t kBmpTableEntryBytes = 4;
+constexpr uint32_t kBmpCoreTableEntryBytes = 3;
+
+// Header sizes a reader takes: the core header, then any information header
+// from 16 bytes (the shortest two-dimension form) to 124.
+constexpr uint32_t kBmpCoreHeaderBytes = 12;
+constexpr uint32_t kBmpShortestInfoHeaderBytes = 16;
+constexpr uint32_t kBmpLongestInfoHeaderBytes = 124;
+// Headers of 52 bytes and more keep the three bit-field masks themselves,
+// right behind the 40-byte part; a 40-byte header has them after it.
+constexpr uint32_t kBmpMasksInHeaderFrom = kBmpInfoHeaderBytes + kBmpMasksBytes;
+
+// The core header's fields, from the start of the file.
+namespace bmp_core_offset {
+constexpr size_t kWidth = 18;
+constexpr size_t kHeight = 20;
+constexpr size_t kPlanes = 22;
+constexpr size_t kBitsPerPixel = 24;
+}  // namespace bmp_core_offset
+static_assert(bmp_core_offset::kBitsPerPixel + 2 == kBmpFileHeaderBytes + kBmpCoreHeaderBytes, "core header: 12 bytes");
 
 static_assert(bmp_offset::kHeaderSize == kBmpFileHeaderBytes, "information header follows the file header");
 static_assert(bmp_offset::kColorsImportant + 4 == kBmpHeadersBytes, "the two headers are 54 bytes");
@@ -54,8 +76,11 @@ struct BmpHeaders {
   uint32_t colors_important = 0;
 };
 
-// The signature is the caller's to check.
+// The signature is the caller's to check. Fields a shorter information header
+// lacks are zero in the bytes given.
 void DecodeBmpHeaders(const uint8_t (&bytes)[kBmpHeadersBytes], BmpHeaders* headers);
+// The file header and a 12-byte core header: rows bottom-up, no compression.
+void DecodeBmpCoreHeader(const uint8_t (&bytes)[kBmpHeadersBytes], BmpHeaders* headers);
 void EncodeBmpHeaders(const BmpHeaders& headers, uint8_t (&bytes)[kBmpHeadersBytes]);
 
 inline uint32_t LoadLe32(const uint8_t* p) {

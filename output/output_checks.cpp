@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/paths.h"
+#include "foundation/system_services.h"
 #include "frames/frame_list.h"
 #include "output/output_names.h"
 #include "records/defaults_block.h"
@@ -63,6 +64,8 @@ void FreeSpaceRoot(const char* path, char* root) {
 }
 
 }  // namespace
+
+bool QueryFreeDiskSpace(const char* root, uint64_t* freeBytes) { return System().FreeDiskSpace(root, freeBytes); }
 
 bool HasFreeSpaceFor(uint64_t bytes) {
   char path[kPathSize];

@@ -104,6 +104,7 @@ void BuildTiffHeader(uint8_t* header, const TiffHeaderParams& p) {
   PutEntry(e += 12, 258, kShort, spp, p.colorMode == 2 ? kTiffBitsPerSampleAt : bits);
   PutEntry(e += 12, 259, kShort, 1, 1);
   PutEntry(e += 12, 262, kShort, 1, TiffPhotometric(p));
+  PutTextEntry(header, e += 12, 269, kTiffDocumentNameAt);
   PutEntry(e += 12, 273, kLong, 1, TiffImageOffset(p.profileLength));
   PutEntry(e += 12, 277, kShort, 1, spp);
   PutEntry(e += 12, 278, kLong, 1, static_cast<uint32_t>(p.rows));
@@ -112,9 +113,8 @@ void BuildTiffHeader(uint8_t* header, const TiffHeaderParams& p) {
   PutEntry(e += 12, 283, kRational, 1, kTiffYResolutionAt);
   PutEntry(e += 12, 284, kShort, 1, 1);
   PutEntry(e += 12, 296, kShort, 1, 2);
-  PutEntry(e += 12, 34377, kByte, 0, 0);
-  PutTextEntry(header, e += 12, 269, kTiffDocumentNameAt);
   PutTextEntry(header, e += 12, 315, kTiffArtistAt);
+  PutEntry(e += 12, 34377, kByte, 0, 0);
   if (profile) PutEntry(e += 12, 34675, kUndefined, p.profileLength, kTiffHeaderWritten);
 }
 
@@ -122,7 +122,8 @@ uint32_t RemoveResourceEntry(uint8_t* header) {
   const uint32_t entries = static_cast<uint32_t>(header[8] | header[9] << 8);
   const uint32_t nextAt = 10 + 12 * entries;
   const uint32_t next = GetLittle32(header + nextAt);
-  std::memmove(header + kTiffResourceCountAt - 4, header + kTiffResourceCountAt + 8, 12 * (entries - 15));
+  uint8_t* entry = header + kTiffResourceCountAt - 4;
+  std::memmove(entry, entry + 12, 12 * (entries - kTiffResourceEntry));
   PutLittle16(header + 8, entries - 1);
   PutLittle32(header + nextAt - 12, next);
   PutLittle32(header + nextAt, 0);

@@ -18,13 +18,16 @@ constexpr uint32_t kTiffBitsPerSampleAt = 246;
 constexpr uint32_t kTiffDocumentNameAt = 254;
 constexpr uint32_t kTiffArtistAt = 766;
 constexpr uint32_t kTiffTextSize = 512;
-// Count and offset of the Photoshop resource entry (tag 34377, entry 15).
-constexpr uint32_t kTiffResourceCountAt = 182;
-constexpr uint32_t kTiffResourceOffsetAt = 186;
+// The entries stand in ascending tag order, as TIFF readers require: the
+// Photoshop resource entry (tag 34377) is entry 17, only the profile's follows.
+constexpr uint32_t kTiffResourceEntry = 17;
+constexpr uint32_t kTiffResourceCountAt = 206;
+constexpr uint32_t kTiffResourceOffsetAt = 210;
 // The next-directory field behind 17 or 18 entries.
 constexpr uint32_t kTiffNextIfdAt = 214;
 constexpr uint32_t kTiffNextIfdWithProfileAt = 226;
-static_assert(10 + 14 * 12 + 4 == kTiffResourceCountAt, "count field of entry 15");
+static_assert(10 + (kTiffResourceEntry - 1) * 12 + 4 == kTiffResourceCountAt, "count field of entry 17");
+static_assert(kTiffResourceCountAt + 4 == kTiffResourceOffsetAt, "offset field behind it");
 static_assert(10 + 17 * 12 == kTiffNextIfdAt && 10 + 18 * 12 == kTiffNextIfdWithProfileAt, "behind the entries");
 static_assert(kTiffNextIfdWithProfileAt + 4 == kTiffXResolutionAt, "the rationals follow the longest directory");
 static_assert(kTiffArtistAt + kTiffTextSize == kTiffHeaderWritten, "the texts end the written block");

@@ -17,6 +17,7 @@ step() {
 
 step "the machine set-up" bash deps/setup-machine.sh
 step "the third-party build" bash deps/build-deps.sh
+deps_dir=${ZIR_DEPS_DIR:-$(bash deps/build-deps.sh --folder)}
 source tools/windows_suites.sh
 zir_probe_win32
 if [ "$ZIR_RUNS_WIN32" = 1 ]; then
@@ -31,8 +32,8 @@ step "building the $preset build" cmake --build --preset "$preset"
 rm -rf "build/$preset/main-job"
 # Debian's python3: the pixel check needs its numpy.
 step "the sample transfer" /usr/bin/python3 tools/transfer_sample.py "build/$preset/wine-run.sh" "build/$preset/bin" \
-  --out "build/$preset/main-job" --jpeg8 "${ZIR_DEPS_DIR:-$HOME/.cache/zir-deps/current}/$preset/jpeg8/bin"
+  --out "build/$preset/main-job" --jpeg8 "$deps_dir/$preset/jpeg8/bin"
 # The photo program: a generated sample photo loaded, enhanced and saved through its real dialog;
 # the last line names the enhanced file.
 step "the photo program's enhancement" /usr/bin/python3 photoapp/tests/end_to_end.py "build/$preset/wine-run.sh" \
-  "build/$preset/bin" "${ZIR_DEPS_DIR:-$HOME/.cache/zir-deps/current}/$preset/jpeg8/bin" "build/$preset/photoapp/e2e"
+  "build/$preset/bin" "$deps_dir/$preset/jpeg8/bin" "build/$preset/photoapp/e2e"

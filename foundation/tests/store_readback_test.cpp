@@ -25,22 +25,38 @@ std::string Contents(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// ZIR_WINE_STORES lists the folders of every Windows configuration, split by ':';
+// those whose tests ran hold stores.
+std::vector<std::string> StoreFolders() {
+  std::vector<std::string> folders;
+  const char* list = std::getenv("ZIR_WINE_STORES");
+  std::string rest = list ? list : "";
+  for (size_t colon; (colon = rest.find(':')) != std::string::npos; rest.erase(0, colon + 1))
+    folders.push_back(rest.substr(0, colon));
+  if (!rest.empty()) folders.push_back(rest);
+  return folders;
+}
+
 TEST(WineWrittenStores, ReadBackIdentically) {
-  const char* folder = std::getenv("ZIR_WINE_STORES");
-  std::vector<std::string> stores;
-  if (!folder || !ForEachFileInFolder(folder, Collect, &stores) || stores.empty())
-    GTEST_SKIP() << "no stores from the Windows tests (run the win32 preset's tests first)";
-  for (const std::string& store : stores) {
-    std::string base = std::string(folder) + "/" + store;
-    std::vector<std::string> expected;
-    std::ifstream view(base + ".view");
-    for (std::string line; std::getline(view, line);) expected.push_back(line);
-    FileHandle file = OpenFileForReading((base + ".prf").c_str());
-    ASSERT_NE(file, nullptr) << store;
-    EXPECT_EQ(StoreView(file), expected) << store;
-    CloseFile(file);
-    EXPECT_EQ(Contents(base + ".prf"), Contents("record_store_cases/" + store + ".prf")) << store;
+  int checked = 0;
+  for (const std::string& folder : StoreFolders()) {
+    std::vector<std::string> stores;
+    if (!ForEachFileInFolder(folder.c_str(), Collect, &stores)) continue;
+    for (const std::string& store : stores) {
+      SCOPED_TRACE(folder + "/" + store);
+      std::string base = folder + "/" + store;
+      std::vector<std::string> expected;
+      std::ifstream view(base + ".view");
+      for (std::string line; std::getline(view, line);) expected.push_back(line);
+      FileHandle file = OpenFileForReading((base + ".prf").c_str());
+      ASSERT_NE(file, nullptr);
+      EXPECT_EQ(StoreView(file), expected);
+      CloseFile(file);
+      EXPECT_EQ(Contents(base + ".prf"), Contents("record_store_cases/" + store + ".prf"));
+      ++checked;
+    }
   }
+  if (checked == 0) GTEST_SKIP() << "no stores from the Windows tests (run the win32 or win64 preset's tests first)";
 }
 
 }  // namespace

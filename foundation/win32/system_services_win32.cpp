@@ -19,6 +19,8 @@ BOOL CALLBACK CollectResourceId(HMODULE, LPCSTR, LPSTR name, LONG_PTR list) {
   return TRUE;
 }
 
+typedef BOOL(WINAPI* FreeSpaceEx)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+
 class Win32SystemServices : public SystemServices {
  public:
   bool AsyncKeyDown(int virtualKey) override { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
@@ -84,6 +86,24 @@ class Win32SystemServices : public SystemServices {
   bool ModuleFileName(ModuleHandle module, char* path, int size) override {
     DWORD length = GetModuleFileNameA(ModuleOrProgram(module), path, static_cast<DWORD>(size));
     return length > 0 && length < static_cast<DWORD>(size);
+  }
+
+  // The extended call where the system has it (bound at each query), else the cluster counts.
+  bool FreeDiskSpace(const char* root, uint64_t* freeBytes) override {
+    HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
+    auto extended = kernel ? reinterpret_cast<FreeSpaceEx>(
+                                 reinterpret_cast<void*>(GetProcAddress(kernel, "GetDiskFreeSpaceExA")))
+                           : nullptr;
+    if (extended) {
+      ULARGE_INTEGER toCaller, total, all;
+      if (!extended(root, &toCaller, &total, &all)) return false;
+      *freeBytes = toCaller.QuadPart;
+      return true;
+    }
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) return false;
+    *freeBytes = static_cast<uint64_t>(sectorsPerCluster) * bytesPerSector * freeClusters;
+    return true;
   }
 };
 

@@ -171,6 +171,11 @@ Bytes Cut(Bytes file, size_t length) {
   return file;
 }
 
+Bytes WithHeaderSize(Bytes file, uint32_t size) {
+  for (int i = 0; i < 4; ++i) file[14 + i] = static_cast<uint8_t>(size >> (8 * i));
+  return file;
+}
+
 std::vector<DamagedCase> DamagedCases() {
   auto with = [](BmpBuilder b, auto change) {
     change(b);
@@ -183,6 +188,11 @@ std::vector<DamagedCase> DamagedCases() {
       {"no signature", no_signature, 24, kImageNotBmp, false},
       {"file header cut", Cut(rgb, 10), 24, kImageReadFailed, false},
       {"information header cut", Cut(rgb, 30), 24, kImageReadFailed, false},
+      {"a 124-byte header cut", WithHeaderSize(rgb, 124), 24, kImageReadFailed, false},
+      {"header size 0", WithHeaderSize(rgb, 0), 24, kImageNotBmp, false},
+      {"header size 11", WithHeaderSize(rgb, 11), 24, kImageNotBmp, false},
+      {"header size 13", WithHeaderSize(rgb, 13), 24, kImageNotBmp, false},
+      {"header size 125", WithHeaderSize(rgb, 125), 24, kImageNotBmp, false},
       {"width 0", with(Rgb24(5, 4), [](BmpBuilder& b) { b.width = 0; }), 24, kImageNotBmp, false},
       {"negative width", with(Rgb24(5, 4), [](BmpBuilder& b) { b.width = -5; }), 24, kImageNotBmp, false},
       {"height INT_MIN", with(Rgb24(5, 4), [](BmpBuilder& b) { b.height = INT32_MIN; }), 24, kImageNotBmp, false},

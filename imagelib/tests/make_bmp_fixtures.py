@@ -39,12 +39,22 @@ def magick_rgb(path):
                           capture_output=True).stdout
 
 
-def bmp(width, height, bits, pixel_data, compression=0, table=(), colors_used=None, masks=b"", gap=b""):
-    """A file with a 40-byte information header; table entries are (r, g, b)."""
-    table_bytes = b"".join(bytes([b, g, r, 0]) for r, g, b in table)
-    offset = 14 + 40 + len(masks) + len(table_bytes) + len(gap)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, len(pixel_data), 0, 0,
-                       len(table) if colors_used is None else colors_used, 0)
+def bmp(width, height, bits, pixel_data, compression=0, table=(), colors_used=None, masks=b"", gap=b"",
+        header_size=40):
+    """A file with an information header of header_size bytes (40 unless
+    given; 12 is the core header with 3-byte table entries); table entries
+    are (r, g, b). Headers of 52 bytes and more hold the masks themselves."""
+    if header_size == 12:
+        info = struct.pack("<IHHHH", 12, width, height, 1, bits)
+        table_bytes = b"".join(bytes([b, g, r]) for r, g, b in table)
+    else:
+        info = struct.pack("<IiiHHIIiiII", header_size, width, height, 1, bits, compression, len(pixel_data), 0, 0,
+                           len(table) if colors_used is None else colors_used, 0)
+        if header_size >= 52:
+            info, masks = info + masks.ljust(12, b"\0"), b""
+        info = info.ljust(header_size, b"\0")
+        table_bytes = b"".join(bytes([b, g, r, 0]) for r, g, b in table)
+    offset = 14 + len(info) + len(masks) + len(table_bytes) + len(gap)
     head = b"BM" + struct.pack("<IHHI", offset + len(pixel_data), 0, 0, offset)
     return head + info + masks + table_bytes + gap + pixel_data
 
@@ -141,7 +151,7 @@ class RleModel:
         self.data += bytes([0, 1])
 
 
-def rle4_file():
+def rle4_file(header_size=40):
     table = [(i * 16, 255 - i * 16, (i * 53) % 256) for i in range(16)]
     m = RleModel(13, 6, True)
     m.run(5, 0x12)
@@ -161,7 +171,7 @@ def rle4_file():
     m.run(3, 0x77)
     m.end()
     pixels = [[table[i] for i in row] for row in m.indexes]
-    return bmp(13, 6, 4, bytes(m.data), compression=2, table=table), pixels
+    return bmp(13, 6, 4, bytes(m.data), compression=2, table=table, header_size=header_size), pixels
 
 
 def rgb555_file():
@@ -173,11 +183,22 @@ def rgb555_file():
     return bmp(width, height, 16, data, colors_used=0), pixels
 
 
-def indexed_file(width, height, bits, table, index_of, gap=b"", top_down=False):
+def masked565_file(header_size):
+    width, height = 9, 4
+    masks = (0xF800, 0x07E0, 0x001F)
+    rows = [[(x * 7919 + y * 104729) & 0xFFFF for x in range(width)] for y in range(height)]
+    data = b"".join(pad4(struct.pack("<%dH" % width, *row)) for row in stored_rows(rows))
+    pixels = expand_16bit(data, width, height, masks)
+    return bmp(width, height, 16, data, compression=3, colors_used=0, masks=struct.pack("<3I", *masks),
+               header_size=header_size), pixels
+
+
+def indexed_file(width, height, bits, table, index_of, gap=b"", top_down=False, header_size=40):
     indexes = [[index_of(x, y) for x in range(width)] for y in range(height)]
     data = b"".join(pad4(pack_indexes(row, bits)) for row in stored_rows(indexes, top_down))
     pixels = [[table[i] for i in row] for row in indexes]
-    return bmp(width, -height if top_down else height, bits, data, table=table, gap=gap), pixels
+    return bmp(width, -height if top_down else height, bits, data, table=table, gap=gap,
+               header_size=header_size), pixels
 
 
 def rgb24_file(rows, top_down=False, gap=b""):
@@ -200,6 +221,18 @@ def own_files():
                                   lambda x, y: (x + 5 * y) % 16, gap=b"\xAA" * 6), 8),
         "own_topdown1": (indexed_file(19, 3, 1, [(0, 0, 0), (255, 255, 255)], lambda x, y: (x // 3 + y) % 2,
                                       top_down=True), 1),
+        # The table and the masks where each header form keeps them.
+        "own_v5_rle4": (rle4_file(header_size=124), 4),
+        "own_v4_gap8": (indexed_file(6, 3, 8, [(i, 255 - i, i // 2) for i in range(0, 256, 16)],
+                                     lambda x, y: (x + 5 * y) % 16, gap=b"\xAA" * 6, header_size=108), 8),
+        "own_v3_grey4": (indexed_file(10, 3, 4, [(i * 17,) * 3 for i in range(16)], lambda x, y: (x + y) % 16,
+                                      header_size=56), 4),
+        # A core header has no count of colours: the table holds all 256.
+        "own_core8": (indexed_file(7, 5, 8, [(i * 3 % 256, 255 - i, i * 7 % 256) for i in range(256)],
+                                   lambda x, y: (x * 5 + y) % 40, header_size=12), 8),
+        "own_masks565": (masked565_file(40), 16),
+        "own_v2_masks565": (masked565_file(52), 16),
+        "own_v5_masks565": (masked565_file(124), 16),
     }
 
 
@@ -218,13 +251,31 @@ def magick_files(folder):
         "im_rgb565": (["convert", ramp, "-define", "bmp:subtype=RGB565"], "BMP", 16),
         "im_rgb555": (["convert", ramp, "-define", "bmp:subtype=RGB555"], "BMP", 16),
         "im_rgb32": (["convert", ramp, "-alpha", "on"], "BMP", 32),
+        "im_grey8": (["convert", ramp, "-colorspace", "Gray", "-type", "Palette", "-compress", "none"], "BMP3", 8),
+        # The default form: 108- or 124-byte headers, the table behind them.
+        "im_v5_pal8": (["convert", ramp, "-colors", "200", "-type", "Palette", "-compress", "none"], "BMP", 8),
+        "im_v5_rle8": (["convert", ramp, "-colors", "200", "-type", "Palette"], "BMP", 8),
+        "im_v5_pal4": (["convert", twelve, "-type", "Palette"], "BMP", 4),
+        "im_v5_pal1": (["convert", ramp, "-threshold", "50%", "-type", "Bilevel"], "BMP", 1),
+        "im_v5_grey8": (["convert", ramp, "-colorspace", "Gray", "-type", "Palette", "-compress", "none"], "BMP", 8),
+        "im_v5_grey_rle8": (["convert", ramp, "-colorspace", "Gray", "-type", "Palette"], "BMP", 8),
+        "im_v5_rgb24": (["convert", ramp, "-type", "TrueColor"], "BMP", 24),
+        # The 12-byte core header with its 3-byte table entries.
+        "im_core_pal8": (["convert", ramp, "-colors", "200", "-type", "Palette"], "BMP2", 8),
+        "im_core_pal4": (["convert", twelve, "-type", "Palette"], "BMP2", 4),
+        "im_core_pal1": (["convert", ramp, "-threshold", "50%", "-type", "Bilevel"], "BMP2", 1),
+        "im_core_rgb24": (["convert", ramp, "-type", "TrueColor"], "BMP2", 24),
     }
     for name, (command, coder, bits) in made.items():
         path = os.path.join(folder, name + ".bmp")
         subprocess.run(command + ["%s:%s" % (coder, path)], check=True)
         data = open(path, "rb").read()
-        width, height = struct.unpack_from("<ii", data, 18)
-        file_bits, compression = struct.unpack_from("<HI", data, 28)
+        if struct.unpack_from("<I", data, 14)[0] == 12:
+            width, height, _, file_bits = struct.unpack_from("<4H", data, 18)
+            compression = 0
+        else:
+            width, height = struct.unpack_from("<ii", data, 18)
+            file_bits, compression = struct.unpack_from("<HI", data, 28)
         assert file_bits == bits, (name, file_bits)
         if bits == 16:
             offset = struct.unpack_from("<I", data, 10)[0]

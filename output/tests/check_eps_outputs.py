@@ -3,7 +3,8 @@ pipeline's rows in .raw) with tools that are not ours: Ghostscript renders
 the EPSF composite (tiff32nc, tiff24nc or tiffgray at the file's resolution)
 and every DCS plate (tiffgray), and the pixels must equal the rows (a grey
 rendering of an EPSF file, its grey line); the
-preview that the binary header points at passes tiffinfo, and exiftool reads
+preview that the binary header points at draws no warning from tiffinfo,
+tiffdump or vips, and exiftool reads
 the header and extracts the same preview. Reports skipped (77) when a tool is
 missing."""
 import glob
@@ -17,13 +18,14 @@ import tempfile
 
 import numpy as np
 
+from tiff_tool_warnings import tiff_warnings
+
 SKIP = 77
 # The largest difference Ghostscript's rendering may show against the samples
 # written: measured over these files (Ghostscript 10.0), it renders them exactly.
 TOLERANCE = {'tiff32nc': 0, 'tiff24nc': 0, 'tiffgray': 0}
 DEVICES = {4: 'tiff32nc', 3: 'tiff24nc', 1: 'tiffgray'}
-# The preview takes the TIFF writer's fixed tag order (269 and 315 behind 296); libtiff says so.
-ALLOWED = ('tags are not sorted in ascending order',)
+
 
 
 def read_tiff(path):
@@ -87,11 +89,7 @@ def check_preview(name, path, data, work, failures):
     magic, ps_at, ps_length, _, _, tiff_at, tiff_length, checksum = struct.unpack_from('<IIIIIIIH', data, 0)
     preview = os.path.join(work, name + '.preview.tif')
     open(preview, 'wb').write(data[tiff_at:tiff_at + tiff_length])
-    run = subprocess.run(['tiffinfo', preview], capture_output=True, text=True)
-    problems = [line for line in (run.stdout + run.stderr).splitlines()
-                if ('Error' in line or 'Warning' in line) and not any(allowed in line for allowed in ALLOWED)]
-    if run.returncode != 0 or problems:
-        failures.append('%s: tiffinfo on the preview: %s' % (name, problems or run.stderr))
+    failures += ['%s: the preview: %s' % (name, problem) for problem in tiff_warnings(preview)[0]]
     run = subprocess.run(['exiftool', '-s', '-s', '-s', '-FileType', path], capture_output=True, text=True)
     if run.stdout.strip() != 'EPS':
         failures.append('%s: exiftool reads %r' % (name, run.stdout.strip()))
@@ -146,7 +144,7 @@ def check_file(base, work):
 
 def main():
     folder = sys.argv[1]
-    for tool in ('gs', 'tiffinfo', 'exiftool'):
+    for tool in ('gs', 'tiffinfo', 'tiffdump', 'exiftool'):
         if not shutil.which(tool):
             print('SKIPPED: %s is missing' % tool)
             return SKIP

@@ -1,8 +1,9 @@
 """Checks the TIFF writer test's files (tiff_NAME.tif with its .txt and the
 pipeline's rows in .raw) with tools that are not ours: libtiff's tiffinfo and
-tiffdump, ImageMagick's identify, djpeg for the thumbnail resource, and a
-small reader of the bytes written here. Reports skipped (77) when a tool is
-missing."""
+tiffdump and vips (none may warn), ImageMagick's identify, djpeg for the
+thumbnail resource, exiftool and lcms2's tificc for the embedded profile, and
+a small reader of the bytes written here. Reports
+skipped (77) when a tool is missing."""
 import glob
 import os
 import shutil
@@ -13,9 +14,9 @@ import tempfile
 
 import numpy as np
 
+from tiff_tool_warnings import tiff_warnings
+
 SKIP = 77
-# The writer keeps its fixed tag order (34377 before 269 and 315); libtiff says so.
-ALLOWED = ('tags are not sorted in ascending order',)
 
 
 def read_ifd(data, at):
@@ -42,18 +43,22 @@ def expected_rows(raw, bits, photometric):
     return values.tobytes()
 
 
-def warnings_of(path):
-    run = subprocess.run(['tiffinfo', path], capture_output=True, text=True)
-    problems = []
-    for line in (run.stderr + run.stdout).splitlines():
-        if 'Warning' not in line and 'Error' not in line and 'Null count' not in line:
-            continue
-        if any(allowed in line for allowed in ALLOWED):
-            continue
-        problems.append(line)
-    if run.returncode != 0:
-        problems.append('tiffinfo failed')
-    return problems, run.stdout
+def check_profile(base, length, info):
+    """The embedded profile is the fixtures' output.icc as exiftool extracts it, and tificc converts with it."""
+    failures = []
+    if 'ICC Profile: <present>, %d bytes' % length not in info:
+        failures.append('%s: tiffinfo does not see the embedded profile' % base)
+    extracted = subprocess.run(['exiftool', '-b', '-ICC_Profile', base + '.tif'], capture_output=True)
+    if extracted.stdout != open('output.icc', 'rb').read():
+        failures.append('%s: exiftool extracts %d profile bytes, not output.icc' % (base, len(extracted.stdout)))
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run(['tificc', base + '.tif', os.path.join(folder, 'converted.tif')],
+                             capture_output=True, text=True)
+    # tificc prints its banner on stderr; a complaint names an error or a warning.
+    complaints = [line for line in run.stderr.splitlines() if 'rror' in line or 'arning' in line]
+    if run.returncode != 0 or complaints:
+        failures.append('%s: tificc: %s' % (base, complaints or 'failed'))
+    return failures
 
 
 def check_file(base):
@@ -71,12 +76,12 @@ def check_file(base):
     raw = open(base + '.raw', 'rb').read()
     if data[strip:strip + count] != expected_rows(raw, bits, photometric) or count != len(raw):
         failures.append('%s: the strip is not the pipeline\'s rows' % base)
-    problems, info = warnings_of(base + '.tif')
-    failures += ['%s: tiffinfo: %s' % (base, p) for p in problems]
+    problems, info = tiff_warnings(base + '.tif')
+    failures += ['%s: %s' % (base, p) for p in problems]
     if 'Image Width: %d Image Length: %d' % (width, height) not in info:
         failures.append('%s: tiffinfo reads another size' % base)
-    if 34675 in tags and 'ICC Profile: <present>, %d bytes' % tags[34675][1] not in info:
-        failures.append('%s: tiffinfo does not see the embedded profile' % base)
+    if 34675 in tags:
+        failures += check_profile(base, tags[34675][1], info)
     dump = subprocess.run(['tiffdump', base + '.tif'], capture_output=True, text=True)
     if dump.returncode != 0 or 'Directory 0' not in dump.stdout:
         failures.append('%s: tiffdump cannot read it' % base)
@@ -98,8 +103,8 @@ def check_preview(base):
     preview, last = read_ifd(data, next_ifd)
     if preview[254][2] != 1 or last != 0:
         failures.append('%s: the second directory is no reduced image' % base)
-    problems, info = warnings_of(base + '.tif')
-    failures += ['%s: tiffinfo: %s' % (base, p) for p in problems]
+    problems, info = tiff_warnings(base + '.tif')
+    failures += ['%s: %s' % (base, p) for p in problems]
     if info.count('TIFF Directory at offset') != 2:
         failures.append('%s: tiffinfo does not see two directories' % base)
     start, length, width, height = map(int, open(base + '.thumb').read().split())
@@ -122,7 +127,7 @@ def check_preview(base):
 
 
 def main():
-    for tool in ('tiffinfo', 'tiffdump', 'djpeg', 'identify'):
+    for tool in ('tiffinfo', 'tiffdump', 'djpeg', 'identify', 'exiftool', 'tificc'):
         if not shutil.which(tool):
             print('%s is missing' % tool)
             sys.exit(SKIP)

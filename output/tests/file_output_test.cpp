@@ -149,6 +149,38 @@ TEST_F(FileOutputTest, FormatsTheFramesCanHold) {
 }
 
 // The save-as dialog offers the types the frames hold; the chosen name gets the type's extension.
+// The free space of the output drive against the need: 4 GiB free and more,
+// or a drive that cannot be read, count as enough whatever the need.
+TEST_F(FileOutputTest, FreeSpaceAgainstTheNeed) {
+  constexpr uint64_t kNeed = 102098430, kGiB = uint64_t{1} << 30;
+  const struct Case {
+    const char* name;
+    bool known;
+    uint64_t free, need;
+    bool enough;
+  } cases[] = {
+      {"below the need", true, kNeed - 1, kNeed, false},
+      {"at the need", true, kNeed, kNeed, true},
+      {"above the need", true, kNeed + 1, kNeed, true},
+      {"a byte under 4 GiB, more needed", true, 4 * kGiB - 1, 6 * kGiB, false},
+      {"4 GiB, more needed", true, 4 * kGiB, 6 * kGiB, true},
+      {"above 4 GiB, more needed", true, 5 * kGiB, 6 * kGiB, true},
+      {"unreadable", false, 0, kNeed, true},
+  };
+  for (const Case& c : cases) {
+    system_->freeSpaceKnown = c.known;
+    system_->freeBytes = c.free;
+    EXPECT_EQ(HasFreeSpaceFor(c.need), c.enough) << c.name;
+  }
+  // The drive's root is asked; a path without a drive asks its folder.
+  system_->freeSpaceRoots.clear();
+  for (const char* path : {"D:\\Bilder\\scan.tif", "Bilder/neu/scan.tif"}) {
+    ASSERT_TRUE(SaveOutputPath(path));
+    HasFreeSpaceFor(1);
+  }
+  EXPECT_EQ(system_->freeSpaceRoots, (std::vector<std::string>{"D:\\", "Bilder/neu"}));
+}
+
 TEST_F(FileOutputTest, TheChosenFileIsStoredWithItsTypesExtension) {
   FrameRecord frame{};
   frame.colorMode = 2;

@@ -1,8 +1,10 @@
 """Writes the images of the writer tests into the given folder: the band-producer
 images (each NAME.tif with its NAME.expect), an RGB image whose strips after
 the third start at the last byte of the file, so that the device delivers fewer
-rows than the header announces, and the header of a 40000 x 40000 48-bit image
-(9.6 GB of samples) whose strips all point at the same few bytes."""
+rows than the header announces, the header of a 40000 x 40000 48-bit image
+(9.6 GB of samples) whose strips all point at the same few bytes, an RGB
+output profile (output.icc) for the writers to embed, and a TIFF and a PSD
+that carry two paths, an IPTC block and a resolution among their resources."""
 import os
 import struct
 import sys
@@ -10,6 +12,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'session', 'tests'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'color', 'tests'))
+import icc_tools  # noqa: E402
+import make_psd_fixtures  # noqa: E402
 import make_scan_fixtures  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
 
@@ -52,6 +57,18 @@ def huge_header(path, size=40000, rows_per_strip=1000):
     open(path, 'wb').write(bytes(out))
 
 
+def resource(rid, name, data):
+    """One Photoshop resource block: the name and the data padded to even."""
+    pname = bytes([len(name)]) + name
+    pname += b'\0' * (len(pname) % 2)
+    return b'8BIM' + struct.pack('>H', rid) + pname + struct.pack('>I', len(data)) + data + b'\0' * (len(data) % 2)
+
+
+# Two paths (2003 named, 2010 unnamed), an IPTC record (1028) and a resolution (1005, not carried over).
+SOURCE_RESOURCES = (resource(1005, b'', b'\0\x48\0\0' * 4) + resource(2003, b'Umriss', b'path one data')
+                    + resource(1028, b'', b'\x1c\x02\x05\x00\x04Bild') + resource(2010, b'', b'pathtwo!'))
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -60,6 +77,13 @@ def main():
     tiff.striped('writer_short_rgb24', 29, 40, 3, 8, '<', 4, out=out)
     cut_strips(os.path.join(out, 'writer_short_rgb24.tif'))
     huge_header(os.path.join(out, 'writer_huge_rgb48.tif'))
+    tiff.striped('writer_paths_rgb24', 30, 20, 3, 8, '<', 5, out=out,
+                 extra={34377: (tiff.UNDEFINED, SOURCE_RESOURCES)})
+    make_psd_fixtures.write(os.path.join(out, 'writer_paths_rgb24.psd'),
+                            make_psd_fixtures.psd(width=30, height=20, resources=SOURCE_RESOURCES))
+    primaries = ((0.4361, 0.2225, 0.0139), (0.3851, 0.7169, 0.0971), (0.1431, 0.0606, 0.7141))
+    with open(os.path.join(out, 'output.icc'), 'wb') as f:
+        f.write(icc_tools.matrix_trc_profile('Ausgabe', [563], primaries))
 
 
 if __name__ == '__main__':

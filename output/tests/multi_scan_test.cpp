@@ -2,6 +2,11 @@
 // layer, each pass with its own offset, or passes of one constant sample.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 #include <string>
 #include <vector>
 
@@ -218,5 +223,30 @@ TEST_F(MultiScanTest, APassFileThatCannotBeMadeTellsSo) {
   EXPECT_TRUE(gScript.focusModes.empty());
   EXPECT_EQ(prompts.Asked(0).text, "Fehler bei Scan Start.\n\nKann Datei nicht \xf6" "ffnen.");
 }
+
+#if !defined(_WIN32)
+// A drive without room for the pass files, made by a file-size limit: error
+// 152 after "Fehler bei Scan Start.", and no pass file stays.
+TEST_F(MultiScanTest, NoRoomForThePassFilesTellsSo) {
+  gScript.values = {0, 1};
+  FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  frame.multiScan = 1;
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
+  rlimit kept = {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+  rlimit small = kept;
+  small.rlim_cur = 64;
+  void (*signalKept)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool failed = Write(writer, frame);
+  setrlimit(RLIMIT_FSIZE, &kept);
+  std::signal(SIGXFSZ, signalKept);
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(gScript.focusModes.empty()) << "no pass was read";
+  EXPECT_EQ(prompts.Asked(0).text, "Fehler bei Scan Start.\n\nZu wenig Platz auf dem Laufwerk.");
+}
+#endif
 
 }  // namespace

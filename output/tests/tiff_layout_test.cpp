@@ -82,6 +82,7 @@ TEST_P(TiffHeaderTest, EntriesInTheirOrderWithTheirValues) {
       {258, 3, static_cast<uint32_t>(c.spp), c.bitsValue},
       {259, 3, 1, 1},
       {262, 3, 1, c.photometric},
+      {269, 2, 17, 254},
       {273, 4, 1, strip},
       {277, 3, 1, static_cast<uint32_t>(c.spp)},
       {278, 4, 1, 7},
@@ -90,9 +91,8 @@ TEST_P(TiffHeaderTest, EntriesInTheirOrderWithTheirValues) {
       {283, 5, 1, 238},
       {284, 3, 1, 1},
       {296, 3, 1, 2},
-      {34377, 1, 0, 0},
-      {269, 2, 17, 254},
       {315, 2, 1, 0},  // the empty text stands in the entry: four zero bytes
+      {34377, 1, 0, 0},
       {34675, 7, 3145, 1278},
   };
   for (int i = 0; i < entries; ++i) {
@@ -137,13 +137,13 @@ TEST(TiffHeaderTexts, ShortTextsStandInTheirEntry) {
     p.artist = c.text;
     uint8_t h[kTiffHeaderBlockSize];
     BuildTiffHeader(h, p);
-    for (int index : {15, 16}) {
+    for (int index : {6, 15}) {
       const uint8_t* e = h + 10 + 12 * index;
       SCOPED_TRACE(std::string(c.text) + " entry " + std::to_string(index + 1));
       EXPECT_EQ(Le32(e + 4), c.count);
       uint8_t expected[4] = {};
       if (c.inline_) std::memcpy(expected, c.text, std::strlen(c.text));
-      else PutLittle32(expected, index == 15 ? 254 : 766);
+      else PutLittle32(expected, index == 6 ? 254 : 766);
       EXPECT_EQ(std::memcmp(e + 8, expected, 4), 0);
     }
     EXPECT_STREQ(reinterpret_cast<const char*>(h + 254), c.text);
@@ -164,7 +164,7 @@ TEST(TiffHeaderTest, AnEmptyResourceEntryIsTakenOut) {
     EXPECT_EQ(RemoveResourceEntry(h), oldNext - 12);
     const int entries = profile ? 17 : 16;
     ASSERT_EQ(Le16(h + 8), entries);
-    const uint16_t tags[] = {254, 256, 257, 258, 259, 262, 273, 277, 278, 279, 282, 283, 284, 296, 269, 315, 34675};
+    const uint16_t tags[] = {254, 256, 257, 258, 259, 262, 269, 273, 277, 278, 279, 282, 283, 284, 296, 315, 34675};
     for (int i = 0; i < entries; ++i) EXPECT_EQ(EntryAt(h + 8, i).tag, tags[i]) << i;
     EXPECT_EQ(Le32(h + oldNext - 12), 9000u);
     EXPECT_EQ(Le32(h + oldNext), 0u);

@@ -5,14 +5,17 @@
 // directory for the independent checks of check_tiff_outputs.py.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/memory.h"
+#include "output/eps_resources.h"
 #include "output/output_names.h"
 #include "output/tests/writer_test_support.h"
 #include "output/tiff_file_writer.h"
@@ -149,43 +152,148 @@ TEST(TiffSpaceNeed, ImageBytesAndTheSpare) {
   EXPECT_EQ(TiffSpaceNeed(100000000, true), 202098430u);
 }
 
-// A writer that embeds a 3145-byte profile of its own, as colour management would hand it over.
+// A writer that embeds a real output profile (the fixtures' output.icc), as colour management would hand it over.
 class ProfileWriter : public TiffFileWriter {
  public:
-  static constexpr uint32_t kProfileSize = 3145;
+  explicit ProfileWriter(std::vector<uint8_t> profile) : profile_(std::move(profile)) {}
 
  protected:
   bool OpenOutput() override {
-    profileData_ = NewMemHandle(kProfileSize);
+    profileData_ = NewMemHandle(static_cast<uint32_t>(profile_.size()));
     if (!profileData_) return false;
-    for (uint32_t i = 0; i < kProfileSize; ++i) profileData_->data[i] = static_cast<uint8_t>(i * 13 + 1);
-    profileSize_ = kProfileSize;
+    std::memcpy(profileData_->data, profile_.data(), profile_.size());
+    profileSize_ = static_cast<uint32_t>(profile_.size());
     return TiffFileWriter::OpenOutput();
   }
+
+ private:
+  std::vector<uint8_t> profile_;
 };
 
 TEST_F(TiffWriterTest, AnEmbeddedProfileStandsBeforeTheRowsPaddedToEven) {
   FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
   RawTestWriter raw("tiff_profile.raw", Scratch("first.raw"));
   ASSERT_FALSE(Write(raw, frame));
-  ProfileWriter writer;
+  const std::vector<uint8_t> profile = ReadOutput("output.icc");
+  ASSERT_GT(profile.size(), 128u);
+  ProfileWriter writer(profile);
   ASSERT_FALSE(WriteTiff(writer, "tiff_profile", frame));
   const std::vector<uint8_t> file = ReadOutput("tiff_profile.tif");
-  ASSERT_GT(file.size(), 1278u + 3146u);
+  const uint32_t padded = static_cast<uint32_t>(profile.size() + profile.size() % 2);
+  ASSERT_GT(file.size(), 1278u + padded);
   // The live pane's thumbnail (a Windows build) keeps 34377; without a resource it leaves: 17 entries.
   const bool thumbnail = TagValue(file, 34377) != UINT32_MAX;
   EXPECT_EQ(Le16(&file[8]), thumbnail ? 18 : 17);
   EXPECT_EQ(TagValue(file, 34675), 1278u);
-  EXPECT_EQ(TagValue(file, 273), 1278u + 3146u);
-  for (uint32_t i = 0; i < ProfileWriter::kProfileSize; ++i)
-    ASSERT_EQ(file[1278 + i], static_cast<uint8_t>(i * 13 + 1)) << i;
-  EXPECT_EQ(file[1278 + 3145], 0);
+  EXPECT_EQ(TagValue(file, 273), 1278u + padded);
+  EXPECT_TRUE(std::equal(profile.begin(), profile.end(), file.begin() + 1278));
+  if (padded != profile.size()) EXPECT_EQ(file[1278 + profile.size()], 0);
   const std::vector<uint8_t> rows = ReadOutput("tiff_profile.raw");
-  EXPECT_EQ(std::memcmp(&file[1278 + 3146], rows.data(), rows.size()), 0);
+  EXPECT_EQ(std::memcmp(&file[1278 + padded], rows.data(), rows.size()), 0);
   FILE* text = std::fopen("tiff_profile.txt", "w");
   ASSERT_NE(text, nullptr);
   std::fprintf(text, "%d %d 3 8 2\n", raw.Columns(), raw.Rows());
   std::fclose(text);
+}
+
+// The drive's free space against the image and its spare: too little refuses the file with "Zu wenig Platz
+// auf dem Laufwerk"; 4 GiB free count as enough.
+TEST_F(TiffWriterTest, TooLittleRoomRefusesTheFile) {
+  const FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  system_->freeSpaceKnown = true;
+  system_->freeBytes = TiffSpaceNeed(1, false);  // the spare and a byte: less than the image needs
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerOk);
+    TiffFileWriter writer;
+    EXPECT_TRUE(WriteTiff(writer, "kein_platz", frame));
+    EXPECT_EQ(prompts.Asked(0).textId, 216u);
+  }
+  system_->freeBytes = uint64_t{1} << 32;
+  TiffFileWriter writer;
+  EXPECT_FALSE(WriteTiff(writer, "kein_platz", frame));
+  system_->freeSpaceKnown = false;
+  DeleteFileAt("kein_platz.tif");
+}
+
+struct Resource {
+  uint16_t id;
+  std::string name;
+  std::vector<uint8_t> data;
+};
+
+// The Photoshop resource blocks in the bytes, thumbnails (1033) left out.
+std::vector<Resource> ResourcesIn(const uint8_t* at, size_t size) {
+  std::vector<Resource> found;
+  for (size_t i = 0; i + 12 <= size && std::memcmp(at + i, "8BIM", 4) == 0;) {
+    Resource r;
+    r.id = static_cast<uint16_t>(at[i + 4] << 8 | at[i + 5]);
+    const size_t nameLength = at[i + 6];
+    r.name.assign(reinterpret_cast<const char*>(at + i + 7), nameLength);
+    i += 6 + (nameLength + 2) / 2 * 2;
+    const size_t length = size_t{at[i]} << 24 | size_t{at[i + 1]} << 16 | size_t{at[i + 2]} << 8 | at[i + 3];
+    r.data.assign(at + i + 4, at + i + 4 + length);
+    i += 4 + (length + 1) / 2 * 2;
+    if (r.id != kResourceThumbnail) found.push_back(r);
+  }
+  return found;
+}
+
+std::vector<uint8_t> Bytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
+
+// The source's paths (2003 "Umriss", 2010) are numbered again from 2000 in
+// the order found, its IPTC block (1028) follows; nothing else is carried
+// over. The same holds for the EPS writer's Photoshop block, which adds the
+// output resolution.
+TEST_F(TiffWriterTest, SourcePathsAndTheIptcBlockAreCarriedOver) {
+  const std::vector<uint8_t> iptc = {0x1c, 0x02, 0x05, 0x00, 0x04, 'B', 'i', 'l', 'd'};
+  for (const std::string source : {"tif", "psd"}) {
+    SCOPED_TRACE(source);
+    FrameRecord frame = OpenFrame("writer_paths_rgb24." + source, 8, true);
+    const std::string name = "tiff_paths_" + source;
+    RawTestWriter raw(name + ".raw", Scratch("first.raw"));
+    ASSERT_FALSE(Write(raw, frame));
+    TiffFileWriter writer;
+    ASSERT_FALSE(WriteTiff(writer, name, frame));
+    const std::vector<uint8_t> file = ReadOutput(name + ".tif");
+    const uint32_t count = GetLittle32(&file[kTiffResourceCountAt]), at = GetLittle32(&file[kTiffResourceOffsetAt]);
+    ASSERT_LE(size_t{at} + count, file.size());
+    const std::vector<Resource> written = ResourcesIn(&file[at], count);
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].id, 2000);
+    EXPECT_EQ(written[0].name, "Umriss");
+    EXPECT_EQ(written[0].data, Bytes("path one data"));
+    EXPECT_EQ(written[1].id, 2001);
+    EXPECT_EQ(written[1].name, "");
+    EXPECT_EQ(written[1].data, Bytes("pathtwo!"));
+    EXPECT_EQ(written[2].id, kResourceIptc);
+    EXPECT_EQ(written[2].data, iptc);
+    FILE* text = std::fopen((name + ".txt").c_str(), "w");
+    ASSERT_NE(text, nullptr);
+    std::fprintf(text, "%d %d 3 8 2\n", raw.Columns(), raw.Rows());
+    std::fclose(text);
+
+    std::string block;
+    ASSERT_TRUE(BuildImageResourcesBlock(PanePreview{}, 300, &block));
+    std::vector<uint8_t> bytes;
+    for (size_t i = block.find("\r\n") + 2; i + 1 < block.size() && block.compare(i, 4, "%End") != 0;) {
+      if (block[i] == '%' || block[i] == ' ' || block[i] == '\r' || block[i] == '\n') {
+        ++i;
+        continue;
+      }
+      bytes.push_back(static_cast<uint8_t>(std::stoi(block.substr(i, 2), nullptr, 16)));
+      i += 2;
+    }
+    const std::vector<Resource> eps = ResourcesIn(bytes.data(), bytes.size());
+    ASSERT_EQ(eps.size(), 4u);
+    EXPECT_EQ(eps[0].id, 2000);
+    EXPECT_EQ(eps[0].name, "Umriss");
+    EXPECT_EQ(eps[1].id, 2001);
+    EXPECT_EQ(eps[1].data, Bytes("pathtwo!"));
+    EXPECT_EQ(eps[2].id, kResourceIptc);
+    EXPECT_EQ(eps[2].data, iptc);
+    EXPECT_EQ(eps[3].id, 1005) << "the output resolution";
+  }
 }
 
 // A writer that hands its own preview and thumbnail to the trailing parts, as the pane would.
@@ -234,7 +342,7 @@ TEST_F(TiffWriterTest, PreviewDirectoryAndThumbnailResourceAreAppended) {
   EXPECT_EQ(GetLittle32(&file[214]), imageEnd);
   EXPECT_EQ(Le16(&file[imageEnd]), 14);
   const uint32_t resources = imageEnd + 196 + KnownPreviewWriter::kWidth * KnownPreviewWriter::kHeight * 3;
-  const uint32_t count = GetLittle32(&file[182]), offset = GetLittle32(&file[186]);
+  const uint32_t count = GetLittle32(&file[kTiffResourceCountAt]), offset = GetLittle32(&file[kTiffResourceOffsetAt]);
   EXPECT_EQ(offset, resources);
   EXPECT_EQ(offset + count, file.size());
   EXPECT_EQ(std::memcmp(&file[offset], "8BIM\x04\x09\0\0", 8), 0);

@@ -55,6 +55,18 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds = 30000) {
   return done();
 }
 
+BOOL CALLBACK NotePendingPaint(HWND child, LPARAM pending) {
+  if (GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(pending) = true;
+  return TRUE;
+}
+
+// Whether the window or one of its children still has something to paint.
+bool PaintPending(HWND window) {
+  bool pending = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+  EnumChildWindows(window, NotePendingPaint, reinterpret_cast<LPARAM>(&pending));
+  return pending;
+}
+
 struct WindowSearch {
   const std::string* caption;
   HWND found;
@@ -239,9 +251,9 @@ void Enhance(const std::string& exe, const std::string& image, const std::string
   Press(program.Item(kSave));
   ChooseFile("Save current image to this file", out + "\\enhanced.bmp");
   WaitForSave(program, out + "\\enhanced.bmp");
-  // The program has painted what it set before it answers.
-  Sleep(500);
+  // The program has painted what it set before the screen is taken.
   SendMessageTimeoutA(program.dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr);
+  if (!WaitFor([&] { return !PaintPending(program.dialog); })) Fail("the window never finished painting");
   SaveScreen(out + "\\screenshot.bmp");
   Exit(program);
 }

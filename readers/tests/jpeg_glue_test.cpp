@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/scoped_prompts.h"
 #include "readers/jpeg/jpeg_glue.h"
 #include "readers/tests/pnm_file.h"
 
@@ -226,6 +227,27 @@ TEST(JpegGlue, ErrorsReachTheSinkOnlyWhenShown) {
       EXPECT_EQ(gShown[0], JpegLastError(o.get()).text);
     }
   }
+  SetJpegMessageSink(previous);
+}
+
+// Without a sink of its own the library's message is a stop box through the
+// prompt seam: a test that does not answer it fails instead of hanging.
+TEST(JpegGlue, TheDefaultSinkAsksThroughThePromptSeam) {
+  JpegMessageSink previous = SetJpegMessageSink(nullptr);
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  Object o(8);
+  JpegShowMessages(o.get(), true);
+  FileHandle file = OpenFileForReading("notjpeg.jpg");
+  ASSERT_TRUE(o.lib().fileSource(o.get(), file));
+  bool headerOk = false;
+  EXPECT_FALSE(o.lib().readHeader(o.get(), true, &headerOk));
+  CloseFile(file);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).kind, PromptKind::kMessageBox);
+  EXPECT_EQ(prompts.Asked(0).text, JpegLastError(o.get()).text);
+  EXPECT_EQ(prompts.Asked(0).title, "");
+  EXPECT_EQ(prompts.Asked(0).style, kBoxIconStop | kBoxOk);
   SetJpegMessageSink(previous);
 }
 

@@ -101,7 +101,7 @@ void CutFrame(FrameRecord* frame, uint16_t columns, uint16_t rows) {
 }  // namespace
 
 FrameRecord ScanTest::OpenFrame(const std::string& name, int bits, bool rgb, uint32_t rows) {
-  EXPECT_TRUE(OpenImageDevice(Fixture(name + ".tif").c_str()));
+  EXPECT_TRUE(OpenImageDevice(Fixture(name.find('.') == std::string::npos ? name + ".tif" : name).c_str()));
   const ImageFileInfo& info = gDeviceLayer.openedInfo;
   FrameRecord frame = {};
   FrameInitInputs inputs = {};

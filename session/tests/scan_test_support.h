@@ -34,7 +34,8 @@ class ScanTest : public SessionTest {
   // The frame's samples read straight through a reader of the image, with
   // the output tables that carry the frame's tone into 8-bit samples.
   ExpectedImage ReadStraight(const std::string& name, FrameRecord frame) const;
-  // Opens the image as the device; a frame over all of it (rows: its first rows only).
+  // Opens the image (NAME.tif, or the file named with its extension) as the device; a frame over all of it
+  // (rows: its first rows only).
   // 8-bit colour frames cover the image's even part, as the device sizes them.
   FrameRecord OpenFrame(const std::string& name, int bits, bool rgb, uint32_t rows = 0);
   // PrepareScan and RunScan until the null band.

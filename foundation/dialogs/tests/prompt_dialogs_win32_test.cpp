@@ -30,6 +30,9 @@ void HoldForALook() {
   if (hold) Sleep(static_cast<DWORD>(std::atoi(hold)));
 }
 
+// Returns once the window has painted what it has been asked to.
+void PaintNow(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
 std::string TempFolder() {
   char folder[MAX_PATH];
   GetTempPathA(sizeof folder, folder);
@@ -115,7 +118,7 @@ TEST(OpenImageDialog, ShowsThePreviewAndTheFileSizeOfTheSelectedImage) {
     DialogRobot::WaitForText(size, "59K", 3000);
     sizeShown = DialogRobot::TextOf(size);
     HWND preview = GetDlgItem(hook, kPreviewButton);
-    Sleep(300);
+    PaintNow(preview);
     RECT box;
     GetClientRect(preview, &box);
     HDC dc = GetDC(preview);
@@ -166,7 +169,7 @@ TEST(OpenImageDialog, AFileThatIsNoImageLeavesThePreviewEmpty) {
     DialogRobot::WaitForText(size, "0K", 3000);
     sizeShown = DialogRobot::TextOf(size);
     HWND preview = GetDlgItem(hook, kPreviewButton);
-    Sleep(300);
+    PaintNow(preview);
     RECT box;
     GetClientRect(preview, &box);
     HDC dc = GetDC(preview);
@@ -237,19 +240,19 @@ TEST(SaveImageDialog, TheBatchCounterIsCorrectedTwoSecondsAfterTyping) {
     DialogRobot::Click(hook, kSaveAsOptionsButton);
     DWORD typed = GetTickCount();
     SetWindowTextA(counter, "12000");
-    Sleep(1000);
     shownSoonAfter = DialogRobot::TextOf(counter);
+    // Polled: the time of the first change shows when the correction came.
     corrected = DialogRobot::WaitForText(counter, "9999", 4000);
     correctedAfter = GetTickCount() - typed;
     HWND reset = GetDlgItem(hook, kSaveAsResetCheck);
     SendMessageA(reset, BM_CLICK, 0, 0);
-    Sleep(100);
+    DialogRobot::WaitForText(counter, "1", 3000);
     shownAfterReset = DialogRobot::TextOf(counter);
     editEnabledAfterReset = IsWindowEnabled(counter) != FALSE;
     HWND types = GetDlgItem(dialog, cmb1);
     SendMessageA(types, CB_SETCURSEL, 0, 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
-    Sleep(100);
+    DialogRobot::WaitForText(nameBox, "scan.tif", 3000);
     fileNameAfterTypeChange = DialogRobot::TextOf(nameBox);
     optionsEnabledForTiff = IsWindowEnabled(GetDlgItem(hook, kSaveAsOptionsButton)) != FALSE;
     HoldForALook();

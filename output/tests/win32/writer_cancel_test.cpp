@@ -2,6 +2,7 @@
 // Cancel button and the job manager's Stop set): during the bands, and during
 // the passes of a multi-scan.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -102,6 +103,35 @@ TEST_F(WriterCancelTest, ACancelInTheMultiScanPassesLeavesNoPassFile) {
   GetTemporaryFolder(folder, sizeof folder);
   for (int n = 0; n < 2; ++n)
     EXPECT_FALSE(FileExists((std::string(folder) + "QB_Multi_Temp_" + std::to_string(n) + ".tif").c_str())) << n;
+}
+
+// Each pass names itself in the progress window: "Multi Scan... (pass / passes)".
+std::vector<std::string> gPassTexts;
+uint8_t NotingRead(bool stop, uint8_t* out, uint32_t wanted, uint32_t* made) {
+  char text[256] = "";
+  GetDlgItemTextA(static_cast<HWND>(GetProgressWindow()), kProgressTextItem, text, sizeof text);
+  if (gPassTexts.empty() || gPassTexts.back() != text) gPassTexts.push_back(text);
+  return ReadDeviceScanLines(stop, out, wanted, made);
+}
+const PassDeviceRead kNotingDevice = {StartDeviceRead, NotingRead, CloseImageDevice};
+
+TEST_F(WriterCancelTest, EachPassShowsItsNumberInTheTitle) {
+  system_->strings[kMultiScanTitleString] = "Multi Scan...";
+  gDeviceLayer.multiScan.offered = true;
+  gDeviceLayer.multiScan.table[2].passCount = 3;
+  SetPassDeviceRead(&kNotingDevice);
+  gPassTexts.clear();
+  FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  frame.multiScan = 2;
+  RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
+  EXPECT_FALSE(Write(writer, frame));
+  ASSERT_EQ(gPassTexts.size(), 3u);
+  for (int pass = 1; pass <= 3; ++pass) {
+    const std::string title = "Multi Scan... (" + std::to_string(pass) + " / 3)";
+    const std::string& shown = gPassTexts[static_cast<size_t>(pass - 1)];
+    EXPECT_TRUE(shown.size() >= title.size() && shown.compare(shown.size() - title.size(), title.size(), title) == 0)
+        << "pass " << pass << " shows \"" << shown << "\"";
+  }
 }
 
 }  // namespace
