@@ -429,7 +429,7 @@ void TiffReader::LoadBand(uint32_t firstLine, uint32_t bandRows) {
   }
 }
 
-// Rows that lie one after another in a strip come in one read; a run the
+// Rows that lie one after another in the file come in one read; a run the
 // file cannot give whole is read again line by line, so that each line is
 // zero-filled and marked short on its own.
 void TiffReader::LoadStripLines(uint32_t firstLine, uint32_t rows, uint8_t* to, uint8_t* lineShort) const {
@@ -443,6 +443,13 @@ void TiffReader::LoadStripLines(uint32_t firstLine, uint32_t rows, uint8_t* to, 
     bool whole = false;
     if (strip < layout_.strips.size()) {
       run = std::min(rows - index, layout_.rowsPerStrip - rowInStrip);
+      // Strips stored one after another make one run.
+      for (size_t next = strip + 1; run < rows - index && next < layout_.strips.size() &&
+                                    layout_.strips[next].offset == layout_.strips[next - 1].offset +
+                                                                       layout_.rowsPerStrip * rowBytes;
+           ++next) {
+        run = std::min(rows - index, run + layout_.rowsPerStrip);
+      }
       whole = run > 1 && source_.Read(layout_.strips[strip].offset + rowInStrip * rowBytes, row, run * rowBytes);
     }
     for (uint32_t k = 0; k < run; ++k) {
