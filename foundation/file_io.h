@@ -29,6 +29,12 @@ bool WriteBytesAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t
 bool GetFileSize(FileHandle file, uint64_t* size);
 // Cuts or extends the file to the size.
 bool SetFileSize(FileHandle file, uint64_t size);
+// A read-only view of the file's first size bytes, for gathering many small
+// pieces without a system call each; null when it cannot be had (a size past
+// the end of the file, or a 32-bit process without the address space), and
+// the caller then reads. The view is given back with UnmapFileView.
+const uint8_t* MapFileView(FileHandle file, uint64_t size);
+void UnmapFileView(const uint8_t* view, uint64_t size);
 // The path of the open file, in the system's form; false when the system
 // cannot tell or it does not fit.
 bool GetOpenFilePath(FileHandle file, char* path, uint32_t size);

@@ -1,6 +1,7 @@
 // The second pass of the writers: the first-pass file copied into the output
 // in blocks of at most copyBlockLimit_ bytes, reoriented as the frame asks.
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/memory.h"
 #include "foundation/progress/session_values.h"
@@ -45,10 +46,14 @@ bool ImageFileWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uin
   uint8_t* to = buffer;
   for (int32_t r = 0; r < block.rows; ++r) {
     const uint64_t row = rowBytes * static_cast<uint64_t>(block.firstRow + r);
-    for (int32_t p = 0; p < parts; ++p, to += partBytes)
-      if (!ReadBytesAt(file, row + partRowBytes * static_cast<uint64_t>(p) + partStart, to,
-                       static_cast<uint32_t>(partBytes)))
+    for (int32_t p = 0; p < parts; ++p, to += partBytes) {
+      const uint64_t at = row + partRowBytes * static_cast<uint64_t>(p) + partStart;
+      if (firstPassView_) {
+        std::memcpy(to, firstPassView_ + at, static_cast<size_t>(partBytes));
+      } else if (!ReadBytesAt(file, at, to, static_cast<uint32_t>(partBytes))) {
         return false;
+      }
+    }
   }
   return true;
 }
@@ -92,6 +97,10 @@ bool ImageFileWriter::CopyLinesToOutput(FileHandle file, int32_t n, int32_t of) 
   OpenWriterProgress(false, static_cast<int32_t>(ProgressTitleId(flags.reverseEachRow || flags.reverseRowOrder,
                                                                  flags.exchangeAxes != 0)),
                      static_cast<int32_t>(subtitle));
+  // A column block takes a few bytes of every row: gathered from a view of
+  // the file, not by a read each, where the system gives one.
+  const uint64_t fileBytes = ProcessedRowBytes() * static_cast<uint64_t>(rows_);
+  if (plan.columns) firstPassView_ = MapFileView(file, fileBytes);
   uint8_t* first = bufferBytes <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bufferBytes)))
                                              : nullptr;
   uint8_t* second = reorient && first ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bufferBytes))) : nullptr;
@@ -117,6 +126,8 @@ bool ImageFileWriter::CopyLinesToOutput(FileHandle file, int32_t n, int32_t of) 
     UpdateWriterProgress(static_cast<int32_t>(i + 1), static_cast<int32_t>(plan.blocks), n, of);
   }
   CloseWriterProgress();
+  UnmapFileView(firstPassView_, fileBytes);
+  firstPassView_ = nullptr;
   FreeBlock(first);
   FreeBlock(second);
   if (!copied) PlayBeep(0);

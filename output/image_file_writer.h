@@ -103,6 +103,8 @@ class ImageFileWriter {
   int32_t windowRows_ = 0;  // descreen modes: source rows per band
   // The second pass's block limit; a format may take smaller blocks.
   uint32_t copyBlockLimit_ = kCopyBlockBytes;
+  // The first-pass file's view while the second pass gathers column blocks; null: read.
+  const uint8_t* firstPassView_ = nullptr;
 
  private:
   // Band and image sizes of the frame in frame order (rows_, columns_ and samplesPerPixel_ set).

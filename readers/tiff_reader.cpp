@@ -48,6 +48,9 @@ enum TiffTag : uint16_t {
 };
 
 constexpr uint32_t kMinTiledBandBytes = 1000000;
+// Lines read in order are read ahead in bands of about this size, so that a
+// read covers many rows of a strip; a jump reads only the band the caller asked for.
+constexpr uint32_t kReadAheadBytes = 512 * 1024;
 constexpr uint32_t kResolutionUnitCentimetre = 3;
 constexpr uint32_t kDefaultDpi = 72;
 // A chain longer than this, or one that comes back to an IFD, is cut.
@@ -346,7 +349,8 @@ int16_t TiffReader::StartReading(uint32_t bandBytes) {
   const uint32_t rowBytes = RowBytes();
   uint32_t budget = bandBytes != 0 ? bandBytes : rowBytes;
   if (!layout_.stripLayout) budget = std::max(budget, kMinTiledBandBytes);
-  uint32_t rows = std::min(std::max(budget / rowBytes, 1u), layout_.height);
+  const uint32_t requested = std::min(std::max(budget / rowBytes, 1u), layout_.height);
+  uint32_t rows = std::max(requested, std::min(std::max(kReadAheadBytes / rowBytes, 1u), layout_.height));
 
   if (layout_.bitsPerSample > 8) BuildGammaTables(14, layout_.samplesPerPixel);
   CreateColorTransform();
@@ -366,8 +370,9 @@ int16_t TiffReader::StartReading(uint32_t bandBytes) {
   }
   if (rows == 0) return kErrOutOfMemory;
   bandRows_ = rows;
+  requestedRows_ = std::min(requested, rows);
   reading_ = true;
-  LoadBand(1);
+  LoadBand(1, requestedRows_);
   return kReaderOk;
 }
 
@@ -377,6 +382,7 @@ void TiffReader::FinishReading() {
   std::vector<uint8_t>().swap(tileRow_);
   tileCache_.Reset();
   bandRows_ = 0;
+  requestedRows_ = 0;
   bandFirstLine_ = 0;
   bandLastLine_ = 0;
   bandStored_ = false;
@@ -388,15 +394,17 @@ uint8_t* TiffReader::BandRow(uint32_t index) {
   return reinterpret_cast<uint8_t*>(band_.data()) + size_t{index} * RowBytes();
 }
 
-void TiffReader::LoadBand(uint32_t firstLine) {
-  const uint32_t lastLine = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{firstLine} + bandRows_ - 1,
+void TiffReader::LoadBand(uint32_t firstLine, uint32_t bandRows) {
+  const uint32_t lastLine = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{firstLine} + bandRows - 1,
                                                                      layout_.height));
   const uint32_t rows = lastLine - firstLine + 1;
-  // Counted by index: a last line of 0xFFFFFFFF would wrap a loop over line numbers.
-  for (uint32_t index = 0; index < rows; ++index) {
-    uint8_t* row = BandRow(index);
-    const bool complete = layout_.stripLayout ? LoadStripLine(firstLine + index, row) : LoadTileLine(firstLine + index, row);
-    lineShort_[index] = complete ? 0 : 1;
+  if (layout_.stripLayout) {
+    LoadStripLines(firstLine, rows, BandRow(0), lineShort_.data());
+  } else {
+    // Counted by index: a last line of 0xFFFFFFFF would wrap a loop over line numbers.
+    for (uint32_t index = 0; index < rows; ++index) {
+      lineShort_[index] = LoadTileLine(firstLine + index, BandRow(index)) ? 0 : 1;
+    }
   }
   bandFirstLine_ = firstLine;
   bandLastLine_ = lastLine;
@@ -418,6 +426,37 @@ void TiffReader::LoadBand(uint32_t firstLine) {
   }
   if (bits == 8 || bits == 16) {
     CorrectLineColors(band_.data(), width, static_cast<int32_t>(rows), samples, bits, width * samples, samples, 1);
+  }
+}
+
+// Rows that lie one after another in the file come in one read; a run the
+// file cannot give whole is read again line by line, so that each line is
+// zero-filled and marked short on its own.
+void TiffReader::LoadStripLines(uint32_t firstLine, uint32_t rows, uint8_t* to, uint8_t* lineShort) const {
+  const uint64_t rowBytes = RowBytes();
+  for (uint32_t index = 0; index < rows;) {
+    const uint32_t line = firstLine + index;
+    const uint32_t strip = (line - 1) / layout_.rowsPerStrip;
+    const uint32_t rowInStrip = (line - 1) % layout_.rowsPerStrip;
+    uint8_t* row = to + index * rowBytes;
+    uint32_t run = 1;
+    bool whole = false;
+    if (strip < layout_.strips.size()) {
+      run = std::min(rows - index, layout_.rowsPerStrip - rowInStrip);
+      // Strips stored one after another make one run.
+      for (size_t next = strip + 1; run < rows - index && next < layout_.strips.size() &&
+                                    layout_.strips[next].offset == layout_.strips[next - 1].offset +
+                                                                       layout_.rowsPerStrip * rowBytes;
+           ++next) {
+        run = std::min(rows - index, run + layout_.rowsPerStrip);
+      }
+      whole = run > 1 && source_.Read(layout_.strips[strip].offset + rowInStrip * rowBytes, row, run * rowBytes);
+    }
+    for (uint32_t k = 0; k < run; ++k) {
+      const bool complete = whole || LoadStripLine(line + k, row + k * rowBytes);
+      if (lineShort) lineShort[index + k] = complete ? 0 : 1;
+    }
+    index += run;
   }
 }
 
@@ -487,7 +526,9 @@ int16_t TiffReader::ReadLineSamples(uint32_t line, uint32_t firstColumn, int cha
   if (wanted < 1 || line == 0 || line > layout_.height || channel < 0 || channel >= layout_.samplesPerPixel) {
     return kErrGeneralData;
   }
-  if (line < bandFirstLine_ || line > bandLastLine_) LoadBand(line);
+  if (line < bandFirstLine_ || line > bandLastLine_) {
+    LoadBand(line, line == bandLastLine_ + 1 ? bandRows_ : requestedRows_);
+  }
   if (lineShort_[line - bandFirstLine_]) return kErrGeneralData;
 
   const uint8_t* row = BandRow(line - bandFirstLine_);
@@ -582,8 +623,9 @@ bool TiffReader::SupportsRawRead() { return reducedFound_ && headerValid_ && lay
 
 void TiffReader::ReadRawData(uint8_t* buffer) {
   if (!SupportsRawRead()) return;
-  for (uint32_t index = 0; index < layout_.height; ++index) {
-    LoadStripLine(index + 1, buffer + size_t{index} * RowBytes());
+  const uint32_t chunk = std::max(kReadAheadBytes / RowBytes(), 1u);
+  for (uint32_t index = 0; index < layout_.height; index += chunk) {
+    LoadStripLines(index + 1, std::min(chunk, layout_.height - index), buffer + size_t{index} * RowBytes(), nullptr);
   }
 }
 

@@ -80,7 +80,9 @@ class TiffReader : public ImageFileReader {
   uint32_t ReadResolution(uint16_t tag, bool centimetres) const;
   void ReadTextField(uint16_t tag, char (&field)[512]) const;
 
-  void LoadBand(uint32_t firstLine);
+  void LoadBand(uint32_t firstLine, uint32_t rows);
+  // Rows firstLine.. into `to`, one after another; lineShort (when given) marks each short one.
+  void LoadStripLines(uint32_t firstLine, uint32_t rows, uint8_t* to, uint8_t* lineShort) const;
   bool LoadStripLine(uint32_t line, uint8_t* row) const;
   bool LoadTileLine(uint32_t line, uint8_t* row);
   bool FetchTile(uint32_t plane, uint32_t tileNumber);
@@ -97,7 +99,8 @@ class TiffReader : public ImageFileReader {
   bool reading_ = false;
   std::vector<uint16_t> band_;  // 16-bit storage so that 16-bit samples are aligned
   std::vector<uint8_t> lineShort_;  // per band row: the load came up short
-  uint32_t bandRows_ = 0;
+  uint32_t bandRows_ = 0;      // the band's room: rows read ahead while lines come in order
+  uint32_t requestedRows_ = 0;  // rows the caller's band budget holds: what a jump reads
   uint32_t bandFirstLine_ = 0;
   uint32_t bandLastLine_ = 0;
   // A band of 16-bit samples holds the words as the file stores them when no

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +90,18 @@ bool GetFileSize(FileHandle file, uint64_t* size) {
 
 bool SetFileSize(FileHandle file, uint64_t size) {
   return file && ftruncate(file->fd, static_cast<off_t>(size)) == 0;
+}
+
+const uint8_t* MapFileView(FileHandle file, uint64_t size) {
+  uint64_t fileSize = 0;
+  // A view past the end would fault where the file stops.
+  if (!file || size == 0 || size > SIZE_MAX || !GetFileSize(file, &fileSize) || fileSize < size) return nullptr;
+  void* view = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, file->fd, 0);
+  return view == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(view);
+}
+
+void UnmapFileView(const uint8_t* view, uint64_t size) {
+  if (view) munmap(const_cast<uint8_t*>(view), static_cast<size_t>(size));
 }
 
 bool GetOpenFilePath(FileHandle file, char* path, uint32_t size) {

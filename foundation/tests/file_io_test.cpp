@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "foundation/file_io.h"
 #include "foundation/folder_tools.h"
@@ -32,6 +33,30 @@ TEST(FileIo, WritesAndReadsExactCountsAtOffsets) {
   EXPECT_TRUE(FileExists(kPath));
   EXPECT_TRUE(DeleteFileAt(kPath));
   EXPECT_FALSE(FileExists(kPath));
+}
+
+// A view shows what was written, also bytes written after the last read;
+// a size past the end of the file gives no view (it would fault there).
+TEST(FileIo, ViewsShowTheWrittenBytesAndStopAtTheEnd) {
+  DeleteFileAt(kPath);
+  FileHandle file = CreateFileForWriting(kPath);
+  ASSERT_NE(file, nullptr);
+  std::vector<uint8_t> bytes(70000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  ASSERT_TRUE(WriteBytesAt(file, 0, bytes.data(), static_cast<uint32_t>(bytes.size())));
+  const uint8_t* view = MapFileView(file, bytes.size());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(std::memcmp(view, bytes.data(), bytes.size()), 0);
+  UnmapFileView(view, bytes.size());
+  view = MapFileView(file, 100);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(std::memcmp(view, bytes.data(), 100), 0);
+  UnmapFileView(view, 100);
+  EXPECT_EQ(MapFileView(file, bytes.size() + 1), nullptr);
+  EXPECT_EQ(MapFileView(file, 0), nullptr);
+  EXPECT_EQ(MapFileView(nullptr, 10), nullptr);
+  CloseFile(file);
+  EXPECT_TRUE(DeleteFileAt(kPath)) << "no view keeps the file";
 }
 
 TEST(FileIo, ExistingOnlyAndNotShared) {

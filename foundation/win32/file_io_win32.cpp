@@ -63,6 +63,21 @@ bool SetFileSize(FileHandle file, uint64_t size) {
   return file && Seek(file, size) && SetEndOfFile(Native(file));
 }
 
+const uint8_t* MapFileView(FileHandle file, uint64_t size) {
+  uint64_t fileSize = 0;
+  if (!file || size == 0 || size > SIZE_MAX || !GetFileSize(file, &fileSize) || fileSize < size) return nullptr;
+  HANDLE mapping = CreateFileMappingA(Native(file), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (!mapping) return nullptr;
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size));
+  // The view keeps the mapping alive.
+  CloseHandle(mapping);
+  return static_cast<const uint8_t*>(view);
+}
+
+void UnmapFileView(const uint8_t* view, uint64_t) {
+  if (view) UnmapViewOfFile(view);
+}
+
 bool GetOpenFilePath(FileHandle file, char* path, uint32_t size) {
   // Looked up by name: systems before Vista do not have it.
   using FinalPathName = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);

@@ -26,10 +26,19 @@ void ImageDocument::Adopt(PixelBuffer pixels, int width, int height) {
   height_ = height;
 }
 
+// A block of the same size is reused: the pipeline copies the full-size
+// image into its scratch document once per step.
 int ImageDocument::CopyFrom(const ImageDocument& other) {
   if (!other.HasPixels()) return kImageBadArgument;
   if (&other == this) return kImageOk;
   const size_t bytes = other.ByteCount();
+  if (HasPixels() && ByteCount() == bytes) {
+    std::memcpy(pixels_, other.pixels_, bytes);
+    width_ = other.width_;
+    height_ = other.height_;
+    DeletePalette();
+    return kImageOk;
+  }
   PixelBuffer copy = GlobalBlockAlloc(bytes);
   if (!copy) return kImageNoMemory;
   std::memcpy(copy, other.pixels_, bytes);
@@ -71,12 +80,16 @@ int ImageDocument::AllocateImage(int width, int height) {
   return kImageOk;
 }
 
-int ImageDocument::SharpenDocument(int amount) {
-  if (!HasPixels()) return kImageBadArgument;
-  PixelBuffer scratch = GlobalBlockAlloc(ByteCount());
-  if (!scratch) return kImageNoMemory;
-  if (SharpenImage(pixels_, width_, height_, scratch, amount)) std::memcpy(pixels_, scratch, ByteCount());
-  GlobalBlockFree(scratch);
+int ImageDocument::SharpenFrom(const ImageDocument& source, int amount) {
+  if (!source.HasPixels() || &source == this) return kImageBadArgument;
+  if (!HasPixels() || ByteCount() != source.ByteCount()) {
+    const int error = AllocateImage(source.width_, source.height_);
+    if (error != kImageOk) return error;
+  }
+  width_ = source.width_;
+  height_ = source.height_;
+  DeletePalette();
+  SharpenImage(source.pixels_, width_, height_, pixels_, amount);
   return GetLastImageError();
 }
 

@@ -28,8 +28,9 @@ class ImageDocument : public Palette {
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
 
-  // A copy of the other's pixels in a block of its own; this document stays
-  // as it was when the block cannot be had.
+  // A copy of the other's pixels in a block of its own (the one it has when
+  // that is of the same size); this document stays as it was when the block
+  // cannot be had.
   int CopyFrom(const ImageDocument& other);
 
   // By the path's extension. An extension of no known type loads nothing and
@@ -47,7 +48,8 @@ class ImageDocument : public Palette {
   int ResampleFrom(int width, int height, const ImageDocument& source);
   int AllocateImage(int width, int height);
 
-  int SharpenDocument(int amount);
+  // The source sharpened into this document, whose block is reused when it is of the same size.
+  int SharpenFrom(const ImageDocument& source, int amount);
   int AdjustMidtones(double gamma);
   // Clips a percent at the dark end and b percent at the bright end; flag 0
   // balances the channels together.

@@ -15,13 +15,19 @@ constexpr int kRedWeight = 77;
 constexpr int kGreenWeight = 151;
 constexpr int kBlueWeight = 28;
 
-// A step's copy of the document; empty when the copy cannot be had, and then
-// the blend leaves the document as it is.
-void RunOnCopy(ImageDocument& document, double weight, void (*change)(ImageDocument&, int), int value) {
-  ImageDocument copy;
-  copy.CopyFrom(document);
-  change(copy, value);
-  BlendStepResult(document, copy, weight);
+// A step changes a copy of the document held in the scratch document, which
+// keeps its block from step to step, and blends it back. A weight of 1 or
+// more takes the result whole, so such a step works on the document itself.
+// When the copy cannot be had the document stays as it is.
+void RunOnCopy(ImageDocument& document, ImageDocument& scratch, double weight, void (*change)(ImageDocument&, int),
+               int value) {
+  if (weight >= 1.0) {
+    change(document, value);
+    return;
+  }
+  if (scratch.CopyFrom(document) != kImageOk) return;
+  change(scratch, value);
+  BlendStepResult(document, scratch, weight);
 }
 
 uint8_t Saturated(int c, int luminance, int s) {
@@ -38,33 +44,33 @@ void BlendStepResult(ImageDocument& document, const ImageDocument& step_copy, do
   document.BlendFrom(step_copy, 0, 0, weight);
 }
 
-void AutoBalanceStep(ImageDocument& document, int position) {
-  RunOnCopy(document, position * kPositionScale,
+void AutoBalanceStep(ImageDocument& document, int position, ImageDocument& scratch) {
+  RunOnCopy(document, scratch, position * kPositionScale,
             [](ImageDocument& copy, int) { copy.AutoLevels(kClipPercent, kClipPercent, 1); }, 0);
 }
 
+// The whole result replaces the image: the gamma works on the document itself.
 void MidtonesStep(ImageDocument& document, int position, EnhancementObserver& observer) {
   const double gamma = position * kPositionScale;
   if (gamma == 1.0) return;
   observer.SetStatus("Adjusting Midtones...");
-  ImageDocument copy;
-  copy.CopyFrom(document);
-  copy.AdjustMidtones(gamma);
-  BlendStepResult(document, copy, 1.0);
+  document.AdjustMidtones(gamma);
 }
 
-void DenoiseStep(ImageDocument& document, int position, int subject_type, EnhancementObserver& observer) {
+void DenoiseStep(ImageDocument& document, int position, int subject_type, ImageDocument& scratch,
+                 EnhancementObserver& observer) {
   if (position == 0) return;
   observer.SetStatus("De-Noising...");
-  RunOnCopy(document, position * kPositionScale, [](ImageDocument& copy, int passes) { copy.Denoise(passes); },
-            subject_type);
+  RunOnCopy(document, scratch, position * kPositionScale,
+            [](ImageDocument& copy, int passes) { copy.Denoise(passes); }, subject_type);
 }
 
-void EnhanceDetailsStep(ImageDocument& document, int position, EnhancementObserver& observer) {
+// The sharpened image is made straight into the scratch document; when it
+// cannot be made, the blend of the image with itself would leave it as it is.
+void EnhanceDetailsStep(ImageDocument& document, int position, ImageDocument& scratch, EnhancementObserver& observer) {
   if (position == 0) return;
   observer.SetStatus("Enhancing edges...");
-  RunOnCopy(document, kDetailsWeight, [](ImageDocument& copy, int amount) { copy.SharpenDocument(amount); },
-            position);
+  if (scratch.SharpenFrom(document, position) == kImageOk) BlendStepResult(document, scratch, kDetailsWeight);
 }
 
 // Row by row over the pixels: every pixel on its own, so the order does not matter.
@@ -83,14 +89,16 @@ void EnhanceColors(ImageDocument& document, int position, EnhancementObserver& o
 
 void EnhanceDocument(ImageDocument& document, const EnhancementSettings& settings, bool image_loaded,
                      EnhancementObserver& observer) {
+  // The one scratch image of the steps, so that at most two full-size images are alive.
+  ImageDocument scratch;
   observer.SetProgress(0);
-  if (image_loaded) AutoBalanceStep(document, settings.auto_balance);
+  if (image_loaded) AutoBalanceStep(document, settings.auto_balance, scratch);
   observer.SetProgress(20);
   if (image_loaded) MidtonesStep(document, settings.midtones, observer);
   observer.SetProgress(40);
-  if (image_loaded) DenoiseStep(document, settings.denoise, settings.subject_type, observer);
+  if (image_loaded) DenoiseStep(document, settings.denoise, settings.subject_type, scratch, observer);
   observer.SetProgress(60);
-  if (image_loaded) EnhanceDetailsStep(document, settings.details, observer);
+  if (image_loaded) EnhanceDetailsStep(document, settings.details, scratch, observer);
   observer.SetProgress(80);
   if (image_loaded) EnhanceColors(document, settings.colour, observer);
   observer.SetProgress(100);

@@ -1,7 +1,7 @@
 // The five enhancement steps of the photo program: auto balance, midtones,
 // de-noising, detail enhancement and colour, each driven by one control of the
-// main dialog. Four steps change a copy of the image through the library and
-// blend it back with a weight; the colour step works on the pixels directly.
+// main dialog. Three steps change a copy of the image through the library and
+// blend it back with a weight; midtones and colour work on the pixels directly.
 // Platform-neutral, so that the whole pipeline also runs in the host build.
 #pragma once
 
@@ -33,11 +33,13 @@ void EnhanceDocument(ImageDocument& document, const EnhancementSettings& setting
                      EnhancementObserver& observer);
 
 // The single steps, each on the document in place; a step whose control
-// stands at its neutral position does nothing.
-void AutoBalanceStep(ImageDocument& document, int position);
+// stands at its neutral position does nothing. Steps that blend a changed copy
+// back make it in the scratch document, which keeps its block for the next step.
+void AutoBalanceStep(ImageDocument& document, int position, ImageDocument& scratch);
 void MidtonesStep(ImageDocument& document, int position, EnhancementObserver& observer);
-void DenoiseStep(ImageDocument& document, int position, int subject_type, EnhancementObserver& observer);
-void EnhanceDetailsStep(ImageDocument& document, int position, EnhancementObserver& observer);
+void DenoiseStep(ImageDocument& document, int position, int subject_type, ImageDocument& scratch,
+                 EnhancementObserver& observer);
+void EnhanceDetailsStep(ImageDocument& document, int position, ImageDocument& scratch, EnhancementObserver& observer);
 void EnhanceColors(ImageDocument& document, int position, EnhancementObserver& observer);
 
 // Blends a step's result into the document with the weight (a blend of 1.0 or more copies it).

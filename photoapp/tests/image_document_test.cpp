@@ -53,7 +53,7 @@ TEST(ImageDocument, EmptyDocumentAnswersFiveAndStaysEmpty) {
       {"SaveFile", [&] { return empty.SaveFile("empty.bmp", kImageTypeBmp, 90, false); }},
       {"FitInto", [&] { return empty.FitInto(10, 10); }},
       {"ResampleFrom empty", [&] { return other.ResampleFrom(2, 2, empty); }},
-      {"SharpenDocument", [&] { return empty.SharpenDocument(50); }},
+      {"SharpenFrom empty", [&] { return other.SharpenFrom(empty, 50); }},
       {"AdjustMidtones", [&] { return empty.AdjustMidtones(1.2); }},
       {"AutoLevels", [&] { return empty.AutoLevels(5, 5, 0); }},
       {"Denoise", [&] { return empty.Denoise(2); }},
@@ -121,6 +121,33 @@ TEST(ImageDocument, CopiesNeverSharePixels) {
   EXPECT_NE(original.GetPixelColor(0, 0), 0xFFFFFF);
 }
 
+// A document that already holds an image takes the copy (or the sharpened
+// image) whole, whether its block is reused or replaced, and drops its palette.
+TEST(ImageDocument, CopiesIntoAHeldImageTakeTheNewSizeAndPixels) {
+  struct Case {
+    int held_width, held_height;
+  };
+  const Case cases[] = {{9, 7}, {7, 9}, {3, 2}, {20, 11}};
+  ImageDocument original;
+  FillPattern(original, 9, 7);
+  ImageDocument sharpened;
+  ASSERT_EQ(sharpened.SharpenFrom(original, 40), kImageOk);
+  for (const Case& c : cases) {
+    ImageDocument copy, sharpened_copy;
+    FillQuadrants(copy, c.held_width, c.held_height);
+    FillQuadrants(sharpened_copy, c.held_width, c.held_height);
+    copy.DisplayPalette();
+    ASSERT_EQ(copy.CopyFrom(original), kImageOk);
+    EXPECT_EQ(copy.GetWidth(), 9);
+    EXPECT_EQ(copy.GetHeight(), 7);
+    EXPECT_EQ(PixelsOf(copy), PixelsOf(original)) << c.held_width << "x" << c.held_height;
+    EXPECT_FALSE(copy.HasPalette());
+    ASSERT_EQ(sharpened_copy.SharpenFrom(original, 40), kImageOk);
+    EXPECT_EQ(sharpened_copy.GetWidth(), 9);
+    EXPECT_EQ(PixelsOf(sharpened_copy), PixelsOf(sharpened)) << c.held_width << "x" << c.held_height;
+  }
+}
+
 // Each wrapper against the library function it passes its arguments to.
 TEST(ImageDocument, ProcessingWrappersPassTheirArguments) {
   ImageDocument document, expected;
@@ -146,10 +173,11 @@ TEST(ImageDocument, ProcessingWrappersPassTheirArguments) {
   ReduceNoise(pixels, 16, 12);
   EXPECT_EQ(PixelsOf(document), PixelsOf(expected)) << "Denoise 2";
 
-  EXPECT_EQ(document.SharpenDocument(60), kImageOk);
+  ImageDocument sharpened_document;
+  EXPECT_EQ(sharpened_document.SharpenFrom(document, 60), kImageOk);
   Bytes sharpened(16 * 12 * 3);
   SharpenImage(pixels, 16, 12, sharpened.data(), 60);
-  EXPECT_EQ(PixelsOf(document), sharpened) << "SharpenDocument";
+  EXPECT_EQ(PixelsOf(sharpened_document), sharpened) << "SharpenFrom";
 
   ImageDocument patch;
   FillQuadrants(patch, 6, 4);

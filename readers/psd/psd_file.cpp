@@ -117,18 +117,31 @@ PsdTablesResult PsdRowTables::Build(FileHandle file, const PsdHeader& header, ui
   return PsdTablesResult::kOk;
 }
 
+// A channel's rows lie one after another in the file: they come in one read,
+// and only when the file cannot give them all is each row read on its own.
 void PsdRowTables::LoadRows(FileHandle file, uint32_t first, uint32_t count, uint8_t* planes, size_t planeBytes,
                             std::vector<uint8_t>* packedBuffer) const {
+  if (count == 0) return;
   for (int c = 0; c < 3 && !rows_[c].empty(); ++c) {
+    uint8_t* plane = planes + c * planeBytes;
+    const Row* rows = rows_[c].data() + first;
+    const Row& last = rows[count - 1];
+    const uint64_t runBytes = last.offset + last.bytes - rows[0].offset;
+    uint8_t* run = packed_ ? packedBuffer->data() : plane;
+    const size_t room = packed_ ? packedBuffer->size() : size_t{count} * rowBytes_;
+    const bool runRead = runBytes <= room && ReadBytesAt(file, rows[0].offset, run, static_cast<uint32_t>(runBytes));
     for (uint32_t i = 0; i < count; ++i) {
-      uint8_t* row = planes + c * planeBytes + size_t{i} * rowBytes_;
-      const Row& source = rows_[c][first + i];
-      bool whole;
+      uint8_t* row = plane + size_t{i} * rowBytes_;
+      const Row& source = rows[i];
+      bool whole = runRead;
       if (packed_) {
-        whole = source.bytes <= packedBuffer->size() &&
-                ReadBytesAt(file, source.offset, packedBuffer->data(), source.bytes) &&
-                UnpackBitsRow(packedBuffer->data(), source.bytes, row, rowBytes_);
-      } else {
+        const uint8_t* bytes = run + (source.offset - rows[0].offset);
+        if (!runRead) {
+          bytes = packedBuffer->data();
+          whole = source.bytes <= packedBuffer->size() && ReadBytesAt(file, source.offset, packedBuffer->data(), source.bytes);
+        }
+        whole = whole && UnpackBitsRow(bytes, source.bytes, row, rowBytes_);
+      } else if (!runRead) {
         whole = ReadBytesAt(file, source.offset, row, rowBytes_);
       }
       if (!whole) std::memset(row, 0, rowBytes_);

@@ -41,7 +41,8 @@ class PsdRowTables {
   // Reads rows first..first+count-1 (0-based) of every sample channel into
   // planes of count x RowBytes() bytes each, planeBytes apart; 16-bit samples
   // end in host order. Rows that cannot be read whole are zero. The packed
-  // buffer is the caller's scratch space.
+  // buffer is the caller's scratch space: with room for count rows of
+  // LargestPackedRow() bytes a channel's packed rows come in one read.
   void LoadRows(FileHandle file, uint32_t first, uint32_t count, uint8_t* planes, size_t planeBytes,
                 std::vector<uint8_t>* packedBuffer) const;
   uint32_t LargestPackedRow() const { return largestPackedRow_; }

@@ -13,6 +13,9 @@ constexpr uint16_t kResolutionInfo = 1005;
 constexpr uint16_t kIccProfile = 1039;
 constexpr uint32_t kDefaultResolution = 72;
 constexpr uint32_t kGammaTableBits = 14;
+// Lines read in order are read ahead in bands of about this size, a channel's
+// rows in one read; a jump reads only the band the caller asked for.
+constexpr uint64_t kReadAheadBytes = 512 * 1024;
 
 }  // namespace
 
@@ -85,26 +88,28 @@ int16_t PsdReader::StartReading(uint32_t bandBytes) {
   if (!headerValid_) return kErrGeneralData;
   const uint32_t rowBytes = rowTables_.RowBytes();
   const uint64_t pixelRowBytes = uint64_t{samplesPerPixel_} * rowBytes;
-  uint64_t rows = (bandBytes ? bandBytes : pixelRowBytes) / pixelRowBytes;
-  bandRows_ = static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(rows, 1), header_.height));
+  const uint64_t rows = (bandBytes ? bandBytes : pixelRowBytes) / pixelRowBytes;
+  requestedRows_ = static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(rows, 1), header_.height));
+  bandRows_ = std::max(requestedRows_, static_cast<uint32_t>(std::min<uint64_t>(
+                                           std::max<uint64_t>(kReadAheadBytes / pixelRowBytes, 1), header_.height)));
   if (header_.depth > 8) BuildGammaTables(kGammaTableBits, samplesPerPixel_);
   CreateColorTransform();
   planeBytes_ = size_t{rowBytes} * bandRows_;
   try {
     band_.resize(planeBytes_ * samplesPerPixel_);
-    packedRow_.resize(rowTables_.Packed() ? rowTables_.LargestPackedRow() : 0);
+    packedRows_.resize(rowTables_.Packed() ? size_t{rowTables_.LargestPackedRow()} * bandRows_ : 0);
   } catch (const std::bad_alloc&) {
     FinishReading();
     return kErrOutOfMemory;
   }
   reading_ = true;
-  LoadBand(1);
+  LoadBand(1, requestedRows_);
   return kReaderOk;
 }
 
-void PsdReader::LoadBand(uint32_t firstLine) {
-  const uint32_t count = std::min(bandRows_, header_.height - firstLine + 1);
-  rowTables_.LoadRows(file_, firstLine - 1, count, band_.data(), planeBytes_, &packedRow_);
+void PsdReader::LoadBand(uint32_t firstLine, uint32_t rows) {
+  const uint32_t count = std::min(rows, header_.height - firstLine + 1);
+  rowTables_.LoadRows(file_, firstLine - 1, count, band_.data(), planeBytes_, &packedRows_);
   bandFirstLine_ = firstLine;
   bandLastLine_ = firstLine + count - 1;
   const int32_t bytesPerSample = header_.depth / 8;
@@ -127,7 +132,9 @@ int16_t PsdReader::ReadLineSamples(uint32_t line, uint32_t firstColumn, int chan
   if (wanted < 1 || line == 0 || line > header_.height || channel < 0 || channel >= samplesPerPixel_) {
     return kErrGeneralData;
   }
-  if (line < bandFirstLine_ || line > bandLastLine_) LoadBand(line);
+  if (line < bandFirstLine_ || line > bandLastLine_) {
+    LoadBand(line, line == bandLastLine_ + 1 ? bandRows_ : requestedRows_);
+  }
 
   const size_t rowOffset = size_t{line - bandFirstLine_} * rowTables_.RowBytes();
   PlanarLine source{{nullptr, nullptr, nullptr}, header_.depth};
@@ -143,8 +150,8 @@ int16_t PsdReader::ReadLineSamples(uint32_t line, uint32_t firstColumn, int chan
 void PsdReader::FinishReading() {
   reading_ = false;
   std::vector<uint8_t>().swap(band_);
-  std::vector<uint8_t>().swap(packedRow_);
-  bandRows_ = bandFirstLine_ = bandLastLine_ = 0;
+  std::vector<uint8_t>().swap(packedRows_);
+  bandRows_ = requestedRows_ = bandFirstLine_ = bandLastLine_ = 0;
   planeBytes_ = 0;
 }
 

@@ -32,7 +32,7 @@ class PsdReader : public ImageFileReader {
                                                  uint8_t* name);
 
  private:
-  void LoadBand(uint32_t firstLine);
+  void LoadBand(uint32_t firstLine, uint32_t rows);
   void ReadResolutionAndProfile();
 
   PsdHeader header_{};
@@ -44,10 +44,11 @@ class PsdReader : public ImageFileReader {
   PsdRowTables rowTables_;
 
   bool reading_ = false;
-  uint32_t bandRows_ = 0;
+  uint32_t bandRows_ = 0;       // the band's room: rows read ahead while lines come in order
+  uint32_t requestedRows_ = 0;  // rows the caller's band budget holds: what a jump reads
   uint32_t bandFirstLine_ = 0;
   uint32_t bandLastLine_ = 0;
   size_t planeBytes_ = 0;
   std::vector<uint8_t> band_;  // planar: each channel's band rows
-  std::vector<uint8_t> packedRow_;
+  std::vector<uint8_t> packedRows_;  // the packed bytes of a band's rows of one channel
 };

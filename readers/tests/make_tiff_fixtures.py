@@ -113,14 +113,17 @@ def base_tags(width, height, spp, bits, photometric=None):
     return tags
 
 
-def add_strips(tiff, tags, img, bits, rows_per_strip, offset_type=LONG):
+def add_strips(tiff, tags, img, bits, rows_per_strip, offset_type=LONG, backwards=False):
+    """The strips one after another in the file, or from the last to the first."""
     height, width, spp = len(img), len(img[0]), len(img[0][0])
-    offsets, counts = [], []
-    for first in range(0, height, rows_per_strip):
+    firsts = list(range(0, height, rows_per_strip))
+    placed = {}
+    for first in reversed(firsts) if backwards else firsts:
         blob = b''.join(pack_row([v for px in img[y] for v in px], bits, tiff.endian)
                         for y in range(first, min(first + rows_per_strip, height)))
-        offsets.append(tiff.add_data(blob))
-        counts.append(len(blob))
+        placed[first] = (tiff.add_data(blob), len(blob))
+    offsets = [placed[first][0] for first in firsts]
+    counts = [placed[first][1] for first in firsts]
     tags[278] = (LONG, [rows_per_strip])
     tags[273] = (offset_type, offsets)
     tags[279] = (LONG, counts)
@@ -176,9 +179,10 @@ def compose(out, name, img, bits, endian, place_data, photometric=None, extra=No
     return data, offsets
 
 
-def striped(name, width, height, spp, bits, endian='<', rows_per_strip=3, offset_type=LONG, out='.', **options):
+def striped(name, width, height, spp, bits, endian='<', rows_per_strip=3, offset_type=LONG, out='.',
+            backwards=False, **options):
     img = image(width, height, spp, bits)
-    place = lambda tiff, tags: add_strips(tiff, tags, img, bits, rows_per_strip, offset_type)
+    place = lambda tiff, tags: add_strips(tiff, tags, img, bits, rows_per_strip, offset_type, backwards)
     return compose(out, name, img, bits, endian, place, **options)
 
 
@@ -208,6 +212,9 @@ def good_fixtures(out):
     striped('grey16_le', 21, 13, 1, 16, '<', 4, out=out)
     striped('grey16_be', 21, 13, 1, 16, '>', 5, out=out)
     striped('rgb16_le', 41, 19, 3, 16, '<', 3, out=out)
+    # Strips of even length stored from the last to the first: each ends where the one before it in the
+    # image begins in the file, so that only the offsets tell which rows follow on.
+    striped('rgb16_strips_backwards', 40, 19, 3, 16, '<', 2, backwards=True, out=out)
     # The raw scans: 48-bit colour, big-endian, one strip per row, with their resolution and texts.
     striped('zir48_be', 64, 40, 3, 16, '>', 1, out=out,
             extra={296: (SHORT, [3]), 282: (RATIONAL, [(300, 1)]), 283: (RATIONAL, [(600, 4)]),

@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoodFile{"grey8_le", 0}, GoodFile{"grey8_be", 100}, GoodFile{"grey8_wide", 1000},
                       GoodFile{"rgb8_le", 200}, GoodFile{"rgb8_be_short_offsets", 0}, GoodFile{"rgba8_le", 150},
                       GoodFile{"grey16_le", 0}, GoodFile{"grey16_be", 200}, GoodFile{"rgb16_le", 1000},
+                      GoodFile{"rgb16_strips_backwards", 0},
                       GoodFile{"zir48_be", 3000}, GoodFile{"grey1_le", 0}, GoodFile{"grey2_be", 10},
                       GoodFile{"grey4_le", 0}, GoodFile{"rgb4_be", 0}, GoodFile{"single_strip_no_counts", 0},
                       GoodFile{"orientation8", 0}, GoodFile{"tiled_rgb8", 0}, GoodFile{"tiled_rgb16_be", 0},
