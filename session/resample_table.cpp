@@ -18,7 +18,7 @@ uint32_t ClampPosition(double position, uint32_t size) {
 }
 
 // Sinc taps around centre, normalised to a sum of 1.
-void FillSincTaps(const ContributionTable& table, double centre, uint32_t* indices, double* weights) {
+int32_t FillSincTaps(const ContributionTable& table, double centre, uint32_t* indices, double* weights) {
   const double k = kPi / table.scale;
   const double first = std::floor(centre + table.support) - table.taps + 1;
   double sum = 0.0;
@@ -37,10 +37,11 @@ void FillSincTaps(const ContributionTable& table, double centre, uint32_t* indic
   if (sum != 0.0) {
     for (uint32_t t = 0; t < table.taps; ++t) weights[t] /= sum;
   }
+  return static_cast<int32_t>(first);
 }
 
 // The four cubic taps floor(c) - 1 .. floor(c) + 2; any further taps weigh nothing.
-void FillCubicTaps(const ContributionTable& table, double centre, uint32_t* indices, double* weights) {
+int32_t FillCubicTaps(const ContributionTable& table, double centre, uint32_t* indices, double* weights) {
   const double base = std::floor(centre);
   const double f = centre - base;
   const double f2 = f * f;
@@ -55,6 +56,7 @@ void FillCubicTaps(const ContributionTable& table, double centre, uint32_t* indi
     weights[t] = t < 4 ? cubic[t] : 0.0;
     indices[t] = ClampPosition(base - 1 + t, table.sourceSize) * table.elementStep;
   }
+  return static_cast<int32_t>(base - 1);
 }
 
 }  // namespace
@@ -81,6 +83,7 @@ bool BuildContributionTable(ContributionTable* table, uint32_t sourceSize, uint3
     if (entries > table->weights.max_size()) throw std::bad_alloc();
     table->indices.resize(static_cast<size_t>(entries));
     table->weights.resize(static_cast<size_t>(entries));
+    table->firsts.resize(outputSize);
   } catch (const std::bad_alloc&) {
     FreeContributionTable(table);
     return false;
@@ -89,11 +92,8 @@ bool BuildContributionTable(ContributionTable* table, uint32_t sourceSize, uint3
     const double centre = single ? TruncRound((sourceSize - 1) / 2.0) : i * table->scale;
     uint32_t* indices = &table->indices[static_cast<size_t>(i) * table->taps];
     double* weights = &table->weights[static_cast<size_t>(i) * table->taps];
-    if (table->kernel == kKernelSinc) {
-      FillSincTaps(*table, centre, indices, weights);
-    } else {
-      FillCubicTaps(*table, centre, indices, weights);
-    }
+    table->firsts[i] = table->kernel == kKernelSinc ? FillSincTaps(*table, centre, indices, weights)
+                                                    : FillCubicTaps(*table, centre, indices, weights);
   }
   return true;
 }

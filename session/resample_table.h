@@ -20,6 +20,7 @@ struct ContributionTable {
   double support = 0.0;  // reach of the kernel in source positions
   uint32_t taps = 0;     // source positions per output
   std::vector<uint32_t> indices;  // outputSize x taps, clamped to the source, times elementStep
+  std::vector<int32_t> firsts;    // outputSize: the position of tap 0 before clamping
   std::vector<double> weights;    // outputSize x taps
 };
 

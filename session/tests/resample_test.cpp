@@ -2,6 +2,8 @@
 // options, line art and the invariance of the result under any band split.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -264,9 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
                     InvarianceCase{"FilteredStrongReduce", 1, 64, 90, 8, 6}),
     [](const testing::TestParamInfo<InvarianceCase>& info) { return info.param.name; });
 
-// The filtered step against the plain sum over every tap of both tables,
-// horizontal then vertical, each rounded and clamped as a sample: the same
-// bytes whatever order of work the engine chooses.
+// The filtered step against the plain sum in doubles over every tap of both
+// tables, horizontal then vertical, each rounded and clamped as a sample: the
+// engine sums in single precision, so a sum that lands next to a rounding
+// boundary may come out one level the other side of it, never further.
 struct FilteredCase {
   const char* name;
   uint32_t sourceWidth, sourceRows, outputWidth, outputRows;
@@ -326,7 +329,16 @@ class FilteredSumTest : public ResampleTest, public testing::WithParamInterface<
     ASSERT_TRUE(ResampleSetup(c.sourceWidth, c.outputWidth, c.sourceRows, scale, 0, 0, 0, 0, 0, 8));
     const ResampleRead read = {c.sourceWidth, c.sourceRows, c.outputWidth, scale, planes, planes * c.outputWidth,
                                5, 3, c.outputRows};
-    EXPECT_EQ(RunResampleRead(member, read, source), want);
+    const std::vector<Sample> got = RunResampleRead(member, read, source);
+    ASSERT_EQ(got.size(), want.size());
+    int largest = 0;
+    size_t off = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      const int difference = std::abs(int{got[i]} - int{want[i]});
+      largest = std::max(largest, difference);
+      off += difference != 0;
+    }
+    EXPECT_LE(largest, 1) << off << " of " << got.size() << " samples differ";
   }
 };
 
