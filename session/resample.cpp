@@ -385,8 +385,7 @@ bool ResampleSetup(uint32_t sourceWidth, uint32_t outputWidth, uint32_t sourceRo
   BuildFastHorizontal(s);
   if (s.filtered) {
     // A table that cannot be built leaves that direction to the fast step.
-    ContributionTable horizontal;
-    if (BuildContributionTable(&horizontal, sourceWidth, outputWidth)) BuildFilteredLine(&s.horizontal, horizontal);
+    BuildFilteredLine(&s.horizontal, sourceWidth, outputWidth);
     if (s.outputRows != kUnlimitedRows) BuildContributionTable(&s.vertical, sourceRows, s.outputRows);
     try {
       s.rowTaps.resize(s.vertical.taps);

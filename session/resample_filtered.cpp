@@ -51,8 +51,11 @@ inline void Store(__m128i low, __m128i high, uint16_t* target) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_xor_si128(words, _mm_set1_epi16(-32768)));
 }
 
-// The sums of four outputs, each over taps values from its start.
-inline __m128 SumFour(const float* values, const uint32_t* starts, const float* weights, uint32_t taps) {
+// The sums of four outputs, each over taps values from its start; a count
+// known when compiling (kTaps, 0 when not) unrolls the loop.
+template <uint32_t kTaps>
+inline __m128 SumFour(const float* values, const uint32_t* starts, const float* weights, uint32_t runtimeTaps) {
+  const uint32_t taps = kTaps ? kTaps : runtimeTaps;
   const float* in0 = values + starts[0];
   const float* in1 = values + starts[1];
   const float* in2 = values + starts[2];
@@ -74,6 +77,25 @@ inline __m128 SumFour(const float* values, const uint32_t* starts, const float* 
   return _mm_add_ps(_mm_movelh_ps(a, b), _mm_movehl_ps(b, a));
 }
 
+template <uint32_t kTaps, typename Sample>
+void FilterOutputs(const FilteredLine& line, Sample* target) {
+  const float* values = line.values.data();
+  const uint32_t taps = line.taps;
+  for (uint32_t x = 0; x < line.outputWidth; x += 8) {
+    const __m128i low =
+        ToSamples<Sample>(SumFour<kTaps>(values, &line.starts[x], &line.weights[size_t{x} * taps], taps));
+    const __m128i high =
+        ToSamples<Sample>(SumFour<kTaps>(values, &line.starts[x + 4], &line.weights[size_t{x + 4} * taps], taps));
+    if (x + 8 <= line.outputWidth) {
+      Store(low, high, target + x);
+    } else {
+      Sample last[8];
+      Store(low, high, last);
+      std::memcpy(target + x, last, (line.outputWidth - x) * sizeof(Sample));
+    }
+  }
+}
+
 template <typename Sample>
 void Filter(FilteredLine& line, const Sample* source, Sample* target) {
   float* values = line.values.data();
@@ -89,37 +111,37 @@ void Filter(FilteredLine& line, const Sample* source, Sample* target) {
   for (; i < line.sourceWidth; ++i) middle[i] = source[i];
   std::fill(middle + line.sourceWidth, values + line.values.size(), static_cast<float>(source[line.sourceWidth - 1]));
 
-  const uint32_t taps = line.taps;
-  for (uint32_t x = 0; x < line.outputWidth; x += 8) {
-    const __m128i low = ToSamples<Sample>(SumFour(values, &line.starts[x], &line.weights[size_t{x} * taps], taps));
-    const __m128i high =
-        ToSamples<Sample>(SumFour(values, &line.starts[x + 4], &line.weights[size_t{x + 4} * taps], taps));
-    if (x + 8 <= line.outputWidth) {
-      Store(low, high, target + x);
-    } else {
-      Sample last[8];
-      Store(low, high, last);
-      std::memcpy(target + x, last, (line.outputWidth - x) * sizeof(Sample));
-    }
+  // The reductions to a half and to a third, the commonest, with their tap counts unrolled.
+  switch (line.taps) {
+    case 8:
+      FilterOutputs<8>(line, target);
+      break;
+    case 12:
+      FilterOutputs<12>(line, target);
+      break;
+    default:
+      FilterOutputs<0>(line, target);
   }
 }
 
 template <typename Sample>
 void Columns(const Sample* const* lines, const float* weights, uint32_t taps, uint32_t width, Sample* target) {
   uint32_t x = 0;
-  for (; x + 8 <= width; x += 8) {
-    __m128 low, high;
-    Widen(lines[0] + x, &low, &high);
+  // Sixteen columns at a time: four sums side by side for each weight fetched.
+  for (; x + 16 <= width; x += 16) {
+    __m128 in[4], sum[4];
+    Widen(lines[0] + x, &in[0], &in[1]);
+    Widen(lines[0] + x + 8, &in[2], &in[3]);
     const __m128 w0 = _mm_set1_ps(weights[0]);
-    __m128 sumLow = _mm_mul_ps(low, w0);
-    __m128 sumHigh = _mm_mul_ps(high, w0);
+    for (int k = 0; k < 4; ++k) sum[k] = _mm_mul_ps(in[k], w0);
     for (uint32_t t = 1; t < taps; ++t) {
-      Widen(lines[t] + x, &low, &high);
+      Widen(lines[t] + x, &in[0], &in[1]);
+      Widen(lines[t] + x + 8, &in[2], &in[3]);
       const __m128 w = _mm_set1_ps(weights[t]);
-      sumLow = _mm_add_ps(sumLow, _mm_mul_ps(low, w));
-      sumHigh = _mm_add_ps(sumHigh, _mm_mul_ps(high, w));
+      for (int k = 0; k < 4; ++k) sum[k] = _mm_add_ps(sum[k], _mm_mul_ps(in[k], w));
     }
-    Store(ToSamples<Sample>(sumLow), ToSamples<Sample>(sumHigh), target + x);
+    Store(ToSamples<Sample>(sum[0]), ToSamples<Sample>(sum[1]), target + x);
+    Store(ToSamples<Sample>(sum[2]), ToSamples<Sample>(sum[3]), target + x + 8);
   }
   // The last few columns in the same operations, one lane at a time.
   for (; x < width; ++x) {
@@ -131,33 +153,45 @@ void Columns(const Sample* const* lines, const float* weights, uint32_t taps, ui
 
 }  // namespace
 
-bool BuildFilteredLine(FilteredLine* line, const ContributionTable& table) {
+bool BuildFilteredLine(FilteredLine* line, uint32_t sourceWidth, uint32_t outputWidth) {
   *line = FilteredLine();
-  if (table.taps == 0 || table.elementStep != 1) return false;
-  line->sourceWidth = table.sourceSize;
-  line->outputWidth = table.outputSize;
-  line->taps = (table.taps + 3) / 4 * 4;
-  const auto range = std::minmax_element(table.firsts.begin(), table.firsts.end());
-  const int64_t lowest = *range.first;
-  const int64_t highest = static_cast<int64_t>(*range.second) + line->taps;
-  line->leftPad = static_cast<uint32_t>(std::max<int64_t>(0, -lowest));
-  const int64_t valueCount = line->leftPad + std::max<int64_t>(table.sourceSize, highest);
+  ContributionTable table;
+  if (!DescribeContributionTable(&table, sourceWidth, outputWidth)) return false;
+  const uint32_t taps = (table.taps + 3) / 4 * 4;
   // Outputs in groups of eight; those past the end read the first values and weigh nothing.
-  const size_t outputs = (size_t{table.outputSize} + 7) / 8 * 8;
+  const size_t outputs = (size_t{outputWidth} + 7) / 8 * 8;
+  std::vector<int32_t> firsts;
+  std::vector<uint32_t> indices;
+  std::vector<double> weights;
   try {
-    line->values.assign(static_cast<size_t>(valueCount), 0.0f);
     line->starts.assign(outputs, 0);
-    line->weights.assign(outputs * line->taps, 0.0f);
+    line->weights.assign(outputs * taps, 0.0f);
+    firsts.resize(outputWidth);
+    indices.resize(table.taps);
+    weights.resize(table.taps);
   } catch (const std::bad_alloc&) {
     *line = FilteredLine();
     return false;
   }
-  for (uint32_t x = 0; x < table.outputSize; ++x) {
-    line->starts[x] = static_cast<uint32_t>(table.firsts[x] + static_cast<int64_t>(line->leftPad));
-    for (uint32_t t = 0; t < table.taps; ++t) {
-      line->weights[size_t{x} * line->taps + t] = static_cast<float>(table.weights[size_t{x} * table.taps + t]);
-    }
+  for (uint32_t x = 0; x < outputWidth; ++x) {
+    firsts[x] = FillContributionTaps(table, x, indices.data(), weights.data());
+    for (uint32_t t = 0; t < table.taps; ++t) line->weights[size_t{x} * taps + t] = static_cast<float>(weights[t]);
   }
+  // Past either end the clamped taps read the edge sample: the padding repeats it.
+  const auto range = std::minmax_element(firsts.begin(), firsts.end());
+  const uint32_t leftPad = static_cast<uint32_t>(std::max<int64_t>(0, -int64_t{*range.first}));
+  const int64_t valueCount = leftPad + std::max<int64_t>(sourceWidth, int64_t{*range.second} + taps);
+  try {
+    line->values.assign(static_cast<size_t>(valueCount), 0.0f);
+  } catch (const std::bad_alloc&) {
+    *line = FilteredLine();
+    return false;
+  }
+  for (uint32_t x = 0; x < outputWidth; ++x) line->starts[x] = static_cast<uint32_t>(firsts[x] + int64_t{leftPad});
+  line->sourceWidth = sourceWidth;
+  line->outputWidth = outputWidth;
+  line->taps = taps;
+  line->leftPad = leftPad;
   return true;
 }
 

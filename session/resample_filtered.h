@@ -21,8 +21,9 @@ struct FilteredLine {
   std::vector<float> values;       // the line being resampled, padded
 };
 
-// Builds the geometry from a contribution table; false when it cannot be allocated.
-bool BuildFilteredLine(FilteredLine* line, const ContributionTable& table);
+// Builds the geometry of sourceWidth -> outputWidth from the taps of the
+// contribution table, one output at a time; false when it cannot be allocated.
+bool BuildFilteredLine(FilteredLine* line, uint32_t sourceWidth, uint32_t outputWidth);
 
 // The horizontal step of one line of samples.
 void FilterLine(FilteredLine& line, const uint8_t* source, uint8_t* target);

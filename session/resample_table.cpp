@@ -61,15 +61,14 @@ int32_t FillCubicTaps(const ContributionTable& table, double centre, uint32_t* i
 
 }  // namespace
 
-bool BuildContributionTable(ContributionTable* table, uint32_t sourceSize, uint32_t outputSize) {
+bool DescribeContributionTable(ContributionTable* table, uint32_t sourceSize, uint32_t outputSize) {
   FreeContributionTable(table);
   if (sourceSize == 0 || outputSize == 0) return false;
   table->sourceSize = sourceSize;
   table->outputSize = outputSize;
   table->elementStep = 1;
   // One output has no spacing to derive a scale from: it sits on the centre sample.
-  const bool single = outputSize == 1;
-  table->scale = single ? 0.0 : (sourceSize - 1.0) / (outputSize - 1.0);
+  table->scale = outputSize == 1 ? 0.0 : (sourceSize - 1.0) / (outputSize - 1.0);
   if (table->scale > 1.0) {
     table->kernel = kKernelSinc;
     table->support = 2.0 * table->scale;
@@ -78,22 +77,29 @@ bool BuildContributionTable(ContributionTable* table, uint32_t sourceSize, uint3
     table->support = 2.0;
   }
   table->taps = static_cast<uint32_t>(2.0 * table->support);
+  return true;
+}
+
+int32_t FillContributionTaps(const ContributionTable& table, uint32_t output, uint32_t* indices, double* weights) {
+  const double centre = table.outputSize == 1 ? TruncRound((table.sourceSize - 1) / 2.0) : output * table.scale;
+  return table.kernel == kKernelSinc ? FillSincTaps(table, centre, indices, weights)
+                                     : FillCubicTaps(table, centre, indices, weights);
+}
+
+bool BuildContributionTable(ContributionTable* table, uint32_t sourceSize, uint32_t outputSize) {
+  if (!DescribeContributionTable(table, sourceSize, outputSize)) return false;
   const uint64_t entries = static_cast<uint64_t>(outputSize) * table->taps;
   try {
     if (entries > table->weights.max_size()) throw std::bad_alloc();
     table->indices.resize(static_cast<size_t>(entries));
     table->weights.resize(static_cast<size_t>(entries));
-    table->firsts.resize(outputSize);
   } catch (const std::bad_alloc&) {
     FreeContributionTable(table);
     return false;
   }
   for (uint32_t i = 0; i < outputSize; ++i) {
-    const double centre = single ? TruncRound((sourceSize - 1) / 2.0) : i * table->scale;
-    uint32_t* indices = &table->indices[static_cast<size_t>(i) * table->taps];
-    double* weights = &table->weights[static_cast<size_t>(i) * table->taps];
-    table->firsts[i] = table->kernel == kKernelSinc ? FillSincTaps(*table, centre, indices, weights)
-                                                    : FillCubicTaps(*table, centre, indices, weights);
+    FillContributionTaps(*table, i, &table->indices[static_cast<size_t>(i) * table->taps],
+                         &table->weights[static_cast<size_t>(i) * table->taps]);
   }
   return true;
 }

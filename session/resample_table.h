@@ -20,7 +20,6 @@ struct ContributionTable {
   double support = 0.0;  // reach of the kernel in source positions
   uint32_t taps = 0;     // source positions per output
   std::vector<uint32_t> indices;  // outputSize x taps, clamped to the source, times elementStep
-  std::vector<int32_t> firsts;    // outputSize: the position of tap 0 before clamping
   std::vector<double> weights;    // outputSize x taps
 };
 
@@ -28,6 +27,14 @@ struct ContributionTable {
 // the source's centre sample. False (and an empty table) for a zero size or
 // when the arrays cannot be allocated.
 bool BuildContributionTable(ContributionTable* table, uint32_t sourceSize, uint32_t outputSize);
+
+// The kernel, scale, support and taps of the table for sourceSize -> outputSize,
+// without its arrays; false for a zero size.
+bool DescribeContributionTable(ContributionTable* table, uint32_t sourceSize, uint32_t outputSize);
+
+// The taps of one output of a described table into indices and weights (taps
+// of each); returns the source position of tap 0 before clamping.
+int32_t FillContributionTaps(const ContributionTable& table, uint32_t output, uint32_t* indices, double* weights);
 
 // Releases the arrays and clears the sizes.
 void FreeContributionTable(ContributionTable* table);
