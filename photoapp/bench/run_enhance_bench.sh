@@ -11,7 +11,12 @@
 # Usage: photoapp/bench/run_enhance_bench.sh [work-folder] [pairs]   (outputs in the folder: use tmpfs)
 set -e
 here=$(cd "$(dirname "$0")/../.." && pwd)
-work=${1:-$(mktemp -d /dev/shm/enhance_bench.XXXXXX)}
+if [ -n "$1" ]; then
+  work=$1
+else
+  work=$(mktemp -d /dev/shm/enhance_bench.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
 pairs=${2:-5}
 mkdir -p "$work"
 image="$work/enhance_bench.jpg"
