@@ -9,7 +9,6 @@
 
 #include "foundation/round.h"
 #include "session/resample_filtered.h"
-#include "session/resample_table.h"
 
 uint16_t gFilteredResampling = 0;
 
@@ -32,7 +31,7 @@ struct ResampleState {
   uint16_t filtered = 0;
   uint32_t pendingLines = 0;
   FilteredLine horizontal;  // empty in fast mode or when it could not be built
-  ContributionTable vertical;
+  FilteredRows vertical;    // the same
 
   uint32_t outputRows = 0;
   double centreLine = 0.0;     // the one position of a single-row output
@@ -77,7 +76,7 @@ const ThirdsTables& Thirds() {
   return tables;
 }
 
-bool HasTable(const ContributionTable& table) { return table.taps != 0; }
+bool HasTable(const FilteredRows& rows) { return rows.taps != 0; }
 
 std::vector<const uint8_t*>& RowLines(ResampleState& s, const uint8_t*) { return s.rowLines8; }
 std::vector<const uint16_t*>& RowLines(ResampleState& s, const uint16_t*) { return s.rowLines16; }
@@ -127,11 +126,7 @@ struct LineSpan {
 
 // Base lines (before channel offsets) that output row reads.
 LineSpan BaseLinesOfRow(const ResampleState& s, uint32_t row) {
-  if (HasTable(s.vertical)) {
-    const uint32_t* indices = &s.vertical.indices[static_cast<size_t>(row) * s.vertical.taps];
-    const auto range = std::minmax_element(indices, indices + s.vertical.taps);
-    return {*range.first, *range.second};
-  }
+  if (HasTable(s.vertical)) return {s.vertical.Line(row, 0), s.vertical.Line(row, s.vertical.taps - 1)};
   const uint64_t base = static_cast<uint64_t>(std::floor(SourcePosition(s, row)));
   return {base, base + 1 + (s.thirds ? 1 : 0)};
 }
@@ -148,7 +143,7 @@ uint64_t HighestLineOfRow(const ResampleState& s, uint32_t row) {
 uint32_t LargestRowSpan(const ResampleState& s) {
   if (!HasTable(s.vertical)) return 2 + (s.thirds ? 1 : 0);
   uint32_t span = 1;
-  for (uint32_t row = 0; row < s.vertical.outputSize; ++row) {
+  for (uint32_t row = 0; row < s.vertical.firsts.size(); ++row) {
     const LineSpan lines = BaseLinesOfRow(s, row);
     span = std::max<uint32_t>(span, static_cast<uint32_t>(lines.highest - lines.lowest + 1));
   }
@@ -234,15 +229,14 @@ void MakeRowFast(const ResampleState& s, const Queue<Sample>& queue, uint32_t ro
 template <typename Sample>
 void MakeRowFiltered(ResampleState& s, const Queue<Sample>& queue, uint32_t row, Sample* target) {
   const uint32_t taps = s.vertical.taps;
-  const uint32_t* indices = &s.vertical.indices[static_cast<size_t>(row) * taps];
-  const double* weights = &s.vertical.weights[static_cast<size_t>(row) * taps];
+  const float* weights = &s.vertical.weights[static_cast<size_t>(row) * taps];
   const uint32_t width = s.outputWidth;
   // Taps of weight 0 add nothing.
   uint32_t count = 0;
   for (uint32_t t = 0; t < taps; ++t) {
-    if (weights[t] == 0.0) continue;
-    s.rowTaps[count] = indices[t];
-    s.rowWeights[count] = static_cast<float>(weights[t]);
+    if (weights[t] == 0.0f) continue;
+    s.rowTaps[count] = s.vertical.Line(row, t);
+    s.rowWeights[count] = weights[t];
     ++count;
   }
   std::vector<const Sample*>& lines = RowLines(s, target);
@@ -386,7 +380,7 @@ bool ResampleSetup(uint32_t sourceWidth, uint32_t outputWidth, uint32_t sourceRo
   if (s.filtered) {
     // A table that cannot be built leaves that direction to the fast step.
     BuildFilteredLine(&s.horizontal, sourceWidth, outputWidth);
-    if (s.outputRows != kUnlimitedRows) BuildContributionTable(&s.vertical, sourceRows, s.outputRows);
+    if (s.outputRows != kUnlimitedRows) BuildFilteredRows(&s.vertical, sourceRows, s.outputRows);
     try {
       s.rowTaps.resize(s.vertical.taps);
       s.rowWeights.resize(s.vertical.taps);

@@ -195,6 +195,32 @@ bool BuildFilteredLine(FilteredLine* line, uint32_t sourceWidth, uint32_t output
   return true;
 }
 
+bool BuildFilteredRows(FilteredRows* rows, uint32_t sourceRows, uint32_t outputRows) {
+  *rows = FilteredRows();
+  ContributionTable table;
+  if (!DescribeContributionTable(&table, sourceRows, outputRows)) return false;
+  std::vector<uint32_t> indices;
+  std::vector<double> weights;
+  try {
+    rows->firsts.resize(outputRows);
+    rows->weights.resize(size_t{outputRows} * table.taps);
+    indices.resize(table.taps);
+    weights.resize(table.taps);
+  } catch (const std::bad_alloc&) {
+    *rows = FilteredRows();
+    return false;
+  }
+  for (uint32_t row = 0; row < outputRows; ++row) {
+    rows->firsts[row] = FillContributionTaps(table, row, indices.data(), weights.data());
+    for (uint32_t t = 0; t < table.taps; ++t) {
+      rows->weights[size_t{row} * table.taps + t] = static_cast<float>(weights[t]);
+    }
+  }
+  rows->sourceRows = sourceRows;
+  rows->taps = table.taps;
+  return true;
+}
+
 void FilterLine(FilteredLine& line, const uint8_t* source, uint8_t* target) { Filter(line, source, target); }
 
 void FilterLine(FilteredLine& line, const uint16_t* source, uint16_t* target) { Filter(line, source, target); }

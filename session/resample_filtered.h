@@ -25,6 +25,24 @@ struct FilteredLine {
 // contribution table, one output at a time; false when it cannot be allocated.
 bool BuildFilteredLine(FilteredLine* line, uint32_t sourceWidth, uint32_t outputWidth);
 
+// The vertical step's geometry, built once per read: for each output row the
+// source line of tap 0 before clamping and the weights of its taps.
+struct FilteredRows {
+  uint32_t sourceRows = 0;
+  uint32_t taps = 0;
+  std::vector<int32_t> firsts;
+  std::vector<float> weights;  // per row, taps of them
+
+  // The source line that tap t of a row reads, clamped to the image.
+  uint32_t Line(uint32_t row, uint32_t t) const {
+    const int64_t line = int64_t{firsts[row]} + t;
+    return static_cast<uint32_t>(line < 0 ? 0 : line >= sourceRows ? sourceRows - 1 : line);
+  }
+};
+
+// Builds the geometry of sourceRows -> outputRows; false when it cannot be allocated.
+bool BuildFilteredRows(FilteredRows* rows, uint32_t sourceRows, uint32_t outputRows);
+
 // The horizontal step of one line of samples.
 void FilterLine(FilteredLine& line, const uint8_t* source, uint8_t* target);
 void FilterLine(FilteredLine& line, const uint16_t* source, uint16_t* target);

@@ -1,7 +1,6 @@
 #include "session/resample_table.h"
 
 #include <cmath>
-#include <new>
 
 #include "foundation/round.h"
 
@@ -62,7 +61,7 @@ int32_t FillCubicTaps(const ContributionTable& table, double centre, uint32_t* i
 }  // namespace
 
 bool DescribeContributionTable(ContributionTable* table, uint32_t sourceSize, uint32_t outputSize) {
-  FreeContributionTable(table);
+  *table = ContributionTable();
   if (sourceSize == 0 || outputSize == 0) return false;
   table->sourceSize = sourceSize;
   table->outputSize = outputSize;
@@ -84,26 +83,4 @@ int32_t FillContributionTaps(const ContributionTable& table, uint32_t output, ui
   const double centre = table.outputSize == 1 ? TruncRound((table.sourceSize - 1) / 2.0) : output * table.scale;
   return table.kernel == kKernelSinc ? FillSincTaps(table, centre, indices, weights)
                                      : FillCubicTaps(table, centre, indices, weights);
-}
-
-bool BuildContributionTable(ContributionTable* table, uint32_t sourceSize, uint32_t outputSize) {
-  if (!DescribeContributionTable(table, sourceSize, outputSize)) return false;
-  const uint64_t entries = static_cast<uint64_t>(outputSize) * table->taps;
-  try {
-    if (entries > table->weights.max_size()) throw std::bad_alloc();
-    table->indices.resize(static_cast<size_t>(entries));
-    table->weights.resize(static_cast<size_t>(entries));
-  } catch (const std::bad_alloc&) {
-    FreeContributionTable(table);
-    return false;
-  }
-  for (uint32_t i = 0; i < outputSize; ++i) {
-    FillContributionTaps(*table, i, &table->indices[static_cast<size_t>(i) * table->taps],
-                         &table->weights[static_cast<size_t>(i) * table->taps]);
-  }
-  return true;
-}
-
-void FreeContributionTable(ContributionTable* table) {
-  *table = ContributionTable();
 }
