@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/round.h"
-#include "session/resample_table.h"
+#include "session/resample_filtered.h"
 
 uint16_t gFilteredResampling = 0;
 
@@ -16,14 +16,6 @@ namespace {
 
 // A source of one line makes as many output rows as are asked for.
 const uint32_t kUnlimitedRows = std::numeric_limits<uint32_t>::max();
-
-// Taps first .. first + count - 1 of an output, reading source samples
-// start .. start + count - 1; count 0 when the taps are not contiguous.
-struct TapSpan {
-  uint32_t first;
-  uint32_t count;
-  uint32_t start;
-};
 
 struct ResampleState {
   bool ready = false;
@@ -38,8 +30,8 @@ struct ResampleState {
   bool thirds = false;
   uint16_t filtered = 0;
   uint32_t pendingLines = 0;
-  ContributionTable horizontal;  // empty in fast mode or when it could not be built
-  ContributionTable vertical;
+  FilteredLine horizontal;  // empty in fast mode or when it could not be built
+  FilteredRows vertical;    // the same
 
   uint32_t outputRows = 0;
   double centreLine = 0.0;     // the one position of a single-row output
@@ -56,13 +48,13 @@ struct ResampleState {
   std::vector<uint32_t> fastIndex;
   std::vector<uint32_t> fastFraction;
 
-  // The filtered horizontal step: each output's taps that weigh something,
-  // when they read neighbouring source samples (all but a few at the edges).
-  std::vector<TapSpan> horizontalSpans;
-  std::vector<double> lineValues;  // the source line being resampled, as doubles
+  // The filtered vertical step of one row: the taps that weigh something.
+  std::vector<uint32_t> rowTaps;
+  std::vector<float> rowWeights;
+  std::vector<const uint8_t*> rowLines8;
+  std::vector<const uint16_t*> rowLines16;
 
-  std::vector<double> accumulator;  // one plane of sums for the filtered vertical step
-  std::vector<uint8_t> greyRow;     // line art: the grey row before thresholding
+  std::vector<uint8_t> greyRow;  // line art: the grey row before thresholding
 };
 
 ResampleState gResample;
@@ -84,16 +76,10 @@ const ThirdsTables& Thirds() {
   return tables;
 }
 
-bool HasTable(const ContributionTable& table) { return table.taps != 0; }
+bool HasTable(const FilteredRows& rows) { return rows.taps != 0; }
 
-// Filtered sums: negative lobes can leave the sample range, and a flat area
-// sums to its level only within rounding error, so round rather than truncate.
-// Kept in range by max and min rather than by tests, so that loops of it vectorise.
-template <typename Sample>
-Sample ClampToSample(double value) {
-  const double top = std::numeric_limits<Sample>::max();
-  return static_cast<Sample>(TruncRound(std::min(std::max(value, 0.0), top)));
-}
+std::vector<const uint8_t*>& RowLines(ResampleState& s, const uint8_t*) { return s.rowLines8; }
+std::vector<const uint16_t*>& RowLines(ResampleState& s, const uint16_t*) { return s.rowLines16; }
 
 uint32_t OutputRowsFor(uint32_t sourceRows, double verticalScale) {
   if (sourceRows <= 1) return kUnlimitedRows;
@@ -101,25 +87,6 @@ uint32_t OutputRowsFor(uint32_t sourceRows, double verticalScale) {
   if (!(verticalScale > 0.0) || !std::isfinite(verticalScale)) return 1;
   const double rows = std::trunc((sourceRows - 1) / verticalScale + 0.5) + 1;
   return rows >= kUnlimitedRows ? kUnlimitedRows - 1 : static_cast<uint32_t>(rows);
-}
-
-// Spans of the horizontal table's weighted taps; none when it has no table.
-void BuildHorizontalSpans(ResampleState& s) {
-  const ContributionTable& table = s.horizontal;
-  if (!HasTable(table)) return;
-  s.horizontalSpans.resize(table.outputSize);
-  s.lineValues.resize(s.sourceWidth);
-  for (uint32_t x = 0; x < table.outputSize; ++x) {
-    const uint32_t* indices = &table.indices[static_cast<size_t>(x) * table.taps];
-    const double* weights = &table.weights[static_cast<size_t>(x) * table.taps];
-    uint32_t first = 0;
-    uint32_t end = table.taps;
-    while (first < end && weights[first] == 0.0) ++first;
-    while (end > first && weights[end - 1] == 0.0) --end;
-    bool contiguous = true;
-    for (uint32_t t = first; t < end && contiguous; ++t) contiguous = indices[t] == indices[first] + (t - first);
-    s.horizontalSpans[x] = contiguous ? TapSpan{first, end - first, first < end ? indices[first] : 0} : TapSpan{0, 0, 0};
-  }
 }
 
 void BuildFastHorizontal(ResampleState& s) {
@@ -159,11 +126,7 @@ struct LineSpan {
 
 // Base lines (before channel offsets) that output row reads.
 LineSpan BaseLinesOfRow(const ResampleState& s, uint32_t row) {
-  if (HasTable(s.vertical)) {
-    const uint32_t* indices = &s.vertical.indices[static_cast<size_t>(row) * s.vertical.taps];
-    const auto range = std::minmax_element(indices, indices + s.vertical.taps);
-    return {*range.first, *range.second};
-  }
+  if (HasTable(s.vertical)) return {s.vertical.Line(row, 0), s.vertical.Line(row, s.vertical.taps - 1)};
   const uint64_t base = static_cast<uint64_t>(std::floor(SourcePosition(s, row)));
   return {base, base + 1 + (s.thirds ? 1 : 0)};
 }
@@ -180,68 +143,11 @@ uint64_t HighestLineOfRow(const ResampleState& s, uint32_t row) {
 uint32_t LargestRowSpan(const ResampleState& s) {
   if (!HasTable(s.vertical)) return 2 + (s.thirds ? 1 : 0);
   uint32_t span = 1;
-  for (uint32_t row = 0; row < s.vertical.outputSize; ++row) {
+  for (uint32_t row = 0; row < s.vertical.firsts.size(); ++row) {
     const LineSpan lines = BaseLinesOfRow(s, row);
     span = std::max<uint32_t>(span, static_cast<uint32_t>(lines.highest - lines.lowest + 1));
   }
   return span;
-}
-
-// One output of the filtered horizontal step over the line's values. Taps of
-// weight 0 add nothing, so a span of the weighted ones gives the same sum.
-double FilteredSum(const ResampleState& s, const double* values, uint32_t x) {
-  const uint32_t taps = s.horizontal.taps;
-  const double* weights = &s.horizontal.weights[static_cast<size_t>(x) * taps];
-  const TapSpan& span = s.horizontalSpans[x];
-  double sum = 0.0;
-  if (span.count) {
-    const double* in = values + span.start;
-    const double* w = weights + span.first;
-    for (uint32_t t = 0; t < span.count; ++t) sum += in[t] * w[t];
-  } else {
-    const uint32_t* indices = &s.horizontal.indices[static_cast<size_t>(x) * taps];
-    for (uint32_t t = 0; t < taps; ++t) sum += values[indices[t]] * weights[t];
-  }
-  return sum;
-}
-
-template <typename Sample>
-void ResampleLineFiltered(ResampleState& s, const Sample* source, Sample* target) {
-  // The samples as doubles once, not once for every tap that reads them.
-  double* values = s.lineValues.data();
-  for (uint32_t i = 0; i < s.sourceWidth; ++i) values[i] = source[i];
-  const uint32_t taps = s.horizontal.taps;
-  const double* weights = s.horizontal.weights.data();
-  const TapSpan* spans = s.horizontalSpans.data();
-  uint32_t x = 0;
-  // Four outputs with spans of one length at a time: each sum still adds its
-  // taps in order, but the four chains of additions run side by side.
-  for (; x + 4 <= s.outputWidth; x += 4) {
-    const TapSpan* span = spans + x;
-    const uint32_t n = span[0].count;
-    if (n == 0 || span[1].count != n || span[2].count != n || span[3].count != n) {
-      for (uint32_t k = 0; k < 4; ++k) target[x + k] = ClampToSample<Sample>(FilteredSum(s, values, x + k));
-      continue;
-    }
-    const double* in[4];
-    const double* w[4];
-    for (uint32_t k = 0; k < 4; ++k) {
-      in[k] = values + span[k].start;
-      w[k] = weights + static_cast<size_t>(x + k) * taps + span[k].first;
-    }
-    double sum0 = 0.0, sum1 = 0.0, sum2 = 0.0, sum3 = 0.0;
-    for (uint32_t t = 0; t < n; ++t) {
-      sum0 += in[0][t] * w[0][t];
-      sum1 += in[1][t] * w[1][t];
-      sum2 += in[2][t] * w[2][t];
-      sum3 += in[3][t] * w[3][t];
-    }
-    target[x] = ClampToSample<Sample>(sum0);
-    target[x + 1] = ClampToSample<Sample>(sum1);
-    target[x + 2] = ClampToSample<Sample>(sum2);
-    target[x + 3] = ClampToSample<Sample>(sum3);
-  }
-  for (; x < s.outputWidth; ++x) target[x] = ClampToSample<Sample>(FilteredSum(s, values, x));
 }
 
 template <typename Sample>
@@ -250,8 +156,8 @@ void ResampleLineHorizontally(ResampleState& s, const Sample* source, Sample* ta
     std::memcpy(target, source, s.outputWidth * sizeof(Sample));
     return;
   }
-  if (HasTable(s.horizontal)) {
-    ResampleLineFiltered(s, source, target);
+  if (!s.horizontal.starts.empty()) {
+    FilterLine(s.horizontal, source, target);
     return;
   }
   const uint32_t* index = s.fastIndex.data();
@@ -323,41 +229,26 @@ void MakeRowFast(const ResampleState& s, const Queue<Sample>& queue, uint32_t ro
 template <typename Sample>
 void MakeRowFiltered(ResampleState& s, const Queue<Sample>& queue, uint32_t row, Sample* target) {
   const uint32_t taps = s.vertical.taps;
-  const uint32_t* indices = &s.vertical.indices[static_cast<size_t>(row) * taps];
-  const double* weights = &s.vertical.weights[static_cast<size_t>(row) * taps];
+  const float* weights = &s.vertical.weights[static_cast<size_t>(row) * taps];
   const uint32_t width = s.outputWidth;
-  double* sum = s.accumulator.data();
-  // Taps of weight 0 add nothing. The first weighted tap sets the sums and the
-  // last one goes straight into the row: the same sums as adding every tap to
-  // zeros (a sign of zero aside, which the clamp does not see), with two passes fewer.
-  uint32_t first = 0;
-  uint32_t last = taps;
-  while (first < last && weights[first] == 0.0) ++first;
-  while (last > first && weights[last - 1] == 0.0) --last;
+  // Taps of weight 0 add nothing.
+  uint32_t count = 0;
+  for (uint32_t t = 0; t < taps; ++t) {
+    if (weights[t] == 0.0f) continue;
+    s.rowTaps[count] = s.vertical.Line(row, t);
+    s.rowWeights[count] = weights[t];
+    ++count;
+  }
+  std::vector<const Sample*>& lines = RowLines(s, target);
   for (uint32_t c = 0; c < queue.planes; ++c) {
     const int channel = static_cast<int>(c);
     Sample* out = target + static_cast<size_t>(OutputPlane(s, channel)) * width;
-    if (first == last) {
+    if (count == 0) {
       std::fill(out, out + width, Sample{0});
       continue;
     }
-    auto line = [&](uint32_t t) { return queue.Plane(ChannelLine(s, indices[t], channel), channel); };
-    const Sample* top = line(first);
-    const double w0 = weights[first];
-    if (last - first == 1) {
-      for (uint32_t x = 0; x < width; ++x) out[x] = ClampToSample<Sample>(top[x] * w0);
-      continue;
-    }
-    for (uint32_t x = 0; x < width; ++x) sum[x] = top[x] * w0;
-    for (uint32_t t = first + 1; t + 1 < last; ++t) {
-      const double w = weights[t];
-      if (w == 0.0) continue;
-      const Sample* middle = line(t);
-      for (uint32_t x = 0; x < width; ++x) sum[x] += middle[x] * w;
-    }
-    const Sample* bottom = line(last - 1);
-    const double wn = weights[last - 1];
-    for (uint32_t x = 0; x < width; ++x) out[x] = ClampToSample<Sample>(sum[x] + bottom[x] * wn);
+    for (uint32_t k = 0; k < count; ++k) lines[k] = queue.Plane(ChannelLine(s, s.rowTaps[k], channel), channel);
+    FilterColumns(lines.data(), s.rowWeights.data(), count, width, out);
   }
 }
 
@@ -480,7 +371,6 @@ bool ResampleSetup(uint32_t sourceWidth, uint32_t outputWidth, uint32_t sourceRo
   try {
     s.fastIndex.resize(outputWidth);
     s.fastFraction.resize(outputWidth);
-    s.accumulator.resize(outputWidth);
     s.greyRow.resize(outputWidth);
   } catch (const std::bad_alloc&) {
     ResampleTeardown();
@@ -489,10 +379,13 @@ bool ResampleSetup(uint32_t sourceWidth, uint32_t outputWidth, uint32_t sourceRo
   BuildFastHorizontal(s);
   if (s.filtered) {
     // A table that cannot be built leaves that direction to the fast step.
-    BuildContributionTable(&s.horizontal, sourceWidth, outputWidth);
-    if (s.outputRows != kUnlimitedRows) BuildContributionTable(&s.vertical, sourceRows, s.outputRows);
+    BuildFilteredLine(&s.horizontal, sourceWidth, outputWidth);
+    if (s.outputRows != kUnlimitedRows) BuildFilteredRows(&s.vertical, sourceRows, s.outputRows);
     try {
-      BuildHorizontalSpans(s);
+      s.rowTaps.resize(s.vertical.taps);
+      s.rowWeights.resize(s.vertical.taps);
+      s.rowLines8.resize(s.vertical.taps);
+      s.rowLines16.resize(s.vertical.taps);
     } catch (const std::bad_alloc&) {
       ResampleTeardown();
       return false;

@@ -1,7 +1,6 @@
 #include "session/resample_table.h"
 
 #include <cmath>
-#include <new>
 
 #include "foundation/round.h"
 
@@ -18,7 +17,7 @@ uint32_t ClampPosition(double position, uint32_t size) {
 }
 
 // Sinc taps around centre, normalised to a sum of 1.
-void FillSincTaps(const ContributionTable& table, double centre, uint32_t* indices, double* weights) {
+int32_t FillSincTaps(const ContributionTable& table, double centre, uint32_t* indices, double* weights) {
   const double k = kPi / table.scale;
   const double first = std::floor(centre + table.support) - table.taps + 1;
   double sum = 0.0;
@@ -37,10 +36,11 @@ void FillSincTaps(const ContributionTable& table, double centre, uint32_t* indic
   if (sum != 0.0) {
     for (uint32_t t = 0; t < table.taps; ++t) weights[t] /= sum;
   }
+  return static_cast<int32_t>(first);
 }
 
 // The four cubic taps floor(c) - 1 .. floor(c) + 2; any further taps weigh nothing.
-void FillCubicTaps(const ContributionTable& table, double centre, uint32_t* indices, double* weights) {
+int32_t FillCubicTaps(const ContributionTable& table, double centre, uint32_t* indices, double* weights) {
   const double base = std::floor(centre);
   const double f = centre - base;
   const double f2 = f * f;
@@ -55,19 +55,19 @@ void FillCubicTaps(const ContributionTable& table, double centre, uint32_t* indi
     weights[t] = t < 4 ? cubic[t] : 0.0;
     indices[t] = ClampPosition(base - 1 + t, table.sourceSize) * table.elementStep;
   }
+  return static_cast<int32_t>(base - 1);
 }
 
 }  // namespace
 
-bool BuildContributionTable(ContributionTable* table, uint32_t sourceSize, uint32_t outputSize) {
-  FreeContributionTable(table);
+bool DescribeContributionTable(ContributionTable* table, uint32_t sourceSize, uint32_t outputSize) {
+  *table = ContributionTable();
   if (sourceSize == 0 || outputSize == 0) return false;
   table->sourceSize = sourceSize;
   table->outputSize = outputSize;
   table->elementStep = 1;
   // One output has no spacing to derive a scale from: it sits on the centre sample.
-  const bool single = outputSize == 1;
-  table->scale = single ? 0.0 : (sourceSize - 1.0) / (outputSize - 1.0);
+  table->scale = outputSize == 1 ? 0.0 : (sourceSize - 1.0) / (outputSize - 1.0);
   if (table->scale > 1.0) {
     table->kernel = kKernelSinc;
     table->support = 2.0 * table->scale;
@@ -76,28 +76,11 @@ bool BuildContributionTable(ContributionTable* table, uint32_t sourceSize, uint3
     table->support = 2.0;
   }
   table->taps = static_cast<uint32_t>(2.0 * table->support);
-  const uint64_t entries = static_cast<uint64_t>(outputSize) * table->taps;
-  try {
-    if (entries > table->weights.max_size()) throw std::bad_alloc();
-    table->indices.resize(static_cast<size_t>(entries));
-    table->weights.resize(static_cast<size_t>(entries));
-  } catch (const std::bad_alloc&) {
-    FreeContributionTable(table);
-    return false;
-  }
-  for (uint32_t i = 0; i < outputSize; ++i) {
-    const double centre = single ? TruncRound((sourceSize - 1) / 2.0) : i * table->scale;
-    uint32_t* indices = &table->indices[static_cast<size_t>(i) * table->taps];
-    double* weights = &table->weights[static_cast<size_t>(i) * table->taps];
-    if (table->kernel == kKernelSinc) {
-      FillSincTaps(*table, centre, indices, weights);
-    } else {
-      FillCubicTaps(*table, centre, indices, weights);
-    }
-  }
   return true;
 }
 
-void FreeContributionTable(ContributionTable* table) {
-  *table = ContributionTable();
+int32_t FillContributionTaps(const ContributionTable& table, uint32_t output, uint32_t* indices, double* weights) {
+  const double centre = table.outputSize == 1 ? TruncRound((table.sourceSize - 1) / 2.0) : output * table.scale;
+  return table.kernel == kKernelSinc ? FillSincTaps(table, centre, indices, weights)
+                                     : FillCubicTaps(table, centre, indices, weights);
 }

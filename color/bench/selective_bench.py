@@ -24,7 +24,7 @@ def main():
     args = parser.parse_args()
     path = os.path.join(args.dir, 'selective_bench_%d.tif' % args.size)
     if not os.path.exists(path):
-        scan_bench.write_tiff(path, args.size, False)
+        scan_bench.write_tiff(path, args.size, args.size, False)
     for bits in (8, 16):
         subprocess.run([args.bench, path, str(bits)], check=True)
 

@@ -2,8 +2,12 @@
 // raw test writer: once in frame order and once turned by a quarter (first
 // pass and column-block second pass). Prints the time and the process's peak
 // memory of each. run_writer_bench.sh makes the image and measures vips on it.
-// With "tiff" as third argument the frame is unsharp-masked into a TIFF file
-// by the TIFF writer instead (run_tiff_bench.sh).
+// The frame is the whole image at the image's own resolution, so that every
+// source pixel is one output pixel. With "keep" as third argument the two
+// outputs stay in the folder (writer_bench_plain.raw, writer_bench_turned.raw)
+// for the script to compare with the image; with "tiff" the frame is
+// unsharp-masked into a TIFF file by the TIFF writer instead (run_tiff_bench.sh),
+// and with "tiff-plain" written to it unfiltered.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -45,20 +49,21 @@ double PeakMegabytes() {
 }
 
 FrameRecord WholeImageFrame(uint32_t width, uint32_t height, uint16_t turns) {
+  const double resolution = gDeviceLayer.maxResolution;
   FrameRecord frame = {};
   FrameInitInputs inputs = {};
   inputs.defaults = &gDefaults;
-  inputs.scanAreaWidth = width / 72.0;
-  inputs.scanAreaHeight = height / 72.0;
+  inputs.scanAreaWidth = width / resolution;
+  inputs.scanAreaHeight = height / resolution;
   InitFrameRecordWith(&frame, true, inputs);
   frame.bitsPerChannel = 16;
   frame.colorMode = 2;
   frame.filterMode = 0;
   frame.bitDepthChoice = 0;
   frame.originX = frame.originY = 0;
-  frame.width = width / 72.0;
-  frame.height = height / 72.0;
-  frame.outputResolution = 72;
+  frame.width = width / resolution;
+  frame.height = height / resolution;
+  frame.outputResolution = gDeviceLayer.maxResolution;
   frame.scanPixelWidth = static_cast<uint16_t>(width);
   frame.scanPixelHeight = static_cast<uint16_t>(height);
   frame.quarterTurns = turns;
@@ -69,8 +74,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The frame unsharp-masked into folder/tiff_bench.tif.
-int RunTiff(uint32_t width, uint32_t height, const std::string& folder) {
+// The frame, unsharp-masked or not, into folder/tiff_bench.tif.
+int RunTiff(uint32_t width, uint32_t height, const std::string& folder, bool sharpen) {
   gAppStore = OpenOrCreateFile("tiff_bench.prf", folder.c_str());
   const std::string output = folder + "tiff_bench.tif";
   if (!gAppStore || !SaveOutputPath(output.c_str())) {
@@ -78,7 +83,7 @@ int RunTiff(uint32_t width, uint32_t height, const std::string& folder) {
     return 1;
   }
   FrameRecord frame = WholeImageFrame(width, height, 0);
-  frame.filterMode = 1;  // unsharp masking
+  frame.filterMode = sharpen ? 1 : 0;  // 1: unsharp masking
   gCurrentFrame = &frame;
   const auto start = std::chrono::steady_clock::now();
   bool failed;
@@ -87,8 +92,8 @@ int RunTiff(uint32_t width, uint32_t height, const std::string& folder) {
     failed = writer.Run(1, 1, nullptr);
   }
   const double seconds = SecondsSince(start);
-  std::printf("tiff: %u x %u 48-bit frame unsharp-masked %s in %.2f s, peak memory %.1f MB\n", width, height,
-              failed ? "FAILED" : "written", seconds, PeakMegabytes());
+  std::printf("tiff: %u x %u 48-bit frame%s %s in %.2f s, peak memory %.1f MB\n", width, height,
+              sharpen ? " unsharp-masked" : "", failed ? "FAILED" : "written", seconds, PeakMegabytes());
   gCurrentFrame = nullptr;
   CloseFile(gAppStore);
   gAppStore = nullptr;
@@ -99,7 +104,7 @@ int RunTiff(uint32_t width, uint32_t height, const std::string& folder) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::printf("usage: writer_bench image.tif output-folder [tiff]\n");
+    std::printf("usage: writer_bench image.tif output-folder [keep|tiff|tiff-plain]\n");
     return 2;
   }
   const std::string image = argv[1];
@@ -114,7 +119,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const uint32_t width = gDeviceLayer.openedInfo.width, height = gDeviceLayer.openedInfo.height;
-  if (argc > 3 && std::string(argv[3]) == "tiff") return RunTiff(width, height, folder);
+  const std::string mode = argc > 3 ? argv[3] : "";
+  if (mode == "tiff" || mode == "tiff-plain") return RunTiff(width, height, folder, mode == "tiff");
   for (uint16_t turns : {uint16_t{0}, uint16_t{1}}) {
     FrameRecord frame = WholeImageFrame(width, height, turns);
     gCurrentFrame = &frame;
@@ -128,7 +134,7 @@ int main(int argc, char** argv) {
       writes = writer.processedRows.size();
     }
     const double seconds = SecondsSince(start);
-    std::remove(output.c_str());
+    if (mode != "keep") std::remove(output.c_str());
     std::printf("%s: %u x %u 48-bit frame %s (%zu band writes) in %.2f s, peak memory %.1f MB\n",
                 turns ? "turned" : "plain", width, height, failed ? "FAILED" : "written", writes, seconds,
                 PeakMegabytes());

@@ -15,7 +15,13 @@
 # Usage: [PAIRS=n] photoapp/bench/run_enhance_bench.sh [work-folder]
 set -e
 here=$(cd "$(dirname "$0")/../.." && pwd)
-work=${1:-$(mktemp -d)}
+# Outputs go to tmpfs, as every peer's do; a folder of the script's own is removed afterwards.
+if [ -n "$1" ]; then
+  work=$1
+else
+  work=$(mktemp -d /dev/shm/enhance_bench.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
 pairs=${PAIRS:-5}
 mkdir -p "$work"
 image="$work/enhance_bench.jpg"

@@ -48,7 +48,7 @@ def main():
     os.makedirs(args.dir, exist_ok=True)
     image = os.path.join(args.dir, 'prescan%d.tif' % args.size)
     if not os.path.exists(image):
-        write_tiff(image, args.size, False)
+        write_tiff(image, args.size, args.size, False)
 
     def ours(*extra):
         file = windows_path(image) if args.runner else image

@@ -1,10 +1,12 @@
-// One scan of an image file as a host takes it, bands written to memory:
-//   session_scan_bench FILE PERCENT BITS fast|filtered [sum]
+// One scan of an image file as a host takes it, each band written to a file
+// as the host would (the script puts it on tmpfs, where the peers write too):
+//   session_scan_bench FILE PERCENT BITS fast|filtered OUTPUT [sum]
 // scans the whole image at PERCENT of its size to BITS (8 or 16) per channel
-// RGB with the default tone tables and prints "seconds peak-MB bands" on one
-// line (the time of the scan itself, set-up and file open excluded), and with
-// "sum" a hash of the bands' bytes after it, to compare the output of two
-// builds. The script beside it runs this and the peers alternately on the same files.
+// RGB with the default tone tables into OUTPUT and prints "seconds peak-MB bands"
+// on one line (the time of the scan and its writes, set-up and file open
+// excluded), and with "sum" a hash of the bands' bytes after it, to compare the
+// output of two builds. The script beside it runs this and the peers
+// alternately on the same files.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -45,15 +47,19 @@ double PeakMegabytes() {
 }
 
 int Usage() {
-  std::printf("usage: session_scan_bench FILE PERCENT BITS fast|filtered [sum]\n");
+  std::printf("usage: session_scan_bench FILE PERCENT BITS fast|filtered OUTPUT [sum]\n");
   return 2;
+}
+
+size_t BandBytes(const SessionBlock& session) {
+  return static_cast<size_t>(static_cast<uint16_t>(session.bandBottom) - session.bandTop) *
+         static_cast<uint32_t>(session.rowBytes);
 }
 
 // FNV-1a over the band as the host takes it.
 uint64_t HashBand(uint64_t hash, const SessionBlock& session) {
   const auto* bytes = static_cast<const uint8_t*>(session.bandData.value);
-  const size_t size = static_cast<size_t>(static_cast<uint16_t>(session.bandBottom) - session.bandTop) *
-                      static_cast<uint32_t>(session.rowBytes);
+  const size_t size = BandBytes(session);
   for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
   return hash;
 }
@@ -61,8 +67,8 @@ uint64_t HashBand(uint64_t hash, const SessionBlock& session) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5 && (argc != 6 || std::strcmp(argv[5], "sum") != 0)) return Usage();
-  const bool sum = argc == 6;
+  if (argc != 6 && (argc != 7 || std::strcmp(argv[6], "sum") != 0)) return Usage();
+  const bool sum = argc == 7;
   const char* path = argv[1];
   const int percent = std::atoi(argv[2]);
   const int bits = std::atoi(argv[3]);
@@ -81,23 +87,30 @@ int main(int argc, char** argv) {
   const uint32_t width = gDeviceLayer.imageWidth;
   const uint32_t height = gDeviceLayer.imageHeight;
   FrameRecord frame = {};
+  // The image at its own resolution: at 100 % every source pixel is one output pixel.
+  const double resolution = gDeviceLayer.maxResolution;
   FrameInitInputs inputs = {};
   inputs.defaults = &gDefaults;
-  inputs.scanAreaWidth = width / 72.0;
-  inputs.scanAreaHeight = height / 72.0;
+  inputs.scanAreaWidth = width / resolution;
+  inputs.scanAreaHeight = height / resolution;
   InitFrameRecordWith(&frame, true, inputs);
   frame.bitsPerChannel = static_cast<uint16_t>(bits);
   frame.colorMode = 2;
   frame.filterMode = 0;
   frame.bitDepthChoice = 0;
   frame.originX = frame.originY = 0;
-  frame.width = width / 72.0;
-  frame.height = height / 72.0;
-  frame.outputResolution = 72;
+  frame.width = width / resolution;
+  frame.height = height / resolution;
+  frame.outputResolution = gDeviceLayer.maxResolution;
   // The scan's pixel size follows from the output resolution and scale.
   frame.outputScaleX = frame.outputScaleY = static_cast<float>(percent);
   gCurrentFrame = &frame;
   gFilteredResampling = filtered ? 1 : 0;
+  FILE* output = std::fopen(argv[5], "wb");
+  if (!output) {
+    std::printf("cannot write %s\n", argv[5]);
+    return 1;
+  }
 
   const auto start = std::chrono::steady_clock::now();
   if (!PrepareScan()) {
@@ -110,7 +123,16 @@ int main(int argc, char** argv) {
     RunScan();
     if (!session.bandData.value) break;
     ++bands;
+    const size_t bytes = BandBytes(session);
+    if (std::fwrite(session.bandData.value, 1, bytes, output) != bytes) {
+      std::printf("cannot write %s\n", argv[5]);
+      return 1;
+    }
     if (sum) hash = HashBand(hash, session);
+  }
+  if (std::fclose(output) != 0) {
+    std::printf("cannot write %s\n", argv[5]);
+    return 1;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ReportScannerStatus();

@@ -2,6 +2,8 @@
 // options, line art and the invariance of the result under any band split.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -11,6 +13,23 @@
 #include "session/tests/resample_driver.h"
 
 namespace {
+
+// Every output's taps of sourceSize -> outputSize, as the filtered steps fill them.
+struct WholeTable {
+  ContributionTable table;
+  std::vector<uint32_t> indices;  // outputSize x taps
+  std::vector<double> weights;
+};
+
+bool BuildWholeTable(WholeTable* whole, uint32_t sourceSize, uint32_t outputSize) {
+  if (!DescribeContributionTable(&whole->table, sourceSize, outputSize)) return false;
+  const uint32_t taps = whole->table.taps;
+  whole->indices.resize(size_t{outputSize} * taps);
+  whole->weights.resize(size_t{outputSize} * taps);
+  for (uint32_t i = 0; i < outputSize; ++i)
+    FillContributionTaps(whole->table, i, &whole->indices[size_t{i} * taps], &whole->weights[size_t{i} * taps]);
+  return true;
+}
 
 struct TableCase {
   uint32_t source;
@@ -24,19 +43,17 @@ class ContributionTableTest : public testing::TestWithParam<TableCase> {};
 
 TEST_P(ContributionTableTest, KernelScaleTapsAndUnitSums) {
   const TableCase& c = GetParam();
-  ContributionTable table;
-  ASSERT_TRUE(BuildContributionTable(&table, c.source, c.output));
+  WholeTable whole;
+  ASSERT_TRUE(BuildWholeTable(&whole, c.source, c.output));
+  const ContributionTable& table = whole.table;
   EXPECT_EQ(table.kernel, c.kernel);
   EXPECT_DOUBLE_EQ(table.scale, c.scale);
   EXPECT_EQ(table.taps, c.taps);
   for (uint32_t i = 0; i < c.output; ++i) {
-    const double* w = &table.weights[i * table.taps];
+    const double* w = &whole.weights[i * table.taps];
     EXPECT_NEAR(std::accumulate(w, w + table.taps, 0.0), 1.0, 1e-12) << "output " << i;
-    for (uint32_t t = 0; t < table.taps; ++t) EXPECT_LT(table.indices[i * table.taps + t], c.source);
+    for (uint32_t t = 0; t < table.taps; ++t) EXPECT_LT(whole.indices[i * table.taps + t], c.source);
   }
-  FreeContributionTable(&table);
-  EXPECT_EQ(table.taps, 0u);
-  EXPECT_TRUE(table.weights.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ContributionTableTest,
@@ -48,22 +65,22 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ContributionTableTest,
 
 TEST(ContributionTable, ReductionSupportIsTwiceTheScale) {
   ContributionTable table;
-  ASSERT_TRUE(BuildContributionTable(&table, 1000, 250));
+  ASSERT_TRUE(DescribeContributionTable(&table, 1000, 250));
   EXPECT_NEAR(table.support, 8.024, 0.001);
 }
 
 TEST(ContributionTable, SingleOutputTakesTheCentreSample) {
-  ContributionTable table;
-  ASSERT_TRUE(BuildContributionTable(&table, 1001, 1));
-  ASSERT_EQ(table.taps, 4u);
-  EXPECT_EQ(table.indices[1], 500u);
-  EXPECT_EQ(table.weights[1], 1.0);
+  WholeTable whole;
+  ASSERT_TRUE(BuildWholeTable(&whole, 1001, 1));
+  ASSERT_EQ(whole.table.taps, 4u);
+  EXPECT_EQ(whole.indices[1], 500u);
+  EXPECT_EQ(whole.weights[1], 1.0);
 }
 
 TEST(ContributionTable, ZeroSizesBuildNothing) {
   ContributionTable table;
-  EXPECT_FALSE(BuildContributionTable(&table, 0, 10));
-  EXPECT_FALSE(BuildContributionTable(&table, 10, 0));
+  EXPECT_FALSE(DescribeContributionTable(&table, 0, 10));
+  EXPECT_FALSE(DescribeContributionTable(&table, 10, 0));
   EXPECT_EQ(table.taps, 0u);
 }
 
@@ -264,9 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
                     InvarianceCase{"FilteredStrongReduce", 1, 64, 90, 8, 6}),
     [](const testing::TestParamInfo<InvarianceCase>& info) { return info.param.name; });
 
-// The filtered step against the plain sum over every tap of both tables,
-// horizontal then vertical, each rounded and clamped as a sample: the same
-// bytes whatever order of work the engine chooses.
+// The filtered step against the plain sum in doubles over every tap of both
+// tables, horizontal then vertical, each rounded and clamped as a sample: the
+// engine sums in single precision, so a sum that lands next to a rounding
+// boundary may come out one level the other side of it, never further.
 struct FilteredCase {
   const char* name;
   uint32_t sourceWidth, sourceRows, outputWidth, outputRows;
@@ -296,17 +314,17 @@ class FilteredSumTest : public ResampleTest, public testing::WithParamInterface<
       const uint32_t r = seed >> 8;
       v = static_cast<Sample>(r % 3 == 0 ? 0 : r % 3 == 1 ? top : r % (top + 1));
     }
-    ContributionTable across, down;
-    ASSERT_TRUE(BuildContributionTable(&across, c.sourceWidth, c.outputWidth));
-    ASSERT_TRUE(BuildContributionTable(&down, c.sourceRows, c.outputRows));
+    WholeTable across, down;
+    ASSERT_TRUE(BuildWholeTable(&across, c.sourceWidth, c.outputWidth));
+    ASSERT_TRUE(BuildWholeTable(&down, c.sourceRows, c.outputRows));
     // Lines resampled across, then rows made down, plane by plane.
     std::vector<Sample> lines(static_cast<size_t>(c.sourceRows) * planes * c.outputWidth);
     for (size_t line = 0; line < size_t{c.sourceRows} * planes; ++line) {
       const Sample* in = &source[line * c.sourceWidth];
       for (uint32_t x = 0; x < c.outputWidth; ++x) {
         double sum = 0.0;
-        for (uint32_t t = 0; t < across.taps; ++t)
-          sum += in[across.indices[x * across.taps + t]] * across.weights[x * across.taps + t];
+        for (uint32_t t = 0; t < across.table.taps; ++t)
+          sum += in[across.indices[x * across.table.taps + t]] * across.weights[x * across.table.taps + t];
         lines[line * c.outputWidth + x] = Clamped<Sample>(sum);
       }
     }
@@ -315,9 +333,9 @@ class FilteredSumTest : public ResampleTest, public testing::WithParamInterface<
       for (uint32_t plane = 0; plane < planes; ++plane) {
         for (uint32_t x = 0; x < c.outputWidth; ++x) {
           double sum = 0.0;
-          for (uint32_t t = 0; t < down.taps; ++t) {
-            const size_t line = size_t{down.indices[row * down.taps + t]} * planes + plane;
-            sum += lines[line * c.outputWidth + x] * down.weights[row * down.taps + t];
+          for (uint32_t t = 0; t < down.table.taps; ++t) {
+            const size_t line = size_t{down.indices[row * down.table.taps + t]} * planes + plane;
+            sum += lines[line * c.outputWidth + x] * down.weights[row * down.table.taps + t];
           }
           want[(size_t{row} * planes + plane) * c.outputWidth + x] = Clamped<Sample>(sum);
         }
@@ -326,7 +344,16 @@ class FilteredSumTest : public ResampleTest, public testing::WithParamInterface<
     ASSERT_TRUE(ResampleSetup(c.sourceWidth, c.outputWidth, c.sourceRows, scale, 0, 0, 0, 0, 0, 8));
     const ResampleRead read = {c.sourceWidth, c.sourceRows, c.outputWidth, scale, planes, planes * c.outputWidth,
                                5, 3, c.outputRows};
-    EXPECT_EQ(RunResampleRead(member, read, source), want);
+    const std::vector<Sample> got = RunResampleRead(member, read, source);
+    ASSERT_EQ(got.size(), want.size());
+    int largest = 0;
+    size_t off = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      const int difference = std::abs(int{got[i]} - int{want[i]});
+      largest = std::max(largest, difference);
+      off += difference != 0;
+    }
+    EXPECT_LE(largest, 1) << off << " of " << got.size() << " samples differ";
   }
 };
 
