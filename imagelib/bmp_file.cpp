@@ -69,7 +69,11 @@ uint32_t BmpFile::ColorCount() const {
   return headers_.bits > 31 ? 0 : 1u << headers_.bits;
 }
 
-void* BmpFile::AllocatePixels(uint64_t bytes) {
+void* BmpFile::AllocatePixels(uint64_t bytes, uint64_t stored_bytes) {
+  if (const int refusal = PixelBufferRefusal(bytes, stored_bytes, stream_.Remaining())) {
+    Fail(refusal);
+    return nullptr;
+  }
   void* pixels = AllocateBlock(bytes);
   if (!pixels) Fail(kImageNoMemory);
   return pixels;

@@ -1,5 +1,6 @@
 #include "imagelib/result_block.h"
 
+#include "imagelib/imagelib.h"
 #include "imagelib/platform.h"
 
 namespace imagelib {
@@ -7,6 +8,12 @@ namespace imagelib {
 void* AllocateBlock(uint64_t bytes) {
   if (bytes == 0 || bytes > kLargestBlock) return nullptr;
   return GlobalBlockAlloc(static_cast<size_t>(bytes));
+}
+
+int PixelBufferRefusal(uint64_t bytes, uint64_t needed, uint64_t available) {
+  if (bytes > kLargestBlock) return kImageNoMemory;
+  if (needed > available) return kImageReadFailed;
+  return kImageOk;
 }
 
 ScratchBlock::~ScratchBlock() { GlobalBlockFree(data_); }
