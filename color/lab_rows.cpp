@@ -226,6 +226,17 @@ void ConvertRgb8ToLab16(const uint8_t* source, uint16_t* destination, int32_t co
   }
 }
 
+namespace {
+
+// Within lo..hi; NaN, which a degenerate basis from the defaults (a white
+// point of 0) gives, becomes 0 within the range, so that no sample is undefined.
+double Limited(double v, double lo, double hi) {
+  if (std::isnan(v)) v = 0.0;
+  return std::min(std::max(v, lo), hi);
+}
+
+}  // namespace
+
 void ConvertRgb16ToLab16(const uint16_t* source, uint16_t* destination, int32_t count, int32_t sourceStep,
                          int32_t sourcePlaneOffset, int32_t destinationStep, int32_t destinationPlaneOffset,
                          bool signedAB) {
@@ -237,9 +248,9 @@ void ConvertRgb16ToLab16(const uint16_t* source, uint16_t* destination, int32_t 
     const double rgb[3] = {s[0] / 65535.0, s[sourcePlaneOffset] / 65535.0, s[2 * sourcePlaneOffset] / 65535.0};
     double lab[3];
     RgbToLab(rgb, lab);
-    const double l = std::min(std::max(lab[0], 0.0), 100.0);
-    const double a = std::min(std::max(lab[1], -127.0), 127.0);
-    const double b = std::min(std::max(lab[2], -127.0), 127.0);
+    const double l = Limited(lab[0], 0.0, 100.0);
+    const double a = Limited(lab[1], -127.0, 127.0);
+    const double b = Limited(lab[2], -127.0, 127.0);
     d[0] = static_cast<uint16_t>(l * 655.35);
     // Signed values keep their two's complement bits in the 16-bit sample.
     d[destinationPlaneOffset] = static_cast<uint16_t>(static_cast<int32_t>((a + abOffset) * 65535 / 254));
