@@ -20,6 +20,16 @@ constexpr int32_t kLOffset = 2673997;       // 2.55 x 16
 constexpr int32_t kInverseThreshold = 13559;  // 6/29
 constexpr int32_t kInverseToe = 33;         // 0.12842 in 8 fraction bits
 constexpr int32_t kOne = 65536;
+// The fixed-point matrix and white stay within this, so that their products
+// with 12-bit samples stay within int whatever basis the defaults hold.
+constexpr double kFixedMatrixLimit = 8.0;
+
+// Within lo..hi; NaN, which a degenerate basis from the defaults (a white
+// point of 0) gives, becomes 0 within the range, so that no sample is undefined.
+double Limited(double v, double lo, double hi) {
+  if (std::isnan(v)) v = 0.0;
+  return std::min(std::max(v, lo), hi);
+}
 
 struct LabTables {
   bool built = false;
@@ -83,9 +93,9 @@ void BuildMatrices(const float primaries[6], const float whitePoint[2]) {
     for (int c = 0; c < 3; ++c) {
       gLab.toXyz[r][c] = chroma[r][c] * weights[c];
       gLab.white[r] += gLab.toXyz[r][c];
-      gLab.toXyzFixed[r][c] = TruncRound(gLab.toXyz[r][c] * kOne);
+      gLab.toXyzFixed[r][c] = TruncRound(Limited(gLab.toXyz[r][c], -kFixedMatrixLimit, kFixedMatrixLimit) * kOne);
     }
-    gLab.whiteFixed[r] = std::max(1, TruncRound(gLab.white[r] * 4095));
+    gLab.whiteFixed[r] = std::max(1, TruncRound(Limited(gLab.white[r], 0.0, kFixedMatrixLimit) * 4095));
   }
   for (int r = 0; r < 3; ++r) {
     const uint64_t d = static_cast<uint64_t>(gLab.whiteFixed[r]);
@@ -179,6 +189,8 @@ void ForEachPlanarPixel(uint8_t* buffer, int32_t rows, int32_t width, Convert co
 }  // namespace
 
 void BuildLabTables(double gamma) {
+  // A negative or absurd gamma from the defaults would make the tables' powers infinite.
+  if (!(gamma >= 0.0) || gamma > 10.0) gamma = 1.0;
   gLab.gamma = gamma;
   gLab.inverseGamma = gamma != 0.0 ? 1.0 / gamma : 1.0;
   for (int i = 0; i <= kTableSteps; ++i) {
@@ -225,17 +237,6 @@ void ConvertRgb8ToLab16(const uint8_t* source, uint16_t* destination, int32_t co
     d[2 * destinationPlaneOffset] = Clip<uint16_t>((200 * (f.y - f.z) + 0x80007F) >> 8, 0, 65535);
   }
 }
-
-namespace {
-
-// Within lo..hi; NaN, which a degenerate basis from the defaults (a white
-// point of 0) gives, becomes 0 within the range, so that no sample is undefined.
-double Limited(double v, double lo, double hi) {
-  if (std::isnan(v)) v = 0.0;
-  return std::min(std::max(v, lo), hi);
-}
-
-}  // namespace
 
 void ConvertRgb16ToLab16(const uint16_t* source, uint16_t* destination, int32_t count, int32_t sourceStep,
                          int32_t sourcePlaneOffset, int32_t destinationStep, int32_t destinationPlaneOffset,
