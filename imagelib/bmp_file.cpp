@@ -70,13 +70,7 @@ uint32_t BmpFile::ColorCount() const {
 }
 
 void* BmpFile::AllocatePixels(uint64_t bytes, uint64_t stored_bytes) {
-  if (const int refusal = PixelBufferRefusal(bytes, stored_bytes, stream_.Remaining())) {
-    Fail(refusal);
-    return nullptr;
-  }
-  void* pixels = AllocateBlock(bytes);
-  if (!pixels) Fail(kImageNoMemory);
-  return pixels;
+  return AllocatePixelBuffer(&work_.error, bytes, stored_bytes, stream_.Remaining());
 }
 
 }  // namespace imagelib

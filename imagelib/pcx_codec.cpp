@@ -135,9 +135,8 @@ void* ReadImage(EntryWork& work, IoStream& stream, const PcxHeader& header, int 
   // A pair of bytes codes at most 63 bytes of a line.
   const uint64_t buffer_bytes = static_cast<uint64_t>(width) * height * out_bytes;
   const uint64_t needed = static_cast<uint64_t>(height) * ((2 * static_cast<uint64_t>(line_size) + 62) / 63);
-  work.error = PixelBufferRefusal(buffer_bytes, needed, stream.Remaining());
-  if (work.error != kImageOk) return nullptr;
-  ScratchBlock buffer(buffer_bytes);
+  ScratchBlock buffer(AllocatePixelBuffer(&work.error, buffer_bytes, needed, stream.Remaining()));
+  if (!buffer) return nullptr;
   ScratchBlock line(line_size);
   ScratchBlock values(static_cast<uint64_t>(width));
   if (!buffer || !line || !values) {

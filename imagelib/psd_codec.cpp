@@ -184,12 +184,7 @@ void* PsdReader::AllocatePixels(uint16_t wanted, uint64_t pixel_bytes) {
   const uint64_t needed = compression_ == kRaw ? rows * RowBytes()
                                                : static_cast<uint64_t>(header_.channels) * header_.height * 2 +
                                                      rows * 2 * ((RowBytes() + 127) / 128);
-  const uint64_t bytes = PixelCount(header_) * pixel_bytes;
-  work_.error = PixelBufferRefusal(bytes, needed, in_.Remaining());
-  if (work_.error != kImageOk) return nullptr;
-  void* buffer = AllocateBlock(bytes);
-  if (!buffer) work_.error = kImageNoMemory;
-  return buffer;
+  return AllocatePixelBuffer(&work_.error, PixelCount(header_) * pixel_bytes, needed, in_.Remaining());
 }
 
 void* PsdReader::ReadRgb() {

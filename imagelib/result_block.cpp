@@ -10,10 +10,14 @@ void* AllocateBlock(uint64_t bytes) {
   return GlobalBlockAlloc(static_cast<size_t>(bytes));
 }
 
-int PixelBufferRefusal(uint64_t bytes, uint64_t needed, uint64_t available) {
-  if (bytes > kLargestBlock) return kImageNoMemory;
-  if (needed > available) return kImageReadFailed;
-  return kImageOk;
+void* AllocatePixelBuffer(int* error, uint64_t bytes, uint64_t needed, uint64_t available) {
+  if (bytes <= kLargestBlock && needed > available) {
+    *error = kImageReadFailed;
+    return nullptr;
+  }
+  void* buffer = AllocateBlock(bytes);
+  if (!buffer) *error = kImageNoMemory;
+  return buffer;
 }
 
 ScratchBlock::~ScratchBlock() { GlobalBlockFree(data_); }

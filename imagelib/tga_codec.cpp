@@ -112,11 +112,7 @@ void* AllocatePixels(EntryWork& work, ByteReader& in, const TgaHeader& header, s
   const uint64_t pixels = static_cast<uint64_t>(header.width) * header.height;
   const uint64_t value_bytes = (header.pixel_bits + 7) / 8;
   const uint64_t needed = IsRunLength(header) ? (pixels + 127) / 128 * (1 + value_bytes) : pixels * value_bytes;
-  work.error = PixelBufferRefusal(pixels * pixel_bytes, needed, in.Remaining());
-  if (work.error != kImageOk) return nullptr;
-  void* buffer = AllocateBlock(pixels * pixel_bytes);
-  if (!buffer) work.error = kImageNoMemory;
-  return buffer;
+  return AllocatePixelBuffer(&work.error, pixels * pixel_bytes, needed, in.Remaining());
 }
 
 // Reads the rows into the buffer, placing each as the descriptor says; store
