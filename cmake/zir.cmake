@@ -37,8 +37,11 @@ if(ZIR_WIN32)
   # Runs a Windows program of the build from a test script; empty on the host.
   set(ZIR_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run.sh)
 elseif(ZIR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow: a float or double out of its integer's range (a NaN
+  # or a damaged record's value) is undefined, but not part of gcc's "undefined".
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # The fuzz preset: the host build with clang, every object instrumented for

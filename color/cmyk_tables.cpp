@@ -206,6 +206,13 @@ bool ReadTableFile(FileHandle file) {
   return flag[0] == 0 || ReadTable(file, at + sizeof flag, kCmykGamutBytes, &t.gamut);
 }
 
+void Dispose(MemHandle* table) {
+  if (*table) DisposeMemHandle(*table);
+  *table = nullptr;
+}
+
+}  // namespace
+
 bool ReadCmykTableFile(const char* path) {
   FileHandle file = OpenExistingFileReadWrite(path);
   if (!file) return false;
@@ -213,13 +220,6 @@ bool ReadCmykTableFile(const char* path) {
   CloseFile(file);
   return read;
 }
-
-void Dispose(MemHandle* table) {
-  if (*table) DisposeMemHandle(*table);
-  *table = nullptr;
-}
-
-}  // namespace
 
 bool LoadCmykConversionTables() {
   FreeCmykConversionTables();

@@ -37,6 +37,9 @@ extern CmykConversionTables gCmykConversionTables;
 // Frees the tables, then loads them for the CMYK name of the defaults: false
 // when the name is empty or unresolved, or a table cannot be made or read.
 bool LoadCmykConversionTables();
+// Reads a CMYK table file into the tables, which the caller has freed; false
+// for a file of no known layout or one cut short, which may leave some read.
+bool ReadCmykTableFile(const char* path);
 // Disposes the three tables and clears their handles.
 void FreeCmykConversionTables();
 

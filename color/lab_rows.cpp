@@ -20,6 +20,16 @@ constexpr int32_t kLOffset = 2673997;       // 2.55 x 16
 constexpr int32_t kInverseThreshold = 13559;  // 6/29
 constexpr int32_t kInverseToe = 33;         // 0.12842 in 8 fraction bits
 constexpr int32_t kOne = 65536;
+// The fixed-point matrix and white stay within this, so that their products
+// with 12-bit samples stay within int whatever basis the defaults hold.
+constexpr double kFixedMatrixLimit = 8.0;
+
+// Within lo..hi; NaN, which a degenerate basis from the defaults (a white
+// point of 0) gives, becomes 0 within the range, so that no sample is undefined.
+double Limited(double v, double lo, double hi) {
+  if (std::isnan(v)) v = 0.0;
+  return std::min(std::max(v, lo), hi);
+}
 
 struct LabTables {
   bool built = false;
@@ -83,9 +93,9 @@ void BuildMatrices(const float primaries[6], const float whitePoint[2]) {
     for (int c = 0; c < 3; ++c) {
       gLab.toXyz[r][c] = chroma[r][c] * weights[c];
       gLab.white[r] += gLab.toXyz[r][c];
-      gLab.toXyzFixed[r][c] = TruncRound(gLab.toXyz[r][c] * kOne);
+      gLab.toXyzFixed[r][c] = TruncRound(Limited(gLab.toXyz[r][c], -kFixedMatrixLimit, kFixedMatrixLimit) * kOne);
     }
-    gLab.whiteFixed[r] = std::max(1, TruncRound(gLab.white[r] * 4095));
+    gLab.whiteFixed[r] = std::max(1, TruncRound(Limited(gLab.white[r], 0.0, kFixedMatrixLimit) * 4095));
   }
   for (int r = 0; r < 3; ++r) {
     const uint64_t d = static_cast<uint64_t>(gLab.whiteFixed[r]);
@@ -179,6 +189,8 @@ void ForEachPlanarPixel(uint8_t* buffer, int32_t rows, int32_t width, Convert co
 }  // namespace
 
 void BuildLabTables(double gamma) {
+  // A negative or absurd gamma from the defaults would make the tables' powers infinite.
+  if (!(gamma >= 0.0) || gamma > 10.0) gamma = 1.0;
   gLab.gamma = gamma;
   gLab.inverseGamma = gamma != 0.0 ? 1.0 / gamma : 1.0;
   for (int i = 0; i <= kTableSteps; ++i) {
@@ -237,9 +249,9 @@ void ConvertRgb16ToLab16(const uint16_t* source, uint16_t* destination, int32_t 
     const double rgb[3] = {s[0] / 65535.0, s[sourcePlaneOffset] / 65535.0, s[2 * sourcePlaneOffset] / 65535.0};
     double lab[3];
     RgbToLab(rgb, lab);
-    const double l = std::min(std::max(lab[0], 0.0), 100.0);
-    const double a = std::min(std::max(lab[1], -127.0), 127.0);
-    const double b = std::min(std::max(lab[2], -127.0), 127.0);
+    const double l = Limited(lab[0], 0.0, 100.0);
+    const double a = Limited(lab[1], -127.0, 127.0);
+    const double b = Limited(lab[2], -127.0, 127.0);
     d[0] = static_cast<uint16_t>(l * 655.35);
     // Signed values keep their two's complement bits in the 16-bit sample.
     d[destinationPlaneOffset] = static_cast<uint16_t>(static_cast<int32_t>((a + abOffset) * 65535 / 254));

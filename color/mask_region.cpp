@@ -36,28 +36,44 @@ void Normalize(MaskRegion* region) {
   }
 }
 
+// Coordinates stay within +-2^30, so that no width, offset or bounding box
+// of them passes int, whatever rectangles the records and frames hold.
+constexpr double kCoordinateLimit = 1 << 30;
+
+// A whole number held to the range; a scaled distance rounded within it.
+int32_t Held(double v) { return static_cast<int32_t>(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)); }
+double Rounded(double v) { return TruncRound(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)); }
+
+double Width(const WinRect& r) { return static_cast<double>(r.right) - r.left; }
+double Height(const WinRect& r) { return static_cast<double>(r.bottom) - r.top; }
+
 // Maps the region from the grid of one rectangle onto another; a degenerate
-// source rectangle leaves nothing.
+// source rectangle leaves nothing. In double: the rectangles' ranges are
+// not the records' to choose.
 void ScaleRegionToRect(MaskRegion* region, const WinRect& from, const WinRect& to) {
-  const int32_t fromWidth = RectWidth(from), fromHeight = RectHeight(from);
+  const double fromWidth = Width(from), fromHeight = Height(from);
   if (fromWidth <= 0 || fromHeight <= 0) {
     region->area.clear();
     Normalize(region);
     return;
   }
-  const double sx = static_cast<double>(RectWidth(to)) / fromWidth;
-  const double sy = static_cast<double>(RectHeight(to)) / fromHeight;
+  const double sx = Width(to) / fromWidth;
+  const double sy = Height(to) / fromHeight;
   for (WinRect& r : region->area) {
-    r.left = to.left + TruncRound((r.left - from.left) * sx);
-    r.right = to.left + TruncRound((r.right - from.left) * sx);
-    r.top = to.top + TruncRound((r.top - from.top) * sy);
-    r.bottom = to.top + TruncRound((r.bottom - from.top) * sy);
+    r.left = Held(to.left + Rounded((static_cast<double>(r.left) - from.left) * sx));
+    r.right = Held(to.left + Rounded((static_cast<double>(r.right) - from.left) * sx));
+    r.top = Held(to.top + Rounded((static_cast<double>(r.top) - from.top) * sy));
+    r.bottom = Held(to.top + Rounded((static_cast<double>(r.bottom) - from.top) * sy));
   }
   Normalize(region);
 }
 
-void OffsetRegion(MaskRegion* region, int32_t dx, int32_t dy) {
-  for (WinRect& r : region->area) r = WinRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+// Makes the region relative to the corner (the corner's pixel becomes 0, 0).
+void MoveToCorner(MaskRegion* region, int32_t left, int32_t top) {
+  for (WinRect& r : region->area) {
+    r = WinRect{Held(static_cast<double>(r.left) - left), Held(static_cast<double>(r.top) - top),
+                Held(static_cast<double>(r.right) - left), Held(static_cast<double>(r.bottom) - top)};
+  }
   Normalize(region);
 }
 
@@ -81,7 +97,7 @@ int32_t BuildMaskRegionForRect(MaskRegion** slot, const char* maskName, const Wi
     if (!SameRect(preview, rect)) ScaleRegionToRect(region, rect, preview);
     rect = preview;
   }
-  OffsetRegion(region, -rect.left, -rect.top);
+  MoveToCorner(region, rect.left, rect.top);
   if (IsRegionEmpty(region)) {
     DeleteRegion(region);
     return 0;

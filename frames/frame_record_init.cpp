@@ -102,9 +102,9 @@ void InitFrameRecordWith(FrameRecord* record, bool fromScratch, const FrameInitI
     record->fixedScaleX = FixRatio16(static_cast<int16_t>(kScanPercent), 1);
     record->fixedScaleY = FixRatio16(static_cast<int16_t>(kScanPercent), 1);
   }
-  record->filmProfileValue = 0.5f;
-  record->outputScaleX = 100.0f;
-  record->outputScaleY = 100.0f;
+  record->filmProfileValue = kDefaultFilmExposure;
+  record->outputScaleX = kDefaultOutputScale;
+  record->outputScaleY = kDefaultOutputScale;
   record->selectiveColorMode = GetDefault(defaults, kDefaultSelectiveColorMode);
   std::memcpy(record->colorMatrix12, DefaultsBytes(defaults, kDefaultColorMatrix12), sizeof record->colorMatrix12);
   std::memset(record->maskName, 0, sizeof record->maskName);

@@ -43,9 +43,11 @@ void LimitToScanArea(FrameRecord* frame) {
   LimitFrameRect(&frame->originX, &frame->originY, &frame->width, &frame->height, kNoFrameHandle);
 }
 
-// The repairs of a record read from the store: neutral negative limits when
-// all are 0, and output scales of 0 taken from the old 16-bit values.
+// The repairs of a record read from the store: defaults for floats that are
+// not finite, neutral negative limits when all are 0, and output scales of 0
+// taken from the old 16-bit values.
 void RepairStoredFrame(FrameRecord* frame) {
+  ReplaceNonFiniteFields(frame);
   if (AllZero(frame->negativeLimits, 8)) {
     for (int pair = 0; pair < 4; ++pair) {
       frame->negativeLimits[2 * pair] = 0.0f;

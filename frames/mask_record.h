@@ -28,6 +28,11 @@ static_assert(sizeof(MaskRegionDataHeader) == 32 && offsetof(MaskRegionDataHeade
               "region data header");
 static_assert(sizeof(MaskRecordHeader) == 48 && offsetof(MaskRecordHeader, region) == 16, "stored layout");
 
+// Coordinates a stored mask may hold: far beyond any preview or scan, and
+// small enough that widths, offsets and rescaling stay within int.
+constexpr int32_t kMaskCoordinateLimit = 1 << 24;
+
 // The record's rectangles and reference rectangle; false when the bytes are
-// no mask (short, another region kind, or a count past the record's end).
+// no mask (short, another region kind, a count past the record's end, or a
+// rectangle with a coordinate beyond the limit either way).
 bool ParseMaskRecord(const uint8_t* data, uint32_t size, std::vector<WinRect>* area, WinRect* reference);

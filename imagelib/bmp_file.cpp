@@ -88,10 +88,8 @@ uint32_t BmpFile::ColorCount() const {
   return headers_.bits > 31 ? 0 : 1u << headers_.bits;
 }
 
-void* BmpFile::AllocatePixels(uint64_t bytes) {
-  void* pixels = AllocateBlock(bytes);
-  if (!pixels) Fail(kImageNoMemory);
-  return pixels;
+void* BmpFile::AllocatePixels(uint64_t bytes, uint64_t stored_bytes) {
+  return AllocatePixelBuffer(&work_.error, bytes, stored_bytes, stream_.Remaining());
 }
 
 }  // namespace imagelib

@@ -39,8 +39,11 @@ class BmpFile {
   int Rows() const { return headers_.height < 0 ? -headers_.height : headers_.height; }
   bool TopDown() const { return headers_.height < 0; }
 
-  // A pixel buffer of that many bytes; none sets 1.
-  void* AllocatePixels(uint64_t bytes);
+  // A pixel buffer of that many bytes, once the stream is known to still
+  // hold the stored bytes it needs: a buffer above the largest block, or none
+  // to be had, sets 1; data the stream cannot hold sets 3 and nothing is
+  // allocated.
+  void* AllocatePixels(uint64_t bytes, uint64_t stored_bytes);
 
   bool Fail(int code) {
     work_.error = code;
@@ -59,8 +62,8 @@ class BmpFile {
 };
 
 // Decodes RLE8 or RLE4 pixel data that follows the colour table into
-// 8-bit indexes (out_bits 8) or R, G, B (24). The buffer comes back also
-// when the data ends early or the caller stops, with the code set.
+// 8-bit indexes (out_bits 8) or R, G, B (24). Data that ends early (3) or a
+// stop (14) frees the buffer and answers null.
 void* DecodeBmpRle(BmpFile& file, const PaletteEntry* table, int out_bits, int* width, int* height);
 
 }  // namespace imagelib

@@ -5,6 +5,7 @@
 
 #include "imagelib/bmp_file.h"
 #include "imagelib/codecs.h"
+#include "imagelib/platform.h"
 #include "imagelib/result_block.h"
 
 namespace imagelib {
@@ -15,27 +16,34 @@ bool IsRle(const BmpHeaders& h) {
   return (h.compression == kBmpRle4 && h.bits == 4) || (h.compression == kBmpRle8 && h.bits == 8);
 }
 
+uint64_t StoredBytes(BmpFile& file) { return BmpStride(file.headers().width, file.headers().bits) * file.Rows(); }
+
 // Reads the stored rows one by one and hands each to convert(row, k) with
-// k counting the file rows. A short row or a stop ends the loop; the buffer
-// filled so far stays the caller's.
+// k counting the file rows. A short row or a stop ends the loop with false.
 template <typename Convert>
-void ReadRows(BmpFile& file, Convert convert) {
+bool ReadRows(BmpFile& file, Convert convert) {
   const BmpHeaders& h = file.headers();
   uint64_t stride = BmpStride(h.width, h.bits);
   ScratchBlock row(stride);
-  if (!row) {
-    file.Fail(kImageNoMemory);
-    return;
-  }
+  if (!row) return file.Fail(kImageNoMemory);
   int rows = file.Rows();
   for (int k = 0; k < rows; ++k) {
-    if (!file.work().Progress(k, rows)) return;
-    if (!file.ReadExact(row.As<uint8_t>(), static_cast<uint32_t>(stride))) {
-      file.Fail(kImageReadFailed);
-      return;
-    }
+    if (!file.work().Progress(k, rows)) return false;
+    if (!file.ReadExact(row.As<uint8_t>(), static_cast<uint32_t>(stride))) return file.Fail(kImageReadFailed);
     convert(row.As<uint8_t>(), file.TopDown() ? k : rows - 1 - k);
   }
+  return true;
+}
+
+// The whole image goes to the caller; a read that failed or stopped frees it.
+void* KeepIfRead(void* pixels, bool read, BmpFile& file, int* width, int* height) {
+  if (!read) {
+    GlobalBlockFree(pixels);
+    return nullptr;
+  }
+  *width = file.headers().width;
+  *height = file.Rows();
+  return pixels;
 }
 
 void* ReadAsRgb(BmpFile& file, int* width, int* height) {
@@ -67,15 +75,13 @@ void* ReadAsRgb(BmpFile& file, int* width, int* height) {
   }
   if (!file.MoveToPixels(true)) return nullptr;
   uint64_t row_bytes = static_cast<uint64_t>(h.width) * 3;
-  auto* pixels = static_cast<uint8_t*>(file.AllocatePixels(row_bytes * file.Rows()));
+  auto* pixels = static_cast<uint8_t*>(file.AllocatePixels(row_bytes * file.Rows(), StoredBytes(file)));
   if (!pixels) return nullptr;
-  *width = h.width;
-  *height = file.Rows();
   const BmpMasks* used_masks = h.compression == kBmpBitFields ? &masks : nullptr;
-  ReadRows(file, [&](const uint8_t* row, int y) {
+  const bool read = ReadRows(file, [&](const uint8_t* row, int y) {
     ConvertBmpRow(row, h.width, h.bits, table, used_masks, pixels + row_bytes * y, -1);
   });
-  return pixels;
+  return KeepIfRead(pixels, read, file, width, height);
 }
 
 void* ReadAsIndexes(BmpFile& file, int bits, int* width, int* height, PaletteEntry* palette) {
@@ -98,18 +104,17 @@ void* ReadAsIndexes(BmpFile& file, int bits, int* width, int* height, PaletteEnt
   }
   if (!file.MoveToPixels(false)) return nullptr;
   uint64_t row_bytes = bits == 1 ? (static_cast<uint64_t>(h.width) + 7) / 8 : static_cast<uint64_t>(h.width);
-  auto* pixels = static_cast<uint8_t*>(file.AllocatePixels(static_cast<uint64_t>(h.width) * file.Rows()));
+  auto* pixels =
+      static_cast<uint8_t*>(file.AllocatePixels(static_cast<uint64_t>(h.width) * file.Rows(), StoredBytes(file)));
   if (!pixels) return nullptr;
-  *width = h.width;
-  *height = file.Rows();
-  ReadRows(file, [&](const uint8_t* row, int y) {
+  const bool read = ReadRows(file, [&](const uint8_t* row, int y) {
     uint8_t* out = pixels + row_bytes * y;
     if (bits == 1)
       std::memcpy(out, row, static_cast<size_t>(row_bytes));
     else
       ExpandBmpIndexes(row, h.width, h.bits, out);
   });
-  return pixels;
+  return KeepIfRead(pixels, read, file, width, height);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "imagelib/bmp_file.h"
+#include "imagelib/platform.h"
 
 namespace imagelib {
 
 namespace {
 
 enum RleEscape : uint8_t { kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2 };
+constexpr uint64_t kPixelsPerDataByte = 128;
 
 class RleDecoder {
  public:
@@ -24,21 +26,21 @@ class RleDecoder {
         nibbles_(file.headers().bits == 4),
         row_(height_ - 1) {}
 
-  // The data ended before the end of the bitmap: 3; a stop: 14. Every run,
-  // escape and padded absolute run is an even number of bytes, so each count
-  // byte lies at an even offset from the start of the data, where a zero
-  // starts an escape.
-  void Run() {
+  // True at the end of the bitmap; the data ending before it: 3; a stop:
+  // 14. Every run, escape and padded absolute run is an even number of
+  // bytes, so each count byte lies at an even offset from the start of the
+  // data, where a zero starts an escape.
+  bool Run() {
     for (;;) {
       uint8_t count, value;
-      if (!Next(&count)) return;
+      if (!Next(&count)) return false;
       if (count == 0) {
-        if (!Next(&value)) return;
-        if (value == kEndOfBitmap) return;
-        if (!Escape(value)) return;
+        if (!Next(&value)) return false;
+        if (value == kEndOfBitmap) return true;
+        if (!Escape(value)) return false;
         continue;
       }
-      if (!Next(&value)) return;
+      if (!Next(&value)) return false;
       for (int i = 0; i < count; ++i) run_[i] = nibbles_ ? Nibble(value, i) : value;
       Put(count);
     }
@@ -123,7 +125,10 @@ void* DecodeBmpRle(BmpFile& file, const PaletteEntry* table, int out_bits, int* 
   }
   if (!file.MoveToPixels(false)) return nullptr;
   uint64_t count = static_cast<uint64_t>(h.width) * static_cast<uint64_t>(h.height);
-  auto* pixels = static_cast<uint8_t*>(file.AllocatePixels(out_bits == 24 ? count * 3 : count));
+  // Two bytes of data write at most 255 pixels: an image larger than its
+  // data can paint is refused before its buffer is allocated.
+  const uint64_t stored = (count + kPixelsPerDataByte - 1) / kPixelsPerDataByte;
+  auto* pixels = static_cast<uint8_t*>(file.AllocatePixels(out_bits == 24 ? count * 3 : count, stored));
   if (!pixels) return nullptr;
   // Pixels that no run reaches show the table's first colour.
   if (out_bits == 24) {
@@ -132,9 +137,12 @@ void* DecodeBmpRle(BmpFile& file, const PaletteEntry* table, int out_bits, int* 
     for (uint64_t filled = 3, total = count * 3; filled < total; filled *= 2)
       std::memcpy(pixels + filled, pixels, static_cast<size_t>(std::min(filled, total - filled)));
   }
+  if (!RleDecoder(file, table, out_bits, pixels).Run()) {
+    GlobalBlockFree(pixels);
+    return nullptr;
+  }
   *width = h.width;
   *height = h.height;
-  RleDecoder(file, table, out_bits, pixels).Run();
   return pixels;
 }
 

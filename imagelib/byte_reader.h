@@ -21,7 +21,11 @@ class ByteReader {
 
   // The position of the next byte this reader hands out.
   long Tell() { return stream_.Tell() - static_cast<long>(end_ - next_); }
-
+  // Bytes still to come, what is buffered included (UINT64_MAX when unknown).
+  uint64_t Remaining() {
+    const uint64_t rest = stream_.Remaining();
+    return rest == UINT64_MAX ? rest : rest + (end_ - next_);
+  }
 
  private:
   // Drops what is buffered, so that the next read starts at the stream's position.

@@ -148,6 +148,13 @@ long IoStream::Size() {
   }
 }
 
+uint64_t IoStream::Remaining() {
+  IoState& s = state();
+  if (s.kind == kIoCallbacks && !s.size) return UINT64_MAX;
+  const long here = Tell(), size = Size();
+  return here < 0 || size <= here ? 0 : static_cast<uint64_t>(size - here);
+}
+
 bool IoStream::Close() {
   IoState& s = state();
   switch (s.kind) {

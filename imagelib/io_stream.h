@@ -28,6 +28,9 @@ class IoStream {
   bool Rewind();
   long Tell();
   long Size();
+  // Bytes from the position to the end: what a reader can still get. A
+  // caller's stream without a size callback has no known end (UINT64_MAX).
+  uint64_t Remaining();
   bool Close();
   // The path a file stream was opened with; empty for other kinds.
   const char* Path() const { return state().path; }

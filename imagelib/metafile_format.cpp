@@ -55,10 +55,18 @@ void EncodePlaceableHeader(const PlaceableHeader& h, uint8_t (&bytes)[kPlaceable
   Store16(bytes + kChecksum, checksum);
 }
 
-int CheckPictureSize(int64_t width, int64_t height) {
-  if (width <= 0 || height <= 0) return kImageNotMetafile;
-  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3 > kLargestBlock) return kImageNoMemory;
-  return kImageOk;
+PictureSize CheckPictureSize(int64_t width, int64_t height) {
+  PictureSize size;
+  if (width <= 0 || height <= 0) {
+    size.error = kImageNotMetafile;
+  } else if (static_cast<uint64_t>(width) > kLargestBlock / 3 / static_cast<uint64_t>(height)) {
+    // Compared by division: width x height x 3 may pass 64 bits.
+    size.error = kImageNoMemory;
+  } else {
+    size.width = static_cast<int>(width);
+    size.height = static_cast<int>(height);
+  }
+  return size;
 }
 
 PlaceableSize SizePlaceablePicture(const PlaceableHeader& h, int pixels_per_inch_x, int pixels_per_inch_y) {
@@ -66,20 +74,26 @@ PlaceableSize SizePlaceablePicture(const PlaceableHeader& h, int pixels_per_inch
   const int box_x = h.right - h.left;
   const int box_y = h.bottom - h.top;
   if (h.units_per_inch == 0 || box_x <= 0 || box_y <= 0) {
-    size.error = kImageNotMetafile;
+    size.pixels.error = kImageNotMetafile;
     return size;
   }
   // Within int: a box of at most 65535 units times 2540.
   size.extent_x = box_x * 2540 / h.units_per_inch;
   size.extent_y = box_y * 2540 / h.units_per_inch;
+  // Within int64: at most 6.6e7 hundredths of a millimetre times an int.
   const double width = size.extent_x * kInchesPerHundredthMm * pixels_per_inch_x;
   const double height = size.extent_y * kInchesPerHundredthMm * pixels_per_inch_y;
-  size.error = CheckPictureSize(static_cast<int64_t>(width), static_cast<int64_t>(height));
-  if (size.error == kImageOk) {
-    size.width = static_cast<int>(width);
-    size.height = static_cast<int>(height);
-  }
+  size.pixels = CheckPictureSize(static_cast<int64_t>(width), static_cast<int64_t>(height));
   return size;
+}
+
+// Each product stays within 62 bits, each quotient and difference within 63.
+PictureSize SizeEnhancedPicture(const EnhancedFrame& f) {
+  const int64_t px = f.device_x, py = f.device_y, mx = f.millimetres_x, my = f.millimetres_y;
+  if (px <= 0 || py <= 0 || mx <= 0 || my <= 0) return CheckPictureSize(0, 0);
+  const int64_t width = px * f.right / (mx * 100) - px * f.left / (mx * 100);
+  const int64_t height = py * f.bottom / (my * 100) - py * f.top / (my * 100);
+  return CheckPictureSize(width, height);
 }
 
 int CheckMetaHeader(const uint8_t* data, size_t size) {

@@ -43,26 +43,38 @@ PlaceableHeader DecodePlaceableHeader(const uint8_t* bytes);
 // With handle and reserved 0 and the checksum that makes all eleven words XOR to 0.
 void EncodePlaceableHeader(const PlaceableHeader& header, uint8_t (&bytes)[kPlaceableHeaderBytes]);
 
-// The picture's extents in 0.01 mm and its size in pixels at the given
-// logical pixels per inch. Inch 0 or an empty or inverted box gives 27
-// (not a metafile), a size whose 24-bit buffer would pass the largest block 1.
-struct PlaceableSize {
+// A picture's size in pixels as checked: 27 (not a metafile) when empty, 1
+// when its 24-bit buffer would pass the largest block; width and height are
+// set only when the error is 0, and are then what the picture is drawn at.
+struct PictureSize {
   int error = 0;
-  int extent_x = 0;
-  int extent_y = 0;
   int width = 0;
   int height = 0;
 };
+PictureSize CheckPictureSize(int64_t width, int64_t height);
+
+// The picture's extents in 0.01 mm and its size in pixels at the given
+// logical pixels per inch. Inch 0 or an empty or inverted box gives 27.
+struct PlaceableSize {
+  int extent_x = 0;
+  int extent_y = 0;
+  PictureSize pixels;
+};
 PlaceableSize SizePlaceablePicture(const PlaceableHeader& header, int pixels_per_inch_x, int pixels_per_inch_y);
+
+// An enhanced metafile's frame (0.01 mm) in pixels of its reference device,
+// given in pixels and in millimetres; fields straight from the file's header.
+struct EnhancedFrame {
+  int32_t device_x, device_y;
+  int32_t millimetres_x, millimetres_y;
+  int32_t left, top, right, bottom;
+};
+PictureSize SizeEnhancedPicture(const EnhancedFrame& frame);
 
 // 0 when the data start with a METAHEADER (type memory or disk, nine header
 // words) whose metafile size fits the data; else 27 for no metafile, 3 for
 // data that end before the size the header gives.
 int CheckMetaHeader(const uint8_t* data, size_t size);
-
-// 0 for a picture of that many pixels, 27 when empty, 1 when its 24-bit
-// buffer would pass the largest block.
-int CheckPictureSize(int64_t width, int64_t height);
 
 }  // namespace imagelib
 

@@ -93,7 +93,7 @@ class MetafileRenderer {
     placeable_ = true;
     placeable_size_ = SizePlaceablePicture(DecodePlaceableHeader(data_), screen_.Caps(LOGPIXELSX),
                                            screen_.Caps(LOGPIXELSY));
-    if (placeable_size_.error) return Failed(placeable_size_.error);
+    if (placeable_size_.pixels.error) return Failed(placeable_size_.pixels.error);
     metafile_.Reset(FromWindowsData(work_, data_ + kPlaceableHeaderBytes,
                                     size_ - kPlaceableHeaderBytes, placeable_size_.extent_x,
                                     placeable_size_.extent_y, screen_.get(), kImageEnhancedMetafileFailed));
@@ -105,20 +105,14 @@ class MetafileRenderer {
   bool Size() {
     ENHMETAHEADER header = {};
     if (!GetEnhMetaFileHeader(metafile_.get(), sizeof header, &header)) return Failed(kImageNotMetafile);
-    if (placeable_) {
-      width_ = placeable_size_.width;
-      height_ = placeable_size_.height;
-      return true;
-    }
-    const int64_t px = header.szlDevice.cx, py = header.szlDevice.cy;
-    const int64_t mx = header.szlMillimeters.cx, my = header.szlMillimeters.cy;
-    if (px <= 0 || py <= 0 || mx <= 0 || my <= 0) return Failed(kImageNotMetafile);
-    const RECTL& frame = header.rclFrame;
-    const int64_t width = px * frame.right / (mx * 100) - px * frame.left / (mx * 100);
-    const int64_t height = py * frame.bottom / (my * 100) - py * frame.top / (my * 100);
-    if (int code = CheckPictureSize(width, height)) return Failed(code);
-    width_ = static_cast<int>(width);
-    height_ = static_cast<int>(height);
+    const PictureSize size =
+        placeable_ ? placeable_size_.pixels
+                   : SizeEnhancedPicture({header.szlDevice.cx, header.szlDevice.cy, header.szlMillimeters.cx,
+                                          header.szlMillimeters.cy, header.rclFrame.left, header.rclFrame.top,
+                                          header.rclFrame.right, header.rclFrame.bottom});
+    if (size.error) return Failed(size.error);
+    width_ = size.width;
+    height_ = size.height;
     return true;
   }
 

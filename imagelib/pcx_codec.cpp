@@ -128,15 +128,19 @@ void* ReadImage(EntryWork& work, IoStream& stream, const PcxHeader& header, int 
   const int width = header.width(), height = header.height();
   const size_t out_bytes = bits == 24 ? 3 : 1;
   const uint32_t line_size = static_cast<uint32_t>(header.planes) * header.bytes_per_line;
-  ScratchBlock buffer(static_cast<uint64_t>(width) * height * out_bytes);
+  if (!stream.Seek(kHeaderSize, 0)) {
+    work.error = kImageReadFailed;
+    return nullptr;
+  }
+  // A pair of bytes codes at most 63 bytes of a line.
+  const uint64_t buffer_bytes = static_cast<uint64_t>(width) * height * out_bytes;
+  const uint64_t needed = static_cast<uint64_t>(height) * ((2 * static_cast<uint64_t>(line_size) + 62) / 63);
+  ScratchBlock buffer(AllocatePixelBuffer(&work.error, buffer_bytes, needed, stream.Remaining()));
+  if (!buffer) return nullptr;
   ScratchBlock line(line_size);
   ScratchBlock values(static_cast<uint64_t>(width));
   if (!buffer || !line || !values) {
     work.error = kImageNoMemory;
-    return nullptr;
-  }
-  if (!stream.Seek(kHeaderSize, 0)) {
-    work.error = kImageReadFailed;
     return nullptr;
   }
   ByteReader in(stream);

@@ -60,6 +60,9 @@ class PsdReader {
     return false;
   }
   uint32_t RowBytes() const { return header_.depth == 1 ? (header_.width + 7) / 8 : header_.width; }
+  // The image's buffer at pixel_bytes a pixel, once the stream is known to
+  // hold the data of the wanted channels.
+  void* AllocatePixels(uint16_t wanted, uint64_t pixel_bytes);
   // Reads `wanted` channels row by row; each row goes to place(channel, row, bytes).
   template <typename Place>
   bool ReadChannels(uint16_t wanted, int progress_total, Place place);
@@ -174,9 +177,19 @@ bool PsdReader::ReadChannels(uint16_t wanted, int progress_total, Place place) {
 
 uint64_t PixelCount(const PsdHeader& header) { return static_cast<uint64_t>(header.width) * header.height; }
 
+// Raw rows, or the byte counts of every channel's rows and PackBits rows of
+// at least one two-byte repeat per 128 bytes.
+void* PsdReader::AllocatePixels(uint16_t wanted, uint64_t pixel_bytes) {
+  const uint64_t rows = static_cast<uint64_t>(wanted) * header_.height;
+  const uint64_t needed = compression_ == kRaw ? rows * RowBytes()
+                                               : static_cast<uint64_t>(header_.channels) * header_.height * 2 +
+                                                     rows * 2 * ((RowBytes() + 127) / 128);
+  return AllocatePixelBuffer(&work_.error, PixelCount(header_) * pixel_bytes, needed, in_.Remaining());
+}
+
 void* PsdReader::ReadRgb() {
-  ScratchBlock buffer(PixelCount(header_) * 3);
-  if (!buffer) return Fail(kImageNoMemory), nullptr;
+  ScratchBlock buffer(AllocatePixels(3, 3));
+  if (!buffer) return nullptr;
   uint8_t* out = buffer.As<uint8_t>();
   const uint32_t width = header_.width;
   const bool ok = ReadChannels(3, static_cast<int>(3 * header_.height), [&](uint16_t c, uint32_t y, const uint8_t* row) {
@@ -188,8 +201,8 @@ void* PsdReader::ReadRgb() {
 
 // C, M and Y land where red, green and blue go; K then scales each of them.
 void* PsdReader::ReadCmyk() {
-  ScratchBlock buffer(PixelCount(header_) * 3);
-  if (!buffer) return Fail(kImageNoMemory), nullptr;
+  ScratchBlock buffer(AllocatePixels(4, 3));
+  if (!buffer) return nullptr;
   uint8_t* out = buffer.As<uint8_t>();
   const uint32_t width = header_.width;
   const bool ok = ReadChannels(4, static_cast<int>(header_.height), [&](uint16_t c, uint32_t y, const uint8_t* row) {
@@ -205,8 +218,8 @@ void* PsdReader::ReadCmyk() {
 
 void* PsdReader::ReadSingleChannel(bool as_indexes, const PaletteEntry (&palette)[256]) {
   const size_t out_bytes = as_indexes ? 1 : 3;
-  ScratchBlock buffer(PixelCount(header_) * out_bytes);
-  if (!buffer) return Fail(kImageNoMemory), nullptr;
+  ScratchBlock buffer(AllocatePixels(1, out_bytes));
+  if (!buffer) return nullptr;
   uint8_t* out = buffer.As<uint8_t>();
   const uint32_t width = header_.width;
   const bool bitmap = header_.mode == kBitmap;

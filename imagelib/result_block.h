@@ -13,10 +13,18 @@ constexpr uint64_t kLargestBlock = 2147348478;
 // Null when the request is 0 bytes, above the largest block, or cannot be had.
 void* AllocateBlock(uint64_t bytes);
 
+// A reader's pixel buffer of `bytes` for an image whose data takes at least
+// `needed` bytes, of which the stream still holds `available`. Checked before
+// the allocation, so that a damaged header costs nothing: null with 1 above
+// the largest block or without memory, with 3 when the file cannot hold the data.
+void* AllocatePixelBuffer(int* error, uint64_t bytes, uint64_t needed, uint64_t available);
+
 // A block owned by one piece of work and freed with it.
 class ScratchBlock {
  public:
   explicit ScratchBlock(uint64_t bytes) : data_(AllocateBlock(bytes)) {}
+  // Takes a block allocated elsewhere (null for none).
+  explicit ScratchBlock(void* block) : data_(block) {}
   ~ScratchBlock();
   ScratchBlock(const ScratchBlock&) = delete;
   ScratchBlock& operator=(const ScratchBlock&) = delete;

@@ -105,6 +105,16 @@ bool ReadColourMap(ByteReader& in, const TgaHeader& header, Rgb (&map)[256]) {
   return true;
 }
 
+// A buffer for the image's pixels at pixel_bytes each, once the stream is
+// known to hold their data: raw values, or at the least one repeat packet
+// (a count byte and a value) per 128 pixels.
+void* AllocatePixels(EntryWork& work, ByteReader& in, const TgaHeader& header, size_t pixel_bytes) {
+  const uint64_t pixels = static_cast<uint64_t>(header.width) * header.height;
+  const uint64_t value_bytes = (header.pixel_bits + 7) / 8;
+  const uint64_t needed = IsRunLength(header) ? (pixels + 127) / 128 * (1 + value_bytes) : pixels * value_bytes;
+  return AllocatePixelBuffer(&work.error, pixels * pixel_bytes, needed, in.Remaining());
+}
+
 // Reads the rows into the buffer, placing each as the descriptor says; store
 // turns one pixel value into its bytes.
 template <typename Store>
@@ -143,11 +153,8 @@ void* ReadRgb(EntryWork& work, ByteReader& in, const TgaHeader& header) {
   }
   const bool indexed = header.map_type != 0 && header.image_type != 2 && header.image_type != 3 &&
                        header.image_type != 10;
-  ScratchBlock buffer(static_cast<uint64_t>(header.width) * header.height * 3);
-  if (!buffer) {
-    work.error = kImageNoMemory;
-    return nullptr;
-  }
+  ScratchBlock buffer(AllocatePixels(work, in, header, 3));
+  if (!buffer) return nullptr;
   const int bits = header.pixel_bits;
   const bool ok = ReadRows(work, in, header, buffer.As<uint8_t>(), 3, [&](const uint8_t* value, uint8_t* out) {
     Rgb colour = {0, 0, 0};
@@ -185,11 +192,8 @@ void* ReadIndexes(EntryWork& work, ByteReader& in, const TgaHeader& header, Pale
       palette[i].red = map[i].red;
     }
   }
-  ScratchBlock buffer(static_cast<uint64_t>(header.width) * header.height);
-  if (!buffer) {
-    work.error = kImageNoMemory;
-    return nullptr;
-  }
+  ScratchBlock buffer(AllocatePixels(work, in, header, 1));
+  if (!buffer) return nullptr;
   const bool ok = ReadRows(work, in, header, buffer.As<uint8_t>(), 1,
                            [](const uint8_t* value, uint8_t* out) { *out = value[0]; });
   return ok ? buffer.Release() : nullptr;

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr RecordType kJobFolderRecordType = TagFromString("JMQB");
-constexpr int32_t kJobFolderRecordId = 128;
-
 // The preview file of the kind copied into the job's folder under its cache name.
 bool CacheFile(const JobList& list, PreviewFileKind kind, char* name) {
   name[0] = '\0';

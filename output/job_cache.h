@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/record_type.h"
+
 class JobList;
 struct FrameRecord;
 
@@ -17,6 +19,10 @@ enum : uint32_t {
   kJobsFolderTipString = 527,  // "Quillbrook Jobs"
 };
 constexpr uint32_t kJobsFolderIconGroup = 6;
+
+// The output folder of the last new job: a zero-terminated path in the application store.
+constexpr RecordType kJobFolderRecordType = TagFromString("JMQB");
+constexpr int32_t kJobFolderRecordId = 128;
 
 // "%04d%02d%02d%02d%02d%02d%02d%03d %s" from the time and the name cut
 // before the character ahead of its first "(", into 33 bytes; a name without

@@ -119,6 +119,17 @@ struct FrameRecord {
   uint8_t reserved2074[6];
 };
 
+// Values a new frame starts with, which the stored floats fall back to.
+constexpr float kDefaultFilmExposure = 0.5f;
+constexpr float kDefaultOutputScale = 100.0f;  // percent
+
+// A stored record (frame list, set, job file, clipboard block) may hold any
+// bits in its floating-point fields: every one that is NaN or infinite takes
+// the value a new frame starts with, 0 where that depends on the scan area
+// (rectangles, points) or on the defaults (quality factor), and the neutral
+// 0..1 pair for the negative limits. Finite values stay as they are.
+void ReplaceNonFiniteFields(FrameRecord* frame);
+
 // The u16 base value of gradation point p (1..5) of tone block k (0..3): the
 // groups at 1880 follow the 14-byte stride of those at 1824, and the last
 // group's tail holds the two bytes at 1934/1935.

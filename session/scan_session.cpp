@@ -266,6 +266,8 @@ void PrepareNextFrame() {
     }
   }
 
+  // The frame comes straight from the store: its floats are checked as a loaded list's are.
+  ReplaceNonFiniteFields(&gScanFrame);
   SessionUserInterface().loadColourBalanceAndDefaults();
   DescribeScanImage();
   if (StartScan())

@@ -125,7 +125,10 @@ void BuildNegativeTable(Entry* table, FrameRecord* frame, int32_t size, int16_t 
 
 }  // namespace
 
-float ClampFilmExposure(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
+float ClampFilmExposure(float value) {
+  if (!std::isfinite(value)) return kDefaultFilmExposure;
+  return std::min(std::max(value, 0.0f), 1.0f);
+}
 
 bool CopyNegativeSourceData(FilmPointList** list, uint32_t* exposureBits) {
   if (!gNegativeToolProfile || !list) return false;

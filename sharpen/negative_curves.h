@@ -31,6 +31,8 @@ extern uint8_t gNegativeToolLinear;
 // without it a gamma of 0 stays 0.
 extern double (*gNegativeCurrentGamma)();
 
+// The exposure within 0..1; NaN and infinities, which a damaged record may
+// hold, give the default exposure.
 float ClampFilmExposure(float value);
 
 // Only while the tool holds a profile: frees *list, then stores the linear

@@ -8,6 +8,7 @@
 #include "foundation/pstring.h"
 #include "foundation/round.h"
 #include "foundation/system.h"
+#include "sharpen/negative_curves.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ bool HasScale(const FilmCurve* curve) {
 }  // namespace
 
 int32_t ExposureToSliderPosition(float exposure) {
-  const double e = Clamp01(exposure);
+  const double e = ClampFilmExposure(exposure);
   return TruncRound(e * (kSliderHigh - kSliderLow) + kSliderLow);
 }
 
@@ -170,7 +171,8 @@ double NegativeAdaptFactor(const uint16_t measuredHigh[3], const uint16_t saved[
 
 void AdaptNegativeData(uint16_t saved[8], double k) {
   if (!(k > 0)) return;
-  for (int i = 2; i < 8; ++i) saved[i] = static_cast<uint16_t>(std::min(TruncRound(saved[i] * k), 65535));
+  // Limited before rounding: k may reach 65535, the product beyond int.
+  for (int i = 2; i < 8; ++i) saved[i] = static_cast<uint16_t>(TruncRound(std::min(saved[i] * k, 65535.0)));
 }
 
 bool ExtremeColourFractions(const uint16_t sample[3], const uint16_t params[8], double out[3]) {

@@ -117,12 +117,14 @@ TW_UINT16 SetBitDepth(const TW_CAPABILITY* capability) {
   if (capability->ConType != TWON_ENUMERATION) return TWCC_BADCAP;
   EnumHeader header;
   if (!ReadEnumHeader(capability, &header)) return TWCC_BADVALUE;
+  // Every item is read before any is taken: a container that holds fewer
+  // items than it counts changes nothing.
+  uint32_t depths[16] = {};
+  const uint32_t count = std::min<uint32_t>(header.count, 16);
+  for (uint32_t i = 0; i < count; ++i)
+    if (!ReadEnumItem(capability, &depths[i], i)) return TWCC_BADVALUE;
   std::memset(gBitDepthFlags[gPixelType], 0, 3);
-  uint32_t count = std::min<uint32_t>(header.count, 16);
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t depth = 0;
-    if (ReadEnumItem(capability, &depth, i)) WantDepth(depth);
-  }
+  for (uint32_t i = 0; i < count; ++i) WantDepth(depths[i]);
   return TWCC_SUCCESS;
 }
 

@@ -49,6 +49,24 @@ void* NewLockedContainer(TW_CAPABILITY* capability, TW_UINT16 conType, uint32_t 
   return block;
 }
 
+// The bytes ReadItemBytes takes of an item of the type.
+uint32_t ItemBytesRead(TW_UINT16 itemType) {
+  switch (itemType) {
+    case TWTY_INT8:
+    case TWTY_UINT8:
+      return 1;
+    case TWTY_INT16:
+    case TWTY_UINT16:
+    case TWTY_BOOL:
+      return 2;
+    case TWTY_INT32:
+    case TWTY_UINT32:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
 uint32_t ReadItemBytes(const uint8_t* item, TW_UINT16 itemType, uint32_t fallback) {
   switch (itemType) {
     case TWTY_INT8:
@@ -109,34 +127,68 @@ TW_UINT16 MakeArrayContainer(TW_CAPABILITY* capability, const ArrayHeader& heade
   return TWCC_SUCCESS;
 }
 
+namespace {
+
+// A host's container, locked for one read with the handle's real size.
+class LockedContainer {
+ public:
+  explicit LockedContainer(const TW_CAPABILITY* capability)
+      : handle_(capability->hContainer),
+        block_(handle_ ? static_cast<const uint8_t*>(gContainerAllocator->lock(handle_)) : nullptr),
+        size_(block_ ? gContainerAllocator->size(handle_) : 0) {}
+  ~LockedContainer() {
+    if (block_) gContainerAllocator->unlock(handle_);
+  }
+  LockedContainer(const LockedContainer&) = delete;
+  LockedContainer& operator=(const LockedContainer&) = delete;
+
+  // The bytes at offset..offset + length, null when the block does not hold them.
+  const uint8_t* At(uint64_t offset, uint64_t length) const {
+    return block_ && offset + length <= size_ ? block_ + offset : nullptr;
+  }
+
+ private:
+  TW_HANDLE handle_;
+  const uint8_t* block_;
+  size_t size_;
+};
+
+TW_UINT16 ItemTypeAt(const uint8_t* field) {
+  TW_UINT16 type;
+  std::memcpy(&type, field, sizeof type);
+  return type;
+}
+
+}  // namespace
+
 bool ReadOneValueItem(const TW_CAPABILITY* capability, uint32_t* out) {
-  if (!capability->hContainer) return false;
-  auto* block = static_cast<const TW_ONEVALUE*>(gContainerAllocator->lock(capability->hContainer));
-  if (!block) return false;
-  *out = ReadItemBytes(reinterpret_cast<const uint8_t*>(&block->Item), block->ItemType, *out);
-  gContainerAllocator->unlock(capability->hContainer);
+  const LockedContainer container(capability);
+  const uint8_t* header = container.At(0, offsetof(TW_ONEVALUE, Item));
+  if (!header) return false;
+  const TW_UINT16 type = ItemTypeAt(header + offsetof(TW_ONEVALUE, ItemType));
+  const uint8_t* item = container.At(offsetof(TW_ONEVALUE, Item), ItemBytesRead(type));
+  if (!item) return false;
+  *out = ReadItemBytes(item, type, *out);
   return true;
 }
 
 bool ReadEnumHeader(const TW_CAPABILITY* capability, EnumHeader* out) {
-  if (!capability->hContainer) return false;
-  auto* block = static_cast<const TW_ENUMERATION*>(gContainerAllocator->lock(capability->hContainer));
+  const LockedContainer container(capability);
+  const auto* block = reinterpret_cast<const TW_ENUMERATION*>(container.At(0, offsetof(TW_ENUMERATION, ItemList)));
   if (!block) return false;
   *out = EnumHeader{block->ItemType, block->NumItems, block->CurrentIndex, block->DefaultIndex};
-  gContainerAllocator->unlock(capability->hContainer);
   return true;
 }
 
 bool ReadEnumItem(const TW_CAPABILITY* capability, uint32_t* out, uint32_t index) {
-  if (!capability->hContainer) return false;
-  auto* block = static_cast<const TW_ENUMERATION*>(gContainerAllocator->lock(capability->hContainer));
-  if (!block) return false;
-  // An index the host's own item count does not cover would read past the block.
-  bool inside = index < block->NumItems;
-  if (inside) {
-    const uint8_t* item = block->ItemList + static_cast<size_t>(index) * TwainTypeSize(block->ItemType);
-    *out = ReadItemBytes(item, block->ItemType, *out);
-  }
-  gContainerAllocator->unlock(capability->hContainer);
-  return inside;
+  const LockedContainer container(capability);
+  const auto* block = reinterpret_cast<const TW_ENUMERATION*>(container.At(0, offsetof(TW_ENUMERATION, ItemList)));
+  // An index the host's own item count does not cover, or an item past the
+  // block's end, would read past the host's block.
+  if (!block || index >= block->NumItems) return false;
+  const uint64_t offset = offsetof(TW_ENUMERATION, ItemList) + uint64_t{index} * TwainTypeSize(block->ItemType);
+  const uint8_t* item = container.At(offset, ItemBytesRead(block->ItemType));
+  if (!item) return false;
+  *out = ReadItemBytes(item, block->ItemType, *out);
+  return true;
 }

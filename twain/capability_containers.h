@@ -4,6 +4,7 @@
 // ordinary heap blocks in the host checks. The receiver frees them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "twain/twain_records.h"
@@ -13,6 +14,7 @@ struct ContainerAllocator {
   void* (*lock)(TW_HANDLE handle);       // null when it cannot be locked
   void (*unlock)(TW_HANDLE handle);
   void (*release)(TW_HANDLE handle);
+  size_t (*size)(TW_HANDLE handle);      // the block's bytes (GlobalSize); 0 when it is no block
 };
 
 // The platform's allocator (GlobalAlloc GMEM_MOVEABLE in the product).
@@ -47,8 +49,11 @@ TW_UINT16 MakeArrayContainer(TW_CAPABILITY* capability, const ArrayHeader& heade
 
 // Reads the container's item as its ItemType says (1 byte for types 0 and 3,
 // 2 for 1, 4 and 6, 4 for 2 and 5; nothing for other types, out unchanged).
-// False when the container cannot be locked or the index lies beyond its items.
+// False when the container cannot be locked, or when its header, the index or
+// the item lies beyond the host's item count or beyond the handle's real
+// size: a host's block is read only where it is.
 bool ReadOneValueItem(const TW_CAPABILITY* capability, uint32_t* out);
 bool ReadEnumItem(const TW_CAPABILITY* capability, uint32_t* out, uint32_t index);
-// Header of an enumeration container; false when it cannot be locked.
+// Header of an enumeration container; false when it cannot be locked or is
+// shorter than the header.
 bool ReadEnumHeader(const TW_CAPABILITY* capability, EnumHeader* out);

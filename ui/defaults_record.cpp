@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "color/cmyk_tables.h"
 #include "color/color_calibration.h"
@@ -20,9 +21,7 @@ namespace {
 
 constexpr RecordType kActivePointsType = TagFromString("GAcP");
 constexpr RecordType kColourBalanceGearType = TagFromString("CBGe");
-constexpr RecordType kDefaultsType = TagFromString("DFLT");
 constexpr int32_t kSmallRecordId = 256;
-constexpr int32_t kDefaultsRecordId = 16000;
 constexpr uint32_t kDefaultSeparationTableStringId = 823;
 
 // An integer field of the built-in list: offset, width in bytes, value.
@@ -127,6 +126,34 @@ void LoadSeparationAndConversionTables(DefaultsBlock& block) {
   }
 }
 
+// A stored float or double that is NaN or infinite takes its built-in value.
+template <typename T>
+void TakeBuiltInWhenNotFinite(DefaultsBlock& block, const DefaultsBlock& builtIn, DefaultsField<T> field) {
+  if (!std::isfinite(GetDefault(block, field))) SetDefault(block, field, GetDefault(builtIn, field));
+}
+
+void TakeBuiltInFloatsWhenNotFinite(DefaultsBlock& block, const DefaultsBlock& builtIn, DefaultsArea area) {
+  for (uint32_t at = 0; at + sizeof(float) <= area.size; at += sizeof(float)) {
+    float value;
+    std::memcpy(&value, DefaultsBytes(block, area) + at, sizeof value);
+    if (!std::isfinite(value))
+      std::memcpy(DefaultsBytes(block, area) + at, DefaultsBytes(builtIn, area) + at, sizeof value);
+  }
+}
+
+void ReplaceNonFiniteNumbers(DefaultsBlock& block) {
+  DefaultsBlock builtIn = block;
+  SetBuiltInDefaults(builtIn);
+  // The gamma divisor has its own check.
+  for (DefaultsField<double> field : {kDefaultQualityFactor, kDefaultGammaTransparency, kDefaultGammaReflective})
+    TakeBuiltInWhenNotFinite(block, builtIn, field);
+  for (DefaultsField<float> field :
+       {kDefaultAutoPipetteMidFactor1, kDefaultAutoPipetteMidFactor2, kDefaultDisplayGamma})
+    TakeBuiltInWhenNotFinite(block, builtIn, field);
+  TakeBuiltInFloatsWhenNotFinite(block, builtIn, kDefaultPrimaries);
+  TakeBuiltInFloatsWhenNotFinite(block, builtIn, kDefaultWhitePoint);
+}
+
 }  // namespace
 
 void SetBuiltInDefaults(DefaultsBlock& block) {
@@ -143,6 +170,7 @@ void SetBuiltInDefaults(DefaultsBlock& block) {
 }
 
 void CheckLoadedDefaults(DefaultsBlock& block) {
+  ReplaceNonFiniteNumbers(block);
   const uint8_t choice = GetDefault(block, kDefaultChoice3949);
   SetDefault<uint8_t>(block, kDefaultChoice3949, choice < 1 ? 1 : choice > 2 ? 2 : choice);
   if (GetDefault(block, kDefaultZirOutputReduction) > 1) SetDefault<uint8_t>(block, kDefaultZirOutputReduction, 0);

@@ -3,7 +3,12 @@
 // records stored beside it (the active marked points and the colour-balance gear).
 #pragma once
 
+#include "foundation/record_type.h"
 #include "records/defaults_block.h"
+
+// The stored block: "DFLT" id 16000 of the application store, exactly its size.
+constexpr RecordType kDefaultsType = TagFromString("DFLT");
+constexpr int32_t kDefaultsRecordId = 16000;
 
 // Every listed field of the block := its built-in value; the RGB basis comes
 // from the monitor matching. Bytes the list does not name keep their content.

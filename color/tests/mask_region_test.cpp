@@ -2,6 +2,7 @@
 // offset and the failures; and the corrections that leave pixels outside.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -25,7 +26,10 @@ class MaskRegionTest : public testing::Test {
   void SetUp() override {
     gMasks = {{"square", {{{10, 20, 30, 40}}, {0, 0, 100, 100}}},
               {"empty", {{}, {0, 0, 100, 100}}},
-              {"outside", {{{200, 200, 210, 210}}, {0, 0, 100, 100}}}};
+              {"outside", {{{200, 200, 210, 210}}, {0, 0, 100, 100}}},
+              {"extreme", {{{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {10, 20, 30, 40}},
+                           {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}},
+              {"extreme area", {{{INT32_MIN, 0, INT32_MAX, 50}}, {0, 0, 100, 100}}}};
     gZoomed = false;
     MaskRegionServices services;
     services.loadMaskRegion = [](const char* name, std::vector<WinRect>* area, WinRect* drawnOn) {
@@ -91,6 +95,26 @@ TEST_F(MaskRegionTest, NoAreaLeavesTheSlotEmptyAndAnUnreadableMaskFails) {
   ClearRegionSlot(&region_, 1);
   EXPECT_EQ(region_, nullptr);
   ClearRegionSlot(&kept, 0);
+}
+
+// Rectangles at the ends of int, whether in the mask, the rectangle it was
+// drawn on or the frame, scale and move without overflow (the host build's
+// sanitizers check) and stay ordered.
+TEST_F(MaskRegionTest, RectanglesAtTheEndsOfIntDoNotOverflow) {
+  const WinRect frames[] = {{0, 0, 100, 100}, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {INT32_MAX - 10, 0, INT32_MAX, 10}};
+  for (const char* name : {"extreme", "extreme area"})
+    for (const WinRect& frame : frames)
+      for (uint8_t toPreview : {0, 1}) {
+        gZoomed = toPreview != 0;
+        ClearRegionSlot(&region_, 0);
+        EXPECT_EQ(BuildMaskRegionForRect(&region_, name, frame, toPreview), 0) << name;
+      }
+  // The whole-range area drawn on 100 x 100 covers a 100-wide frame's columns.
+  ClearRegionSlot(&region_, 0);
+  ASSERT_EQ(BuildMaskRegionForRect(&region_, "extreme area", WinRect{0, 0, 100, 100}, 0), 0);
+  EXPECT_TRUE(MaskRegionContains(region_, 0, 10));
+  EXPECT_TRUE(MaskRegionContains(region_, 99, 49));
+  EXPECT_FALSE(MaskRegionContains(region_, 50, 50));
 }
 
 // Pixels outside the set's region pass the matrix and the cube unchanged;

@@ -3,6 +3,7 @@
 // selective colour engine limited by a mask built from such a record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ namespace {
 // Reference (0, 0, 100, 80); two rectangles.
 const std::vector<WinRect> kRects = {{10, 10, 50, 30}, {60, 40, 90, 70}};
 
-std::vector<uint8_t> MaskBytes(const std::vector<WinRect>& rects, uint32_t type = 1, uint32_t extraCount = 0) {
+std::vector<uint8_t> MaskBytes(const std::vector<WinRect>& rects, uint32_t type = 1, uint32_t extraCount = 0,
+                               WinRect reference = WinRect{0, 0, 100, 80}) {
   MaskRecordHeader header{};
-  header.reference = WinRect{0, 0, 100, 80};
+  header.reference = reference;
   header.region.size = 32;
   header.region.type = type;
   header.region.count = static_cast<uint32_t>(rects.size()) + extraCount;
@@ -80,6 +82,11 @@ TEST_F(MaskServicesTest, BytesThatAreNoMaskCannotBeRead) {
       {"short", shortRecord},
       {"other region kind", MaskBytes(kRects, 2)},
       {"count past the end", MaskBytes(kRects, 1, 1)},
+      {"a rectangle over the whole int range", MaskBytes({kRects[0], {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}})},
+      {"a rectangle at INT_MAX", MaskBytes({{INT32_MAX - 1, 0, INT32_MAX, 1}})},
+      {"a rectangle beyond the limit", MaskBytes({{0, 0, kMaskCoordinateLimit + 1, 10}})},
+      {"drawn on the whole int range", MaskBytes(kRects, 1, 0, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX})},
+      {"drawn on a rectangle at INT_MIN", MaskBytes(kRects, 1, 0, {INT32_MIN, 0, INT32_MIN + 100, 80})},
   };
   int32_t id = 10;
   for (const auto& c : cases) {
@@ -92,6 +99,16 @@ TEST_F(MaskServicesTest, BytesThatAreNoMaskCannotBeRead) {
     EXPECT_EQ(region, nullptr);
     ++id;
   }
+}
+
+TEST_F(MaskServicesTest, RectanglesAtTheLimitAreStillAMask) {
+  const int32_t l = kMaskCoordinateLimit;
+  Store(20, "at the limit", MaskBytes({{-l, -l, l, l}}, 1, 0, {-l, -l, l, l}));
+  std::vector<WinRect> area;
+  WinRect drawnOn{};
+  ASSERT_TRUE(LoadMaskRegion(0, "at the limit", &area, &drawnOn));
+  ASSERT_EQ(area.size(), 1u);
+  EXPECT_TRUE(SameRect(area[0], WinRect{-l, -l, l, l}));
 }
 
 TEST_F(MaskServicesTest, TheColourCorrectionsScaleTheStoredMaskToTheFrame) {

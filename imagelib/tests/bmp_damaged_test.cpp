@@ -96,9 +96,9 @@ std::vector<RleCase> RleCases() {
       {"a delta past the width writes nothing", 3, 2, {0, 2, 200, 0, 3, 7, 0, 0, 1, 1, 0, 1}, kImageOk,
        {1, 0, 0, 0, 0, 0}},
       {"a delta below the image writes nothing", 3, 2, {0, 2, 0, 250, 3, 7, 0, 1}, kImageOk, {0, 0, 0, 0, 0, 0}},
-      {"data that ends without the end escape", 4, 2, {2, 6, 0, 0, 1, 4}, kImageReadFailed,
-       {4, 0, 0, 0, 6, 6, 0, 0}},
-      {"data that ends inside an absolute run", 4, 1, {0, 4, 1, 2}, kImageReadFailed, {0, 0, 0, 0}},
+      // Data that ends early returns nothing.
+      {"data that ends without the end escape", 4, 2, {2, 6, 0, 0, 1, 4}, kImageReadFailed, {}},
+      {"data that ends inside an absolute run", 4, 1, {0, 4, 1, 2}, kImageReadFailed, {}},
   };
 }
 
@@ -106,10 +106,8 @@ TEST(BmpRle8, FollowsTheStateMachine) {
   for (const RleCase& c : RleCases()) {
     SCOPED_TRACE(c.name);
     BmpRead read = ReadBmpBytes(Rle8(c.width, c.height, c.data).Build(), 8);
-    ASSERT_TRUE(read.returned);
+    EXPECT_EQ(read.returned, c.error == kImageOk);
     EXPECT_EQ(read.error, c.error);
-    EXPECT_EQ(read.width, c.width);
-    EXPECT_EQ(read.height, c.height);
     EXPECT_EQ(read.pixels, c.indexes);
   }
 }
@@ -158,12 +156,12 @@ BmpBuilder Rgb24(int width, int height) {
   return b;
 }
 
+// None of them returns a buffer.
 struct DamagedCase {
   const char* name;
   Bytes file;
   int bits;
   int error;
-  bool partial;  // the rows read so far come back
 };
 
 Bytes Cut(Bytes file, size_t length) {
@@ -185,38 +183,35 @@ std::vector<DamagedCase> DamagedCases() {
   Bytes no_signature = rgb;
   no_signature[0] = 'X';
   return {
-      {"no signature", no_signature, 24, kImageNotBmp, false},
-      {"file header cut", Cut(rgb, 10), 24, kImageReadFailed, false},
-      {"information header cut", Cut(rgb, 30), 24, kImageReadFailed, false},
-      {"a 124-byte header cut", WithHeaderSize(rgb, 124), 24, kImageReadFailed, false},
-      {"header size 0", WithHeaderSize(rgb, 0), 24, kImageNotBmp, false},
-      {"header size 11", WithHeaderSize(rgb, 11), 24, kImageNotBmp, false},
-      {"header size 13", WithHeaderSize(rgb, 13), 24, kImageNotBmp, false},
-      {"header size 125", WithHeaderSize(rgb, 125), 24, kImageNotBmp, false},
-      {"width 0", with(Rgb24(5, 4), [](BmpBuilder& b) { b.width = 0; }), 24, kImageNotBmp, false},
-      {"negative width", with(Rgb24(5, 4), [](BmpBuilder& b) { b.width = -5; }), 24, kImageNotBmp, false},
-      {"height INT_MIN", with(Rgb24(5, 4), [](BmpBuilder& b) { b.height = INT32_MIN; }), 24, kImageNotBmp, false},
-      {"compression 4", with(Rgb24(5, 4), [](BmpBuilder& b) { b.compression = 4; }), 24, kImageNotBmp, false},
-      {"compression 5", with(Rgb24(5, 4), [](BmpBuilder& b) { b.compression = 5; }), 24, kImageNotBmp, false},
-      {"RLE8 on 4 bits", with(Rle8(4, 1, {}), [](BmpBuilder& b) { b.bits = 4; }), 24, kImageNotBmp, false},
-      {"depth 7", with(Rgb24(5, 4), [](BmpBuilder& b) { b.bits = 7; }), 24, kImageNotBmp, false},
+      {"no signature", no_signature, 24, kImageNotBmp},
+      {"file header cut", Cut(rgb, 10), 24, kImageReadFailed},
+      {"information header cut", Cut(rgb, 30), 24, kImageReadFailed},
+      {"a 124-byte header cut", WithHeaderSize(rgb, 124), 24, kImageReadFailed},
+      {"header size 0", WithHeaderSize(rgb, 0), 24, kImageNotBmp},
+      {"header size 11", WithHeaderSize(rgb, 11), 24, kImageNotBmp},
+      {"header size 13", WithHeaderSize(rgb, 13), 24, kImageNotBmp},
+      {"header size 125", WithHeaderSize(rgb, 125), 24, kImageNotBmp},
+      {"width 0", with(Rgb24(5, 4), [](BmpBuilder& b) { b.width = 0; }), 24, kImageNotBmp},
+      {"negative width", with(Rgb24(5, 4), [](BmpBuilder& b) { b.width = -5; }), 24, kImageNotBmp},
+      {"height INT_MIN", with(Rgb24(5, 4), [](BmpBuilder& b) { b.height = INT32_MIN; }), 24, kImageNotBmp},
+      {"compression 4", with(Rgb24(5, 4), [](BmpBuilder& b) { b.compression = 4; }), 24, kImageNotBmp},
+      {"compression 5", with(Rgb24(5, 4), [](BmpBuilder& b) { b.compression = 5; }), 24, kImageNotBmp},
+      {"RLE8 on 4 bits", with(Rle8(4, 1, {}), [](BmpBuilder& b) { b.bits = 4; }), 24, kImageNotBmp},
+      {"depth 7", with(Rgb24(5, 4), [](BmpBuilder& b) { b.bits = 7; }), 24, kImageNotBmp},
       {"data offset past the end", with(Rgb24(5, 4), [](BmpBuilder& b) { b.data_offset = 5000; }), 24,
-       kImageNotBmp, false},
+       kImageNotBmp},
       {"indexed data offset inside the table",
        with(Rle8(4, 1, {}), [](BmpBuilder& b) { b.compression = 0, b.data = Bytes(4), b.data_offset = 60; }), 8,
-       kImageNotBmp, false},
+       kImageNotBmp},
       {"masks cut", with(Rgb24(1, 1), [](BmpBuilder& b) { b.bits = 16, b.compression = 3, b.data.clear(); }), 24,
-       kImageReadFailed, false},
-      {"table cut", Cut(with(Rle8(4, 1, {}), [](BmpBuilder& b) { b.compression = 0; }), 60), 8, kImageReadFailed,
-       false},
-      {"pixel data cut", Cut(rgb, rgb.size() - 10), 24, kImageReadFailed, true},
-      {"60000 x 60000", with(Rgb24(1, 1), [](BmpBuilder& b) { b.width = b.height = 60000; }), 24, kImageNoMemory,
-       false},
+       kImageReadFailed},
+      {"table cut", Cut(with(Rle8(4, 1, {}), [](BmpBuilder& b) { b.compression = 0; }), 60), 8, kImageReadFailed},
+      {"pixel data cut", Cut(rgb, rgb.size() - 10), 24, kImageReadFailed},
+      {"60000 x 60000", with(Rgb24(1, 1), [](BmpBuilder& b) { b.width = b.height = 60000; }), 24, kImageNoMemory},
       {"60000 x 60000 indexed",
-       with(Rle8(1, 1, {}), [](BmpBuilder& b) { b.compression = 0, b.width = b.height = 60000; }), 8, kImageNoMemory,
-       false},
+       with(Rle8(1, 1, {}), [](BmpBuilder& b) { b.compression = 0, b.width = b.height = 60000; }), 8, kImageNoMemory},
       {"60000 x 60000 RLE", with(Rle8(1, 1, {}), [](BmpBuilder& b) { b.width = b.height = 60000; }), 24,
-       kImageNoMemory, false},
+       kImageNoMemory},
   };
 }
 
@@ -225,17 +220,8 @@ TEST(BmpDamaged, EachFailsWithItsCode) {
     SCOPED_TRACE(c.name);
     BmpRead read = ReadBmpBytes(c.file, c.bits);
     EXPECT_EQ(read.error, c.error);
-    EXPECT_EQ(read.returned, c.partial);
+    EXPECT_FALSE(read.returned);
   }
-}
-
-TEST(BmpDamaged, ACutFileReturnsTheRowsReadSoFar) {
-  Bytes file = Rgb24(5, 4).Build();
-  // The last stored row is the image's first; it is the one cut off.
-  BmpRead read = ReadBmpBytes(Cut(file, file.size() - 16), 24);
-  ASSERT_TRUE(read.returned);
-  EXPECT_EQ(read.pixels[0], 0);
-  EXPECT_EQ(read.pixels[3 * 5], 0x40);
 }
 
 TEST(BmpDamaged, ManyColoursUsedStayWithinThe256EntryTable) {
@@ -292,16 +278,15 @@ TEST(BmpDamaged, HeaderSweep) {
 
 int Stop(int, int, void*) { return 0; }
 
-TEST(BmpProgress, AStopReturnsThePartialBufferWith14) {
+TEST(BmpProgress, AStopReturnsNothingWith14) {
   imagelib::GetContext()->progress = Stop;
   BmpRead rows = ReadBmpBytes(Rgb24(5, 4).Build(), 24);
   BmpRead rle = ReadBmpBytes(Rle8(3, 2, {3, 1, 0, 0, 3, 2, 0, 1}).Build(), 8);
   imagelib::GetContext()->progress = nullptr;
-  EXPECT_TRUE(rows.returned);
+  EXPECT_FALSE(rows.returned);
   EXPECT_EQ(rows.error, kImageStopped);
-  EXPECT_TRUE(rle.returned);
+  EXPECT_FALSE(rle.returned);
   EXPECT_EQ(rle.error, kImageStopped);
-  EXPECT_EQ(rle.pixels, (Bytes{0, 0, 0, 1, 1, 1}));
 }
 
 struct MaskCase {

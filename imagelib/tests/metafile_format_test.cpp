@@ -89,13 +89,46 @@ TEST(PlaceableHeader, SizesThePictureAndRefusesBoxesNoBitmapCanHave) {
     header.units_per_inch = c.inch;
     const PlaceableSize size = SizePlaceablePicture(header, 96, 96);
     SCOPED_TRACE(::testing::Message() << c.right << " x " << c.bottom << " at " << c.inch);
-    EXPECT_EQ(size.error, c.error);
+    EXPECT_EQ(size.pixels.error, c.error);
     if (c.error != kImageOk) continue;
     EXPECT_EQ(size.extent_x, c.extent_x);
     EXPECT_EQ(size.extent_y, c.extent_y);
-    EXPECT_EQ(size.width, c.width);
-    EXPECT_EQ(size.height, c.height);
+    EXPECT_EQ(size.pixels.width, c.width);
+    EXPECT_EQ(size.pixels.height, c.height);
   }
+}
+
+// Frames near the 32-bit limits: the size is compared without wrapping, and
+// a size that passes is exactly the one the picture is drawn at.
+TEST(EnhancedFrame, SizesTheFrameOnItsDeviceWithoutWrapping) {
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  const struct {
+    const char* name;
+    EnhancedFrame frame;
+    int error, width, height;
+  } cases[] = {
+      {"a 10 x 5 cm frame at 100 pixels per 10 mm", {1000, 1000, 100, 100, 0, 0, 10000, 5000}, kImageOk, 1000, 500},
+      {"an offset frame", {1000, 1000, 100, 100, -2000, 3000, 1000, 4000}, kImageOk, 300, 100},
+      {"an empty frame", {1000, 1000, 100, 100, 5, 5, 5, 50}, kImageNotMetafile, 0, 0},
+      {"no device size", {0, 1000, 100, 100, 0, 0, 100, 100}, kImageNotMetafile, 0, 0},
+      {"whole range on a 1-millimetre device", {kMax, kMax, 1, 1, kMin, kMin, kMax, kMax}, kImageNoMemory, 0, 0},
+      {"a wide frame 4 rows high", {kMax, 4, 1, 1, kMin, 0, kMax, 100}, kImageNoMemory, 0, 0},
+      {"2^31 columns, one row", {kMax, 1, 1, 1, 0, 0, kMax, 100}, kImageNoMemory, 0, 0},
+      {"negative device millimetres", {1000, 1000, -1, 100, 0, 0, 100, 100}, kImageNotMetafile, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const PictureSize size = SizeEnhancedPicture(c.frame);
+    EXPECT_EQ(size.error, c.error) << c.name;
+    EXPECT_EQ(size.width, c.width) << c.name;
+    EXPECT_EQ(size.height, c.height) << c.name;
+  }
+}
+
+TEST(PictureSize, TheLargestBlockIsTheLimit) {
+  EXPECT_EQ(CheckPictureSize(715782826, 1).error, kImageOk);
+  EXPECT_EQ(CheckPictureSize(715782827, 1).error, kImageNoMemory);
+  EXPECT_EQ(CheckPictureSize(INT64_MAX, INT64_MAX).error, kImageNoMemory);
+  EXPECT_EQ(CheckPictureSize(int64_t{1} << 62, 4).error, kImageNoMemory);  // x 3 wraps to 0 in 64 bits
 }
 
 Bytes MetaHeader(uint16_t type, uint16_t words, uint32_t size_words) {

@@ -75,6 +75,9 @@ class ImageDocument : public Palette {
  private:
   // Takes a block the library returned; null leaves the document empty.
   void Adopt(PixelBuffer pixels, int width, int height);
+  // A reader's result with the library's code: the image only when the read
+  // succeeded whole, else the block is freed. Answers the code.
+  int AdoptLoaded(PixelBuffer pixels, int width, int height);
   size_t ByteCount() const;
 
   PixelBuffer pixels_ = nullptr;

@@ -1,6 +1,7 @@
 // Loading and saving the document by image type.
 #include <cstdint>
 
+#include "imagelib/platform.h"
 #include "photoapp/document/image_document.h"
 #include "photoapp/document/image_types.h"
 
@@ -88,9 +89,7 @@ int ImageDocument::LoadFileAs(const std::string& path, int type) {
     int width = 0, height = 0;
     PixelBuffer pixels =
         RenderMetafileFile(path.c_str(), &width, &height, kMetafileExtent, kMetafileExtent, kMetafileBackground);
-    const int error = GetLastImageError();
-    Adopt(pixels, width, height);
-    return error;
+    return AdoptLoaded(pixels, width, height);
   }
   ImageStream source = OpenFileSource(path.c_str());
   if (!source) return GetLastImageError();
@@ -105,8 +104,16 @@ int ImageDocument::LoadByType(ImageStream source, int type) {
   if (!ReadHeaderAndRewind(source, type)) return GetLastImageError();
   int width = 0, height = 0;
   PixelBuffer pixels = Decode(source, type, &width, &height);
+  return AdoptLoaded(pixels, width, height);
+}
+
+int ImageDocument::AdoptLoaded(PixelBuffer pixels, int width, int height) {
   const int error = GetLastImageError();
-  Adopt(pixels, width, height);
+  if (error == kImageOk) {
+    Adopt(pixels, width, height);
+  } else if (pixels) {
+    imagelib::GlobalBlockFree(pixels);
+  }
   return error;
 }
 

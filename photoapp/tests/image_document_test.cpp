@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "imagelib/library_context.h"
 #include "imagelib/platform.h"
 #include "photoapp/document/image_types.h"
 #include "photoapp/tests/document_fixture.h"
@@ -276,6 +277,23 @@ TEST(ImageDocument, DamagedFilesFailAndLeaveTheDocumentEmpty) {
     EXPECT_FALSE(document.HasPixels()) << path;
     EXPECT_FALSE(document.DisplayPalette().HasPalette()) << path;
   }
+}
+
+int StopAtOnce(int, int, void*) { return 0; }
+
+// A read that fails after its buffer was made (here a stop in the middle of
+// a JPEG's rows) leaves the document empty: no partial image is kept.
+TEST(ImageDocument, AReadThatFailsHalfWayKeepsNoImage) {
+  ImageDocument source;
+  FillPattern(source, 40, 30);
+  ASSERT_EQ(source.SaveFile("halfway.jpg", kImageTypeJpeg, 90, false), kImageOk);
+  ImageDocument document;
+  imagelib::GetContext()->progress = StopAtOnce;
+  const int error = document.LoadFile("halfway.jpg");
+  imagelib::GetContext()->progress = nullptr;
+  EXPECT_EQ(error, kImageStopped);
+  EXPECT_FALSE(document.HasPixels());
+  EXPECT_EQ(document.GetWidth(), 0);
 }
 
 // A write that fails reports its error, also when the close itself is clean.

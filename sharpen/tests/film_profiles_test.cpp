@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,42 @@ TEST_F(FilmProfilesTest, TheFrameProfileDrivesTheCurves) {
   // The profile of the computation is cached until the next one.
   ASSERT_NE(gFilmProfileCache, nullptr);
   EXPECT_EQ(FilmCurvePoint(FilmCurveAt(gFilmProfileCache, 0), 1).value[1], 2);
+}
+
+// A frame whose stored exposure is NaN or infinite gets the default
+// exposure's tables, byte for byte, from a profile of three curves that the
+// exposure blends.
+TEST_F(FilmProfilesTest, AnExposureThatIsNoNumberGivesTheDefaultTables) {
+  // Three curves of three points whose middle outputs differ.
+  FilmPointList* list = nullptr;
+  for (uint16_t middle : {6000, 16000, 26000}) {
+    FilmPointList* one = NewFilmPointList(3, 32767);
+    FilmPoint point = FilmCurvePoint(FilmCurveAt(one, 0), 1);
+    for (int v = 1; v < 6; v += 2) point.value[v] = middle;
+    SetFilmCurvePoint(FilmCurveAt(one, 0), 1, point);
+    FilmPointList* longer = InsertFilmCurve(list, FilmCurveAt(one, 0), FilmCurveCount(list));
+    FreeFilmPointList(one);
+    FreeFilmPointList(list);
+    list = longer;
+  }
+  ASSERT_EQ(FilmCurveCount(list), 3);
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kFilmRecordType, 2700, list, FilmPointListSize(list), "Drei Kurven"));
+  FreeFilmPointList(list);
+  gDataSourceState.deviceHas16Bits = true;
+  auto tables = [](float exposure) {
+    FrameRecord frame = {};
+    frame.filmProfileRef = 2700;
+    frame.filmProfileValue = exposure;
+    std::vector<uint16_t> table(1001, 0xFFFF);
+    ComputeNegativeCurves(table.data(), 0, 1000, 0, 65535, 2, &frame, 0.0);
+    return table;
+  };
+  const std::vector<uint16_t> expected = tables(kDefaultFilmExposure);
+  ASSERT_NE(expected, tables(0.0f)) << "the exposure blends the curves";
+  const float kInf = std::numeric_limits<float>::infinity();
+  for (float exposure : {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf})
+    EXPECT_EQ(tables(exposure), expected) << "exposure " << exposure;
+  EXPECT_EQ(ClampFilmExposure(std::numeric_limits<float>::quiet_NaN()), kDefaultFilmExposure);
 }
 
 }  // namespace

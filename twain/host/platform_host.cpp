@@ -3,6 +3,8 @@
 #include "twain/host/platform_host.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 #include "twain/capability_containers.h"
 
@@ -28,11 +30,42 @@ void StartCloseCompanion(const char*) {}
 
 namespace {
 
-TW_HANDLE AllocateHeap(uint32_t size) { return std::malloc(size); }
+// Live blocks and their sizes, as GlobalSize knows them.
+std::mutex& HeapTableLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::unordered_map<TW_HANDLE, size_t>& HeapTable() {
+  static auto* table = new std::unordered_map<TW_HANDLE, size_t>;  // outlives every static user
+  return *table;
+}
+
+TW_HANDLE AllocateHeap(uint32_t size) {
+  TW_HANDLE block = std::malloc(size ? size : 1);
+  if (!block) return nullptr;
+  std::lock_guard<std::mutex> guard(HeapTableLock());
+  HeapTable()[block] = size;
+  return block;
+}
+
 void* LockHeap(TW_HANDLE handle) { return handle; }
 void UnlockHeap(TW_HANDLE) {}
-void FreeHeap(TW_HANDLE handle) { std::free(handle); }
+
+void FreeHeap(TW_HANDLE handle) {
+  {
+    std::lock_guard<std::mutex> guard(HeapTableLock());
+    HeapTable().erase(handle);
+  }
+  std::free(handle);
+}
+
+size_t HeapSize(TW_HANDLE handle) {
+  std::lock_guard<std::mutex> guard(HeapTableLock());
+  const auto found = HeapTable().find(handle);
+  return found == HeapTable().end() ? 0 : found->second;
+}
 
 }  // namespace
 
-const ContainerAllocator kPlatformContainerAllocator = {AllocateHeap, LockHeap, UnlockHeap, FreeHeap};
+const ContainerAllocator kPlatformContainerAllocator = {AllocateHeap, LockHeap, UnlockHeap, FreeHeap, HeapSize};

@@ -2,6 +2,7 @@
 // what MSG_SET accepts and what MSG_RESET restores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -327,6 +328,61 @@ TEST_F(CapabilityTest, BitDepthSetChangesOnlyTheCurrentPixelType) {
   EXPECT_EQ(SetOneValue(ICAP_BITDEPTH, TWTY_UINT16, 32), TWCC_SUCCESS);
   EXPECT_TRUE(WantsRgb8());
   EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth16], 1);
+}
+
+// A host's block of exactly `size` bytes holding the given header words
+// (pack 2: item type, then 32-bit fields) and 16-bit items after them.
+TW_HANDLE HostBlock(uint32_t size, TW_UINT16 itemType, const std::vector<uint32_t>& fields,
+                    const std::vector<TW_UINT16>& items) {
+  std::vector<uint8_t> bytes(2 + 4 * fields.size() + 2 * items.size());
+  std::memcpy(bytes.data(), &itemType, 2);
+  if (!fields.empty()) std::memcpy(bytes.data() + 2, fields.data(), 4 * fields.size());
+  if (!items.empty()) std::memcpy(bytes.data() + 2 + 4 * fields.size(), items.data(), 2 * items.size());
+  TW_HANDLE handle = gContainerAllocator->allocate(size);
+  // A block of no bytes may have nothing to lock.
+  if (auto* block = static_cast<uint8_t*>(gContainerAllocator->lock(handle))) {
+    std::memset(block, 0, size);
+    std::memcpy(block, bytes.data(), std::min<size_t>(size, bytes.size()));
+    gContainerAllocator->unlock(handle);
+  }
+  return handle;
+}
+
+// Containers whose counts, current index or item reach past the handle's
+// real size: refused with TWRC_FAILURE and TWCC_BADVALUE, read only within the
+// block (the host build's address sanitizer checks), and nothing changes.
+TEST_F(CapabilityTest, ContainersThatReachPastTheirBlockAreRefused) {
+  ASSERT_EQ(SetOneValue(ICAP_PIXELTYPE, TWTY_UINT16, TWPT_GRAY), TWCC_SUCCESS);
+  ASSERT_EQ(SetEnumeration(ICAP_BITDEPTH, {8}, 0), TWCC_SUCCESS);
+  const struct {
+    const char* name;
+    TW_UINT16 cap;
+    TW_UINT16 conType;
+    TW_HANDLE block;
+  } cases[] = {
+      // Enumeration header: item type, count, current, default; 14 bytes.
+      {"bit depths counting 3, holding 1", ICAP_BITDEPTH, TWON_ENUMERATION, HostBlock(16, TWTY_UINT16, {3, 0, 0}, {1})},
+      {"bit depths counting 16, holding none", ICAP_BITDEPTH, TWON_ENUMERATION, HostBlock(14, TWTY_UINT16, {16, 0, 0}, {})},
+      {"bit depths of 32-bit items cut", ICAP_BITDEPTH, TWON_ENUMERATION, HostBlock(20, TWTY_UINT32, {2, 0, 0}, {1, 0, 16})},
+      {"an enumeration header cut", ICAP_BITDEPTH, TWON_ENUMERATION, HostBlock(9, TWTY_UINT16, {1, 0}, {})},
+      {"pixel types with the current index past the block", ICAP_PIXELTYPE, TWON_ENUMERATION,
+       HostBlock(18, TWTY_UINT16, {0x40000000, 0x3FFFFFFF, 0}, {0, 1})},
+      {"pixel types with the current index past the count", ICAP_PIXELTYPE, TWON_ENUMERATION,
+       HostBlock(18, TWTY_UINT16, {2, 2, 0}, {0, 2})},
+      {"a one value without its item", ICAP_PIXELTYPE, TWON_ONEVALUE, HostBlock(3, TWTY_UINT16, {}, {})},
+      {"a 32-bit one value cut", ICAP_BITDEPTH, TWON_ONEVALUE, HostBlock(4, TWTY_UINT32, {}, {1})},
+      {"an empty block", ICAP_XFERMECH, TWON_ONEVALUE, HostBlock(0, TWTY_UINT16, {}, {})},
+  };
+  for (const auto& c : cases) {
+    TW_CAPABILITY capability = {c.cap, c.conType, c.block};
+    EXPECT_EQ(Ask(MSG_SET, &capability), TWRC_FAILURE) << c.name;
+    EXPECT_EQ(gConditionCode, TWCC_BADVALUE) << c.name;
+    gContainerAllocator->release(c.block);
+    EXPECT_EQ(gPixelType, TWPT_GRAY) << c.name;
+    EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth1], 0) << c.name;
+    EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth8], 1) << c.name;
+    EXPECT_EQ(gXferMech, TWSX_NATIVE) << c.name;
+  }
 }
 
 TEST_F(CapabilityTest, PixelFlavorSetGoesToTheCurrentPixelType) {

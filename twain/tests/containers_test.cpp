@@ -76,7 +76,8 @@ class ContainerTest : public ::testing::Test {
   void TearDown() override { gContainerAllocator = &kPlatformContainerAllocator; }
 
   const ContainerAllocator recording_ = {RecordingAllocator::Allocate, RecordingAllocator::Lock,
-                                         kPlatformContainerAllocator.unlock, RecordingAllocator::Release};
+                                         kPlatformContainerAllocator.unlock, RecordingAllocator::Release,
+                                         kPlatformContainerAllocator.size};
   TW_CAPABILITY capability_ = {ICAP_BITDEPTH, 0, nullptr};
 };
 

@@ -56,7 +56,9 @@ TW_HANDLE AllocateGlobal(uint32_t size) { return GlobalAlloc(GMEM_MOVEABLE, size
 void* LockGlobal(TW_HANDLE handle) { return GlobalLock(handle); }
 void UnlockGlobal(TW_HANDLE handle) { GlobalUnlock(handle); }
 void FreeGlobal(TW_HANDLE handle) { GlobalFree(handle); }
+size_t SizeOfGlobal(TW_HANDLE handle) { return GlobalSize(handle); }
 
 }  // namespace
 
-const ContainerAllocator kPlatformContainerAllocator = {AllocateGlobal, LockGlobal, UnlockGlobal, FreeGlobal};
+const ContainerAllocator kPlatformContainerAllocator = {AllocateGlobal, LockGlobal, UnlockGlobal, FreeGlobal,
+                                                        SizeOfGlobal};

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr RecordType kDefaultsType = TagFromString("DFLT");
-
 uint32_t Bytes(const DefaultsBlock& block, uint16_t offset, int width) {
   uint32_t value = 0;
   for (int i = 0; i < width; ++i) value |= uint32_t{block.bytes[offset + i]} << (8 * i);
@@ -99,6 +97,35 @@ TEST(LoadedDefaults, TheGammaDivisorIsLimited) {
     CheckLoadedDefaults(block);
     EXPECT_EQ(GetDefault(block, kDefaultZirGamma), c[1]) << c[0];
   }
+}
+
+// Floats and doubles of a stored block that are NaN or infinite take their
+// built-in values; finite ones stay as stored.
+TEST(LoadedDefaults, NumbersThatAreNoNumbersTakeTheBuiltInValues) {
+  DefaultsBlock builtIn = {};
+  SetBuiltInDefaults(builtIn);
+  const float primaries[6] = {NAN, 0.33f, INFINITY, 0.6f, 0.15f, -INFINITY};
+  const float white[2] = {0.3127f, NAN};
+  DefaultsBlock block = builtIn;
+  std::memcpy(DefaultsBytes(block, kDefaultPrimaries), primaries, sizeof primaries);
+  std::memcpy(DefaultsBytes(block, kDefaultWhitePoint), white, sizeof white);
+  SetDefault(block, kDefaultDisplayGamma, INFINITY);
+  SetDefault(block, kDefaultGammaTransparency, -HUGE_VAL);
+  SetDefault(block, kDefaultAutoPipetteMidFactor1, 0.75f);
+  CheckLoadedDefaults(block);
+  float checked[6], builtInPrimaries[6];
+  std::memcpy(checked, DefaultsBytes(block, kDefaultPrimaries), sizeof checked);
+  std::memcpy(builtInPrimaries, DefaultsBytes(builtIn, kDefaultPrimaries), sizeof builtInPrimaries);
+  for (int i : {0, 2, 5}) EXPECT_EQ(checked[i], builtInPrimaries[i]) << i;
+  for (int i : {1, 3, 4}) EXPECT_EQ(checked[i], primaries[i]) << i;
+  float checkedWhite[2], builtInWhite[2];
+  std::memcpy(checkedWhite, DefaultsBytes(block, kDefaultWhitePoint), sizeof checkedWhite);
+  std::memcpy(builtInWhite, DefaultsBytes(builtIn, kDefaultWhitePoint), sizeof builtInWhite);
+  EXPECT_EQ(checkedWhite[0], 0.3127f);
+  EXPECT_EQ(checkedWhite[1], builtInWhite[1]);
+  EXPECT_EQ(GetDefault(block, kDefaultDisplayGamma), GetDefault(builtIn, kDefaultDisplayGamma));
+  EXPECT_EQ(GetDefault(block, kDefaultGammaTransparency), GetDefault(builtIn, kDefaultGammaTransparency));
+  EXPECT_EQ(GetDefault(block, kDefaultAutoPipetteMidFactor1), 0.75f);
 }
 
 TEST(FilmLimits, EveryPairKeepsARangeOfFiveLevels) {
