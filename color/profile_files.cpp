@@ -22,6 +22,8 @@ constexpr uint32_t kCmykSpace = 0x434D594B;       // 'CMYK'
 constexpr uint32_t kPrinterClass = 0x70727472;    // 'prtr'
 constexpr size_t kDescriptionTextOffset = 12;
 constexpr size_t kCurveEntriesOffset = 12;
+// The elements read here are small: a tone curve of 65535 entries takes 128 KB.
+constexpr uint32_t kLargestProfileElement = 1u << 20;
 constexpr int kComboSectionLimit = 255;
 constexpr size_t kPathSize = 260;
 
@@ -165,6 +167,8 @@ int16_t ReadProfileElement(ColorProfileHandle profile, uint32_t tag, std::vector
   uint32_t size = 0;
   int16_t status = CmsGetColorProfileElement(profile, tag, &size, nullptr);
   if (status != 0) return status;
+  // The size comes from the profile's tag table: a damaged one may claim gigabytes.
+  if (size > kLargestProfileElement) return kColorCallError;
   element->resize(size);
   status = CmsGetColorProfileElement(profile, tag, &size, element->data());
   if (status != 0 || size > element->size()) {

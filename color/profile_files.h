@@ -18,7 +18,8 @@
 #include "foundation/name_list.h"
 #include "records/frame_record.h"
 
-// A whole tag element; 0, or the status of the failing call (-170 when missing).
+// A whole tag element; 0, or the status of the failing call (-170 when missing);
+// an element larger than 1 MB, which no tag read here is, fails as a call.
 int16_t ReadProfileElement(ColorProfileHandle profile, uint32_t tag, std::vector<uint8_t>* element);
 // The ASCII text of the 'desc' tag, up to its zero or the element's end; empty when there is none.
 std::string ProfileDescription(ColorProfileHandle profile);
