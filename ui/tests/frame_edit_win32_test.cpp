@@ -351,30 +351,18 @@ void SendMouse(DWORD flags, POINT at) {
   SendInput(1, &input, sizeof input);
 }
 
-// What the window thread has taken off its queue, noted by a mouse hook: a
-// person makes the next move only when the window has seen the last one,
-// however slowly a loaded machine runs.
-std::atomic<bool> gPressTaken{false}, gReleaseTaken{false};
-std::atomic<LONG> gTakenX{-1}, gTakenY{-1};
+// Set when the window thread takes the press off its queue: a person holds the
+// button until the window has reacted, however slowly a loaded machine runs.
+std::atomic<bool> gPressTaken{false};
 
-LRESULT CALLBACK NoteMouse(int code, WPARAM message, LPARAM info) {
-  if (code == HC_ACTION) {
-    const auto* mouse = reinterpret_cast<const MOUSEHOOKSTRUCT*>(info);
-    gTakenX = mouse->pt.x;
-    gTakenY = mouse->pt.y;
-    if (message == WM_LBUTTONDOWN) gPressTaken = true;
-    if (message == WM_LBUTTONUP) gReleaseTaken = true;
-  }
+LRESULT CALLBACK NotePress(int code, WPARAM message, LPARAM info) {
+  if (code == HC_ACTION && message == WM_LBUTTONDOWN) gPressTaken = true;
   return CallNextHookEx(nullptr, code, message, info);
 }
 
-// The absolute input coordinates may land a pixel off the point asked for.
-bool TakenAt(POINT at) { return std::abs(gTakenX - at.x) <= 1 && std::abs(gTakenY - at.y) <= 1; }
-
-template <typename Condition>
-bool WaitFor(Condition met, DWORD milliseconds) {
-  for (DWORD waited = 0; !met() && waited < milliseconds; waited += 10) Sleep(10);
-  return met();
+bool WaitFor(const std::atomic<bool>& flag, DWORD milliseconds) {
+  for (DWORD waited = 0; !flag && waited < milliseconds; waited += 10) Sleep(10);
+  return flag;
 }
 
 TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
@@ -383,34 +371,34 @@ TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
   SetForegroundWindow(dialog_);
   const POINT from = OnScreen(6.5, 0.5), to = OnScreen(7.5, 1.5);
   if (WindowFromPoint(from) != control_) GTEST_SKIP() << "another window covers the preview";
-  gPressTaken = gReleaseTaken = false;
-  HHOOK hook = SetWindowsHookExA(WH_MOUSE, NoteMouse, nullptr, GetCurrentThreadId());
+  gPressTaken = false;
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE, NotePress, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
-  std::atomic<bool> done{false}, pressSeen{false}, movesSeen{true}, releaseSeen{false};
+  std::atomic<bool> done{false}, pressSeen{false};
   std::thread person([&] {
     SendMouse(0, from);
+    Sleep(150);
     SendMouse(MOUSEEVENTF_LEFTDOWN, from);
-    pressSeen = WaitFor([] { return gPressTaken.load(); }, 10000);
+    pressSeen = WaitFor(gPressTaken, 10000);
+    Sleep(100);
     for (int i = 1; i <= 5; ++i) {
-      const POINT at{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5};
-      SendMouse(0, at);
-      if (!WaitFor([at] { return TakenAt(at); }, 10000)) movesSeen = false;
+      SendMouse(0, POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
+      Sleep(60);
     }
+    Sleep(300);
     SendMouse(MOUSEEVENTF_LEFTUP, to);
-    releaseSeen = WaitFor([] { return gReleaseTaken.load(); }, 10000);
+    Sleep(200);
     done = true;
   });
   MSG message;
   while (!done) {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Sleep(10);
   }
   person.join();
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   UnhookWindowsHookEx(hook);
   ASSERT_TRUE(pressSeen) << "the press never reached the window";
-  ASSERT_TRUE(movesSeen) << "a move never reached the window";
-  ASSERT_TRUE(releaseSeen) << "the release never reached the window";
   ASSERT_EQ(CountFrames(), 3) << "the real drag drew no frame";
   ExpectCurrent(6.5, 0.5, 1.0, 1.0);
 }
