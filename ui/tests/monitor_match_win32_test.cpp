@@ -17,8 +17,8 @@
 #include "records/session_block.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
-#include "ui/monitor_matching.h"
-#include "ui/win32/preview_rendering_win32.h"
+#include "ui/shell/monitor_matching.h"
+#include "ui/shell/win32/preview_rendering_win32.h"
 
 namespace {
 
