@@ -28,7 +28,8 @@ bool FindTag(const std::vector<uint8_t>& bytes, uint32_t tag, uint32_t* offset, 
   const uint32_t count = Big32(&bytes[128]);
   for (uint32_t i = 0; i < count && 132 + 12 * (i + 1) <= bytes.size(); ++i) {
     const uint8_t* entry = &bytes[132 + 12 * i];
-    if (Big32(entry) == tag && Big32(entry + 4) + Big32(entry + 8) <= bytes.size()) {
+    // In 64 bits: an offset and a size near 2^32 must not wrap past the check.
+    if (Big32(entry) == tag && uint64_t{Big32(entry + 4)} + Big32(entry + 8) <= bytes.size()) {
       *offset = Big32(entry + 4);
       *size = Big32(entry + 8);
       return true;
