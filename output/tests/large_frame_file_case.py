@@ -17,8 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools'))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'ui', 'tests'))
-from seeded_session import DPI, finish, prepare, run, session_arguments, windows_path  # noqa: E402
-from live_pane_session import HEIGHT, WIDTH, write_large_tiff  # noqa: E402
+from seeded_session import finish, session_arguments  # noqa: E402
+from live_pane_session import HEIGHT, WIDTH, prepare_large  # noqa: E402
 from check_tiff_outputs import read_ifd  # noqa: E402
 from file_format_cases import save  # noqa: E402
 from tiff_tool_warnings import tiff_warnings  # noqa: E402
@@ -77,14 +77,7 @@ def main():
             print('SKIPPED: %s is missing' % tool)
             return SKIP
     runner, bin_folder, folder, kept = session_arguments('zir_large_')
-    problems = [] if prepare(folder, bin_folder, runner, channels=3, seed=False) else ['set-up failed']
-    if not problems:
-        write_large_tiff(os.path.join(folder, 'sample.tif'))
-        ok, _ = run(runner, folder, ['seedprefs.exe', windows_path(os.path.join(folder, 'Quillbrook')) + '\\',
-                                     windows_path(os.path.join(folder, 'sample.tif')), str(WIDTH), str(HEIGHT),
-                                     str(DPI), 'rgb', '8', '1', '1.0'])
-        if not ok:
-            problems.append('seeding failed')
+    problems = prepare_large(folder, bin_folder, runner)
     if not problems:
         out = os.path.join(folder, 'out')
         os.makedirs(out, exist_ok=True)

@@ -58,8 +58,8 @@ def check_pane(shot, lines):
     return [] if len(colours) >= 64 else [f'the picture area shows {len(colours)} colours: no live pane']
 
 
-def main():
-    runner, bin_folder, folder, kept = session_arguments('zir_pane_')
+def prepare_large(folder, bin_folder, runner):
+    """The folder of a session over the large colour TIFF, seeded for one frame; the problems of the set-up."""
     problems = [] if prepare(folder, bin_folder, runner, channels=3, seed=False) else ['set-up failed']
     if not problems:
         write_large_tiff(os.path.join(folder, 'sample.tif'))
@@ -68,6 +68,12 @@ def main():
                                      str(DPI), 'rgb', '8', '1', '1.0'])
         if not ok:
             problems.append('seeding failed')
+    return problems
+
+
+def main():
+    runner, bin_folder, folder, kept = session_arguments('zir_pane_')
+    problems = prepare_large(folder, bin_folder, runner)
     if not problems:
         ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--transfer', 'memory',
                                          '--progress-snapshot', 'progress.bmp', '--out', 'received.pnm'])
