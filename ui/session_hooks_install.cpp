@@ -2,18 +2,14 @@
 
 #include "frames/mask_services.h"
 #include "session/device_layer.h"
-#include "session/frame_geometry.h"
 #include "session/user_interface_hooks.h"
 #include "ui/batch_end.h"
 #include "ui/defaults_record.h"
-#include "ui/shell/main_dialog_support.h"
 #include "ui/option_records.h"
-#include "ui/shell/pending_field_edit.h"
 #include "ui/preview_geometry.h"
 #include "ui/preview_param.h"
 #include "ui/progress_panes.h"
 #include "ui/ui_state_records.h"
-#include "ui/shell/units.h"
 
 void InstallUserInterfaceSessionHooks() {
   SessionUserInterfaceHooks hooks;

@@ -79,6 +79,7 @@ void RedrawMainPreview() {
 }
 
 void InstallUserInterfaceWindowHooks() {
+  // The window parts of the job hooks, added to those InstallUserInterfaceJobHooks set before.
   JobWindowHooks jobs = JobWindow();
   jobs.redrawJobRow = RedrawJobRow;
   jobs.postMainCommand = [](uint16_t command) {
