@@ -16,43 +16,12 @@
 #include "color/grey_row_curve.h"
 #include "color/it8_measurement.h"
 #include "color/lab_rows.h"
+#include "color/tests/it8_target.h"
 #include "foundation/color_hsl.h"
 #include "foundation/global_dib.h"
 #include "state/data_source_state.h"
 
 namespace {
-
-constexpr float kStandardBasis[8] = {0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3127f, 0.3290f};
-
-// The true colours of the target: varied hues in rows A-L, greys from light to dark in the grey row.
-struct Target {
-  uint8_t rgb[13][22][3];
-};
-
-Target SyntheticTarget() {
-  Target t;
-  for (int r = 0; r < 12; ++r) {
-    for (int c = 0; c < 22; ++c) {
-      double red, green, blue;
-      HslToRgb(std::fmod(c / 22.0 + r * 0.013, 1.0), 0.35 + 0.05 * (r % 6), 0.3 + 0.035 * r, &red, &green, &blue);
-      t.rgb[r][c][0] = static_cast<uint8_t>(red * 255 + 0.5);
-      t.rgb[r][c][1] = static_cast<uint8_t>(green * 255 + 0.5);
-      t.rgb[r][c][2] = static_cast<uint8_t>(blue * 255 + 0.5);
-    }
-  }
-  for (int c = 0; c < 22; ++c) t.rgb[12][c][0] = t.rgb[12][c][1] = t.rgb[12][c][2] = static_cast<uint8_t>(250 - 11 * c);
-  return t;
-}
-
-using Distortion = std::function<uint8_t(int channel, uint8_t level)>;
-
-// The scanner's error: red darker and green a little darker in the mid-tones, blue lighter.
-uint8_t Distort(int channel, uint8_t level) {
-  const double v = level / 255.0;
-  const double out = channel == 0 ? std::pow(v, 1.12) : channel == 1 ? v - 0.05 * v * (1 - v) : std::pow(v, 0.9);
-  return static_cast<uint8_t>(out * 255 + 0.5);
-}
-uint8_t Undistorted(int, uint8_t level) { return level; }
 
 struct Orientation {
   uint8_t flipX, flipY, quarterTurn;
@@ -104,33 +73,11 @@ void ScanTarget(Scan* scan, const Target& t, const Distortion& distort, Orientat
   scan->view.invert = 0;
 }
 
-// The reference file of the target: its true colours as L*a*b* (and XYZ).
-It8ReferenceData ReferenceOf(const Target& t) {
-  It8ReferenceData ref;
-  std::memset(&ref, 0, sizeof ref);
-  ref.hasXyz = ref.hasLab = 1;
-  BuildLabTables(GetDefault(gDefaults, kDefaultDisplayGamma));
-  for (int r = 0; r < 13; ++r) {
-    for (int c = 0; c < 22; ++c) {
-      It8Patch& p = r < 12 ? ref.rows[r][c] : ref.grey[c];
-      const double rgb[3] = {t.rgb[r][c][0] / 255.0, t.rgb[r][c][1] / 255.0, t.rgb[r][c][2] / 255.0};
-      double xyz[3], lab[3];
-      RgbToXyz(rgb, xyz);
-      XyzToLab(xyz, lab);
-      p = It8Patch{1, xyz[0] * 100, xyz[1] * 100, xyz[2] * 100, lab[0], lab[1], lab[2]};
-    }
-  }
-  FreeLabTables();
-  return ref;
-}
-
 class It8Measurement : public testing::Test {
  protected:
   void SetUp() override {
     ResetDataSourceState();
-    std::memcpy(DefaultsBytes(gDefaults, kDefaultPrimaries), kStandardBasis, 24);
-    std::memcpy(DefaultsBytes(gDefaults, kDefaultWhitePoint), kStandardBasis + 6, 8);
-    SetDefault(gDefaults, kDefaultDisplayGamma, 1.8f);
+    UseTargetColourBasis();
     SetDefault(gDefaults, kDefaultLimitGammaSlope, uint8_t{0});
     std::memset(&gCalibrationSet, 0, sizeof gCalibrationSet);
     ResetGreyRowTable(0, 87);
