@@ -55,3 +55,34 @@ It8ReferenceData ReferenceOf(const Target& t) {
   FreeLabTables();
   return ref;
 }
+
+void ScanTarget(Scan* scan, const Target& t, const Distortion& distort, Orientation o, PixelRect frame) {
+  const int32_t width = o.quarterTurn ? kDisplay.bottom : kDisplay.right;
+  const int32_t height = o.quarterTurn ? kDisplay.right : kDisplay.bottom;
+  scan->image = CreateGlobalDib(height, width, 24, true);
+  const PixelRect bounds = {0, 0, width, height};
+  uint8_t* bits = GlobalDibBits(scan->image);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      PixelPoint p = {x, y};
+      MapPointToPreview(&p, &bounds, o.flipX, o.flipY, o.quarterTurn);
+      const int c = (p.x - kFrame.left) / 10, unit = (p.y - kFrame.top) / 10;
+      uint8_t rgb[3] = {128, 128, 128};
+      if (p.x >= kFrame.left && p.y >= kFrame.top && c < 22 && unit < 15 && unit != 12) {
+        const uint8_t* truth = t.rgb[unit < 12 ? unit : 12][c];
+        for (int k = 0; k < 3; ++k) rgb[k] = distort(k, truth[k]);
+      }
+      uint8_t* pixel = bits + y * GlobalDibStride(scan->image) + 3 * x;
+      pixel[0] = rgb[2];
+      pixel[1] = rgb[1];
+      pixel[2] = rgb[0];
+    }
+  }
+  scan->view.preview = scan->image;
+  scan->view.control = kDisplay;
+  scan->view.frame = frame;
+  scan->view.flipX = o.flipX;
+  scan->view.flipY = o.flipY;
+  scan->view.quarterTurn = o.quarterTurn;
+  scan->view.invert = 0;
+}

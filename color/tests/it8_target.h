@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "color/it8_measurement.h"
 #include "color/it8_reference.h"
+#include "foundation/global_dib.h"
 
 // The target's true colours: varied hues in rows A-L (0-11), greys from
 // light to dark in the grey row (12).
@@ -23,3 +25,24 @@ uint8_t Undistorted(int channel, uint8_t level);
 void UseTargetColourBasis();
 // The target's reference: its true colours as L*a*b* and XYZ (x 100), every patch present.
 It8ReferenceData ReferenceOf(const Target& t);
+
+struct Orientation {
+  uint8_t flipX, flipY, quarterTurn;
+};
+
+// The preview as the frame shows it: 240 x 165 display pixels with the
+// target's frame at (10, 7) - (230, 157), cells of 10 x 10; stored in the
+// image's axes, which the orientation maps to the display.
+constexpr PixelRect kDisplay = {0, 0, 240, 165};
+constexpr PixelRect kFrame = {10, 7, 230, 157};
+
+// A scanned target and the view the IT8 dialog would hand the measuring.
+struct Scan {
+  GlobalDib image = nullptr;
+  It8TargetView view{};
+  Scan() = default;
+  Scan(const Scan&) = delete;
+  ~Scan() { FreeGlobalDib(image); }
+};
+void ScanTarget(Scan* scan, const Target& t, const Distortion& distort, Orientation o = {0, 0, 0},
+                PixelRect frame = kFrame);
