@@ -1,5 +1,6 @@
 #include "session/sharpen_cache.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "foundation/file_io.h"
@@ -33,11 +34,16 @@ bool WriteFile(FileHandle file, const DibHeader* bitmap, const DRect& detail) {
          SetFileSize(file, uint64_t{kSharpenCacheHeaderBytes} + rows);
 }
 
+bool IsFinite(const DRect& r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
 bool ReadFile(const char* path, GlobalDib bitmap, DRect* detail) {
   FileHandle file = OpenFileForReading(path);
   if (!file) return false;
   SharpenCacheHeader header = {};
-  bool read = ReadBytesAt(file, 0, &header, kSharpenCacheHeaderBytes);
+  // A detail that is no place (a damaged file) would be scanned again.
+  bool read = ReadBytesAt(file, 0, &header, kSharpenCacheHeaderBytes) && IsFinite(header.detail);
   if (read) *detail = header.detail;
   read = read && header.height == GlobalDibHeight(bitmap) && header.width == GlobalDibWidth(bitmap) &&
          ReadBytesAt(file, kSharpenCacheHeaderBytes, GlobalDibBits(bitmap), RowsBytes(bitmap));

@@ -1,6 +1,7 @@
 #include "session/sharpen_preview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "foundation/memory.h"
@@ -232,7 +233,7 @@ void StoreSharpenScanRow(const uint8_t* line, int32_t planeWidth, int32_t first,
 }
 
 bool ScanSharpenPreview(GlobalDib raw, const DRect& detail, uint8_t kind) {
-  if (!Whiten(raw)) return false;
+  if (!Whiten(raw) || !std::isfinite(detail.x) || !std::isfinite(detail.y)) return false;
   const bool colour = !GetDefault(gDefaults, kDefaultMonochromePrescan);
   FrameRecord frame = CurrentFrame();
   frame.bitsPerChannel = 8;

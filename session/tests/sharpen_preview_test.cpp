@@ -2,6 +2,7 @@
 // pictures and captions, and its cache file and records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -394,6 +395,14 @@ TEST_F(SharpenCacheTest, InvalidCachesGiveWhitePictures) {
   EXPECT_EQ(detail.x, 0.0);
   FreeGlobalDib(read);
   EXPECT_FALSE(ReadSharpenCache(nullptr, &detail, true, &frame_));
+
+  // A damaged file whose detail is no place.
+  ASSERT_TRUE(WriteSharpenCache(bitmap_, DRect{std::nan(""), 1.0, 0.0, 0.0}, true, &frame_));
+  read = CreateGlobalDib(2, 3, 32, true);
+  EXPECT_FALSE(ReadSharpenCache(read, &detail, true, &frame_));
+  EXPECT_TRUE(IsWhite(read));
+  EXPECT_EQ(detail.y, 0.0);
+  FreeGlobalDib(read);
 }
 
 TEST_F(SharpenCacheTest, ShortWriteDeletesTheFileAndKeepsTheRecords) {

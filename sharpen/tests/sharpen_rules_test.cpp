@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "records/frame_record.h"
@@ -126,6 +127,12 @@ TEST(SharpenRules, CacheValidityByDensityAndRuling) {
     EXPECT_EQ(SharpenCacheStillValid(current, stored, false), c.plain) << c.resolution << " " << c.scaleX;
     EXPECT_EQ(SharpenCacheStillValid(current, stored, true), c.descreened) << c.resolution << " " << c.ruling;
   }
+  // A damaged stored scale tells nothing: the cache is not used.
+  FrameRecord damaged = stored;
+  damaged.outputScaleY = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(SharpenCacheStillValid(stored, damaged, false));
+  damaged.outputScaleY = std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(SharpenCacheStillValid(stored, damaged, false));
 }
 
 }  // namespace
