@@ -139,11 +139,13 @@ bool ScanDescreened(const FrameRecord& frame, const ScanTarget& target, int32_t 
     FreeScalingBuffers();
     return false;
   }
-  std::vector<uint8_t> band(static_cast<size_t>(plan.rowsPerRead) * outRowBytes);
+  // A band never needs more rows than the picture, nor more than the resampler counts.
+  const int16_t rowsWanted = static_cast<int16_t>(std::min({plan.rowsPerRead, target.scanHeight, 32767}));
+  std::vector<uint8_t> band(static_cast<size_t>(rowsWanted) * outRowBytes);
   uint8_t finished = 0;
   for (int32_t made = 0; made < target.scanHeight;) {
     int16_t produced = 0;
-    ScaleBandBicubic(&frame, false, &finished, band.data(), made, static_cast<int16_t>(plan.rowsPerRead), &produced,
+    ScaleBandBicubic(&frame, false, &finished, band.data(), made, rowsWanted, &produced,
                      2 * windowRows, planes * window.sourceWidth, planes * static_cast<int32_t>(window.halvedWidth),
                      static_cast<int32_t>(outRowBytes), target.scanWidth, target.scanHeight, DeviceSource);
     StoreRows(target, band.data(), made, produced, -1);
