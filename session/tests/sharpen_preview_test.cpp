@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "foundation/file_io.h"
+#include "foundation/file_names.h"
+#include "foundation/pstring.h"
 #include "foundation/record_store.h"
 #include "records/defaults_block.h"
 #include "session/sharpen_cache.h"
@@ -93,16 +95,22 @@ class RecordingView : public SharpenPreviewView {
   std::vector<std::string> calls;
 };
 
+// The cache files carry the device's name, which a device of the table gives.
+const ScanNameSource kDeviceName = {[](unsigned char* name) { PStrFromC(name, "ZIR test.tif"); }, [] { return false; },
+                                    [] { return false; }};
+
 class SharpenPreviewTest : public ScanTest {
  protected:
   void SetUp() override {
     ScanTest::SetUp();
+    SetScanNameSource(&kDeviceName);
     gDeviceStore = OpenOrCreateFile("QB (test).prf", scratch_.c_str());
     ASSERT_NE(gDeviceStore, nullptr);
     gSharpenPreview = SharpenPreviewState{};
     gSharpenRegions = SharpenRegions{};
   }
   void TearDown() override {
+    SetScanNameSource(nullptr);
     FreeSharpenPreviewBitmaps();
     CloseFile(gDeviceStore);
     gDeviceStore = nullptr;
@@ -112,6 +120,7 @@ class SharpenPreviewTest : public ScanTest {
   // A frame over scan_rgb24 at the image's resolution, its pixels the image's.
   FrameRecord OpenDetailFrame() {
     FrameRecord frame = OpenFrame("scan_rgb24", 8, true);
+    SetScanNameSource(&kDeviceName);
     resolution_ = frame.outputResolution;
     return frame;
   }
