@@ -75,7 +75,9 @@ bool SharpenCachePath(bool descreen, char* path, char* name) {
   if (std::strlen(folder) + std::strlen(text) >= static_cast<size_t>(kPathSize)) return false;
   std::strcpy(path, folder);
   std::strcat(path, text);
-  std::strcpy(name, text);
+  // The record's name as the store keeps it, so that a long device name still finds its frame.
+  std::strncpy(name, text, kRecordNameSize - 1);
+  name[kRecordNameSize - 1] = '\0';
   return true;
 }
 

@@ -10,8 +10,9 @@
 
 struct FrameRecord;
 
-// The cache file's path for the current light source and option slot; false
-// without a "Previews\" folder. Its name also names the "Parm" record.
+// The cache file's path for the current light source and option slot, and
+// the name of its "Parm" record (the file's name, at most 63 characters as
+// the store keeps names); false without a "Previews\" folder.
 bool SharpenCachePath(bool descreen, char* path, char* name);
 
 // Writes the bitmap (32-bit, top-down) and the detail, then the region

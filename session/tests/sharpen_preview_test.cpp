@@ -302,6 +302,7 @@ class SharpenCacheTest : public SharpenPreviewTest {
     char name[512];
     EXPECT_TRUE(SharpenCachePath(descreen, path, name));
     EXPECT_EQ(std::string(name).rfind("QB", 0), 0u);
+    EXPECT_LT(std::strlen(name), size_t{kRecordNameSize});
     return name;
   }
   static std::vector<uint8_t> FileBytes(const std::string& path) {
@@ -411,6 +412,22 @@ TEST_F(SharpenCacheTest, InvalidCachesGiveWhitePictures) {
   EXPECT_FALSE(ReadSharpenCache(read, &detail, true, &frame_));
   EXPECT_TRUE(IsWhite(read));
   EXPECT_EQ(detail.y, 0.0);
+  FreeGlobalDib(read);
+}
+
+TEST_F(SharpenCacheTest, LongDeviceNamesStillFindTheirFrame) {
+  static const ScanNameSource kLongName = {
+      [](unsigned char* name) { PStrFromC(name, "Quillbrook Laboratories ZIR 4000 Professional Edition Mark II"); },
+      [] { return false; }, [] { return false; }};
+  SetScanNameSource(&kLongName);
+  ASSERT_GT(CachePath(true).size(), 70u);
+  ASSERT_TRUE(WriteSharpenCache(bitmap_, detail_, true, &frame_));
+  FrameRecord moved = frame_;
+  moved.outputResolution = 310;
+  GlobalDib read = CreateGlobalDib(2, 3, 32, true);
+  DRect detail;
+  EXPECT_FALSE(ReadSharpenCache(read, &detail, true, &moved));
+  EXPECT_TRUE(ReadSharpenCache(read, &detail, true, &frame_));
   FreeGlobalDib(read);
 }
 
