@@ -3,7 +3,7 @@
 #include "color/mask_region.h"
 #include "foundation/record_store.h"
 #include "frames/mask_record.h"
-#include "frames/orientation/orientation_maps.h"
+#include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
 #include "state/data_source_state.h"
 
