@@ -153,13 +153,8 @@ bool LoadRecordedDeviceGeometry() {
 
 void SaveSelectedDevice() {
   RecordStoreDelete(gAppStore, kScanDeviceType, kScanDeviceId);
-  for (uint16_t i = 0; i < gDeviceTable.count; ++i) {
-    const DeviceEntry& entry = gDeviceTable.entries[i];
-    if (entry.kind == gDeviceLayer.deviceKind && entry.index == gDeviceLayer.deviceIndex) {
-      RecordStoreAdd(gAppStore, kScanDeviceType, kScanDeviceId, &entry, sizeof entry, "");
-      return;
-    }
-  }
+  if (const DeviceEntry* entry = OpenDeviceEntry())
+    RecordStoreAdd(gAppStore, kScanDeviceType, kScanDeviceId, entry, sizeof *entry, "");
 }
 
 void ClearFrameCountRecords() {
