@@ -73,7 +73,6 @@ int StoredFrameCount() { return RecordStoreCount(gDeviceStore, CurrentFrameListT
 void DescribeScanImage() {
   ChooseScanResolution(&gScanFrame);
   FillSessionImageInfo(&gScanFrame);
-  gBandRect = Rect16{0, 0, 0, gSession->bandRight};
 }
 
 // Frees what an earlier scan left and starts the read of gScanFrame.
