@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "color/color_management.h"
+#include "records/device_entry.h"
 #include "state/data_source_state.h"
 
 struct DeviceDescription;

@@ -29,6 +29,7 @@
 #include "session/device_state.h"
 #include "session/device_table.h"
 #include "session/frame_geometry.h"
+#include "session/profile_folder.h"
 #include "session/reduction_tables.h"
 #include "session/scan_read.h"
 #include "session/session_image.h"
@@ -101,6 +102,29 @@ uint16_t RecordedDeviceRow() {
       return i;
   }
   return 0;
+}
+
+// A host that takes a profile gets the scan's embedded profile in a handle of
+// its own routines, with its size, in the session's profile fields.
+void HandProfileToHost() {
+  SessionBlock& session = *gSession;
+  const HostHandleProcedures* host = session.handleProcedures.value;
+  if (!session.profileWanted || !host || !EmbedsProfile(&gScanFrame)) return;
+  MemHandle bytes = nullptr;
+  uint32_t size = 0;
+  ColorProfileHandle profile = nullptr;
+  LoadEmbeddedProfile(&gScanFrame, &bytes, &size, &profile);
+  if (bytes && size > 0) {
+    void* handle = host->newHandle(static_cast<int32_t>(size));
+    void* target = handle ? host->lockHandle(handle) : nullptr;
+    if (target) {
+      std::memcpy(target, bytes->data, size);
+      host->unlockHandle(handle);
+      session.profileData.value = handle;
+      session.profileSize = static_cast<int32_t>(size);
+    }
+  }
+  FreeEmbeddedProfile(&bytes, &profile);
 }
 
 }  // namespace
@@ -202,6 +226,7 @@ bool PrepareScan() {
 }
 
 void ReportScannerStatus() {
+  HandProfileToHost();
   AllocateBandBuffers(false, 0, 0, 0, 0, 0);
   EndScanRead();
   if (IsFeederMode()) {
@@ -280,4 +305,5 @@ void EndScanSession() {
   ClearFilmProfileCache();
   FreeSelectiveColorLuts();
   FreeColorMatrix12State();
+  InitColourSystem();
 }

@@ -75,6 +75,8 @@ void ReopenCurrentDevice() {
   if (const DeviceEntry* entry = OpenDeviceEntry()) OpenSourceDevice(*entry);
 }
 
+void ReopenCurrentDeviceAfterReset() { ReopenCurrentDevice(); }
+
 void SaveUserInterfaceState() {
   SaveSelectedDevice();
   SavePreviewOrientation();
