@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kMarker = 0x00123456;
 constexpr UINT kMarkerBitmap = 187;
 
+INT_PTR CALLBACK QuietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 struct Bitmap32 {
   HBITMAP bitmap = nullptr;
   uint32_t* pixels = nullptr;
@@ -40,7 +42,7 @@ TEST(BitmapStretch, TheSourceCoversOnlyTheDestinationRectangle) {
 }
 
 TEST(BitmapStretch, AResourceIsScaledIntoAVisibleControlOnly) {
-  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr, nullptr, 0);
+  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr, QuietProc, 0);
   ASSERT_NE(dialog, nullptr);
   HWND control = GetDlgItem(dialog, 201);
   ShowWindow(dialog, SW_SHOWNA);
