@@ -88,15 +88,18 @@ TEST_F(ScanColourSystem, AHostThatTakesAProfileGetsTheEmbeddedProfilesBytes) {
     SetDefault<uint8_t>(gDefaults, kDefaultEmbedIccProfile, c.embed);
     const size_t handles = gHost.blocks.size();
     ReportScannerStatus();
+    // The record is packed: its fields are read into locals before they are compared.
+    void* const handed = gSession->profileData.value;
+    const int32_t size = gSession->profileSize;
     if (!c.handed) {
-      EXPECT_EQ(gSession->profileData.value, nullptr) << c.what;
-      EXPECT_EQ(gSession->profileSize, 0) << c.what;
+      EXPECT_EQ(handed, nullptr) << c.what;
+      EXPECT_EQ(size, 0) << c.what;
       EXPECT_EQ(gHost.blocks.size(), handles) << c.what;
       continue;
     }
     ASSERT_EQ(gHost.blocks.size(), handles + 1) << c.what;
-    EXPECT_EQ(gSession->profileData.value, &gHost.blocks.back());
-    EXPECT_EQ(gSession->profileSize, static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(handed, &gHost.blocks.back());
+    EXPECT_EQ(size, static_cast<int32_t>(bytes.size()));
     EXPECT_EQ(gHost.blocks.back(), bytes);
     EXPECT_EQ(gHost.locks, gHost.unlocks);
   }
