@@ -10,7 +10,7 @@
 // the current primaries and white point of the defaults block.
 void BuildLabTables(double gamma);
 void FreeLabTables();
-// Between BuildLabTables and FreeLabTables.
+// Whether the tables are built: a scan to L*a*b* holds them from its first band to its end.
 bool LabTablesBuilt();
 
 // Row kernels. 8-bit Lab keeps L in 0..255 (2.55 x L*); a and b either signed

@@ -331,6 +331,10 @@ void EmbeddedProfilePath(const FrameRecord* frame, char* path) {
   }
 }
 
+bool EmbedsProfile(const FrameRecord* frame) {
+  return gIcmEnabled && frame->colorMode == 2 && GetDefault(gDefaults, kDefaultEmbedIccProfile);
+}
+
 void LoadEmbeddedProfile(const FrameRecord* frame, MemHandle* bytes, uint32_t* size, ColorProfileHandle* profile) {
   *bytes = nullptr;
   *size = 0;

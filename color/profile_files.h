@@ -60,6 +60,9 @@ bool IsIccExtension(const char* extension);
 enum EmbeddedProfile { kEmbedNone, kEmbedScanner, kEmbedInternal, kEmbedOutput, kEmbedCmyk };
 int EmbeddedProfileKind(const FrameRecord* frame);
 void EmbeddedProfilePath(const FrameRecord* frame, char* path);
+// The frame's output carries an embedded profile: colour management is on,
+// the frame is RGB and embedding is chosen.
+bool EmbedsProfile(const FrameRecord* frame);
 // The whole embedded profile in a MemHandle, and that block opened as a profile.
 void LoadEmbeddedProfile(const FrameRecord* frame, MemHandle* bytes, uint32_t* size, ColorProfileHandle* profile);
 void FreeEmbeddedProfile(MemHandle* bytes, ColorProfileHandle* profile);

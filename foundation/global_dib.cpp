@@ -24,16 +24,16 @@ bool ClipRect(const DibHeader* dib, int32_t left, int32_t top, int32_t* right, i
 
 // Calls visit(pixel, column, row) for each pixel of the clipped rectangle,
 // walking each row by pointer with the pixel's byte step.
+template <typename Visit>
+void ForEachPixel(const DibPixels& image, const WinRect& rect, Visit visit) {
+  ForEachDibRow(image, rect, [&](uint8_t* p, int32_t count, uint32_t step, int32_t x, int32_t y) {
+    for (int32_t i = 0; i < count; ++i, p += step) visit(p, x + i, y);
+  });
+}
+
 template <typename Dib, typename Visit>
 void ForEachPixel(Dib* dib, int32_t left, int32_t top, int32_t right, int32_t bottom, Visit visit) {
-  if (!HasPixelBytes(dib) || !ClipRect(dib, left, top, &right, &bottom)) return;
-  const uint32_t step = dib->bitCount / 8u;
-  const uint32_t stride = GlobalDibStride(dib);
-  auto* bits = GlobalDibBits(dib);
-  for (int32_t y = top; y < bottom; ++y) {
-    auto* p = bits + static_cast<uint32_t>(y) * stride + static_cast<uint32_t>(left) * step;
-    for (int32_t x = left; x < right; ++x, p += step) visit(p, x, y);
-  }
+  if (dib) ForEachPixel(GlobalDibPixels(dib), WinRect{left, top, right, bottom}, visit);
 }
 
 template <typename Dib, typename Visit>
@@ -102,6 +102,11 @@ void GetGlobalDibRect(WinRect* rect, const DibHeader* dib) {
 
 uint32_t GlobalDibStride(const DibHeader* dib) { return StrideFor(dib->width, dib->bitCount); }
 
+DibPixels GlobalDibPixels(const DibHeader* dib) {
+  return DibPixels{const_cast<uint8_t*>(GlobalDibBits(dib)), GlobalDibWidth(dib), GlobalDibHeight(dib),
+                   GlobalDibStride(dib), dib->bitCount};
+}
+
 uint8_t* GlobalDibBits(DibHeader* dib) {
   return reinterpret_cast<uint8_t*>(dib) + dib->size + dib->colorsUsed * 4;
 }
@@ -150,15 +155,22 @@ void CopyGlobalDibRect(const DibHeader* source, GlobalDib target, WinRect rect) 
 void InvertGlobalDib(GlobalDib dib) { InvertGlobalDibRect(dib, 0, 0, INT32_MAX, INT32_MAX); }
 
 void InvertGlobalDibRect(GlobalDib dib, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  ForEachPixel(dib, left, top, right, bottom, [](uint8_t* p, int32_t, int32_t) {
+  if (dib) InvertDibPixels(GlobalDibPixels(dib), WinRect{left, top, right, bottom});
+}
+
+void InvertDibPixels(const DibPixels& image, const WinRect& rect) {
+  ForEachPixel(image, rect, [](uint8_t* p, int32_t, int32_t) {
     for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(255 - p[i]);
   });
 }
 
-void ApplyLutsToGlobalDibRect(GlobalDib dib, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
-                              int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const uint8_t* lattice = gPreviewLatticeMode == 1 && gPreviewLattice ? GlobalDibBits(gPreviewLattice) : nullptr;
-  ForEachPixel(dib, left, top, right, bottom, [&](uint8_t* p, int32_t, int32_t) {
+namespace {
+
+// Each channel through its table, then (with a lattice) the looked-up colour
+// through the lattice's entry.
+void ApplyLuts(const DibPixels& image, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
+               const uint8_t* lattice, const WinRect& rect) {
+  ForEachPixel(image, rect, [&](uint8_t* p, int32_t, int32_t) {
     const int r = red[p[2]], g = green[p[1]], b = blue[p[0]];
     if (!lattice) return WriteRgb(p, r, g, b);
     const uint8_t* entry = lattice + ((r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3)) * 4;
@@ -166,14 +178,41 @@ void ApplyLutsToGlobalDibRect(GlobalDib dib, const uint8_t* red, const uint8_t* 
   });
 }
 
+}  // namespace
+
+void ApplyLutsToGlobalDibRect(GlobalDib dib, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
+                              int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!dib) return;
+  const uint8_t* lattice = gPreviewLatticeMode == 1 && gPreviewLattice ? GlobalDibBits(gPreviewLattice) : nullptr;
+  ApplyLuts(GlobalDibPixels(dib), red, green, blue, lattice, WinRect{left, top, right, bottom});
+}
+
+void ApplyLutsToDibPixels(const DibPixels& image, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
+                          const WinRect& rect) {
+  ApplyLuts(image, red, green, blue, nullptr, rect);
+}
+
 void MapGlobalDibToGrey(GlobalDib dib, int channel, const uint8_t* table, int32_t left, int32_t top, int32_t right,
                         int32_t bottom) {
-  ForEachPixel(dib, left, top, right, bottom, [&](uint8_t* p, int32_t, int32_t) {
+  if (dib) MapDibPixelsToGrey(GlobalDibPixels(dib), channel, table, WinRect{left, top, right, bottom});
+}
+
+void MapDibPixelsToGrey(const DibPixels& image, int channel, const uint8_t* table, const WinRect& rect) {
+  ForEachPixel(image, rect, [&](uint8_t* p, int32_t, int32_t) {
     const Rgb c = ReadRgb(p, false);
     const int source = channel == 1 ? c.r : channel == 2 ? c.g : channel == 3 ? c.b : c.Sum() / 3;
     const uint8_t v = table[source];
     WriteRgb(p, v, v, v);
   });
+}
+
+void RgbRowToBgrx(const uint8_t* source, uint8_t* target, int32_t n) {
+  for (int32_t i = 0; i < n; ++i, source += 3, target += 4) {
+    target[0] = source[2];
+    target[1] = source[1];
+    target[2] = source[0];
+    target[3] = 0;
+  }
 }
 
 void HistogramGlobalDibRect(const DibHeader* dib, bool invert, uint32_t* red, uint32_t* green, uint32_t* blue,

@@ -23,6 +23,40 @@ inline ColorRef MakeColorRef(uint8_t r, uint8_t g, uint8_t b) {
   return uint32_t{r} | uint32_t{g} << 8 | uint32_t{b} << 16;
 }
 
+// The rows of a 24- or 32-bit image in memory, a GlobalDib's or a DIB
+// section's: row 0 is the first stored row, pixels blue, green, red (and a
+// fourth byte). Other bit counts have no pixel operations.
+struct DibPixels {
+  uint8_t* bits;
+  int32_t width;
+  int32_t height;  // absolute
+  uint32_t stride;
+  uint16_t bitCount;
+};
+
+// Calls visit(first pixel, pixel count, pixel step, column, row) for each row
+// of the rectangle, cut at the image's right and bottom edges; nothing for
+// other bit counts than 24 and 32.
+template <typename Visit>
+void ForEachDibRow(const DibPixels& image, WinRect rect, Visit visit) {
+  if (!image.bits || (image.bitCount != 24 && image.bitCount != 32)) return;
+  if (rect.right > image.width) rect.right = image.width;
+  if (rect.bottom > image.height) rect.bottom = image.height;
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+  const uint32_t step = image.bitCount / 8u;
+  for (int32_t y = rect.top; y < rect.bottom; ++y)
+    visit(image.bits + static_cast<uint32_t>(y) * image.stride + static_cast<uint32_t>(rect.left) * step,
+          rect.right - rect.left, step, rect.left, y);
+}
+
+// The pixel operations of both families on a view of the rows.
+void InvertDibPixels(const DibPixels& image, const WinRect& rect);
+void MapDibPixelsToGrey(const DibPixels& image, int channel, const uint8_t* table, const WinRect& rect);
+void ApplyLutsToDibPixels(const DibPixels& image, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
+                          const WinRect& rect);
+// n pixels R, G, B into B, G, R, 0 quadruples.
+void RgbRowToBgrx(const uint8_t* source, uint8_t* target, int32_t n);
+
 // The colour lattice of the preview (32 x 1024 at 32 bits: entry R x 1024 +
 // G x 32 + B for 5-bit channels) and its mode: 99 to be built at the next
 // render, 1 in use by ApplyLutsToGlobalDibRect, 0 none.
@@ -37,6 +71,8 @@ int32_t GlobalDibWidth(const DibHeader* dib);
 int32_t GlobalDibHeight(const DibHeader* dib);
 void GetGlobalDibRect(WinRect* rect, const DibHeader* dib);
 uint32_t GlobalDibStride(const DibHeader* dib);
+// The image's rows as a view (the rows of a const image must not be written through it).
+DibPixels GlobalDibPixels(const DibHeader* dib);
 uint8_t* GlobalDibBits(DibHeader* dib);
 const uint8_t* GlobalDibBits(const DibHeader* dib);
 // Bytes of a block of the geometry (header and rows); 0 when it cannot be had.

@@ -1,8 +1,10 @@
 #include "frames/frame_storage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "foundation/paths.h"
 #include "foundation/record_store.h"
 #include "frames/frame_limits.h"
 #include "frames/frame_list.h"
@@ -58,6 +60,16 @@ void RepairStoredFrame(FrameRecord* frame) {
   if (frame->outputScaleY == 0.0f) frame->outputScaleY = frame->oldScalePercentY;
 }
 
+// The stand-in frame takes the device's name: the image file's name without its extension.
+void NameAfterDevice(FrameRecord* frame, const char* model) {
+  if (!model || !*model) return;
+  char name[kPathSize], extension[kPathSize];
+  SplitFileName(model, name, extension);
+  std::memset(frame->name, 0, sizeof frame->name);
+  std::strncpy(frame->name, name, sizeof frame->name - 1);
+  frame->hasName = frame->name[0] != '\0';
+}
+
 }  // namespace
 
 OriginalKind CurrentOriginalKind() {
@@ -68,7 +80,7 @@ OriginalKind CurrentOriginalKind() {
 RecordType CurrentFrameListType() { return FrameSetRecordType(false, CurrentOriginalKind()); }
 RecordType CurrentFrameSetType() { return FrameSetRecordType(true, CurrentOriginalKind()); }
 
-void LoadFrameList() {
+void LoadFrameList(const char* deviceModelName) {
   DeleteAllFrames();
   const RecordType type = CurrentFrameListType();
   const std::vector<int32_t> ids = IdsInOrder(gDeviceStore, type);
@@ -81,7 +93,10 @@ void LoadFrameList() {
   if (!FrameListHead()) {
     AppendCopy(gScanFrame);
     if (ids.empty()) {
-      if (gCurrentFrame) LimitToScanArea(gCurrentFrame);
+      if (gCurrentFrame) {
+        NameAfterDevice(gCurrentFrame, deviceModelName);
+        LimitToScanArea(gCurrentFrame);
+      }
       return;
     }
   }

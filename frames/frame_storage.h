@@ -19,8 +19,10 @@ RecordType CurrentFrameSetType();
 // Rebuilds the list from the device store: every frame record of the
 // current type in id order. A record that is not a current 2080-byte frame
 // is skipped; when none is left, or none is stored, the frame frozen for the
-// transfer stands in.
-void LoadFrameList();
+// transfer stands in. When none is stored, the stand-in is named after the
+// model name of the open device's row in the device table (without its file
+// extension; null or empty: the name stays as it is).
+void LoadFrameList(const char* deviceModelName);
 // Replaces the stored frame list with the list's frames in order; false when
 // any write failed.
 bool SaveFrameList();

@@ -110,7 +110,7 @@ bool ImageFileWriter::Begin() {
   profileHandle_ = nullptr;
   profileData_ = nullptr;
   profileSize_ = 0;
-  if (gIcmEnabled && rgb && GetDefault(gDefaults, kDefaultEmbedIccProfile))
+  if (EmbedsProfile(&frame))
     LoadEmbeddedProfile(&frame, &profileData_, &profileSize_, &profileHandle_);
 
   savedScanWidth_ = frame.scanPixelWidth;

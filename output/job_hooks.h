@@ -18,7 +18,6 @@ struct JobWindowHooks {
   double (*clampOutputResolution)(float value, bool xAxis, const FrameRecord* frame) =
       [](float value, bool, const FrameRecord*) { return static_cast<double>(value); };
   void (*setupMonitorMatching)() = [] {};
-  void (*initColourSystem)() = [] {};
   // gScanFrame set up again for the preview (InitPreviewFrameRecordCb).
   void (*initScanFrame)() = [] {};
   // The job manager's row of the 1-based entry.

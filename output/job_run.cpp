@@ -19,6 +19,7 @@
 #include "output/writer_progress.h"
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
+#include "session/profile_folder.h"
 #include "session/preview_store.h"
 #include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
@@ -168,7 +169,7 @@ void RunJobList(JobList& list, const uint8_t* selection) {
     if (autoRan) autoAdjusted = true;
   }
 
-  JobWindow().initColourSystem();
+  InitColourSystem();
   if (progress) CloseWriterProgress();
   SuppressAlerts(false);
   // The band pipeline starts its next read from the beginning.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/file_io.h"
+#include "foundation/global_dib.h"
 #include "foundation/round.h"
 #include "frames/orientation/orient_image_block.h"
 #include "frames/orientation/preview_orientation.h"
@@ -26,27 +27,10 @@ int32_t Width(const WinRect& r) { return r.right - r.left; }
 int32_t Height(const WinRect& r) { return r.bottom - r.top; }
 size_t PixelCount(const JobItem& item) { return size_t(Width(item.thumbRect)) * size_t(Height(item.thumbRect)); }
 
-// Pixels in blue, green, red, spare order.
-void InvertPixels(uint32_t* pixels, size_t count) {
-  for (size_t i = 0; i < count; ++i) pixels[i] ^= 0x00FFFFFFu;
-}
-
-void MapPixelsToGrey(uint32_t* pixels, size_t count, const uint8_t* table, uint8_t channel) {
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t p = pixels[i];
-    const uint32_t b = p & 0xFF, g = p >> 8 & 0xFF, r = p >> 16 & 0xFF;
-    const uint32_t grey = channel == 1 ? r : channel == 2 ? g : channel == 3 ? b : (r + g + b) / 3;
-    const uint32_t v = table[grey];
-    pixels[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
-  }
-}
-
-void ApplyChannelTables(uint32_t* pixels, size_t count, const uint8_t* red, const uint8_t* green, const uint8_t* blue) {
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t p = pixels[i];
-    pixels[i] = (p & 0xFF000000u) | uint32_t(red[p >> 16 & 0xFF]) << 16 | uint32_t(green[p >> 8 & 0xFF]) << 8 |
-                blue[p & 0xFF];
-  }
+// The entry's shown thumbnail as rows of 32-bit pixels.
+DibPixels ShownPixels(const JobItem& item) {
+  return DibPixels{reinterpret_cast<uint8_t*>(item.thumbShownBits), Width(item.thumbRect), Height(item.thumbRect),
+                   static_cast<uint32_t>(Width(item.thumbRect)) * 4, 32};
 }
 
 // The black-and-white table of a line-art frame: 255 from the threshold on.
@@ -151,33 +135,33 @@ bool RefreshThumbnail(JobItem& item, int32_t fromFile) {
 
 void RenderJobThumbnail(JobItem& item) {
   if (!item.thumbRawBits || !item.thumbShownBits) return;
-  const size_t count = PixelCount(item);
-  uint32_t* pixels = item.thumbShownBits;
-  std::memcpy(pixels, item.thumbRawBits, count * 4);
+  std::memcpy(item.thumbShownBits, item.thumbRawBits, PixelCount(item) * 4);
+  const DibPixels pixels = ShownPixels(item);
+  const WinRect all{0, 0, pixels.width, pixels.height};
   FrameRecord& f = item.frame;
   const bool rgb = f.colorMode == 2;
   const uint8_t channel = gGreyChannelChoice;
   uint8_t table[kCurveTableBytes];
   if (f.bitsPerChannel == 16) {
     if (rgb) return;
-    if (f.invert) InvertPixels(pixels, count);
+    if (f.invert) InvertDibPixels(pixels, all);
     for (uint32_t n = 0; n < 256; ++n) table[n] = static_cast<uint8_t>(n);
-    MapPixelsToGrey(pixels, count, table, channel);
+    MapDibPixelsToGrey(pixels, channel, table, all);
   } else if (f.bitsPerChannel == 8 && rgb) {
     uint8_t red[kCurveTableBytes], green[kCurveTableBytes], blue[kCurveTableBytes];
     BuildCurveTable(red, f.tone[1], f.invert, &f, 1);
     BuildCurveTable(green, f.tone[2], f.invert, &f, 2);
     BuildCurveTable(blue, f.tone[3], f.invert, &f, 3);
-    if (f.invert) InvertPixels(pixels, count);
-    ApplyChannelTables(pixels, count, red, green, blue);
+    if (f.invert) InvertDibPixels(pixels, all);
+    ApplyLutsToDibPixels(pixels, red, green, blue, all);
   } else if (f.bitsPerChannel == 8 && f.colorMode == 0) {
     BuildCurveTable(table, f.tone[0], f.invert, &f, 0);
-    if (f.invert) InvertPixels(pixels, count);
-    MapPixelsToGrey(pixels, count, table, channel);
+    if (f.invert) InvertDibPixels(pixels, all);
+    MapDibPixelsToGrey(pixels, channel, table, all);
   } else {
     BuildThresholdTable(f, table);
-    MapPixelsToGrey(pixels, count, table, 0);
-    if (f.invert) InvertPixels(pixels, count);
+    MapDibPixelsToGrey(pixels, 0, table, all);
+    if (f.invert) InvertDibPixels(pixels, all);
   }
 }
 

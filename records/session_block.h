@@ -27,6 +27,15 @@ struct SessionColourBasis {
   int32_t white[2];
 };
 
+// The host's memory-handle routines that the source uses (the record that
+// handleProcedures points to): a new handle of a size, the address of its
+// locked bytes, and the unlock. A handle made here belongs to the host.
+struct HostHandleProcedures {
+  void* (*newHandle)(int32_t size);
+  void* (*lockHandle)(void* handle);
+  void (*unlockHandle)(void* handle);
+};
+
 #pragma pack(push, 2)
 
 struct SessionBlock {
@@ -55,11 +64,11 @@ struct SessionBlock {
   uint8_t transferActive;
   uint8_t pad1105;
   SessionPointer<void> displayPixels;
-  SessionPointer<void> handleProcedures;
+  SessionPointer<const HostHandleProcedures> handleProcedures;  // null: the host offers none
   SessionPointer<void> colourServices;
-  SessionPointer<void> profileData;
+  SessionPointer<void> profileData;  // a handle of the host's routines holding the scan's ICC profile
   int32_t profileSize;
-  int32_t profileWanted;
+  int32_t profileWanted;  // non-zero: the host takes a profile
   uint8_t hostReserved1146[6];
   SessionColourBasis colourBasis;  // 32-bit words 288 to 296 of the record
   uint8_t hostReserved1188[264];

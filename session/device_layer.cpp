@@ -321,4 +321,13 @@ uint16_t ComputeFrameArea(double x, double y, double width, double height, Frame
   frame->scanPixelWidth = static_cast<uint16_t>(std::max(2, frame->scanPixelWidth & ~1));
   frame->scanPixelHeight = static_cast<uint16_t>(std::max(2, frame->scanPixelHeight & ~1));
   return kEvenFrameSizes;
+}const DeviceEntry* OpenDeviceEntry() {
+  const DeviceLayerState& device = gDeviceLayer;
+  for (uint16_t i = 0; i < device.table.count; ++i) {
+    const DeviceEntry& entry = device.table.entries[i];
+    if (entry.kind == device.deviceKind && entry.index == device.deviceIndex) return &entry;
+  }
+  return nullptr;
 }
+
+

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "color/color_management.h"
+#include "records/device_entry.h"
 #include "state/data_source_state.h"
 
 struct DeviceDescription;
@@ -54,6 +55,8 @@ void ResetDeviceStatus();
 void FillDeviceInfo(DeviceDescription* description);
 // Ends a read: frees the line buffers and lets the reader finish.
 bool CloseImageDevice();
+// The device table's row of the open device (its kind and index), or null.
+const DeviceEntry* OpenDeviceEntry();
 
 // Kind 2 and an allocated copy of the image path (FreeBlock); false when no memory.
 bool GetDeviceIdentifier(uint16_t* kind, char** data);

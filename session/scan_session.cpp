@@ -29,6 +29,7 @@
 #include "session/device_state.h"
 #include "session/device_table.h"
 #include "session/frame_geometry.h"
+#include "session/profile_folder.h"
 #include "session/reduction_tables.h"
 #include "session/scan_read.h"
 #include "session/session_image.h"
@@ -73,7 +74,6 @@ int StoredFrameCount() { return RecordStoreCount(gDeviceStore, CurrentFrameListT
 void DescribeScanImage() {
   ChooseScanResolution(&gScanFrame);
   FillSessionImageInfo(&gScanFrame);
-  gBandRect = Rect16{0, 0, 0, gSession->bandRight};
 }
 
 // Frees what an earlier scan left and starts the read of gScanFrame.
@@ -102,6 +102,29 @@ uint16_t RecordedDeviceRow() {
       return i;
   }
   return 0;
+}
+
+// A host that takes a profile gets the scan's embedded profile in a handle of
+// its own routines, with its size, in the session's profile fields.
+void HandProfileToHost() {
+  SessionBlock& session = *gSession;
+  const HostHandleProcedures* host = session.handleProcedures.value;
+  if (!session.profileWanted || !host || !EmbedsProfile(&gScanFrame)) return;
+  MemHandle bytes = nullptr;
+  uint32_t size = 0;
+  ColorProfileHandle profile = nullptr;
+  LoadEmbeddedProfile(&gScanFrame, &bytes, &size, &profile);
+  if (bytes && size > 0) {
+    void* handle = host->newHandle(static_cast<int32_t>(size));
+    void* target = handle ? host->lockHandle(handle) : nullptr;
+    if (target) {
+      std::memcpy(target, bytes->data, size);
+      host->unlockHandle(handle);
+      session.profileData.value = handle;
+      session.profileSize = static_cast<int32_t>(size);
+    }
+  }
+  FreeEmbeddedProfile(&bytes, &profile);
 }
 
 }  // namespace
@@ -153,13 +176,8 @@ bool LoadRecordedDeviceGeometry() {
 
 void SaveSelectedDevice() {
   RecordStoreDelete(gAppStore, kScanDeviceType, kScanDeviceId);
-  for (uint16_t i = 0; i < gDeviceTable.count; ++i) {
-    const DeviceEntry& entry = gDeviceTable.entries[i];
-    if (entry.kind == gDeviceLayer.deviceKind && entry.index == gDeviceLayer.deviceIndex) {
-      RecordStoreAdd(gAppStore, kScanDeviceType, kScanDeviceId, &entry, sizeof entry, "");
-      return;
-    }
-  }
+  if (const DeviceEntry* entry = OpenDeviceEntry())
+    RecordStoreAdd(gAppStore, kScanDeviceType, kScanDeviceId, entry, sizeof *entry, "");
 }
 
 void ClearFrameCountRecords() {
@@ -208,6 +226,7 @@ bool PrepareScan() {
 }
 
 void ReportScannerStatus() {
+  HandProfileToHost();
   AllocateBandBuffers(false, 0, 0, 0, 0, 0);
   EndScanRead();
   if (IsFeederMode()) {
@@ -286,4 +305,5 @@ void EndScanSession() {
   ClearFilmProfileCache();
   FreeSelectiveColorLuts();
   FreeColorMatrix12State();
+  InitColourSystem();
 }

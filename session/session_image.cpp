@@ -4,6 +4,7 @@
 #include "frames/orientation/preview_orientation.h"
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
+#include "session/band_producer.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 
@@ -84,6 +85,8 @@ void FillSessionImageInfo(const FrameRecord* frame) {
   session.bandBottom = 0;
   session.bandLeft = 0;
   session.bandRight = static_cast<int16_t>(width);
+  // The band producer's bands start from the same empty window.
+  gBandRect = Rect16{session.bandTop, session.bandLeft, session.bandBottom, session.bandRight};
   const int32_t resolution = static_cast<int32_t>(frame->outputResolution) * kFixedOne;
   session.horizontalResolution = resolution;
   session.verticalResolution = resolution;

@@ -36,9 +36,12 @@ uint16_t ConvertColorViaHost(ColourServicesRequest* request) {
 
 bool RgbToLabReadout(const uint8_t rgb[3], uint8_t lab[3]) {
   uint8_t pixel[3] = {rgb[0], rgb[1], rgb[2]};
-  BuildLabTables(GetDefault(gDefaults, kDefaultDisplayGamma));
+  // A running L*a*b* scan holds tables of the same display gamma: the readout
+  // uses them and leaves them to the scan, which frees them at its end.
+  const bool shared = LabTablesBuilt();
+  if (!shared) BuildLabTables(GetDefault(gDefaults, kDefaultDisplayGamma));
   ConvertRgb8ToLab8(pixel, 1, 1, true);
-  FreeLabTables();
+  if (!shared) FreeLabTables();
   lab[0] = static_cast<uint8_t>(TruncRound(pixel[0] * 100 * (1.0 / 255)));
   lab[1] = static_cast<uint8_t>(pixel[1] + 128);
   lab[2] = static_cast<uint8_t>(pixel[2] + 128);

@@ -8,6 +8,7 @@
 #include "twain/source_lifecycle.h"
 #include "twain/transfer_state.h"
 #include "twain/transfers.h"
+#include "ui/device_names.h"
 #include "ui/ui_state_records.h"
 
 bool StartTransferFromUi() {
@@ -19,7 +20,9 @@ bool StartTransferFromUi() {
 
   if (gFileOutputMode) {
     SaveScanToFiles();
-    LoadFrameList();
+    char deviceName[256];
+    OpenDeviceModelName(deviceName);
+    LoadFrameList(deviceName);
     const bool result = UpdateFramePanelEnabling();
     gBand.passByte = 0;
     gSessionEnded = 1;

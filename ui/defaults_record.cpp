@@ -10,11 +10,11 @@
 #include "foundation/record_store.h"
 #include "foundation/record_type.h"
 #include "foundation/system.h"
+#include "session/profile_folder.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tone/table_utils.h"
 #include "ui/shell/monitor_matching.h"
-#include "ui/profile_folder.h"
 #include "ui/shell/window_state_records.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "foundation/memory.h"
 #include "foundation/system.h"
+#include "session/device_layer.h"
 #include "state/data_source_state.h"
 
 namespace {
@@ -54,6 +55,15 @@ void FormatDeviceName(unsigned char* out, const DeviceEntry& entry, bool withIds
     PStrAppendC(out, " ");
   }
   AppendTrimmed(out, entry.name, sizeof entry.name - 1);
+}
+
+void OpenDeviceModelName(char* text) {
+  text[0] = '\0';
+  const DeviceEntry* entry = OpenDeviceEntry();
+  if (!entry) return;
+  unsigned char name[256];
+  FormatDeviceName(name, *entry, false, false);
+  PStrToText(name, text);
 }
 
 void ApplyScannerNameTable(DeviceEntry* entry) {

@@ -7,7 +7,6 @@
 #include "ui/dialog_shell.h"
 #include "ui/job_auto_adjust.h"
 #include "ui/job_thumbnail_platform.h"
-#include "ui/option_records.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/monitor_matching.h"
 #include "ui/preview_geometry.h"
@@ -55,7 +54,6 @@ void InstallUserInterfaceJobHooks() {
     UpdateFramePanelEnabling();
   };
   hooks.refreshEditor = RefreshMainEditor;
-  hooks.initColourSystem = InitColourSystem;
   hooks.resolutionUnit = ResolutionUnit;
   InstallJobWindowHooks(hooks);
 }

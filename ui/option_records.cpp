@@ -74,6 +74,3 @@ uint32_t ReadVersionRecord(FileHandle store) {
   if (!RecordStoreRead(store, kVersionRecordType, kVersionRecordId, &version, sizeof(version))) return 0;
   return version;
 }
-
-// Not built yet: the colour system's fresh start; the session keeps what it has.
-void InitColourSystem() {}

@@ -35,6 +35,3 @@ void CheckScreenGeometry(bool dropSizes);
 void WriteVersionRecord(FileHandle store, uint32_t version);
 // 0 when the store holds none.
 uint32_t ReadVersionRecord(FileHandle store);
-
-// Re-initialises the colour system after a session or a job item.
-void InitColourSystem();

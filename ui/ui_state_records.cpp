@@ -10,12 +10,14 @@
 #include "frames/frame_record_init.h"
 #include "frames/frame_storage.h"
 #include "session/device_chooser.h"
+#include "session/device_layer.h"
 #include "session/device_state.h"
 #include "session/scan_session.h"
 #include "state/data_source_state.h"
 #include "tone/gradation_presets.h"
 #include "tone/tone_engine_state.h"
 #include "ui/defaults_record.h"
+#include "ui/device_names.h"
 #include "ui/shell/monitor_matching.h"
 #include "ui/palette_state.h"
 #include "ui/shell/pending_field_edit.h"
@@ -49,7 +51,9 @@ void ResetUiState() {
   BuildToneOffsetTables();
   InitFrameRecord(&gDataSourceState.frameStateArea.scratchFrame, true);
   InitPreviewFrameRecord(&gScanFrame);
-  LoadFrameList();
+  char deviceName[256];
+  OpenDeviceModelName(deviceName);
+  LoadFrameList(deviceName);
   gToneChannelMask = gCurrentFrame && gCurrentFrame->colorMode == 2 ? 14 : 1;
 }
 
@@ -67,15 +71,11 @@ void InitDeviceCapabilities() {}
 void SaveToolStripFlag() {}
 
 void ReopenCurrentDevice() {
-  for (uint16_t i = 0; i < gDeviceTable.count; ++i) {
-    const DeviceEntry& entry = gDeviceTable.entries[i];
-    if (entry.kind == gDeviceLayer.deviceKind && entry.index == gDeviceLayer.deviceIndex) {
-      // The negative tool, which would be refreshed next, does not exist yet.
-      OpenSourceDevice(entry);
-      return;
-    }
-  }
+  // The negative tool, which would be refreshed next, does not exist yet.
+  if (const DeviceEntry* entry = OpenDeviceEntry()) OpenSourceDevice(*entry);
 }
+
+void ReopenCurrentDeviceAfterReset() { ReopenCurrentDevice(); }
 
 void SaveUserInterfaceState() {
   SaveSelectedDevice();

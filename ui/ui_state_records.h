@@ -11,6 +11,8 @@ void InitDeviceCapabilities();
 // Opens the current device (the row of the open image) again; nothing when
 // the device table does not list it.
 void ReopenCurrentDevice();
+// The floating palette's reopen of the current device.
+void ReopenCurrentDeviceAfterReset();
 // Moves the tool-strip flag into its saved copy and clears it.
 void SaveToolStripFlag();
 // Every user-interface record, as the scan command, the tear-down and the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/record_store.h"
@@ -51,7 +52,7 @@ TEST_F(FrameStorageTest, AGapInTheIdsDropsOnlyTheMissingFrame) {
   ASSERT_TRUE(SaveFrameList());
   ASSERT_TRUE(RecordStoreDelete(gDeviceStore, kReflectiveList, 16002));
   DeleteAllFrames();
-  LoadFrameList();
+  LoadFrameList(nullptr);
   EXPECT_EQ(ListTags(), (std::vector<int>{1, 2, 4, 5}));
 }
 
@@ -59,14 +60,14 @@ TEST_F(FrameStorageTest, LoadsInIdOrderWhateverTheStoreOrder) {
   StoreFrame(16003, TestFrame(4));
   StoreFrame(16000, TestFrame(1));
   StoreFrame(16001, TestFrame(2));
-  LoadFrameList();
+  LoadFrameList(nullptr);
   EXPECT_EQ(ListTags(), (std::vector<int>{1, 2, 4}));
 }
 
 TEST_F(FrameStorageTest, LoadingReplacesTheFramesOfTheList) {
   AppendFrames({7, 8});
   StoreFrame(16000, TestFrame(1));
-  LoadFrameList();
+  LoadFrameList(nullptr);
   EXPECT_EQ(ListTags(), (std::vector<int>{1}));
 }
 
@@ -83,7 +84,7 @@ TEST_F(FrameStorageTest, SkipsRecordsThatAreNotCurrentFrames) {
   ASSERT_TRUE(RecordStoreAdd(gDeviceStore, kReflectiveList, 16002, tooShort.data(), 1756, "Frame"));
   ASSERT_TRUE(RecordStoreAdd(gDeviceStore, kReflectiveList, 16003, tooLong.data(), 2100, "Frame"));
   StoreFrame(16004, TestFrame(5));
-  LoadFrameList();
+  LoadFrameList(nullptr);
   EXPECT_EQ(ListTags(), (std::vector<int>{1, 5}));
 }
 
@@ -96,10 +97,46 @@ TEST_F(FrameStorageTest, WithoutAUsableRecordTheTransferFrameStandsIn) {
 
   for (bool withRecord : {false, true}) {
     if (withRecord) StoreFrame(16000, oldVersion);
-    LoadFrameList();
+    LoadFrameList(nullptr);
     EXPECT_EQ(ListTags(), (std::vector<int>{77})) << withRecord;
     EXPECT_EQ(gCurrentFrame->width, 8.0 - gCurrentFrame->originX) << withRecord;
     EXPECT_STREQ(gCurrentFrame->name, "Scan");
+  }
+}
+
+// Without any stored frame the stand-in takes the open device's name, its
+// file extension dropped and cut to the record's 47 characters; a stored
+// (even unusable) frame list keeps the stand-in's own name.
+TEST_F(FrameStorageTest, TheStandInFrameIsNamedAfterTheDevice) {
+  const std::string longName(60, 'x');
+  const struct {
+    const char* model;
+    bool stored;
+    const char* name;
+    uint8_t named;
+  } cases[] = {
+      {"Urlaub 2019.tif", false, "Urlaub 2019", 1},
+      {"scan.v2.psd", false, "scan.v2", 1},
+      {longName.c_str(), false, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 1},
+      {"", false, "Scan", 0},
+      {nullptr, false, "Scan", 0},
+      {".tif", false, "", 0},
+      {"Urlaub 2019.tif", true, "Scan", 0},
+  };
+  for (const auto& c : cases) {
+    RecordStoreDeleteRange(gDeviceStore, kReflectiveList, 0, 0);
+    gScanFrame = TestFrame(77);
+    NameFrame(&gScanFrame, "Scan");
+    gScanFrame.hasName = 0;
+    if (c.stored) {
+      FrameRecord oldVersion = TestFrame(1);
+      oldVersion.version = 2;
+      StoreFrame(16000, oldVersion);
+    }
+    LoadFrameList(c.model);
+    ASSERT_NE(gCurrentFrame, nullptr);
+    EXPECT_STREQ(gCurrentFrame->name, c.name) << (c.model ? c.model : "null");
+    EXPECT_EQ(gCurrentFrame->hasName, c.named) << (c.model ? c.model : "null");
   }
 }
 
@@ -111,7 +148,7 @@ TEST_F(FrameStorageTest, AllZeroNegativeDataBecomesNeutralPairs) {
   oneSet.negativeLimits[6] = 0.25f;
   StoreFrame(16000, zero);
   StoreFrame(16001, oneSet);
-  LoadFrameList();
+  LoadFrameList(nullptr);
 
   const FrameListNode* first = FrameListHead();
   for (int pair = 0; pair < 4; ++pair) {
@@ -129,7 +166,7 @@ TEST_F(FrameStorageTest, ScalesOfZeroComeFromTheOldValues) {
   frame.oldScalePercentX = 150;
   frame.oldScalePercentY = 60;
   StoreFrame(16000, frame);
-  LoadFrameList();
+  LoadFrameList(nullptr);
   EXPECT_EQ(gCurrentFrame->outputScaleX, 150.0f);
   EXPECT_EQ(gCurrentFrame->outputScaleY, 80.0f);
 }
@@ -149,7 +186,7 @@ TEST_F(FrameStorageTest, LoadedFramesAreFixedUp) {
   StoreFrame(16000, outside);
   StoreFrame(16001, missingProfile);
   StoreFrame(16002, knownProfile);
-  LoadFrameList();
+  LoadFrameList(nullptr);
 
   const FrameListNode* node = FrameListHead();
   EXPECT_EQ(node->frame.originX, 0.0);
@@ -169,7 +206,7 @@ TEST_F(FrameStorageTest, OfTwoLoadedFramesWithOneNameTheFirstKeepsIt) {
   NameFrame(&second, "A");
   StoreFrame(16000, first);
   StoreFrame(16001, second);
-  LoadFrameList();
+  LoadFrameList(nullptr);
   EXPECT_STREQ(gCurrentFrame->name, "A");
   EXPECT_EQ(FrameListHead()->next->frame.hasName, 0);
   EXPECT_STREQ(FrameListHead()->next->frame.name, "");

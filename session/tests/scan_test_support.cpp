@@ -160,6 +160,7 @@ ScannedImage ScanTest::Scan(FrameRecord frame) {
           image.samples[(size_t(top + y) * image.columns + left + x) * image.planes + c] = value;
         }
     }
+    BetweenBands();
   }
   gCurrentFrame = nullptr;
   return image;

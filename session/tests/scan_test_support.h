@@ -40,6 +40,8 @@ class ScanTest : public SessionTest {
   FrameRecord OpenFrame(const std::string& name, int bits, bool rgb, uint32_t rows = 0);
   // PrepareScan and RunScan until the null band.
   ScannedImage Scan(FrameRecord frame);
+  // What the host does between two bands of Scan.
+  virtual void BetweenBands() {}
 
   SessionBlock session_ = {};
 };

@@ -160,4 +160,26 @@ TEST_F(ColourReadouts, LabReadoutAndLchHue) {
   }
 }
 
+// A readout between two bands of an L*a*b* scan leaves the scan's tables to
+// it: the rows after the readout convert as the rows before it did.
+TEST_F(ColourReadouts, LabReadoutDuringALabScanKeepsTheScansTables) {
+  uint8_t band[3][4] = {{255, 200, 30, 0}, {0, 90, 160, 255}, {10, 250, 100, 128}};
+  uint8_t before[3][4], after[3][4];
+  std::memcpy(before, band, sizeof band);
+  std::memcpy(after, band, sizeof band);
+  BuildLabTables(GetDefault(gDefaults, kDefaultDisplayGamma));
+  ConvertRgb8ToLab8(&before[0][0], 1, 4, false);
+  const uint8_t grey[3] = {128, 128, 128};
+  uint8_t lab[3];
+  EXPECT_TRUE(RgbToLabReadout(grey, lab));
+  EXPECT_TRUE(LabTablesBuilt());
+  ConvertRgb8ToLab8(&after[0][0], 1, 4, false);
+  FreeLabTables();
+  EXPECT_EQ(0, std::memcmp(before, after, sizeof band));
+  EXPECT_NE(0, std::memcmp(after, band, sizeof band));
+  // Outside a scan the readout builds its own tables and frees them again.
+  EXPECT_TRUE(RgbToLabReadout(grey, lab));
+  EXPECT_FALSE(LabTablesBuilt());
+}
+
 }  // namespace

@@ -88,7 +88,7 @@ class ScanWindowTest : public TwainModuleTest {
 
   // The window shows the stored frames, then the user presses Scan.
   void PressScan() {
-    LoadFrameList();
+    LoadFrameList(nullptr);
     SendMessageA(window_, WM_COMMAND, MAKEWPARAM(kCommandScan, BN_CLICKED), 0);
     ASSERT_EQ(gTwainState, kStateTransferReady) << Status();
   }

@@ -10,11 +10,11 @@
 #include "foundation/paths.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
+#include "session/profile_folder.h"
 #include "state/data_source_state.h"
 #include "ui/shell/dialog_size_record.h"
 #include "ui/option_records.h"
 #include "ui/preview_param.h"
-#include "ui/profile_folder.h"
 #include "ui/shell/screen.h"
 #include "ui/tests/stores_fixture.h"
 

@@ -5,6 +5,7 @@
 
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
+#include "session/band_producer.h"
 #include "session/session_image.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
@@ -115,6 +116,7 @@ class SessionTurns : public SessionImageTest, public testing::WithParamInterface
 
 TEST_P(SessionTurns, ExchangedUnderOddTurnsHalvedInTheDoubledModes) {
   FrameRecord frame = ScanFrame(640, 480);
+  gBandRect = Rect16{7, 7, 9, 9};  // the window of an earlier scan
   frame.quarterTurns = GetParam().quarterTurns;
   frame.mirrorH = GetParam().mirrorH;
   frame.filterMode = GetParam().filterMode;
@@ -124,6 +126,11 @@ TEST_P(SessionTurns, ExchangedUnderOddTurnsHalvedInTheDoubledModes) {
   EXPECT_EQ(gSession->columns, GetParam().columns);
   EXPECT_EQ(gSession->rows, GetParam().rows);
   EXPECT_EQ(gSession->bandRight, GetParam().bandRight);
+  // The band producer's window starts empty at the top, as wide as the session's.
+  EXPECT_EQ(gBandRect.top, 0);
+  EXPECT_EQ(gBandRect.bottom, 0);
+  EXPECT_EQ(gBandRect.left, 0);
+  EXPECT_EQ(gBandRect.right, GetParam().bandRight);
   EXPECT_EQ(gSession->imageMode, 10);
   EXPECT_EQ(+gSession->planeBytes, 2 * GetParam().columns * GetParam().rows);
 }

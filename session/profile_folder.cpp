@@ -1,10 +1,12 @@
-#include "ui/profile_folder.h"
+#include "session/profile_folder.h"
 
 #include <cstring>
 #include <string>
 
 #include "color/separation_tables.h"
 #include "foundation/settings_folders.h"
+#include "records/defaults_block.h"
+#include "state/data_source_state.h"
 
 namespace {
 
@@ -33,5 +35,14 @@ uint16_t LoadSeparationTableFromFolder(const char* name) {
 
 int16_t ReleaseSeparationTables() {
   FreeSeparationTables();
+  return 0;
+}
+
+int16_t InitColourSystem() {
+  ReleaseSeparationTables();
+  // A table that no longer loads leaves the separation off until the
+  // defaults are loaded again, which then drop the choice.
+  if (GetDefault(gDefaults, kDefaultSeparationTablesInUse))
+    LoadSeparationTableFromFolder(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultSeparationTableName)));
   return 0;
 }

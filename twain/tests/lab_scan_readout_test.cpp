@@ -1,0 +1,36 @@
+// A densitometer readout while an L*a*b* scan runs: the host asks for one
+// between two bands, and the scan's bands stay what they are without it.
+#include <gtest/gtest.h>
+
+#include "records/defaults_block.h"
+#include "session/tests/scan_test_support.h"
+#include "state/data_source_state.h"
+#include "twain/colour_services.h"
+
+namespace {
+
+class LabScanReadouts : public ScanTest {
+ protected:
+  void BetweenBands() override {
+    if (!readouts_) return;
+    const uint8_t rgb[3] = {10, 200, 90};
+    uint8_t lab[3];
+    RgbToLabReadout(rgb, lab);
+    ++readoutCount_;
+  }
+  bool readouts_ = false;
+  int readoutCount_ = 0;
+};
+
+TEST_F(LabScanReadouts, ReadoutsBetweenBandsLeaveTheBandsAlone) {
+  SetDefault<int16_t>(gDefaults, kDefaultOutputCmsMode, 4);
+  const ScannedImage plain = Scan(OpenFrame("scan_rgb24", 8, true));
+  ASSERT_EQ(plain.bandHeights.size(), 2u) << "a readout falls between two converted bands";
+  readouts_ = true;
+  const ScannedImage read = Scan(OpenFrame("scan_rgb24", 8, true));
+  EXPECT_GE(readoutCount_, 2);
+  EXPECT_EQ(read.bandHeights, plain.bandHeights);
+  EXPECT_TRUE(read.samples == plain.samples);
+}
+
+}  // namespace
