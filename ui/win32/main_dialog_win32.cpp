@@ -46,6 +46,7 @@
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/dialog_size_win32.h"
 #include "ui/shell/window_state_records.h"
+#include "ui/win32/scan_params_ole_win32.h"
 
 namespace {
 
@@ -524,6 +525,30 @@ void InitMainDialogPanel(HWND dialog) {
   LayoutPreviewArea(dialog);
 }
 
+// The dialog takes frames' settings dropped from this or another window.
+void AcceptFrameDrops(HWND dialog) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  if (!target) return;
+  // Without OLE on this thread there are no drops.
+  if (FAILED(CoLockObjectExternal(target, TRUE, TRUE))) {
+    target->Release();
+    return;
+  }
+  gScanParamsDropTarget = target;
+  RegisterDragDrop(dialog, target);
+}
+
+void EndFrameDrops(HWND dialog) {
+  ScanParamsDropTarget* target = gScanParamsDropTarget;
+  if (!target) return;
+  gScanParamsDropTarget = nullptr;
+  RevokeDragDrop(dialog);
+  // The lock holds the last reference: unlocking deletes the target.
+  target->Release();
+  CoLockObjectExternal(target, FALSE, TRUE);
+}
+
 void MainDialogInit(HWND dialog) {
   LoadDialogPositions();
   RestoreDialogPosition(dialog, kMainDialogSlot);
@@ -596,10 +621,12 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_INITDIALOG:
       gMainDialog = dialog;
+      AcceptFrameDrops(dialog);
       MainDialogInit(dialog);
       PostDeviceCommand(kCommandDevicePrescan, false);
       return TRUE;
     case WM_DESTROY:
+      EndFrameDrops(dialog);
       MainDialogDestroy(dialog);
       return FALSE;
     case WM_COMMAND:
