@@ -41,6 +41,7 @@
 #include "ui/win32/frame_overlay_win32.h"
 #include "ui/win32/general_page_win32.h"
 #include "ui/win32/main_caption_win32.h"
+#include "ui/win32/scan_params_ole_win32.h"
 
 namespace {
 
@@ -671,4 +672,104 @@ TEST_F(MainWindowFrameEdit, AnImageTypeAdjustsTheFrameAndCtrlZTakesItBack) {
   SendMessageA(dialog_, WM_COMMAND, kCommandUndo, 0);
   EXPECT_EQ(std::memcmp(&adjusted, gCurrentFrame, sizeof adjusted), 0);
   InstallToneWindowHooks(ToneWindowHooks{});
+}
+
+namespace {
+
+// The preview control's pixels as it drew them.
+std::vector<uint32_t> ControlPixels(HWND control) {
+  RECT r;
+  GetClientRect(control, &r);
+  BITMAPINFOHEADER header = {sizeof header, r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = GetDC(control), memory = CreateCompatibleDC(dc);
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, section);
+  BitBlt(memory, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + r.right * r.bottom);
+  SelectObject(memory, old);
+  DeleteObject(section);
+  DeleteDC(memory);
+  ReleaseDC(control, dc);
+  return pixels;
+}
+
+POINTL Pointl(POINT p) { return POINTL{p.x, p.y}; }
+
+}  // namespace
+
+TEST_F(MainWindowFrameEdit, AnOutlineDraggedOverThePreviewLeavesNoTrace) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  ScanParamsDataObject* data = NewScanParamsDataObject(&FrameListHead()->frame);
+  ASSERT_TRUE(target && data);
+  UpdateWindow(dialog_);
+  const std::vector<uint32_t> before = ControlPixels(control_);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->DragEnter(data, 0, Pointl(OnScreen(2, 2)), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_NE(ControlPixels(control_), before) << "the outline shows";
+  for (double x : {2.5, 3.0}) {
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragOver(0, Pointl(OnScreen(x, 2.4)), &effect), S_OK);
+  }
+  EXPECT_EQ(target->DragLeave(), S_OK);
+  EXPECT_EQ(ControlPixels(control_), before) << "leaving restores the preview exactly";
+  data->Release();
+  target->Release();
+}
+
+TEST_F(MainWindowFrameEdit, ADropWithoutKeysMovesTheFrameInsideThePreview) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  ScanParamsDataObject* data = NewScanParamsDataObject(&FrameListHead()->frame);
+  ASSERT_TRUE(target && data);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragEnter(data, 0, Pointl(OnScreen(2, 2)), &effect);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragOver(0, Pointl(OnScreen(20, 2.5)), &effect);  // far past the right edge
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->Drop(data, 0, Pointl(OnScreen(20, 2.5)), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(CountFrames(), 2);
+  ExpectCurrent(6, 1.5, 2, 2);  // the right side on the preview's right edge
+  FrameRecord b;
+  ASSERT_TRUE(CopyNthFrame(2, &b));
+  EXPECT_EQ(b.originX, 4.0) << "only the current frame moves";
+  data->Release();
+  target->Release();
+}
+
+TEST_F(MainWindowFrameEdit, ADropWithCtrlAddsAFrameWithTheDroppedSettingsAtTheDropPlace) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  FrameRecord dragged = FrameListHead()->frame;
+  dragged.outputResolution = 1234;
+  dragged.hasName = 1;
+  ScanParamsDataObject* data = NewScanParamsDataObject(&dragged);
+  ASSERT_TRUE(target && data);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragEnter(data, MK_CONTROL, Pointl(OnScreen(2, 2)), &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragOver(MK_CONTROL, Pointl(OnScreen(3, 2.5)), &effect);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->Drop(data, MK_CONTROL, Pointl(OnScreen(3, 2.5)), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  ASSERT_EQ(CountFrames(), 3);
+  const FrameRecord& added = FrameListHead()->frame;
+  EXPECT_EQ(added.outputResolution, 1234);
+  EXPECT_EQ(added.hasName, 0);
+  // The outline moved by the pointer's pixels, each way rounded.
+  const double pixels = 2.0 / pixelsPerInch_;
+  EXPECT_NEAR(added.originX, 2.0, pixels);
+  EXPECT_NEAR(added.originY, 1.5, pixels);
+  EXPECT_NEAR(added.width, 2.0, pixels);
+  EXPECT_NEAR(added.height, 2.0, pixels);
+  FrameRecord old;
+  ASSERT_TRUE(CopyNthFrame(2, &old));
+  EXPECT_EQ(old.originX, 1.0) << "the frame that was current follows the new one";
+  data->Release();
+  target->Release();
 }
