@@ -773,3 +773,55 @@ TEST_F(MainWindowFrameEdit, ADropWithCtrlAddsAFrameWithTheDroppedSettingsAtTheDr
   data->Release();
   target->Release();
 }
+
+TEST_F(MainWindowFrameEdit, TheFilmstripButtonThenAPressOnThePreviewSetTheOffsetPoint) {
+  SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(kCommandFilmstripOffset, BN_CLICKED), 0);
+  EXPECT_EQ(gPreviewToolMode, kFilmstripOffsetMode);
+  SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(kCommandFilmstripOffset, BN_CLICKED), 0);
+  EXPECT_EQ(gPreviewToolMode, 0) << "the button toggles";
+
+  // A person clicks the tool-strip button, then presses on the preview.
+  SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(dialog_);
+  HWND button = GetDlgItem(dialog_, kCommandFilmstripOffset);
+  RECT r;
+  GetWindowRect(button, &r);
+  const POINT onButton = {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, onPreview = OnScreen(3.0, 4.5);
+  if (WindowFromPoint(onButton) != button || WindowFromPoint(onPreview) != control_)
+    GTEST_SKIP() << "another window covers the main window";
+  // The forced prescan posted after the press finds no room for a preview in this window and says so.
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  std::atomic<int> step{0};
+  std::thread person([&] {
+    for (POINT at : {onButton, onPreview}) {
+      SendMouse(0, at);
+      Sleep(150);
+      SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+      Sleep(150);
+      SendMouse(MOUSEEVENTF_LEFTUP, at);
+      // The window takes the click before the next one comes.
+      for (int waited = 0; waited < 10000 && gPreviewToolMode != (step == 0 ? kFilmstripOffsetMode : 0);
+           waited += 10)
+        Sleep(10);
+      ++step;
+    }
+  });
+  MSG message;
+  while (step < 2) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  person.join();
+  for (int waited = 0; prompts.Pending() && waited < 10000; waited += 10) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  EXPECT_EQ(prompts.Pending(), 0u) << "no prescan was posted";
+  EXPECT_EQ(gPreviewToolMode, 0);
+  const double pixel = 1.0 / pixelsPerInch_;
+  EXPECT_NEAR(gFilmstripOffsetPoint[0], 3.0, pixel);
+  EXPECT_NEAR(gFilmstripOffsetPoint[1], 4.5, pixel);
+  EXPECT_NEAR(gFilmstripOffsetPoint[2], pixel, 1e-3);
+  EXPECT_EQ(CountFrames(), 2) << "the press drew no frame";
+}

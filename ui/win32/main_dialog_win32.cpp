@@ -452,6 +452,9 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
     case kCommandRotate:
       RotateCommand(dialog);
       return FALSE;
+    case kCommandFilmstripOffset:
+      gPreviewToolMode = gPreviewToolMode == kFilmstripOffsetMode ? 0 : kFilmstripOffsetMode;
+      return FALSE;
     case kCommandDeleteFrame:
       DeleteFrameCommand(dialog);
       return FALSE;
@@ -620,8 +623,8 @@ void LayoutPreviewArea(HWND dialog) {
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      gMainDialog = dialog;
       AcceptFrameDrops(dialog);
+      gMainDialog = dialog;
       MainDialogInit(dialog);
       PostDeviceCommand(kCommandDevicePrescan, false);
       return TRUE;
