@@ -3,6 +3,7 @@
 // and buttons, and one drag as real mouse input (SendInput).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ole2.h>
 
 #include <atomic>
 #include <cmath>
@@ -61,6 +62,8 @@ class MainWindowFrameEdit : public testing::Test {
     gScanFrame.bitsPerChannel = 8;
     gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
     gScanFrame.outputResolution = 300;
+    // As in the product, OLE is ready before the main window: it takes drops.
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     ASSERT_TRUE(CreateMainDialog());
     dialog_ = static_cast<HWND>(gMainDialog);
     control_ = GetDlgItem(dialog_, kPreviewControl);
@@ -80,6 +83,7 @@ class MainWindowFrameEdit : public testing::Test {
   }
   void TearDown() override {
     DestroyMainDialog();
+    OleUninitialize();
     DeleteAllFrames();
     gFrameSizeLocks = SizeLocks{};
     gPreviewToolMode = 0;
@@ -824,4 +828,45 @@ TEST_F(MainWindowFrameEdit, TheFilmstripButtonThenAPressOnThePreviewSetTheOffset
   EXPECT_NEAR(gFilmstripOffsetPoint[1], 4.5, pixel);
   EXPECT_NEAR(gFilmstripOffsetPoint[2], pixel, 1e-3);
   EXPECT_EQ(CountFrames(), 2) << "the press drew no frame";
+}
+
+TEST_F(MainWindowFrameEdit, ARealDragInsideTheCurrentFrameMovesIt) {
+  SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(dialog_);
+  const POINT from = OnScreen(2.0, 2.0), to = OnScreen(3.0, 2.5);
+  if (WindowFromPoint(from) != control_) GTEST_SKIP() << "another window covers the preview";
+  gPressTaken = false;
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE, NotePress, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  std::atomic<bool> done{false}, pressSeen{false};
+  std::thread person([&] {
+    SendMouse(0, from);
+    Sleep(150);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, from);
+    pressSeen = WaitFor(gPressTaken, 10000);
+    Sleep(300);
+    for (int i = 1; i <= 5; ++i) {
+      SendMouse(0, POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
+      Sleep(100);
+    }
+    Sleep(300);
+    SendMouse(MOUSEEVENTF_LEFTUP, to);
+    Sleep(300);
+    done = true;
+  });
+  MSG message;
+  while (!done) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  person.join();
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(pressSeen) << "the press never reached the window";
+  EXPECT_EQ(CountFrames(), 2) << "a move adds no frame";
+  const FrameRecord& f = FrameListHead()->frame;
+  const double pixels = 2.0 / pixelsPerInch_;
+  EXPECT_NEAR(f.originX, 2.0, pixels);
+  EXPECT_NEAR(f.originY, 1.5, pixels);
+  EXPECT_NEAR(f.width, 2.0, pixels);
 }
