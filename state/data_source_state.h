@@ -77,6 +77,9 @@ struct DataSourceState {
   uint16_t colourBalanceGear = 0;
   uint8_t toolDialogBusy = 0;     // a modal tool dialog runs
   MarkedPoint markedPoints[kMarkedPointCount] = {};
+  // The filmstrip offset tool's point (x, y, width, height in inches): an
+  // image device has no filmstrip to offset, so it is only kept here.
+  double filmstripOffsetPoint[4] = {};
 };
 
 extern DataSourceState gDataSourceState;
@@ -111,6 +114,7 @@ inline uint16_t& gBatchIndex = gDataSourceState.batchIndex;
 inline uint16_t& gBatchLast = gDataSourceState.batchLast;
 inline uint8_t& gToolDialogBusy = gDataSourceState.toolDialogBusy;
 inline MarkedPoint (&gMarkedPoints)[kMarkedPointCount] = gDataSourceState.markedPoints;
+inline double (&gFilmstripOffsetPoint)[4] = gDataSourceState.filmstripOffsetPoint;
 
 // Back to the state of a fresh session.
 void ResetDataSourceState();

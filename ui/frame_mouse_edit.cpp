@@ -9,11 +9,13 @@
 #include "frames/frame_tracking.h"
 #include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
+#include "session/device_layer.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
 #include "ui/frame_drag_drop.h"
+#include "ui/main_commands.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/preview_cursor.h"
@@ -357,6 +359,14 @@ bool DragPreviewLine(WinPoint press, FrameEditView& view, double inches[4]) {
   return true;
 }
 
+bool SetFilmstripOffsetPoint(WinPoint press) {
+  if (!Inside(press, ControlClient())) return false;
+  Rect16 packed;
+  RectToRect16(WinRect{press.x, press.y, press.x + 1, press.y + 1}, &packed);
+  PreviewRectToFrame(gFilmstripOffsetPoint, packed, true);
+  return true;
+}
+
 void PressOnPreview(WinPoint press, FrameEditView& view) {
   // A field typed into moments ago is put back first; the press does nothing else.
   if (!FlushPendingFieldEdit()) return;
@@ -368,6 +378,14 @@ void PressOnPreview(WinPoint press, FrameEditView& view) {
     DragPreviewLine(press, view, line);
     gPreviewToolMode = 0;
     view.RepaintPreview();
+    return;
+  }
+  if (gPreviewToolMode == kFilmstripOffsetMode) {
+    gPreviewToolMode = 0;
+    if (SetFilmstripOffsetPoint(press)) {
+      view.SetFrameCursor();
+      PostDeviceCommand(kCommandDevicePrescan, true);
+    }
     return;
   }
   if (gPreviewToolMode != 0) return;

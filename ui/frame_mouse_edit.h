@@ -64,6 +64,9 @@ WinRect DragFocusPointMarker(WinPoint press, WinRect line, FrameEditView& view);
 // given back in scan-area inches (x, y, width, height); false when the press
 // lies outside the preview.
 bool DragPreviewLine(WinPoint press, FrameEditView& view, double inches[4]);
-// What a left-button press at the point does in the frame, focus point, and
-// focus and white line modes.
+// Filmstrip offset mode: the one-pixel rectangle at the press, in scan-area
+// inches, becomes the filmstrip offset point; false outside the preview.
+bool SetFilmstripOffsetPoint(WinPoint press);
+// What a left-button press at the point does in the frame, focus point,
+// focus and white line, and filmstrip offset modes.
 void PressOnPreview(WinPoint press, FrameEditView& view);

@@ -15,6 +15,7 @@ enum MainCommand : int {
   kCommandPreview = 1047,
   kCommandOverview = 1220,
   kCommandRotate = 1221,
+  kCommandFilmstripOffset = 1222,
   kCommandDeleteFrame = 1223,
   kCommandBrightnessExtremes = 1224,
   kCommandFrameNumbers = 1225,

@@ -18,6 +18,7 @@ extern int16_t gPreviewHoverTarget;
 // What a press on the preview does: 0 frames, 8 curve-point pick, 9 focus
 // point, 10 focus line, 11 white line, 12 filmstrip offset.
 extern int32_t gPreviewToolMode;
+constexpr int32_t kFilmstripOffsetMode = 12;
 // The cursor of the special modes: 429 or 430 for the half of the extremes
 // button last hovered with Shift (its brightest or darkest point), or the
 // cursor of the curve-point pick.

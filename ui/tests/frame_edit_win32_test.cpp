@@ -3,6 +3,7 @@
 // and buttons, and one drag as real mouse input (SendInput).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ole2.h>
 
 #include <atomic>
 #include <cmath>
@@ -41,6 +42,7 @@
 #include "ui/win32/frame_overlay_win32.h"
 #include "ui/win32/general_page_win32.h"
 #include "ui/win32/main_caption_win32.h"
+#include "ui/win32/scan_params_ole_win32.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ class MainWindowFrameEdit : public testing::Test {
     gScanFrame.bitsPerChannel = 8;
     gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
     gScanFrame.outputResolution = 300;
+    // As in the product, OLE is ready before the main window: it takes drops.
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     ASSERT_TRUE(CreateMainDialog());
     dialog_ = static_cast<HWND>(gMainDialog);
     control_ = GetDlgItem(dialog_, kPreviewControl);
@@ -79,6 +83,7 @@ class MainWindowFrameEdit : public testing::Test {
   }
   void TearDown() override {
     DestroyMainDialog();
+    OleUninitialize();
     DeleteAllFrames();
     gFrameSizeLocks = SizeLocks{};
     gPreviewToolMode = 0;
@@ -671,4 +676,197 @@ TEST_F(MainWindowFrameEdit, AnImageTypeAdjustsTheFrameAndCtrlZTakesItBack) {
   SendMessageA(dialog_, WM_COMMAND, kCommandUndo, 0);
   EXPECT_EQ(std::memcmp(&adjusted, gCurrentFrame, sizeof adjusted), 0);
   InstallToneWindowHooks(ToneWindowHooks{});
+}
+
+namespace {
+
+// The preview control's pixels as it drew them.
+std::vector<uint32_t> ControlPixels(HWND control) {
+  RECT r;
+  GetClientRect(control, &r);
+  BITMAPINFOHEADER header = {sizeof header, r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = GetDC(control), memory = CreateCompatibleDC(dc);
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, section);
+  BitBlt(memory, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + r.right * r.bottom);
+  SelectObject(memory, old);
+  DeleteObject(section);
+  DeleteDC(memory);
+  ReleaseDC(control, dc);
+  return pixels;
+}
+
+POINTL Pointl(POINT p) { return POINTL{p.x, p.y}; }
+
+}  // namespace
+
+TEST_F(MainWindowFrameEdit, AnOutlineDraggedOverThePreviewLeavesNoTrace) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  ScanParamsDataObject* data = NewScanParamsDataObject(&FrameListHead()->frame);
+  ASSERT_TRUE(target && data);
+  UpdateWindow(dialog_);
+  const std::vector<uint32_t> before = ControlPixels(control_);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->DragEnter(data, 0, Pointl(OnScreen(2, 2)), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_NE(ControlPixels(control_), before) << "the outline shows";
+  for (double x : {2.5, 3.0}) {
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragOver(0, Pointl(OnScreen(x, 2.4)), &effect), S_OK);
+  }
+  EXPECT_EQ(target->DragLeave(), S_OK);
+  EXPECT_EQ(ControlPixels(control_), before) << "leaving restores the preview exactly";
+  data->Release();
+  target->Release();
+}
+
+TEST_F(MainWindowFrameEdit, ADropWithoutKeysMovesTheFrameInsideThePreview) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  ScanParamsDataObject* data = NewScanParamsDataObject(&FrameListHead()->frame);
+  ASSERT_TRUE(target && data);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragEnter(data, 0, Pointl(OnScreen(2, 2)), &effect);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragOver(0, Pointl(OnScreen(20, 2.5)), &effect);  // far past the right edge
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->Drop(data, 0, Pointl(OnScreen(20, 2.5)), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(CountFrames(), 2);
+  ExpectCurrent(6, 1.5, 2, 2);  // the right side on the preview's right edge
+  FrameRecord b;
+  ASSERT_TRUE(CopyNthFrame(2, &b));
+  EXPECT_EQ(b.originX, 4.0) << "only the current frame moves";
+  data->Release();
+  target->Release();
+}
+
+TEST_F(MainWindowFrameEdit, ADropWithCtrlAddsAFrameWithTheDroppedSettingsAtTheDropPlace) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  FrameRecord dragged = FrameListHead()->frame;
+  dragged.outputResolution = 1234;
+  dragged.hasName = 1;
+  ScanParamsDataObject* data = NewScanParamsDataObject(&dragged);
+  ASSERT_TRUE(target && data);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragEnter(data, MK_CONTROL, Pointl(OnScreen(2, 2)), &effect);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragOver(MK_CONTROL, Pointl(OnScreen(3, 2.5)), &effect);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->Drop(data, MK_CONTROL, Pointl(OnScreen(3, 2.5)), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+  ASSERT_EQ(CountFrames(), 3);
+  const FrameRecord& added = FrameListHead()->frame;
+  EXPECT_EQ(added.outputResolution, 1234);
+  EXPECT_EQ(added.hasName, 0);
+  // The outline moved by the pointer's pixels, each way rounded.
+  const double pixels = 2.0 / pixelsPerInch_;
+  EXPECT_NEAR(added.originX, 2.0, pixels);
+  EXPECT_NEAR(added.originY, 1.5, pixels);
+  EXPECT_NEAR(added.width, 2.0, pixels);
+  EXPECT_NEAR(added.height, 2.0, pixels);
+  FrameRecord old;
+  ASSERT_TRUE(CopyNthFrame(2, &old));
+  EXPECT_EQ(old.originX, 1.0) << "the frame that was current follows the new one";
+  data->Release();
+  target->Release();
+}
+
+TEST_F(MainWindowFrameEdit, TheFilmstripButtonThenAPressOnThePreviewSetTheOffsetPoint) {
+  SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(kCommandFilmstripOffset, BN_CLICKED), 0);
+  EXPECT_EQ(gPreviewToolMode, kFilmstripOffsetMode);
+  SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(kCommandFilmstripOffset, BN_CLICKED), 0);
+  EXPECT_EQ(gPreviewToolMode, 0) << "the button toggles";
+
+  // A person clicks the tool-strip button, then presses on the preview.
+  SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(dialog_);
+  HWND button = GetDlgItem(dialog_, kCommandFilmstripOffset);
+  RECT r;
+  GetWindowRect(button, &r);
+  const POINT onButton = {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, onPreview = OnScreen(3.0, 4.5);
+  if (WindowFromPoint(onButton) != button || WindowFromPoint(onPreview) != control_)
+    GTEST_SKIP() << "another window covers the main window";
+  // The forced prescan posted after the press finds no room for a preview in this window and says so.
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  std::atomic<int> step{0};
+  std::thread person([&] {
+    for (POINT at : {onButton, onPreview}) {
+      SendMouse(0, at);
+      Sleep(150);
+      SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+      Sleep(150);
+      SendMouse(MOUSEEVENTF_LEFTUP, at);
+      // The window takes the click before the next one comes.
+      for (int waited = 0; waited < 10000 && gPreviewToolMode != (step == 0 ? kFilmstripOffsetMode : 0);
+           waited += 10)
+        Sleep(10);
+      ++step;
+    }
+  });
+  MSG message;
+  while (step < 2) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  person.join();
+  for (int waited = 0; prompts.Pending() && waited < 10000; waited += 10) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  EXPECT_EQ(prompts.Pending(), 0u) << "no prescan was posted";
+  EXPECT_EQ(gPreviewToolMode, 0);
+  const double pixel = 1.0 / pixelsPerInch_;
+  EXPECT_NEAR(gFilmstripOffsetPoint[0], 3.0, pixel);
+  EXPECT_NEAR(gFilmstripOffsetPoint[1], 4.5, pixel);
+  EXPECT_NEAR(gFilmstripOffsetPoint[2], pixel, 1e-3);
+  EXPECT_EQ(CountFrames(), 2) << "the press drew no frame";
+}
+
+TEST_F(MainWindowFrameEdit, ARealDragInsideTheCurrentFrameMovesIt) {
+  SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(dialog_);
+  const POINT from = OnScreen(2.0, 2.0), to = OnScreen(3.0, 2.5);
+  if (WindowFromPoint(from) != control_) GTEST_SKIP() << "another window covers the preview";
+  gPressTaken = false;
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE, NotePress, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  std::atomic<bool> done{false}, pressSeen{false};
+  std::thread person([&] {
+    SendMouse(0, from);
+    Sleep(150);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, from);
+    pressSeen = WaitFor(gPressTaken, 10000);
+    Sleep(300);
+    for (int i = 1; i <= 5; ++i) {
+      SendMouse(0, POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
+      Sleep(100);
+    }
+    Sleep(300);
+    SendMouse(MOUSEEVENTF_LEFTUP, to);
+    Sleep(300);
+    done = true;
+  });
+  MSG message;
+  while (!done) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  person.join();
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(pressSeen) << "the press never reached the window";
+  EXPECT_EQ(CountFrames(), 2) << "a move adds no frame";
+  const FrameRecord& f = FrameListHead()->frame;
+  const double pixels = 2.0 / pixelsPerInch_;
+  EXPECT_NEAR(f.originX, 2.0, pixels);
+  EXPECT_NEAR(f.originY, 1.5, pixels);
+  EXPECT_NEAR(f.width, 2.0, pixels);
 }

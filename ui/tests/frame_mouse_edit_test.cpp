@@ -284,6 +284,23 @@ TEST_F(FrameMouseEditTest, TheLineComesBackInInchesOfTheScanArea) {
   EXPECT_FALSE(DragPreviewLine(WinPoint{450, 100}, view, inches)) << "outside the preview";
 }
 
+TEST_F(FrameMouseEditTest, TheFilmstripOffsetTakesThePixelUnderAPressInsideThePreview) {
+  gPreviewToolMode = kFilmstripOffsetMode;
+  PressOnPreview(WinPoint{450, 100}, view);  // outside the control
+  EXPECT_EQ(gPreviewToolMode, 0);
+  for (double v : gFilmstripOffsetPoint) EXPECT_EQ(v, 0.0) << "nothing kept";
+  EXPECT_EQ(CountFrames(), 2);
+
+  gPreviewToolMode = kFilmstripOffsetMode;
+  PressOnPreview(WinPoint{200, 150}, view);
+  EXPECT_EQ(gPreviewToolMode, 0);
+  EXPECT_NEAR(gFilmstripOffsetPoint[0], 4.0, 1e-9);  // column 200 of 400 over 8 inches
+  EXPECT_NEAR(gFilmstripOffsetPoint[1], 3.0, 1e-9);
+  EXPECT_NEAR(gFilmstripOffsetPoint[2], 0.02, 1e-9);  // one pixel
+  EXPECT_NEAR(gFilmstripOffsetPoint[3], 0.02, 1e-9);
+  EXPECT_EQ(CountFrames(), 2) << "no frame is drawn";
+}
+
 TEST_F(FrameMouseEditTest, AZoomedDragOffersMoveOnly) {
   EXPECT_EQ(FrameDragEffects(), kDropEffectCopy | kDropEffectMove);
   gPreviewZoomed = true;

@@ -46,6 +46,7 @@
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/dialog_size_win32.h"
 #include "ui/shell/window_state_records.h"
+#include "ui/win32/scan_params_ole_win32.h"
 
 namespace {
 
@@ -451,6 +452,9 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
     case kCommandRotate:
       RotateCommand(dialog);
       return FALSE;
+    case kCommandFilmstripOffset:
+      gPreviewToolMode = gPreviewToolMode == kFilmstripOffsetMode ? 0 : kFilmstripOffsetMode;
+      return FALSE;
     case kCommandDeleteFrame:
       DeleteFrameCommand(dialog);
       return FALSE;
@@ -524,6 +528,30 @@ void InitMainDialogPanel(HWND dialog) {
   LayoutPreviewArea(dialog);
 }
 
+// The dialog takes frames' settings dropped from this or another window.
+void AcceptFrameDrops(HWND dialog) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  if (!target) return;
+  // Without OLE on this thread there are no drops.
+  if (FAILED(CoLockObjectExternal(target, TRUE, TRUE))) {
+    target->Release();
+    return;
+  }
+  gScanParamsDropTarget = target;
+  RegisterDragDrop(dialog, target);
+}
+
+void EndFrameDrops(HWND dialog) {
+  ScanParamsDropTarget* target = gScanParamsDropTarget;
+  if (!target) return;
+  gScanParamsDropTarget = nullptr;
+  RevokeDragDrop(dialog);
+  // The lock holds the last reference: unlocking deletes the target.
+  target->Release();
+  CoLockObjectExternal(target, FALSE, TRUE);
+}
+
 void MainDialogInit(HWND dialog) {
   LoadDialogPositions();
   RestoreDialogPosition(dialog, kMainDialogSlot);
@@ -595,11 +623,13 @@ void LayoutPreviewArea(HWND dialog) {
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
+      AcceptFrameDrops(dialog);
       gMainDialog = dialog;
       MainDialogInit(dialog);
       PostDeviceCommand(kCommandDevicePrescan, false);
       return TRUE;
     case WM_DESTROY:
+      EndFrameDrops(dialog);
       MainDialogDestroy(dialog);
       return FALSE;
     case WM_COMMAND:
