@@ -39,6 +39,8 @@
 //     --resize W H          (with --cancel) before Cancel, drag the source window's
 //                           bottom-right corner to W x H: the messages of the drag
 //                           (WM_SIZING, then the size it allowed)
+//     --turn N              (with --cancel) before Cancel, press the turn button N
+//                           times and print the window's place and size after each
 //     --field ID TEXT       (with --cancel) before Cancel, type TEXT into the edit
 //                           field ID of the source's window (its text set, as its
 //                           change notification tells the page) and print what
@@ -663,6 +665,7 @@ struct WindowActions {
   std::string openPath;
   std::string choosePath;  // the answer to the open-image dialog at MSG_ENABLEDS
   bool closeKey = false;  // Cancel by Ctrl+W instead of the button
+  int turns = 0;  // quarter turns by the tool strip's turn button before Cancel
   int fieldId = 0;  // an edit field typed into before Cancel (0: none)
   std::string fieldText;
   std::string snapshot;
@@ -731,6 +734,15 @@ void TypeIntoField(Host& host, HWND window, int id, const std::string& text) {
   std::printf("field %d: \"%s\"\n", id, shown);
 }
 
+// A press of the tool strip's turn button (turn 0: none); the window's place and size after it.
+void TurnInWindow(Host& host, HWND window, int turn) {
+  if (turn > 0) Press(host, window, 1221, false);
+  RECT r;
+  GetWindowRect(window, &r);
+  std::printf("source window: after turn %d at %ld,%ld, %ldx%ld\n", turn, r.left, r.top, r.right - r.left,
+              r.bottom - r.top);
+}
+
 void TakeSnapshot(HWND window, const WindowActions& actions) {
   if (window && !actions.snapshot.empty() && !WriteWindowSnapshot(window, actions.snapshot))
     Fail("the window snapshot", 0, 1);
@@ -752,6 +764,7 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
   HWND window = EnableInWindow(host, &ui);
   if (window && actions.resizeWidth > 0) ResizeInWindow(host, window, actions.resizeWidth, actions.resizeHeight);
   if (window && actions.fieldId != 0) TypeIntoField(host, window, actions.fieldId, actions.fieldText);
+  for (int turn = 0; window && actions.turns > 0 && turn <= actions.turns; ++turn) TurnInWindow(host, window, turn);
   TakeSnapshot(window, actions);
   if (window && actions.closeKey) {
     SetForegroundWindow(window);
@@ -1086,7 +1099,8 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: twainhost <data source> [--product NAME] [--manufacturer NAME] [--cycle] "
                          "[--loop N] [--transfer native|memory] [--batch] [--palette-scan] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
-                         "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--field ID TEXT] "
+                         "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
+                         "[--field ID TEXT] "
                          "[--files PATH] [--type NAME] "
                          "[--out PATH]\n");
     return 2;
@@ -1130,6 +1144,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--resize") == 0 && i + 2 < argc) {
       actions.resizeWidth = std::atoi(argv[++i]);
       actions.resizeHeight = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--turn") == 0 && hasValue) {
+      actions.turns = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--field") == 0 && i + 2 < argc) {
       actions.fieldId = std::atoi(argv[++i]);
       actions.fieldText = argv[++i];
