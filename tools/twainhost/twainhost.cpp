@@ -826,7 +826,18 @@ BOOL CALLBACK FindProgressWindow(HWND window, LPARAM found) {
   return FALSE;
 }
 
-// Takes the progress window as the screen shows it and reports where its picture lies in the snapshot.
+// Where an item of the progress window lies in its snapshot.
+void ReportProgressItem(HWND progress, int id, const char* name) {
+  RECT r, outer;
+  HWND item = GetDlgItem(progress, id);
+  GetClientRect(item, &r);
+  MapWindowPoints(item, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  GetWindowRect(progress, &outer);
+  std::printf("progress window: %s %ldx%ld at %ld,%ld\n", name, r.right - r.left, r.bottom - r.top,
+              r.left - outer.left, r.top - outer.top);
+}
+
+// Takes the progress window as the screen shows it and reports where its picture and Cancel button lie in the snapshot.
 void SnapshotProgressWindow() {
   HWND progress = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), FindProgressWindow, reinterpret_cast<LPARAM>(&progress));
@@ -834,13 +845,8 @@ void SnapshotProgressWindow() {
     Fail("the progress window shown during the transfer", 0, 1);
     return;
   }
-  RECT r, outer;
-  HWND picture = GetDlgItem(progress, 1117);
-  GetClientRect(picture, &r);
-  MapWindowPoints(picture, nullptr, reinterpret_cast<POINT*>(&r), 2);
-  GetWindowRect(progress, &outer);
-  std::printf("progress window: picture %ldx%ld at %ld,%ld\n", r.right - r.left, r.bottom - r.top,
-              r.left - outer.left, r.top - outer.top);
+  ReportProgressItem(progress, 1117, "picture");
+  ReportProgressItem(progress, 1119, "button");
   if (!WriteWindowSnapshot(progress, gProgressSnapshot)) Fail("the progress window snapshot", 0, 1);
 }
 
