@@ -1,7 +1,7 @@
 // The tone engine's own state (the working copy the tone tools edit and the
 // channel selection) and what it reads of the rest of the data source: the
 // current frame, the defaults record and the light source. The session binds
-// those once; until it does, the engine sees no frame, a zero defaults record
+// those at module attach; until then the engine sees no frame, a zero defaults record
 // and a reflective original.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "tone/tone_engine_state.h"
 #include "tone/tone_window_hooks.h"
 #include "ui/shell/preview_services.h"
 #include "ui/dialog_shell.h"
@@ -33,6 +34,8 @@ WinPoint PreviewPoint(double x, double y, bool orient) {
 }  // namespace
 
 void InstallUserInterfaceToneHooks() {
+  // The tables of the first prescan already need the session's gamma and light source.
+  BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &gLightSourceFlag});
   ToneWindowHooks hooks;
   hooks.previewImage = [](bool corrected) -> const DibHeader* { return corrected ? gPreviewDib : gPreviewBaseDib; };
   hooks.previewClientRect = [](bool) { return gPreviewClientRect; };

@@ -14,6 +14,8 @@ void ImageDocument::ResetImage() {
   pixels_ = nullptr;
   width_ = 0;
   height_ = 0;
+  dpi_x_ = 0;
+  dpi_y_ = 0;
   DeletePalette();
 }
 
@@ -36,6 +38,8 @@ int ImageDocument::CopyFrom(const ImageDocument& other) {
     std::memcpy(pixels_, other.pixels_, bytes);
     width_ = other.width_;
     height_ = other.height_;
+    dpi_x_ = other.dpi_x_;
+    dpi_y_ = other.dpi_y_;
     DeletePalette();
     return kImageOk;
   }
@@ -44,6 +48,8 @@ int ImageDocument::CopyFrom(const ImageDocument& other) {
   std::memcpy(copy, other.pixels_, bytes);
   ResetImage();
   Adopt(copy, other.width_, other.height_);
+  dpi_x_ = other.dpi_x_;
+  dpi_y_ = other.dpi_y_;
   return kImageOk;
 }
 

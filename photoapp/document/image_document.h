@@ -27,10 +27,12 @@ class ImageDocument : public Palette {
   PixelBuffer GetPixels() const { return pixels_; }
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
+  double GetDpiX() const { return dpi_x_; }
+  double GetDpiY() const { return dpi_y_; }
 
-  // A copy of the other's pixels in a block of its own (the one it has when
-  // that is of the same size); this document stays as it was when the block
-  // cannot be had.
+  // A copy of the other's pixels and resolution in a block of its own (the
+  // one it has when that is of the same size); this document stays as it was
+  // when the block cannot be had.
   int CopyFrom(const ImageDocument& other);
 
   // By the path's extension. An extension of no known type loads nothing and
@@ -83,4 +85,8 @@ class ImageDocument : public Palette {
   PixelBuffer pixels_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  // The loaded file's resolution in dots per inch (0 when it named none);
+  // copies keep it and saves write it where the format carries one.
+  double dpi_x_ = 0;
+  double dpi_y_ = 0;
 };

@@ -15,13 +15,50 @@ constexpr int kMetafileExtent = 100;
 
 bool IsMetafile(int type) { return type == kImageTypeWmf || type == kImageTypeEmf; }
 
-// The header-reading types read their header before the decode, then rewind.
-bool ReadHeaderAndRewind(ImageStream source, int type) {
+constexpr double kCmPerInch = 2.54;
+constexpr double kMetresPerInch = 0.0254;
+
+// Resolution units as each format names them.
+constexpr int kJpegPerInch = 1, kJpegPerCm = 2;
+constexpr int kTiffPerInch = 2, kTiffPerCm = 3;
+constexpr int kPngPerMetre = 1;
+
+struct DotsPerInch {
+  double x = 0;
+  double y = 0;
+};
+
+// Inches per the format's unit; 0 where the unit gives no size (an aspect ratio only).
+double InchesPerUnit(int type, int unit) {
+  if (type == kImageTypeJpeg) return unit == kJpegPerInch ? 1 : unit == kJpegPerCm ? 1 / kCmPerInch : 0;
+  if (type == kImageTypeTiff) return unit == kTiffPerInch ? 1 : unit == kTiffPerCm ? 1 / kCmPerInch : 0;
+  if (type == kImageTypePng) return unit == kPngPerMetre ? 1 / kMetresPerInch : 0;
+  return 0;
+}
+
+DotsPerInch FromFormat(int type, const ImageResolution& r) {
+  const double inches = InchesPerUnit(type, r.unit);
+  if (inches <= 0 || r.x_density <= 0 || r.y_density <= 0) return {};
+  return {r.x_density / inches, r.y_density / inches};
+}
+
+// The resolution in the format's own unit: dots per inch for JPEG and TIFF, per metre for PNG.
+ImageResolution ToFormat(int type, DotsPerInch dpi) {
+  const int unit = type == kImageTypeJpeg ? kJpegPerInch : type == kImageTypeTiff ? kTiffPerInch : kPngPerMetre;
+  const double inches = InchesPerUnit(type, unit);
+  return {static_cast<int>(dpi.x * inches + 0.5), static_cast<int>(dpi.y * inches + 0.5), unit};
+}
+
+// The header-reading types read their header (and the resolution it names) before the decode, then rewind.
+bool ReadHeaderAndRewind(ImageStream source, int type, DotsPerInch* dpi) {
   int width = 0, height = 0, bits = 0, color_type = 0, interlace = 0;
+  ImageResolution resolution = {};
   int read = 1;
-  if (type == kImageTypeJpeg) read = GetJpegFileInfo(source, &width, &height, &bits, nullptr);
-  if (type == kImageTypePng) read = GetPngFileInfo(source, &width, &height, &bits, &color_type, &interlace, nullptr);
-  if (type == kImageTypeTiff) read = GetTiffFileInfo(source, &width, &height, &bits, nullptr);
+  if (type == kImageTypeJpeg) read = GetJpegFileInfo(source, &width, &height, &bits, &resolution);
+  if (type == kImageTypePng)
+    read = GetPngFileInfo(source, &width, &height, &bits, &color_type, &interlace, &resolution);
+  if (type == kImageTypeTiff) read = GetTiffFileInfo(source, &width, &height, &bits, &resolution);
+  *dpi = FromFormat(type, resolution);
   return read && SeekStream(source, 0, 0);
 }
 
@@ -57,16 +94,20 @@ void SetSampling(bool improve) {
   }
 }
 
-int Encode(ImageStream sink, PixelBuffer pixels, int width, int height, int type, int quality, bool improve) {
+// A resolution the document does not know leaves the format's default.
+int Encode(ImageStream sink, PixelBuffer pixels, int width, int height, int type, int quality, bool improve,
+           DotsPerInch dpi) {
+  const ImageResolution resolution = ToFormat(type, dpi);
+  const ImageResolution* known = dpi.x > 0 && dpi.y > 0 ? &resolution : nullptr;
   switch (type) {
     case kImageTypeJpeg:
       SetSampling(improve);
-      return WriteJpegFile(sink, pixels, width, height, quality, 0, 24, nullptr);
+      return WriteJpegFile(sink, pixels, width, height, quality, 0, 24, known);
     case kImageTypePng:
-      return WritePngFile(sink, pixels, width, height, width * 3, 8, kTrueColours, nullptr, 2, kPngGamma, 0, nullptr);
+      return WritePngFile(sink, pixels, width, height, width * 3, 8, kTrueColours, nullptr, 2, kPngGamma, 0, known);
     case kImageTypeBmp: return WriteBmpFile(sink, pixels, width, height, 24, kTrueColours, nullptr, 0);
     case kImageTypePcx: return WritePcxFile(sink, pixels, width, height, 24, nullptr);
-    case kImageTypeTiff: return WriteTiffFile(sink, pixels, width, height, 24, nullptr, 1, nullptr);
+    case kImageTypeTiff: return WriteTiffFile(sink, pixels, width, height, 24, nullptr, 1, known);
     case kImageTypeTga: return WriteTgaFile(sink, pixels, width, height, 24, nullptr);
     case kImageTypeWmf: return WriteWmfFile(sink, pixels, width, height, 1);
     case kImageTypePsd: return WritePsdFile(sink, pixels, width, height, 24, nullptr);
@@ -101,10 +142,16 @@ int ImageDocument::LoadFileAs(const std::string& path, int type) {
 int ImageDocument::LoadByType(ImageStream source, int type) {
   ResetImage();
   if (!IsKnownType(type) || IsMetafile(type)) return kImageOk;
-  if (!ReadHeaderAndRewind(source, type)) return GetLastImageError();
+  DotsPerInch dpi;
+  if (!ReadHeaderAndRewind(source, type, &dpi)) return GetLastImageError();
   int width = 0, height = 0;
   PixelBuffer pixels = Decode(source, type, &width, &height);
-  return AdoptLoaded(pixels, width, height);
+  const int error = AdoptLoaded(pixels, width, height);
+  if (HasPixels()) {
+    dpi_x_ = dpi.x;
+    dpi_y_ = dpi.y;
+  }
+  return error;
 }
 
 int ImageDocument::AdoptLoaded(PixelBuffer pixels, int width, int height) {
@@ -128,7 +175,7 @@ int ImageDocument::SaveByType(const std::string& path, int type, int quality, bo
   ImageStream sink = OpenFileSink(path.c_str());
   if (!sink) return GetLastImageError();
   int error = kImageOk;
-  if (!Encode(sink, pixels_, width_, height_, type, quality, improve_sampling)) {
+  if (!Encode(sink, pixels_, width_, height_, type, quality, improve_sampling, DotsPerInch{dpi_x_, dpi_y_})) {
     error = GetLastImageError();
     if (error == kImageOk) error = kImageWriteFailed;
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Looks into the files the image document test saved: the PNG's gamma and
 layout, the TIFF's compression, the JPEG sampling factors and pixels (as the
-dependency build's djpeg decodes them), the WMF's placeable header.
+dependency build's djpeg decodes them), the resolution of resaved photos (as
+exiftool reads it), the WMF's placeable header.
 
 usage: check_saved_files.py <folder> <djpeg> [runner...]"""
 import os
@@ -65,6 +66,13 @@ def main():
                '%s sampling %s' % (name, [hex(f) for f in factors or []]))
         decoded = subprocess.run(runner + [djpeg, '-ppm', name + '.JPEG'], check=True, capture_output=True).stdout
         expect(decoded == open(name + '.ppm', 'rb').read(), name + ' pixels as djpeg decodes them')
+    # A 300-dpi photo saved again as JPEG and TIFF says 300 dpi to an independent reader.
+    for source in ('dpi_source_inch.jpg', 'dpi_source_cm.jpg', 'dpi_source.tif', 'dpi_source.png'):
+        for extension in ('.jpg', '.tif'):
+            name = 'resaved_' + source + extension
+            tags = subprocess.run(['exiftool', '-s3', '-XResolution', '-YResolution', '-ResolutionUnit', name],
+                                  capture_output=True, text=True).stdout.split()
+            expect(tags == ['300', '300', 'inches'], '%s resolution %s' % (name, tags))
     # The host build writes no metafiles (an empty file stays behind).
     if os.path.exists('roundtrip.wmf') and os.path.getsize('roundtrip.wmf'):
         expect(open('roundtrip.wmf', 'rb').read()[:4] == bytes.fromhex('d7cdc69a'), 'WMF placeable header')

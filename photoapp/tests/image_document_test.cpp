@@ -306,3 +306,66 @@ TEST(ImageDocument, FailedWritesAreReported) {
 }
 
 }  // namespace
+
+// A photo's resolution survives the program: loaded from each format that
+// carries one, kept by the pipeline's copies and written in the saved file's
+// own unit. The check script reads the saved JPEG and TIFF with exiftool.
+TEST(ImageDocument, SavesKeepTheLoadedResolution) {
+  ImageDocument pattern;
+  FillPattern(pattern, 20, 10);
+  struct Source {
+    const char* name;
+    int type;
+    ImageResolution resolution;
+  };
+  // 300 dpi in each format's unit; 118 dots per centimetre is 299.7 dpi: 300 per inch, 11800 per metre.
+  const Source sources[] = {{"dpi_source_inch.jpg", kImageTypeJpeg, {300, 300, 1}},
+                            {"dpi_source_cm.jpg", kImageTypeJpeg, {118, 118, 2}},
+                            {"dpi_source.tif", kImageTypeTiff, {300, 300, 2}},
+                            {"dpi_source.png", kImageTypePng, {11811, 11811, 1}}};
+  for (const Source& source : sources) {
+    ImageStream sink = OpenFileSink(source.name);
+    ASSERT_NE(sink, nullptr) << source.name;
+    const void* pixels = pattern.GetPixels();
+    const int written =
+        source.type == kImageTypeJpeg ? WriteJpegFile(sink, pixels, 20, 10, 90, 0, 24, &source.resolution)
+        : source.type == kImageTypeTiff ? WriteTiffFile(sink, pixels, 20, 10, 24, nullptr, 1, &source.resolution)
+                                        : WritePngFile(sink, pixels, 20, 10, 60, 8, 16777216, nullptr, 2, 0.345, 0,
+                                                       &source.resolution);
+    CloseFileSink(sink);
+    ASSERT_NE(written, 0) << source.name;
+
+    ImageDocument loaded, working;
+    ASSERT_EQ(loaded.LoadFile(source.name), kImageOk) << source.name;
+    EXPECT_NEAR(loaded.GetDpiX(), 300, 0.5) << source.name;
+    EXPECT_NEAR(loaded.GetDpiY(), 300, 0.5) << source.name;
+    ASSERT_EQ(working.CopyFrom(loaded), kImageOk);
+    for (const char* extension : {".jpg", ".tif", ".png"}) {
+      const std::string saved = std::string("resaved_") + source.name + extension;
+      const int type = ImageTypeFromExtension(extension);
+      ASSERT_EQ(working.SaveFile(saved, type, 85, false), kImageOk) << saved;
+      ImageStream back = OpenFileSource(saved.c_str());
+      ASSERT_NE(back, nullptr) << saved;
+      int width = 0, height = 0, bits = 0, colour = 0, interlace = 0;
+      ImageResolution read = {};
+      if (type == kImageTypeJpeg) GetJpegFileInfo(back, &width, &height, &bits, &read);
+      if (type == kImageTypeTiff) GetTiffFileInfo(back, &width, &height, &bits, &read);
+      if (type == kImageTypePng) GetPngFileInfo(back, &width, &height, &bits, &colour, &interlace, &read);
+      CloseFileSource(back);
+      const bool per_cm = source.type == kImageTypeJpeg && source.resolution.unit == 2;
+      const int per_metre = per_cm ? 11800 : 11811;
+      const ImageResolution wanted = type == kImageTypeJpeg   ? ImageResolution{300, 300, 1}
+                                     : type == kImageTypeTiff ? ImageResolution{300, 300, 2}
+                                                              : ImageResolution{per_metre, per_metre, 1};
+      EXPECT_EQ(read.x_density, wanted.x_density) << saved;
+      EXPECT_EQ(read.y_density, wanted.y_density) << saved;
+      EXPECT_EQ(read.unit, wanted.unit) << saved;
+    }
+  }
+  // A file that names no resolution gives none, and saves keep the format's default.
+  ImageDocument plain;
+  ASSERT_EQ(pattern.SaveFile("dpi_none.bmp", kImageTypeBmp, 0, false), kImageOk);
+  ASSERT_EQ(plain.LoadFile("dpi_none.bmp"), kImageOk);
+  EXPECT_EQ(plain.GetDpiX(), 0);
+  EXPECT_EQ(plain.GetDpiY(), 0);
+}

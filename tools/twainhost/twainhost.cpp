@@ -39,6 +39,8 @@
 //     --resize W H          (with --cancel) before Cancel, drag the source window's
 //                           bottom-right corner to W x H: the messages of the drag
 //                           (WM_SIZING, then the size it allowed)
+//     --turn N              (with --cancel) before Cancel, press the turn button N
+//                           times and print the window's place and size after each
 //     --field ID TEXT       (with --cancel) before Cancel, type TEXT into the edit
 //                           field ID of the source's window (its text set, as its
 //                           change notification tells the page) and print what
@@ -663,6 +665,7 @@ struct WindowActions {
   std::string openPath;
   std::string choosePath;  // the answer to the open-image dialog at MSG_ENABLEDS
   bool closeKey = false;  // Cancel by Ctrl+W instead of the button
+  int turns = 0;  // quarter turns by the tool strip's turn button before Cancel
   int fieldId = 0;  // an edit field typed into before Cancel (0: none)
   std::string fieldText;
   std::string snapshot;
@@ -731,6 +734,15 @@ void TypeIntoField(Host& host, HWND window, int id, const std::string& text) {
   std::printf("field %d: \"%s\"\n", id, shown);
 }
 
+// A press of the tool strip's turn button (turn 0: none); the window's place and size after it.
+void TurnInWindow(Host& host, HWND window, int turn) {
+  if (turn > 0) Press(host, window, 1221, false);
+  RECT r;
+  GetWindowRect(window, &r);
+  std::printf("source window: after turn %d at %ld,%ld, %ldx%ld\n", turn, r.left, r.top, r.right - r.left,
+              r.bottom - r.top);
+}
+
 void TakeSnapshot(HWND window, const WindowActions& actions) {
   if (window && !actions.snapshot.empty() && !WriteWindowSnapshot(window, actions.snapshot))
     Fail("the window snapshot", 0, 1);
@@ -752,6 +764,7 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
   HWND window = EnableInWindow(host, &ui);
   if (window && actions.resizeWidth > 0) ResizeInWindow(host, window, actions.resizeWidth, actions.resizeHeight);
   if (window && actions.fieldId != 0) TypeIntoField(host, window, actions.fieldId, actions.fieldText);
+  for (int turn = 0; window && actions.turns > 0 && turn <= actions.turns; ++turn) TurnInWindow(host, window, turn);
   TakeSnapshot(window, actions);
   if (window && actions.closeKey) {
     SetForegroundWindow(window);
@@ -813,7 +826,18 @@ BOOL CALLBACK FindProgressWindow(HWND window, LPARAM found) {
   return FALSE;
 }
 
-// Takes the progress window as the screen shows it and reports where its picture lies in the snapshot.
+// Where an item of the progress window lies in its snapshot.
+void ReportProgressItem(HWND progress, int id, const char* name) {
+  RECT r, outer;
+  HWND item = GetDlgItem(progress, id);
+  GetClientRect(item, &r);
+  MapWindowPoints(item, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  GetWindowRect(progress, &outer);
+  std::printf("progress window: %s %ldx%ld at %ld,%ld\n", name, r.right - r.left, r.bottom - r.top,
+              r.left - outer.left, r.top - outer.top);
+}
+
+// Takes the progress window as the screen shows it and reports where its picture and Cancel button lie in the snapshot.
 void SnapshotProgressWindow() {
   HWND progress = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), FindProgressWindow, reinterpret_cast<LPARAM>(&progress));
@@ -821,13 +845,8 @@ void SnapshotProgressWindow() {
     Fail("the progress window shown during the transfer", 0, 1);
     return;
   }
-  RECT r, outer;
-  HWND picture = GetDlgItem(progress, 1117);
-  GetClientRect(picture, &r);
-  MapWindowPoints(picture, nullptr, reinterpret_cast<POINT*>(&r), 2);
-  GetWindowRect(progress, &outer);
-  std::printf("progress window: picture %ldx%ld at %ld,%ld\n", r.right - r.left, r.bottom - r.top,
-              r.left - outer.left, r.top - outer.top);
+  ReportProgressItem(progress, 1117, "picture");
+  ReportProgressItem(progress, 1119, "button");
   if (!WriteWindowSnapshot(progress, gProgressSnapshot)) Fail("the progress window snapshot", 0, 1);
 }
 
@@ -1086,7 +1105,8 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: twainhost <data source> [--product NAME] [--manufacturer NAME] [--cycle] "
                          "[--loop N] [--transfer native|memory] [--batch] [--palette-scan] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
-                         "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--field ID TEXT] "
+                         "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
+                         "[--field ID TEXT] "
                          "[--files PATH] [--type NAME] "
                          "[--out PATH]\n");
     return 2;
@@ -1130,6 +1150,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--resize") == 0 && i + 2 < argc) {
       actions.resizeWidth = std::atoi(argv[++i]);
       actions.resizeHeight = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--turn") == 0 && hasValue) {
+      actions.turns = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--field") == 0 && i + 2 < argc) {
       actions.fieldId = std::atoi(argv[++i]);
       actions.fieldText = argv[++i];

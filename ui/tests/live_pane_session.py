@@ -6,7 +6,8 @@ usage: live_pane_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 The seeded folder's image is a generated 5600 x 3600 RGB TIFF with one frame over all of it. The test
 host presses Scan in the main window and pulls the image by memory transfer; once half the image has
 come it takes the source's progress window as the screen shows it. The picture area must show the rows
-read so far (many distinct colours), not an empty face, and the whole image must arrive.
+read so far (many distinct colours), not an empty face, the Cancel button its caption (the window is
+painted although the scan pumps no messages), and the whole image must arrive.
 """
 import os
 import re
@@ -55,7 +56,15 @@ def check_pane(shot, lines):
     _, _, rows = read_bmp(shot)
     colours = {pixel for row in rows[py:py + ph] for pixel in row[px:px + pw]}
     # An empty pane is one face colour; the generated rows give hundreds.
-    return [] if len(colours) >= 64 else [f'the picture area shows {len(colours)} colours: no live pane']
+    problems = [] if len(colours) >= 64 else [f'the picture area shows {len(colours)} colours: no live pane']
+    button = next((re.match(r'progress window: button (\d+)x(\d+) at (\d+),(\d+)', line) for line in lines
+                   if line.startswith('progress window: button')), None)
+    if not button:
+        return problems + ['the host did not report the progress window\'s button']
+    bw, bh, bx, by = map(int, button.groups())
+    # The caption's letters are dark; a button never painted shows the window's face alone.
+    dark = sum(1 for row in rows[by + 2:by + bh - 2] for pixel in row[bx + 2:bx + bw - 2] if max(pixel) < 96)
+    return problems + ([] if dark >= 10 else [f'the Cancel button shows no caption ({dark} dark pixels)'])
 
 
 def prepare_large(folder, bin_folder, runner):

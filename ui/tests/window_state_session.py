@@ -10,6 +10,9 @@ usage: window_state_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
    scan area's proportions): enabled again, the window opens there at that size.
 3. The window's corner dragged to 2000 x 2000, beyond the screen: the window stays within the work
    area, the preview grows keeping the scan area's proportions, and "DSiz" holds its new size.
+4. Four quarter turns by the tool strip's turn button: the turned window stays on the screen, the
+   second turn gives back the window's place and size before the first, the third those after the
+   first, and the fourth those before the first.
 """
 import glob
 import os
@@ -80,6 +83,25 @@ def check_resize(runner, folder, size):
     return problems
 
 
+def check_turns(runner, folder):
+    """Turns the preview four times; the problems."""
+    ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--cancel', '--turn', '4'])
+    rects = {}
+    for line in lines:
+        match = re.match(r'source window: after turn (\d) at (-?\d+),(-?\d+), (\d+)x(\d+)', line)
+        if match:
+            turn, *rect = map(int, match.groups())
+            rects[turn] = tuple(rect)
+    if not ok or sorted(rects) != [0, 1, 2, 3, 4]:
+        return ['fourth run: the host failed or reported no turns']
+    problems = [f'fourth run: after turn {turn} the window is {rects[turn]}, not {rects[turn - 2]} as after turn '
+                f'{turn - 2}' for turn in (2, 3, 4) if rects[turn] != rects[turn - 2]]
+    # The image is wider than high: turned, the preview and the window become higher.
+    if rects[1][0] < 0 or rects[1][1] < 0 or rects[1][3] <= rects[0][3]:
+        problems.append(f'fourth run: the turned window {rects[1]} is off the screen or not turned')
+    return problems
+
+
 def main():
     runner, bin_folder, folder, kept = session_arguments('zir_place_')
     problems = [] if prepare(folder, bin_folder, runner, channels=3, frames=1) else ['seeding failed']
@@ -122,6 +144,7 @@ def main():
                     if abs(size[1] - new_height) > 1 or abs(size[0] - new_width) > 2:
                         problems.append(f'second run: the preview is {size}, not the stored {new_width}x{new_height}')
                     problems += check_resize(runner, folder, size)
+                    problems += check_turns(runner, folder)
 
     finish(problems, folder, kept)
 

@@ -65,6 +65,15 @@ constexpr uint32_t kHoldPollMilliseconds = 10;
 WNDPROC gPreviewControlProc = nullptr;
 HCURSOR gPreviewClassCursor = nullptr;
 
+// The window's rectangle as it last was upright and turned by a quarter: a
+// turn back to an orientation the window has shown takes that rectangle
+// again, so that turning never walks the window across the screen.
+struct TurnPlacement {
+  RECT rect[2];
+  bool known[2];
+};
+TurnPlacement gTurnPlacement = {};
+
 HWND PreviewControl(HWND dialog) { return GetDlgItem(dialog, kPreviewControl); }
 
 DRect CurrentFrameRect() {
@@ -380,7 +389,15 @@ void RedrawPreviewAfterRotation(HWND dialog) {
 void RotateCommand(HWND dialog) {
   const bool oneMirror = (PreviewMirrorH() != 0) != (PreviewMirrorV() != 0);
   const int turns = IsKeyDown(kVirtualKeyShift) != oneMirror ? 3 : 1;
+  const int before = OrientationSwapAxes() ? 1 : 0;
+  GetWindowRect(dialog, &gTurnPlacement.rect[before]);
+  gTurnPlacement.known[before] = true;
   for (int i = 0; i < turns; ++i) RotatePreviewQuarter();
+  const int after = OrientationSwapAxes() ? 1 : 0;
+  if (gTurnPlacement.known[after]) {
+    const RECT& r = gTurnPlacement.rect[after];
+    SetWindowPos(dialog, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
+  }
   if (FrameRecord* frame = gCurrentFrame) {
     frame->mirrorH = PreviewMirrorH();
     frame->mirrorV = PreviewMirrorV();
@@ -556,6 +573,7 @@ void MainDialogInit(HWND dialog) {
   LoadDialogPositions();
   RestoreDialogPosition(dialog, kMainDialogSlot);
   LoadPreviewOrientation();
+  gTurnPlacement = TurnPlacement{};
   FreePreviewBuffers();
   gPreviewZoomed = false;
   DeleteAllFrames();

@@ -131,9 +131,10 @@ void ProgressSetBar(float fraction, int32_t n, int32_t of) {
   if (!gProgressWindow) return;
   HWND bar = GetDlgItem(gProgressWindow, kProgressBarItem);
   SendMessageA(bar, PBM_SETPOS, ProgressBarPosition(fraction), 0);
-  // Long operations pump no messages: the bar is painted now.
-  UpdateWindow(bar);
   SetItemTextIfChanged(gProgressWindow, kProgressCounterItem, ProgressCounterText(n, of).c_str());
+  // Long operations pump no messages: whatever of the window waits for
+  // painting (its face and texts when it is new, the bar, the counter) is painted now.
+  RedrawWindow(gProgressWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASENOW | RDW_ALLCHILDREN);
 }
 
 void ProgressClose() {
