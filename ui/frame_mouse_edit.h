@@ -64,6 +64,6 @@ WinRect DragFocusPointMarker(WinPoint press, WinRect line, FrameEditView& view);
 // given back in scan-area inches (x, y, width, height); false when the press
 // lies outside the preview.
 bool DragPreviewLine(WinPoint press, FrameEditView& view, double inches[4]);
-// What a left-button press at the point does in the frame, focus point, and
-// focus and white line modes.
+// What a left-button press at the point does: with Shift a fixed measuring
+// point; in the frame, focus point, and focus and white line modes their edits.
 void PressOnPreview(WinPoint press, FrameEditView& view);

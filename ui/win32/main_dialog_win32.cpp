@@ -44,6 +44,7 @@
 #include "ui/ui_state_records.h"
 #include "ui/shell/win32/dialog_placement.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
+#include "ui/shell/win32/channel_buttons_win32.h"
 #include "ui/shell/win32/dialog_size_win32.h"
 #include "ui/shell/window_state_records.h"
 
@@ -525,6 +526,7 @@ void InitMainDialogPanel(HWND dialog) {
 }
 
 void MainDialogInit(HWND dialog) {
+  LoadButtonBitmaps();
   LoadDialogPositions();
   RestoreDialogPosition(dialog, kMainDialogSlot);
   LoadPreviewOrientation();
@@ -555,6 +557,7 @@ void MainDialogDestroy(HWND dialog) {
   gPreviewControlProc = nullptr;
   gPreviewClassCursor = nullptr;
   gLayoutDone = false;
+  FreeButtonBitmaps();
   gMainDialog = nullptr;
 }
 
