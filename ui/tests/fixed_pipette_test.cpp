@@ -10,6 +10,7 @@
 #include "color/cmyk_tables.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
+#include "foundation/system.h"
 #include "frames/frame_list.h"
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
