@@ -157,8 +157,12 @@ void WriteColumn(HWND dialog, const int (&ids)[kFixedPointRows], uint8_t model, 
   for (int r = 0; r < readout.rows; ++r) WriteValue(dialog, ids[r], readout.values[r]);
 }
 
+// Set only when it changes: a new image resizes the static, which would
+// invalidate the window under it and paint again.
 void SetGamutMarker(HWND dialog, int point, bool outOfGamut) {
   HBITMAP bitmap = gWindow.gamutBitmaps[outOfGamut ? 0 : 1];
+  const int id = kFixedPointBlocks[point].gamut;
+  if (reinterpret_cast<HBITMAP>(SendDlgItemMessageA(dialog, id, STM_GETIMAGE, IMAGE_BITMAP, 0)) == bitmap) return;
   SendDlgItemMessageA(dialog, kFixedPointBlocks[point].gamut, STM_SETIMAGE, IMAGE_BITMAP,
                       reinterpret_cast<LPARAM>(bitmap));
 }
