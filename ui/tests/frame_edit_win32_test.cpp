@@ -405,6 +405,65 @@ TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
   ExpectCurrent(6.5, 0.5, 1.0, 1.0);
 }
 
+void SendKey(WORD key, DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
+// A person holds Shift and clicks the preview: a measuring point is pinned
+// there and the fixed-pipette window opens.
+TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWindow) {
+  const ModuleHandle module = GetModuleInstance();
+  SetModuleInstance(GetModuleHandleA(nullptr));
+  InstallUserInterfaceToneHooks();
+  SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(dialog_);
+  const POINT at = OnScreen(6.5, 5.0);
+  if (WindowFromPoint(at) != control_) GTEST_SKIP() << "another window covers the preview";
+  gPressTaken = false;
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE, NotePress, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  std::atomic<bool> done{false}, pressSeen{false}, shiftSeen{false};
+  std::thread person([&] {
+    SendMouse(0, at);
+    SendKey(VK_SHIFT, 0);
+    Sleep(150);
+    shiftSeen = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    pressSeen = WaitFor(gPressTaken, 10000);
+    Sleep(100);
+    SendMouse(MOUSEEVENTF_LEFTUP, at);
+    Sleep(100);
+    SendKey(VK_SHIFT, KEYEVENTF_KEYUP);
+    Sleep(200);
+    done = true;
+  });
+  MSG message;
+  while (!done) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  person.join();
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(pressSeen) << "the press never reached the window";
+  if (!shiftSeen) GTEST_SKIP() << "the display did not report the injected Shift key";
+  ASSERT_TRUE(gMarkedPoints[0].set) << "the Shift-click pinned no point";
+  EXPECT_NEAR(gMarkedPoints[0].x, 6.5, 1.0 / pixelsPerInch_);
+  EXPECT_NEAR(gMarkedPoints[0].y, 5.0, 1.0 / pixelsPerInch_);
+  EXPECT_EQ(CountFrames(), 2);  // no frame was drawn
+  EXPECT_NE(FixedPipetteWindow(), nullptr);
+  ClearFixedPipettePoints();
+  UpdateFixedPipetteWindow();
+  EXPECT_EQ(FixedPipetteWindow(), nullptr);
+  InstallToneWindowHooks(ToneWindowHooks{});
+  SetModuleInstance(module);
+}
+
 // The preview control's paints, each by the rectangle it had to paint.
 std::vector<RECT> gPaintedRects;
 WNDPROC gPaintingProc = nullptr;
