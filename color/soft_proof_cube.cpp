@@ -40,12 +40,8 @@ void ProofThroughSeparationTables(uint8_t* cube, uint8_t* cmyk) {
   if (SingleInk()) {
     ShowProofInk(cmyk, cube);
   } else {
-    // Planar rows: one row of kNodes pixels.
-    std::vector<uint8_t> black(static_cast<size_t>(kNodes) * 3), rgb(static_cast<size_t>(kNodes) * 3);
-    ProofCmykLine(cmyk, lab.data(), black.data(), kNodes, 4, 1, 1, kNodes);
-    ConvertLab16ToRgb8(lab.data(), rgb.data(), kNodes, 1, kNodes, 1, kNodes);
-    ConvertLab8ToRgb8(black.data(), 1, kNodes, false);
-    MultiplyRgb8Rows(rgb.data(), black.data(), 1, kNodes);
+    std::vector<uint8_t> rgb(static_cast<size_t>(kNodes) * 3);
+    ProofCmykInks(cmyk, rgb.data(), kNodes);
     for (int32_t n = 0; n < kNodes; ++n)
       for (int c = 0; c < 3; ++c) cube[3 * n + c] = rgb[static_cast<size_t>(c) * kNodes + n];
   }
@@ -53,6 +49,15 @@ void ProofThroughSeparationTables(uint8_t* cube, uint8_t* cmyk) {
 }
 
 }  // namespace
+
+void ProofCmykInks(const uint8_t* cmyk, uint8_t* rgb, int32_t count) {
+  std::vector<uint16_t> lab(static_cast<size_t>(count) * 3);
+  std::vector<uint8_t> black(static_cast<size_t>(count) * 3);
+  ProofCmykLine(cmyk, lab.data(), black.data(), count, 4, 1, 1, count);
+  ConvertLab16ToRgb8(lab.data(), rgb, count, 1, count, 1, count);
+  ConvertLab8ToRgb8(black.data(), 1, count, false);
+  MultiplyRgb8Rows(rgb, black.data(), 1, count);
+}
 
 void BuildSoftProofCube(MemHandle* out) {
   *out = NewCube8();

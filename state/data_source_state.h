@@ -39,10 +39,15 @@ struct ScanBandState {
 
 // A fixed measuring point pinned on the preview, kept in scan-area inches and
 // in pixels of the preview image (before its orientation).
+// The fixed-pipette window shows its measured colour (around the point, before
+// the frame's corrections) and the corrected one of the last measurement.
 struct MarkedPoint {
   bool set;
   double x, y;
   int32_t px, py;
+  bool measured;  // the colours below are valid
+  uint8_t measuredRgb[3];
+  uint8_t correctedRgb[3];
 };
 constexpr int kMarkedPointCount = 4;
 
@@ -69,6 +74,9 @@ struct DataSourceState {
   WindowRef jobManagerWindow = nullptr;
   WindowRef multiJobWindow = nullptr;
   WindowRef paletteFramePage = nullptr;  // the frame page the tone tools open over
+  WindowRef fixedPipetteWindow = nullptr;
+  WindowRef negativeToolWindow = nullptr;
+  uint8_t fixedPointsShown = 0;  // the fixed measuring points' window and markers are shown
   ScanBandState band = {};
   bool sixteenBitColorOption = false;  // colour management may run in the 16-bit intermediate stage
   uint16_t batchIndex = 0;             // frame in transfer and last frame of a batch; 0 outside one
@@ -88,6 +96,8 @@ extern DataSourceState gDataSourceState;
 inline WindowRef& gMainDialog = gDataSourceState.mainDialog;
 inline WindowRef& gMultiJobWindow = gDataSourceState.multiJobWindow;
 inline WindowRef& gPaletteFramePage = gDataSourceState.paletteFramePage;
+inline WindowRef& gFixedPipetteWindow = gDataSourceState.fixedPipetteWindow;
+inline WindowRef& gNegativeToolWindow = gDataSourceState.negativeToolWindow;
 inline AcceleratorRef (&gMainAccelerators)[2] = gDataSourceState.mainAccelerators;
 inline uint16_t& gSessionEnded = gDataSourceState.sessionEnded;
 inline ResolutionList& gResolutionList = gDataSourceState.resolutionList;

@@ -116,6 +116,12 @@ bool PointMarkerSet::SetMarkers(const uint8_t* kinds, const int32_t* points, int
   return true;
 }
 
+bool PointMarkerSet::SetMarker(int16_t index, uint8_t kind, double x, double y) {
+  if (!marker(index)) return false;
+  markers_[index] = PointMarker{kind, x, y};
+  return true;
+}
+
 void PointMarkerSet::InvalidateMarker(void* window, int16_t index) {
   WinRect rect;
   if (GetMarkerRect(index, true, nullptr, &rect)) InvalidateWindowRect(window, rect);

@@ -40,6 +40,8 @@ class PointMarkerSet {
   // n markers at points {x, y} in control pixels; false when n exceeds the
   // count or an argument is null.
   virtual bool SetMarkers(const uint8_t* kinds, const int32_t* points, int16_t n);
+  // Marker index at a place given as fractions of the preview; false for a bad index.
+  bool SetMarker(int16_t index, uint8_t kind, double x, double y);
   // Invalidates the marker's rectangle in the preview control window.
   virtual void InvalidateMarker(void* window, int16_t index);
 

@@ -6,6 +6,7 @@
 ToneBlock gToneWorkingCopy;
 uint8_t gToneChannelMask = kToneMaskMaster;
 uint8_t gGreyChannelChoice = 0;
+uint16_t gHoveredGradationPoint = kNoHoveredGradationPoint;
 
 namespace {
 

@@ -19,6 +19,10 @@ extern uint8_t gToneChannelMask;
 // Where grey comes from in a colour source: 0 the average of the three
 // channels, 1 to 3 red, green, blue.
 extern uint8_t gGreyChannelChoice;
+// The gradation point under the cursor, shared by the gradation and expert
+// dialogs; kNoHoveredGradationPoint when none is.
+extern uint16_t gHoveredGradationPoint;
+constexpr uint16_t kNoHoveredGradationPoint = 0x8300;
 
 constexpr uint8_t kToneMaskMaster = 1;
 constexpr uint8_t kToneMaskAllColors = 14;

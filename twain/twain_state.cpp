@@ -10,10 +10,8 @@
 #include "output/output_hooks_install.h"
 #include "readers/file_thumbnail_source.h"
 #include "sharpen/film_profiles.h"
-#include "twain/colour_services.h"
 #include "twain/platform.h"
 #include "twain/session_services_install.h"
-#include "ui/densitometer_readout.h"
 #include "ui/dialog_shell.h"
 #include "ui/job_hooks_install.h"
 #include "ui/negative_preview_install.h"
@@ -71,12 +69,6 @@ bool OnModuleAttach(ModuleRef instance) {
     InstallBuiltinFilmProfiles();
   });
   InstallFilmProfileReload(FixUpLoadedFrames);
-  ReadoutConversions readouts;
-  readouts.rgbToLab = RgbToLabReadout;
-  readouts.rgbToHsl = RgbToHslReadout;
-  readouts.rgbToCmyk = RgbToCmykReadout;
-  readouts.labToLch = LabToLchReadout;
-  InstallReadoutConversions(readouts);
   gAppIdentity.Id = 0;
   FillSourceIdentity(&gSourceIdentity);
   return true;

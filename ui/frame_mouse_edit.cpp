@@ -16,6 +16,7 @@
 #include "tone/tone_working_copy.h"
 #include "ui/frame_drag_drop.h"
 #include "ui/main_commands.h"
+#include "ui/marked_points.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/preview_cursor.h"
@@ -32,6 +33,7 @@ constexpr int kVirtualKeyShift = 0x10;
 constexpr uint16_t kCursorFree = 124, kCursorUpDown = 125, kCursorSideways = 126;
 constexpr int32_t kFocusPointMode = 9;
 constexpr int32_t kFocusLineMode = 10;
+constexpr int32_t kFilmstripOffsetMode = 12;
 constexpr int32_t kWhiteLineMode = 11;
 
 WinRect ToWinRect(const Rect16& r) { return WinRect{r.left, r.top, r.right, r.bottom}; }
@@ -368,6 +370,9 @@ bool SetFilmstripOffsetPoint(WinPoint press) {
 }
 
 void PressOnPreview(WinPoint press, FrameEditView& view) {
+  // Shift pins a fixed measuring point, except in the pick and filmstrip modes.
+  if (IsKeyDown(kVirtualKeyShift) && gPreviewToolMode != kPipetteToolMode && gPreviewToolMode != kFilmstripOffsetMode)
+    return PlaceFixedPoint(press, view);
   // A field typed into moments ago is put back first; the press does nothing else.
   if (!FlushPendingFieldEdit()) return;
   if (gPreviewToolMode == kPipetteToolMode) return ApplyPreviewPipette(press, view);

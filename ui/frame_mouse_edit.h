@@ -67,6 +67,7 @@ bool DragPreviewLine(WinPoint press, FrameEditView& view, double inches[4]);
 // Filmstrip offset mode: the one-pixel rectangle at the press, in scan-area
 // inches, becomes the filmstrip offset point; false outside the preview.
 bool SetFilmstripOffsetPoint(WinPoint press);
-// What a left-button press at the point does in the frame, focus point,
-// focus and white line, and filmstrip offset modes.
+// What a left-button press at the point does: with Shift a fixed measuring
+// point; in the frame, focus point, focus and white line, and filmstrip
+// offset modes their edits.
 void PressOnPreview(WinPoint press, FrameEditView& view);

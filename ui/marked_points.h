@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "foundation/geometry.h"
+
+class FrameEditView;
+
 // Every point at once instead of one index.
 constexpr uint16_t kAllMarkedPoints = 0xFFFF;
 
@@ -17,3 +21,10 @@ int FirstFreeMarkedPoint();
 // free point, and the fixed-pipette window follows; a beep, and no point,
 // without a preview image or a free point.
 void PlaceExtremeFixedPoint(bool brightest);
+// Shift-click on the preview (control coordinates): on a point's marker the
+// point follows the mouse once it has moved 4 pixels, or is deleted when the
+// button comes up without movement (the later points move down one place);
+// elsewhere the first free point takes the click. A beep, and no point,
+// without a preview image or a free point. Afterwards the preview shows the
+// markers and the fixed-pipette window follows.
+void PlaceFixedPoint(WinPoint press, FrameEditView& view);

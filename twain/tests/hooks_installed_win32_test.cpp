@@ -21,7 +21,6 @@
 #include "sharpen/negative_preview.h"
 #include "tone/tone_window_hooks.h"
 #include "twain/twain_state.h"
-#include "ui/densitometer_readout.h"
 #include "ui/main_commands.h"
 
 namespace {
@@ -33,7 +32,6 @@ HookRecordView (*const kHookRecords[])() = {
     FilmProfileReloadHookRecord, NegativePreviewHookRecord,     ToneWindowHookRecord,
     MaskZoomHookRecord,         SessionUserInterfaceHookRecord,
     MultiScanHookRecord,        JobWindowHookRecord,            MainWindowHookRecord,
-    ReadoutConversionsHookRecord,
 };
 
 TEST(ModuleAttach, InstallsEveryHook) {

@@ -5,7 +5,7 @@
 #include "records/defaults_block.h"
 #include "session/tests/scan_test_support.h"
 #include "state/data_source_state.h"
-#include "twain/colour_services.h"
+#include "ui/shell/colour_readouts.h"
 
 namespace {
 

@@ -38,6 +38,8 @@
 #include "ui/preview_pipette.h"
 #include "ui/tone_hooks_install.h"
 #include "tone/tone_window_hooks.h"
+#include "tone/fixed_pipette_window.h"
+#include "tone/ui/fixed_pipette_window_win32.h"
 #include "ui/tests/frame_list_fixture.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "ui/win32/general_page_win32.h"
@@ -408,6 +410,65 @@ TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
   ExpectCurrent(6.5, 0.5, 1.0, 1.0);
 }
 
+void SendKey(WORD key, DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
+// A person holds Shift and clicks the preview: a measuring point is pinned
+// there and the fixed-pipette window opens.
+TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWindow) {
+  const ModuleHandle module = GetModuleInstance();
+  SetModuleInstance(GetModuleHandleA(nullptr));
+  InstallUserInterfaceToneHooks();
+  SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(dialog_);
+  const POINT at = OnScreen(6.5, 5.0);
+  if (WindowFromPoint(at) != control_) GTEST_SKIP() << "another window covers the preview";
+  gPressTaken = false;
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE, NotePress, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  std::atomic<bool> done{false}, pressSeen{false}, shiftSeen{false};
+  std::thread person([&] {
+    SendMouse(0, at);
+    SendKey(VK_SHIFT, 0);
+    Sleep(150);
+    shiftSeen = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    pressSeen = WaitFor(gPressTaken, 10000);
+    Sleep(100);
+    SendMouse(MOUSEEVENTF_LEFTUP, at);
+    Sleep(100);
+    SendKey(VK_SHIFT, KEYEVENTF_KEYUP);
+    Sleep(200);
+    done = true;
+  });
+  MSG message;
+  while (!done) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  person.join();
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(pressSeen) << "the press never reached the window";
+  if (!shiftSeen) GTEST_SKIP() << "the display did not report the injected Shift key";
+  ASSERT_TRUE(gMarkedPoints[0].set) << "the Shift-click pinned no point";
+  EXPECT_NEAR(gMarkedPoints[0].x, 6.5, 1.0 / pixelsPerInch_);
+  EXPECT_NEAR(gMarkedPoints[0].y, 5.0, 1.0 / pixelsPerInch_);
+  EXPECT_EQ(CountFrames(), 2);  // no frame was drawn
+  EXPECT_NE(FixedPipetteWindow(), nullptr);
+  ClearFixedPipettePoints();
+  UpdateFixedPipetteWindow();
+  EXPECT_EQ(FixedPipetteWindow(), nullptr);
+  InstallToneWindowHooks(ToneWindowHooks{});
+  SetModuleInstance(module);
+}
+
 // The preview control's paints, each by the rectangle it had to paint.
 std::vector<RECT> gPaintedRects;
 WNDPROC gPaintingProc = nullptr;
@@ -652,6 +713,75 @@ TEST_F(MainWindowFrameEdit, ShiftOverTheExtremesButtonShowsItsHalfsCursorAndACli
   SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1224, BN_CLICKED), 0);
   EXPECT_FALSE(gMarkedPoints[2].set);
   EXPECT_TRUE(system->beeps.empty());
+  SetModuleInstance(module);
+}
+
+// Shift-clicks on the preview pin measuring points: the first opens the
+// fixed-pipette window (its hook first), a click on "#3" makes point 3
+// current in red, "Grau" shows one row, an unchanged refresh rewrites
+// nothing, and Cancel clears the points, closes the window and removes the hook.
+TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
+  const ModuleHandle module = GetModuleInstance();
+  SetModuleInstance(GetModuleHandleA(nullptr));
+  InstallUserInterfaceToneHooks();
+  for (double x : {0.5, 2.5, 4.5}) {
+    ScopedScriptedSystem system;
+    system->keysDown = {kVirtualKeyLeftButton, VK_SHIFT};
+    system->inputSteps.push_back({WinPoint{0, 0}, {VK_SHIFT}});
+    const POINT press = InControl(x, 5.0);
+    SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(press.x, press.y));
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(gMarkedPoints[i].set) << i;
+  HWND window = FixedPipetteWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(static_cast<HWND>(gFixedPipetteWindow), window);
+  EXPECT_NE(FixedPipetteHook(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+  char caption[64];
+  GetWindowTextA(window, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Fixierte Pipette");
+  // Point 3's block shows, point 4's does not; RGB has three rows.
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 1467)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 1468)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 1514)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 1515)));
+  // The measured colour of point 1: the ramp at its place.
+  char text[32];
+  GetDlgItemTextA(window, 1444, text, sizeof text);
+  EXPECT_EQ(std::atoi(text), gMarkedPoints[0].measuredRgb[0]);
+
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(1467, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, 1467)));
+  EXPECT_EQ(CurrentFixedPoint(), 2);
+  HDC dc = GetDC(window);
+  const LRESULT brush = SendMessageA(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                     reinterpret_cast<LPARAM>(GetDlgItem(window, 1467)));
+  EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+  EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_MENU)));
+  ReleaseDC(window, dc);
+
+  // "Grau" from point 3's menu: one label and one value per column.
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(10445, 0), 0);
+  EXPECT_EQ(gDefaults.bytes[1916], 5);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 1512)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 1513)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 1529)));
+  // A click on another control of the block steps the model on: grey -> LCH.
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(1520, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, 1520)));
+  EXPECT_EQ(gDefaults.bytes[1916], 6);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 1514)));
+
+  // Nothing changed: a refresh leaves every field as it is.
+  SetDlgItemTextA(window, 1452, "x");
+  RefreshFixedPipetteReadouts();
+  GetDlgItemTextA(window, 1452, text, sizeof text);
+  EXPECT_STREQ(text, "x");
+
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(FixedPipetteWindow(), nullptr);
+  EXPECT_EQ(FixedPipetteHook(), nullptr);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(gMarkedPoints[i].set) << i;
+  InstallToneWindowHooks(ToneWindowHooks{});
   SetModuleInstance(module);
 }
 

@@ -9,7 +9,9 @@
 #include "foundation/scripted_system.h"
 #include "records/frame_record.h"
 #include "state/data_source_state.h"
-#include "ui/densitometer_readout.h"
+#include "state/module_state.h"
+#include "ui/shell/colour_readouts.h"
+#include "ui/shell/densitometer_readout.h"
 #include "ui/feeder_count.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/palette_button_faces.h"
@@ -136,51 +138,33 @@ TEST(FeederCountTest, TheTypedCountIsLimitedTo0To9999) {
   }
 }
 
-// Stand-in readouts that show which conversion was asked.
-bool FakeLab(const uint8_t rgb[3], uint8_t lab[3]) {
-  lab[0] = static_cast<uint8_t>(rgb[0] / 3);
-  lab[1] = 138;
-  lab[2] = 118;
-  return true;
-}
-bool FakeHsl(const uint8_t rgb[3], int16_t hsl[3]) {
-  hsl[0] = 200;
-  hsl[1] = rgb[1];
-  hsl[2] = 7;
-  return false;
-}
-bool FakeCmyk(const uint8_t rgb[3], uint8_t cmyk[4], uint8_t* outOfGamut) {
-  for (int i = 0; i < 3; ++i) cmyk[i] = static_cast<uint8_t>(255 - rgb[i]);
-  cmyk[3] = 51;
-  *outOfGamut = 1;
-  return true;
-}
-void FakeLch(uint8_t lightness, int8_t a, int8_t b, uint8_t* l, uint8_t* chroma, uint16_t* hue) {
-  *l = lightness;
-  *chroma = static_cast<uint8_t>(a - b);
-  *hue = 321;
-}
-
+// Without the host's colour services every model takes the local conversion
+// of the readouts.
 TEST(DensitometerReadoutTest, EachModelShowsItsValues) {
-  ReadoutConversions conversions;
-  conversions.rgbToLab = FakeLab;
-  conversions.rgbToHsl = FakeHsl;
-  conversions.rgbToCmyk = FakeCmyk;
-  conversions.labToLch = FakeLch;
-  InstallReadoutConversions(conversions);
+  gSession = nullptr;
+  const float basis[9] = {1.8f, 0.625f, 0.34f, 0.28f, 0.595f, 0.155f, 0.07f, 0.3127f, 0.3290f};
+  std::memcpy(&gDefaults.bytes[kDefaultDisplayGamma.offset], basis, sizeof basis);
   const uint8_t rgb[3] = {30, 128, 250};
+  uint8_t lab[3];
+  RgbToLabReadout(rgb, lab);
+  int16_t hsl[3];
+  RgbToHslReadout(rgb, hsl);
+  uint8_t lightness, chroma;
+  uint16_t hue;
+  LabToLchReadout(lab[0], static_cast<int8_t>(lab[1] - 128), static_cast<int8_t>(lab[2] - 128), &lightness, &chroma,
+                  &hue);
   struct Case {
     uint8_t model;
     int count;
     int32_t values[4];
   } cases[] = {
       {kReadoutRgb, 3, {30, 128, 250}},
-      {kReadoutCmyk, 4, {88, 49, 1, 20}},  // (255 - v) x 100 / 255 truncated, black 51 -> 20
-      {kReadoutLab, 3, {10, 10, -10}},
+      {kReadoutCmyk, 4, {88, 49, 1, 0}},  // (255 - v) x 100 / 255 truncated, no black
+      {kReadoutLab, 3, {lab[0], lab[1] - 128, lab[2] - 128}},
       {kReadoutCmy, 3, {88, 49, 1}},
-      {kReadoutHsl, 3, {200, 128, 7}},
+      {kReadoutHsl, 3, {hsl[0], hsl[1], hsl[2]}},
       {kReadoutGrey, 1, {47}},             // (765 - 408) x 100 / 765 = 46.67, + 0.5
-      {kReadoutLch, 3, {10, 20, 321}},
+      {kReadoutLch, 3, {lightness, chroma, hue}},
   };
   for (const Case& c : cases) {
     const ReadoutValues out = ReadoutOfColour(c.model, rgb);
@@ -188,9 +172,10 @@ TEST(DensitometerReadoutTest, EachModelShowsItsValues) {
     for (int i = 0; i < c.count; ++i) EXPECT_EQ(out.values[i], c.values[i]) << int(c.model) << " value " << i;
   }
   const ReadoutValues cmyk = ReadoutOfColour(kReadoutCmyk, rgb);
-  EXPECT_EQ(cmyk.totalInk, 88 + 49 + 1 + 20);
-  EXPECT_TRUE(cmyk.outOfGamut);
-  InstallReadoutConversions(ReadoutConversions{});
+  EXPECT_EQ(cmyk.totalInk, 88 + 49 + 1);
+  EXPECT_FALSE(cmyk.outOfGamut);
+  EXPECT_EQ(hsl[0], 213);  // the local HSL: hue of (30, 128, 250)
+  std::memset(&gDefaults.bytes[kDefaultDisplayGamma.offset], 0, sizeof basis);
 }
 
 TEST(DensitometerReadoutTest, GreyRoundsHalfUp) {

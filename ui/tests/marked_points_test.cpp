@@ -66,7 +66,7 @@ TEST_F(MarkedPoints, ConvertBetweenInchesAndPreviewPixels) {
 }
 
 TEST_F(MarkedPoints, OneIndexConvertsOnePointAndTheAllIndexEvery) {
-  for (MarkedPoint& p : gMarkedPoints) p = MarkedPoint{true, 4.0, 3.0, -1, -1};
+  for (MarkedPoint& p : gMarkedPoints) p = MarkedPoint{true, 4.0, 3.0, -1, -1, false, {}, {}};
   MarkedPointsToPreview(1);
   EXPECT_EQ(gMarkedPoints[0].px, -1);
   EXPECT_EQ(gMarkedPoints[1].px, 200);

@@ -5,6 +5,8 @@
 #include "frames/frame_outline_style.h"
 #include "frames/ui/frame_outline_win32.h"
 #include "session/preview_store.h"
+#include "state/data_source_state.h"
+#include "tone/fixed_point_markers.h"
 #include "tone/point_marker_set.h"
 #include "tone/tone_curve.h"
 #include "ui/palette_state.h"
@@ -67,6 +69,14 @@ void DrawPipettePointMarkers(HWND control, const FrameRecord& frame) {
   for (int16_t i = 0; i < markers.count(); ++i) markers.DrawMarker(control, i);
 }
 
+// While the fixed points are shown: their markers, bitmaps 424-427.
+void DrawFixedPointMarkers(HWND control) {
+  if (!gDataSourceState.fixedPointsShown) return;
+  PointMarkerSet markers(kFixedPointMarkerIds, kFixedPointMarkerCount);
+  LoadFixedPointMarkers(markers);
+  for (int16_t i = 0; i < markers.count(); ++i) markers.DrawMarker(control, i);
+}
+
 }  // namespace
 
 SIZE FocusMarkerBitmapSize() { return MarkerSize(kFocusMarkerBitmap); }
@@ -89,6 +99,7 @@ void DrawAllFrames(HWND previewControl, HDC dc) {
   const FrameListNode* head = FrameListHead();
   if (!head || !previewControl) return;
   DrawPipettePointMarkers(previewControl, head->frame);
+  DrawFixedPointMarkers(previewControl);
   HDC own = dc ? dc : GetDC(previewControl);
   DrawOutline(own, head->frame, gCurrentFrameStyle);
   DrawFrameFocusMarker(own, head->frame);

@@ -44,6 +44,7 @@
 #include "ui/ui_state_records.h"
 #include "ui/shell/win32/dialog_placement.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
+#include "ui/shell/win32/channel_buttons_win32.h"
 #include "ui/shell/win32/dialog_size_win32.h"
 #include "ui/shell/window_state_records.h"
 #include "ui/win32/scan_params_ole_win32.h"
@@ -570,6 +571,7 @@ void EndFrameDrops(HWND dialog) {
 }
 
 void MainDialogInit(HWND dialog) {
+  LoadButtonBitmaps();
   LoadDialogPositions();
   RestoreDialogPosition(dialog, kMainDialogSlot);
   LoadPreviewOrientation();
@@ -601,6 +603,7 @@ void MainDialogDestroy(HWND dialog) {
   gPreviewControlProc = nullptr;
   gPreviewClassCursor = nullptr;
   gLayoutDone = false;
+  FreeButtonBitmaps();
   gMainDialog = nullptr;
 }
 

@@ -13,12 +13,14 @@ HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
 }  // namespace
 
-// Windows that later parts add (palettes, densitometer, pipette, negative
-// tool) are 0 until they exist.
+// Windows that later parts add (palettes, densitometer) are 0 until they
+// exist; so is every window while it is closed.
 int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
   for (HWND& w : list) w = nullptr;
   list[kToolMainDialog] = static_cast<HWND>(gMainDialog);
   list[kToolJobManager] = static_cast<HWND>(gJobManagerWindow);
+  list[kToolFixedPipette] = static_cast<HWND>(gFixedPipetteWindow);
+  list[kToolNegativeTool] = static_cast<HWND>(gNegativeToolWindow);
   // Without the guided palette's object its slot is left out of the list.
   return ToolWindowCount(false);
 }
@@ -96,3 +98,9 @@ void EnableToolWindows(bool enable) {
     if (list[i] && (IsWindowEnabled(list[i]) != 0) != enable) EnableWindow(list[i], enable);
 }
 
+
+void RefreshNegativeToolWindow() {
+  HWND list[kToolWindowCapacity];
+  ListToolWindows(list);
+  if (list[kToolNegativeTool]) SendMessageA(list[kToolNegativeTool], kRefreshNegativeToolMessage, 0, 0);
+}

@@ -16,3 +16,9 @@ BOOL RegisterDialogClasses();
 int ListToolWindows(HWND (&list)[kToolWindowCapacity]);
 // The non-zero tool windows, the main dialog last when asked for.
 int CollectToolWindows(HWND* out, int capacity, bool withMain);
+
+// The negative tool's private message: show the frame's film settings again.
+constexpr UINT kRefreshNegativeToolMessage = WM_APP + 0x163;
+// Tools below the negative tool ask it to refresh after a change; nothing is
+// sent while the tool-window list holds no negative tool window.
+void RefreshNegativeToolWindow();

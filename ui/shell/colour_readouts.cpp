@@ -1,4 +1,4 @@
-#include "twain/colour_services.h"
+#include "ui/shell/colour_readouts.h"
 
 #include <cmath>
 

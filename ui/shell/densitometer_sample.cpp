@@ -1,4 +1,4 @@
-#include "ui/densitometer_sample.h"
+#include "ui/shell/densitometer_sample.h"
 
 #include "foundation/global_dib.h"
 #include "foundation/orientation_maps.h"

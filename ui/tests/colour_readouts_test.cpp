@@ -8,7 +8,7 @@
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tools/host_colour/host_colour_services.h"
-#include "twain/colour_services.h"
+#include "ui/shell/colour_readouts.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "foundation/hook_record.h"
 
 enum ReadoutModel : uint8_t {
   kReadoutRgb = 0,
@@ -17,18 +16,6 @@ enum ReadoutModel : uint8_t {
   kReadoutLch = 6,
 };
 
-// The session's colour readouts, which the TWAIN side installs at attach
-// (they ask the host's colour services, with fallbacks of their own).
-struct ReadoutConversions {
-  bool (*rgbToLab)(const uint8_t rgb[3], uint8_t lab[3]) = nullptr;
-  bool (*rgbToHsl)(const uint8_t rgb[3], int16_t hsl[3]) = nullptr;
-  bool (*rgbToCmyk)(const uint8_t rgb[3], uint8_t cmyk[4], uint8_t* outOfGamut) = nullptr;
-  void (*labToLch)(uint8_t lightness, int8_t a, int8_t b, uint8_t* outLightness, uint8_t* chroma,
-                   uint16_t* hue) = nullptr;
-};
-void InstallReadoutConversions(const ReadoutConversions& conversions);
-HookRecordView ReadoutConversionsHookRecord();
-
 struct ReadoutValues {
   int32_t values[4];
   int count;            // 1 grey, 3 most models, 4 CMYK
@@ -36,7 +23,11 @@ struct ReadoutValues {
   bool outOfGamut;      // CMYK: the colour lies outside the output gamut
 };
 
+// The values of the model for the colour; CMYK from the separation tables
+// when loaded, else the host's colour services.
 ReadoutValues ReadoutOfColour(uint8_t model, const uint8_t rgb[3]);
+// The CMYK values of four ink levels (0 no ink) in percent, and their sum.
+ReadoutValues ReadoutOfInks(const uint8_t cmyk[4], bool outOfGamut);
 
 // True when the fields must be written: the model, the options dialog's open
 // state or one of the three colours differs from the last call (which is then remembered).
