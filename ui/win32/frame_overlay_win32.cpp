@@ -4,6 +4,7 @@
 #include "frames/frame_list.h"
 #include "frames/frame_outline_style.h"
 #include "frames/ui/frame_outline_win32.h"
+#include "frames/ui/mask_tools_win32.h"
 #include "session/preview_store.h"
 #include "tone/point_marker_set.h"
 #include "tone/tone_curve.h"
@@ -13,9 +14,6 @@
 #include "ui/preview_geometry.h"
 
 namespace {
-
-// The animated style of the current frame's marching outline.
-uint16_t gCurrentFrameStyle = 0;
 
 void DrawOutline(HDC dc, const FrameRecord& frame, uint16_t style) {
   const Rect16 r = FrameToPreviewRect(frame.originX, frame.originY, frame.width, frame.height, true, nullptr);
@@ -73,15 +71,14 @@ SIZE FocusMarkerBitmapSize() { return MarkerSize(kFocusMarkerBitmap); }
 
 void InvertFocusMarkerAt(HDC dc, int x, int y) { BlitBitmapResource(dc, kFocusMarkerBitmap, x, y, kInvertUnderBlack); }
 
-uint16_t CurrentFrameAnimatedStyle() { return gCurrentFrameStyle; }
-
 void AnimateCurrentFrameOutline(HWND previewControl) {
   const FrameListNode* head = FrameListHead();
   if (!head || !previewControl) return;
   HDC dc = GetDC(previewControl);
-  DrawOutline(dc, head->frame, gCurrentFrameStyle);
-  gCurrentFrameStyle = static_cast<uint16_t>((gCurrentFrameStyle + 1) % 8);
-  DrawOutline(dc, head->frame, gCurrentFrameStyle);
+  DrawOutline(dc, head->frame, CurrentFrameAnimatedStyle());
+  StepCurrentFrameAnimatedStyle();
+  DrawOutline(dc, head->frame, CurrentFrameAnimatedStyle());
+  DrawMaskOnPreview(GetParent(previewControl), head->frame.maskName, false, dc);
   ReleaseDC(previewControl, dc);
 }
 
@@ -90,7 +87,8 @@ void DrawAllFrames(HWND previewControl, HDC dc) {
   if (!head || !previewControl) return;
   DrawPipettePointMarkers(previewControl, head->frame);
   HDC own = dc ? dc : GetDC(previewControl);
-  DrawOutline(own, head->frame, gCurrentFrameStyle);
+  DrawOutline(own, head->frame, CurrentFrameAnimatedStyle());
+  DrawMaskOnPreview(GetParent(previewControl), head->frame.maskName, false, own);
   DrawFrameFocusMarker(own, head->frame);
   if (!gPreviewZoomed)
     for (const FrameListNode* node = head->next; node; node = node->next) DrawOutline(own, node->frame, kOtherFrameStyle);
