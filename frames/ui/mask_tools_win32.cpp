@@ -54,16 +54,20 @@ RECT ShownReference() {
   return RECT{shown.left, shown.top, shown.right, shown.bottom};
 }
 
-// The stored mask in the preview's orientation, scaled onto the rectangle,
-// with its reference in the preview's axes; null without a mask.
+// A stored mask turned into the preview's orientation (its reference into
+// the preview's axes) and scaled onto the rectangle, in place.
+void MapOnto(HRGN region, RECT* reference, const RECT& onto) {
+  MapMaskGdiRegionToPreview(region, reference, false);
+  if (!EqualRect(reference, &onto)) ScaleRegionToRect(region, *reference, onto);
+}
+
+// The named mask mapped onto the rectangle; null without a mask.
 HRGN LoadMaskOnto(const char* name, const RECT& onto, RECT* mappedReference) {
   if (!name || !*name) return nullptr;
   RECT reference;
   HRGN region = LoadMaskGdiRegion(0, name, &reference);
-  if (!region) return nullptr;
-  MapMaskGdiRegionToPreview(region, &reference, false);
-  if (!EqualRect(&reference, &onto)) ScaleRegionToRect(region, reference, onto);
-  if (mappedReference) *mappedReference = reference;
+  if (region) MapOnto(region, &reference, onto);
+  if (region && mappedReference) *mappedReference = reference;
   return region;
 }
 
@@ -276,13 +280,20 @@ void MoveMaskWithMouse(HWND ownerDialog, const char* name) {
   RepaintPreview(control);
 }
 
+void DrawMaskRegion(HRGN region, RECT* reference, HDC dc) {
+  MapOnto(region, reference, ShownReference());
+  HRGN clip = PushPreviewClip(true, dc);
+  FrameMaskRegion(region, dc, CurrentFrameAnimatedStyle(), gMoving);
+  PopPreviewClip(clip, dc);
+}
+
 void DrawMaskOnPreview(HWND ownerDialog, const char* name, bool allowHatch, HDC dc) {
   HWND control = PreviewOf(ownerDialog);
-  HRGN region = control ? LoadMaskOnto(name, ShownReference(), nullptr) : nullptr;
+  RECT reference;
+  HRGN region = control && name && *name ? LoadMaskGdiRegion(0, name, &reference) : nullptr;
   if (!region) return;
   HDC own = dc ? dc : GetDC(control);
-  HRGN clip = PushPreviewClip(true, own);
-  FrameMaskRegion(region, own, CurrentFrameAnimatedStyle(), gMoving);
+  DrawMaskRegion(region, &reference, own);
   HWND active = GetActiveWindow();
   const bool hatch = allowHatch && ownerDialog && active && active == GetForegroundWindow() && HatchKeysHeld();
   if (hatch) {
@@ -290,10 +301,11 @@ void DrawMaskOnPreview(HWND ownerDialog, const char* name, bool allowHatch, HDC 
     GetPreviewRectOnScreen(&preview, false);
     HRGN outside = CreateRectRgnIndirect(&preview);
     CombineRgn(outside, outside, region, RGN_DIFF);
+    HRGN clip = PushPreviewClip(true, own);
     HatchMaskRegion(outside, own, kMaskHatchColour);
+    PopPreviewClip(clip, own);
     DeleteRegion(outside);
   }
-  PopPreviewClip(clip, own);
   if (!dc) ReleaseDC(control, own);
   DeleteRegion(region);
   if (!hatch) return;

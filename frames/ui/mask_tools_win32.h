@@ -52,6 +52,10 @@ void MoveMaskWithMouse(HWND ownerDialog, const char* name);
 // allowHatch, while Ctrl and Alt are held without Shift in the foreground,
 // the area outside it is hatched until they are let go.
 void DrawMaskOnPreview(HWND ownerDialog, const char* name, bool allowHatch, HDC dc);
+// A loaded mask (drawn on reference) turned into the preview's orientation,
+// scaled onto the preview (zoomed while zoomed) in place, and outlined there
+// in the current frame's style, inverting while a mask is moved.
+void DrawMaskRegion(HRGN region, RECT* reference, HDC dc);
 // The part of the preview the named mask covers is painted again, or the
 // fallback rectangle (when given) without a mask.
 void InvalidateMaskArea(HWND ownerDialog, const char* name, const RECT* fallback);
