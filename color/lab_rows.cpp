@@ -213,6 +213,8 @@ void BuildLabTables(double gamma) {
 
 void FreeLabTables() { gLab.built = false; }
 
+bool LabTablesBuilt() { return gLab.built; }
+
 void ConvertRgb8ToLab8(uint8_t* buffer, int32_t rows, int32_t width, bool signedAB) {
   if (!gLab.built) return;
   const int32_t aBias = signedAB ? 32767 : 0x807FFF;

@@ -10,6 +10,8 @@
 // the current primaries and white point of the defaults block.
 void BuildLabTables(double gamma);
 void FreeLabTables();
+// Between BuildLabTables and FreeLabTables.
+bool LabTablesBuilt();
 
 // Row kernels. 8-bit Lab keeps L in 0..255 (2.55 x L*); a and b either signed
 // (-127..127, stored as two's complement bytes) or with an offset of 128.

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-apps
   imagemagick libvips-tools libtiff-tools libjpeg-turbo-progs pngcheck ghostscript liblcms2-utils liblcms2-dev libwmf-bin
   libimage-exiftool-perl
+  argyll-ref icc-profiles-free
   python3 python3-numpy python3-scipy
   dpkg-dev devscripts
 )

@@ -5,8 +5,8 @@
 #include "color/mask_region.h"
 #include "foundation/record_store.h"
 #include "frames/mask_record.h"
+#include "foundation/orientation_maps.h"
 #include "frames/mask_store.h"
-#include "frames/orientation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
 #include "state/data_source_state.h"
 

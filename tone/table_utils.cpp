@@ -7,23 +7,6 @@
 
 namespace {
 
-template <typename T>
-double InverseLookup(const T* table, T v, int32_t n) {
-  if (!table || n < 1 || v <= table[0]) return 0;
-  if (v >= table[n - 1]) return n - 1;
-  // The last entry at or below v; the one after it lies above.
-  int32_t low = 0, high = n - 1;
-  while (high - low > 1) {
-    const int32_t middle = low + (high - low) / 2;
-    if (table[middle] <= v) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  return low + static_cast<double>(v - table[low]) / (table[high] - table[low]);
-}
-
 // The table at a fractional position, linear between entries; the last entry beyond the end.
 template <typename T>
 double Interpolate(const T* table, int32_t n, double position) {
@@ -33,12 +16,15 @@ double Interpolate(const T* table, int32_t n, double position) {
   return table[j] + (position - j) * (static_cast<double>(table[j + 1]) - table[j]);
 }
 
+double InverseLookupOf(const uint8_t* table, uint8_t v, int32_t n) { return InverseLookup8(table, v, n); }
+double InverseLookupOf(const uint16_t* table, uint16_t v, int32_t n) { return InverseLookup16(table, v, n); }
+
 template <typename T>
 void ComposeWithInverse(T* out, const T* curve, const T* table, int32_t n, int32_t levels) {
   if (!out || !curve || !table || n < 2) return;
   for (int32_t i = 0; i < n; ++i) {
     const T level = static_cast<T>(TruncRound(static_cast<double>(i) * (levels - 1) / (n - 1)));
-    const double position = InverseLookup(table, level, n);
+    const double position = InverseLookupOf(table, level, n);
     out[i] = static_cast<T>(std::min<int32_t>(TruncRound(Interpolate(curve, n, position)), levels - 1));
   }
 }
@@ -48,10 +34,6 @@ void ComposeWithInverse(T* out, const T* curve, const T* table, int32_t n, int32
 void InvertBytes(uint8_t* bytes, int16_t n) {
   for (int16_t i = 0; bytes && i < n; ++i) bytes[i] = static_cast<uint8_t>(~bytes[i]);
 }
-
-double InverseLookup8(const uint8_t* table, uint8_t v, int32_t n) { return InverseLookup(table, v, n); }
-
-double InverseLookup16(const uint16_t* table, uint16_t v, int32_t n) { return InverseLookup(table, v, n); }
 
 void ComposeWithInverse8(uint8_t* out, const uint8_t* curve, const uint8_t* table, int16_t n) {
   ComposeWithInverse(out, curve, table, n, 256);

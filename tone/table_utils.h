@@ -4,14 +4,12 @@
 
 #include <cstdint>
 
+#include "foundation/curves/inverse_lookup.h"
+
 // Bitwise complement in place.
 void InvertBytes(uint8_t* bytes, int16_t n);
 
-// The fractional index at which a rising table of n entries reaches v:
-// 0 at or below the first entry, n - 1 at or above the last, linear between
-// the two neighbouring entries.
-double InverseLookup8(const uint8_t* table, uint8_t v, int32_t n);
-double InverseLookup16(const uint16_t* table, uint16_t v, int32_t n);
+// InverseLookup8 and InverseLookup16 live with the splines, below the colour engine.
 
 // out[i] = curve sampled (linear, rounded) where the rising table reaches
 // i x (levels - 1) / (n - 1): 256 levels for bytes, n levels for the 16-bit

@@ -1,7 +1,7 @@
 #include "ui/densitometer_sample.h"
 
 #include "foundation/global_dib.h"
-#include "frames/orientation/orientation_maps.h"
+#include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 

@@ -7,7 +7,7 @@
 #include "frames/frame_panel.h"
 #include "frames/frame_record_init.h"
 #include "frames/frame_tracking.h"
-#include "frames/orientation/orientation_maps.h"
+#include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"

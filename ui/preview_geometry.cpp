@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/round.h"
-#include "frames/orientation/orientation_maps.h"
+#include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 

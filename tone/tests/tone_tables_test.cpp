@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "color/color_matrix.h"
 #include "sharpen/negative_curves.h"
 #include "tone/curve_tables.h"
 #include "tone/gamma_tables.h"
@@ -237,6 +239,28 @@ TEST(GammaTables, ModeChoosesNegativeCalibratedOrPlain) {
   BuildGammaTableForMode(table.data(), n, 1.8, 2, 1, &fixture.frame);
   BuildGammaTable(expected.data(), n, n, 1.8);
   EXPECT_EQ(table, expected) << "calibrated under the identity grey balance";
+}
+
+TEST(GammaTables, GreyBalanceFollowsTheCalibrationsGreyRow) {
+  ToneFixture fixture;
+  // The calibration found that red reads 0.8 of each reference grey, green and blue read it exactly.
+  for (int j = 0; j < 22; ++j) {
+    const int16_t grey = static_cast<int16_t>(250 - 11 * j);
+    gCalibrationSet.greyRow[4 * j] = static_cast<int16_t>(grey * 4 / 5);
+    gCalibrationSet.greyRow[4 * j + 1] = gCalibrationSet.greyRow[4 * j + 2] = gCalibrationSet.greyRow[4 * j + 3] = grey;
+  }
+  const int32_t n = 256;
+  std::vector<uint16_t> red(n), green(n);
+  ASSERT_TRUE(BuildGreyBalanceTable(red.data(), n, 1));
+  ASSERT_TRUE(BuildGreyBalanceTable(green.data(), n, 2));
+  for (int j = 0; j < 19; ++j) {
+    const int grey = 250 - 11 * j;
+    EXPECT_NEAR(red[grey * 4 / 5], grey, 1) << grey;
+    EXPECT_NEAR(green[grey], grey, 1) << grey;
+  }
+  std::memset(gCalibrationSet.greyRow, 0, sizeof gCalibrationSet.greyRow);
+  ASSERT_TRUE(BuildGreyBalanceTable(red.data(), n, 1));
+  for (int i = 0; i < n; ++i) EXPECT_EQ(red[i], i) << "no calibration: the identity";
 }
 
 TEST(TableUtilities, InverseLookupOfATableComposedWithItsInverseIsTheIdentity) {

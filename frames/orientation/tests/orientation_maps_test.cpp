@@ -1,7 +1,7 @@
 // Rectangle and point mappings between image and preview.
 #include <gtest/gtest.h>
 
-#include "frames/orientation/orientation_maps.h"
+#include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "frames/orientation/orientation_maps.h"
+#include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "foundation/round.h"
 #include "foundation/system.h"
 #include "foundation/win32/global_dib_draw_win32.h"
-#include "frames/orientation/orientation_maps.h"
+#include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
 #include "records/defaults_block.h"
 #include "records/host_colour_services.h"

@@ -1,4 +1,4 @@
-#include "frames/orientation/orientation_maps.h"
+#include "foundation/orientation_maps.h"
 
 namespace {
 
