@@ -27,3 +27,26 @@ bool ParseMaskRecord(const uint8_t* data, uint32_t size, std::vector<WinRect>* a
   if (reference) *reference = header.reference;
   return true;
 }
+
+std::vector<uint8_t> WriteMaskRecord(const WinRect& reference, const std::vector<WinRect>& area) {
+  MaskRecordHeader header{};
+  header.reference = reference;
+  header.region.size = sizeof(MaskRegionDataHeader);
+  header.region.type = 1;
+  header.region.count = static_cast<uint32_t>(area.size());
+  header.region.regionSize = static_cast<uint32_t>(area.size() * sizeof(WinRect));
+  if (!area.empty()) {
+    WinRect& b = header.region.bounds;
+    b = area.front();
+    for (const WinRect& r : area) {
+      b.left = std::min(b.left, r.left);
+      b.top = std::min(b.top, r.top);
+      b.right = std::max(b.right, r.right);
+      b.bottom = std::max(b.bottom, r.bottom);
+    }
+  }
+  std::vector<uint8_t> bytes(sizeof header + header.region.regionSize);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  if (!area.empty()) std::memcpy(bytes.data() + sizeof header, area.data(), header.region.regionSize);
+  return bytes;
+}

@@ -36,3 +36,8 @@ constexpr int32_t kMaskCoordinateLimit = 1 << 24;
 // no mask (short, another region kind, a count past the record's end, or a
 // rectangle with a coordinate beyond the limit either way).
 bool ParseMaskRecord(const uint8_t* data, uint32_t size, std::vector<WinRect>* area, WinRect* reference);
+
+// The record's bytes for an area drawn on the reference rectangle: the
+// reference, the 32-byte region header (its bounds the area's bounding box)
+// and the rectangles, as ParseMaskRecord reads them back.
+std::vector<uint8_t> WriteMaskRecord(const WinRect& reference, const std::vector<WinRect>& area);

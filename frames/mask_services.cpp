@@ -1,9 +1,12 @@
 #include "frames/mask_services.h"
 
+#include <algorithm>
+
 #include "color/mask_region.h"
 #include "foundation/record_store.h"
 #include "frames/mask_record.h"
 #include "foundation/orientation_maps.h"
+#include "frames/mask_store.h"
 #include "frames/orientation/preview_orientation.h"
 #include "state/data_source_state.h"
 
@@ -11,7 +14,7 @@ bool LoadMaskRegion(uint16_t id, const char* name, std::vector<WinRect>* area, W
   area->clear();
   int32_t found = id;
   if (!gAppStore) return true;
-  if (found == 0 && (!name || !RecordStoreFind(gAppStore, kMaskRecordType, name, &found))) return true;
+  if (found == 0 && (found = FindMaskId(name)) == 0) return true;
   uint32_t size = 0;
   if (!RecordStoreSize(gAppStore, kMaskRecordType, found, &size)) return true;
   std::vector<uint8_t> data(size);
@@ -29,11 +32,42 @@ WinRect (*gUnzoomedToZoomed)(const WinRect&) = Unchanged;
 
 WinRect Exchanged(const WinRect& r) { return WinRect{r.left, r.top, r.left + RectHeight(r), r.top + RectWidth(r)}; }
 
+bool SameRect(const WinRect& a, const WinRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+bool SameArea(const std::vector<WinRect>& a, const std::vector<WinRect>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameRect);
+}
+
+// The last mapping: its source area, reference and flags, and its result.
+struct MaskMappingCache {
+  bool valid = false;
+  std::vector<WinRect> sourceArea;
+  WinRect sourceReference{};
+  uint8_t flipX = 0, flipY = 0, swap = 0;
+  bool toStored = false;
+  std::vector<WinRect> area;
+  WinRect reference{};
+};
+MaskMappingCache gMappingCache;
+uint32_t gMappingCacheHits = 0;
+
 }  // namespace
 
 void MapMaskRegionToPreview(std::vector<WinRect>* area, WinRect* reference, bool toStored) {
   const uint8_t flipX = OrientationFlipX(), flipY = OrientationFlipY(), swap = OrientationSwapAxes();
   if (!flipX && !flipY && !swap) return;
+  MaskMappingCache& cache = gMappingCache;
+  if (cache.valid && cache.flipX == flipX && cache.flipY == flipY && cache.swap == swap && cache.toStored == toStored &&
+      SameRect(cache.sourceReference, *reference) && SameArea(cache.sourceArea, *area)) {
+    *area = cache.area;
+    *reference = cache.reference;
+    ++gMappingCacheHits;
+    return;
+  }
+  cache.valid = false;
+  cache.sourceArea = *area;
+  cache.sourceReference = *reference;
   // The mapping takes its bounds in the stored (image) axes.
   const WinRect stored = toStored && swap ? Exchanged(*reference) : *reference;
   const PixelRect bounds{stored.left, stored.top, stored.right, stored.bottom};
@@ -46,7 +80,18 @@ void MapMaskRegionToPreview(std::vector<WinRect>* area, WinRect* reference, bool
     r = WinRect{p.left, p.top, p.right, p.bottom};
   }
   *reference = toStored || !swap ? stored : Exchanged(stored);
+  cache.flipX = flipX;
+  cache.flipY = flipY;
+  cache.swap = swap;
+  cache.toStored = toStored;
+  cache.area = *area;
+  cache.reference = *reference;
+  cache.valid = true;
 }
+
+uint32_t MaskMappingCacheHits() { return gMappingCacheHits; }
+
+void FreeMaskRegionCache() { gMappingCache = MaskMappingCache(); }
 
 WinRect MaskRectToPreview(const WinRect& rect) { return gUnzoomedToZoomed(rect); }
 

@@ -17,7 +17,13 @@ bool LoadMaskRegion(uint16_t id, const char* name, std::vector<WinRect>* area, W
 // This turns its rectangles into the preview's orientation (or, toStored,
 // back); the reference's width and height exchange when the orientation
 // swaps the axes, so that it always holds the rectangles in their axes.
+// The last mapping is kept: the same area, reference and orientation again
+// take its result without mapping.
 void MapMaskRegionToPreview(std::vector<WinRect>* area, WinRect* reference, bool toStored);
+// The mappings taken from the kept one since the start.
+uint32_t MaskMappingCacheHits();
+// Drops the kept mapping (when the main window goes).
+void FreeMaskRegionCache();
 
 // A rectangle of the unzoomed preview in the pixels of the zoomed one while
 // the preview shows a zoomed part; unchanged otherwise.

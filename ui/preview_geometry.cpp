@@ -88,6 +88,18 @@ double* PreviewRectToFrame(double out[4], Rect16 rect, bool orient) {
   return ToInches(out, rect, W, H, gPreviewZoomed);
 }
 
+WinRect MapRectToFrame(const WinRect& rect) {
+  if (!gPreviewZoomed) return rect;
+  double W, H;
+  PreviewSize(nullptr, &W, &H);
+  Rect16 packed;
+  RectToRect16(rect, &packed);
+  double inches[4];
+  ToInches(inches, packed, W, H, true);
+  const Rect16 r = ToPreview(inches[0], inches[1], inches[2], inches[3], W, H, false);
+  return WinRect{r.left, r.top, r.right, r.bottom};
+}
+
 WinRect UnzoomedRectToZoomed(const WinRect& rect) {
   if (!gPreviewZoomed) return rect;
   double W, H;

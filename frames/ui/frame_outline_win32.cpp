@@ -7,6 +7,7 @@ namespace {
 HBRUSH gBrushes[kFrameStyleCount] = {};
 bool gBrushesMade = false;
 uint16_t gStyle = kOtherFrameStyle;
+uint16_t gCurrentFrameStyle = 0;
 bool gLineMode = false;
 HPEN gXorPen = nullptr;
 HGDIOBJ gPenBefore = nullptr;
@@ -32,6 +33,8 @@ HBRUSH CurrentBrush() {
 }  // namespace
 
 void SetFrameDrawStyle(uint16_t style) { gStyle = style; }
+uint16_t CurrentFrameAnimatedStyle() { return gCurrentFrameStyle; }
+void StepCurrentFrameAnimatedStyle() { gCurrentFrameStyle = static_cast<uint16_t>((gCurrentFrameStyle + 1) % 8); }
 void SetFrameLineMode(bool on) { gLineMode = on; }
 
 void DrawFrameOutline(HDC dc, const RECT* rect) {

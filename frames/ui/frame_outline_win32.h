@@ -8,6 +8,10 @@
 #include <cstdint>
 
 void SetFrameDrawStyle(uint16_t style);
+// The current frame's animated style (0-7), which its mask's outline and the
+// XOR outlines take too; the marching outline steps it on.
+uint16_t CurrentFrameAnimatedStyle();
+void StepCurrentFrameAnimatedStyle();
 // The line mode: set for the time of a mouse tracking or drag.
 void SetFrameLineMode(bool on);
 void DrawFrameOutline(HDC dc, const RECT* rect);

@@ -44,6 +44,30 @@ def pointer(pixels):
     line(pixels, 0, 0, 9, 9)
 
 
+def lasso(pixels):
+    """A loose loop with its tail at the hotspot."""
+    ring = [(8, 6), (16, 3), (24, 5), (27, 11), (23, 17), (14, 19), (7, 16), (5, 11), (8, 6)]
+    for (x0, y0), (x1, y1) in zip(ring, ring[1:]):
+        line(pixels, x0, y0, x1, y1)
+    line(pixels, 7, 16, 4, 28)
+
+
+def polygon(pixels):
+    """An open polygon whose first vertex is the hotspot."""
+    corners = [(4, 28), (10, 8), (22, 4), (27, 16), (16, 22)]
+    for (x0, y0), (x1, y1) in zip(corners, corners[1:]):
+        line(pixels, x0, y0, x1, y1)
+
+
+def plus(pixels):
+    line(pixels, 20, 26, 28, 26)
+    line(pixels, 24, 22, 24, 30)
+
+
+def minus(pixels):
+    line(pixels, 20, 26, 28, 26)
+
+
 def shapes():
     def both(*parts):
         def draw(p):
@@ -68,6 +92,17 @@ def shapes():
         429: (both(cross, *[lambda p, d=d: line(p, 15, 15, 15 + d[0] * 12, 15 + d[1] * 12)
                             for d in ((1, 1), (-1, 1), (1, -1), (-1, -1))]), (15, 15)),
         430: (both(cross, lambda p: box(p, 11, 11, 19, 19), lambda p: box(p, 12, 12, 18, 18)), (15, 15)),
+        # mask tools: the lasso's loop and the polygon, plain, adding (+) and taking away (-)
+        431: (lasso, (4, 28)),
+        432: (both(lasso, plus), (4, 28)),
+        433: (both(lasso, minus), (4, 28)),
+        436: (polygon, (4, 28)),
+        437: (both(polygon, plus), (4, 28)),
+        438: (both(polygon, minus), (4, 28)),
+        # the polygon closes at its start vertex; a mask being moved
+        439: (both(polygon, lambda p: box(p, 1, 25, 7, 31)), (4, 28)),
+        440: (both(*[lambda p, d=d: arrow(p, 15, 15, d[0], d[1], 7) for d in ((1, 0), (-1, 0), (0, 1), (0, -1))],
+                   lambda p: box(p, 11, 11, 19, 19)), (15, 15)),
         # filmstrip offset by direction
         415: (lambda p: arrow(p, 15, 25, 0, -1, 20), (15, 5)),
         416: (lambda p: arrow(p, 15, 5, 0, 1, 20), (15, 25)),

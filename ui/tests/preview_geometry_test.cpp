@@ -98,6 +98,12 @@ TEST_F(PreviewGeometry, AnUnzoomedRectangleLandsInTheZoomedPreview) {
     EXPECT_EQ((std::vector<int32_t>{r.left, r.top, r.right, r.bottom}),
               (std::vector<int32_t>{c.out.left, c.out.top, c.out.right, c.out.bottom}))
         << c.in.left << "," << c.in.top << " zoomed " << c.zoomed << " turns " << c.quarterTurns;
+    // And back into the unzoomed preview, where the way there did not round.
+    if (c.in.left == 0 && c.zoomed) continue;
+    const WinRect back = MapRectToFrame(c.out);
+    EXPECT_EQ((std::vector<int32_t>{back.left, back.top, back.right, back.bottom}),
+              (std::vector<int32_t>{c.in.left, c.in.top, c.in.right, c.in.bottom}))
+        << "back " << c.in.left << "," << c.in.top << " zoomed " << c.zoomed;
   }
 }
 

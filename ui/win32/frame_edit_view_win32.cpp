@@ -7,12 +7,6 @@
 #include "ui/shell/main_dialog_support.h"
 #include "ui/win32/frame_overlay_win32.h"
 
-bool SetCursorById(uint16_t id) {
-  HCURSOR cursor = LoadCursorA(static_cast<HINSTANCE>(GetModuleInstance()), MAKEINTRESOURCEA(id));
-  if (cursor) SetCursor(cursor);
-  return cursor != nullptr;
-}
-
 PreviewEditView::PreviewEditView(HWND dialog, int controlId)
     : dialog_(dialog), controlId_(controlId), control_(GetDlgItem(dialog, controlId)) {}
 

@@ -5,9 +5,7 @@
 #include <windows.h>
 
 #include "ui/frame_mouse_edit.h"
-
-// Sets the module's cursor of that id; false when there is none.
-bool SetCursorById(uint16_t id);
+#include "ui/shell/win32/preview_window_win32.h"
 
 class PreviewEditView : public FrameEditView {
  public:

@@ -4,6 +4,7 @@
 #include "frames/frame_list.h"
 #include "frames/frame_outline_style.h"
 #include "frames/ui/frame_outline_win32.h"
+#include "frames/ui/mask_tools_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/fixed_point_markers.h"
@@ -15,9 +16,6 @@
 #include "ui/preview_geometry.h"
 
 namespace {
-
-// The animated style of the current frame's marching outline.
-uint16_t gCurrentFrameStyle = 0;
 
 void DrawOutline(HDC dc, const FrameRecord& frame, uint16_t style) {
   const Rect16 r = FrameToPreviewRect(frame.originX, frame.originY, frame.width, frame.height, true, nullptr);
@@ -83,15 +81,14 @@ SIZE FocusMarkerBitmapSize() { return MarkerSize(kFocusMarkerBitmap); }
 
 void InvertFocusMarkerAt(HDC dc, int x, int y) { BlitBitmapResource(dc, kFocusMarkerBitmap, x, y, kInvertUnderBlack); }
 
-uint16_t CurrentFrameAnimatedStyle() { return gCurrentFrameStyle; }
-
 void AnimateCurrentFrameOutline(HWND previewControl) {
   const FrameListNode* head = FrameListHead();
   if (!head || !previewControl) return;
   HDC dc = GetDC(previewControl);
-  DrawOutline(dc, head->frame, gCurrentFrameStyle);
-  gCurrentFrameStyle = static_cast<uint16_t>((gCurrentFrameStyle + 1) % 8);
-  DrawOutline(dc, head->frame, gCurrentFrameStyle);
+  DrawOutline(dc, head->frame, CurrentFrameAnimatedStyle());
+  StepCurrentFrameAnimatedStyle();
+  DrawOutline(dc, head->frame, CurrentFrameAnimatedStyle());
+  DrawMaskOnPreview(GetParent(previewControl), head->frame.maskName, false, dc);
   ReleaseDC(previewControl, dc);
 }
 
@@ -101,7 +98,8 @@ void DrawAllFrames(HWND previewControl, HDC dc) {
   DrawPipettePointMarkers(previewControl, head->frame);
   DrawFixedPointMarkers(previewControl);
   HDC own = dc ? dc : GetDC(previewControl);
-  DrawOutline(own, head->frame, gCurrentFrameStyle);
+  DrawOutline(own, head->frame, CurrentFrameAnimatedStyle());
+  DrawMaskOnPreview(GetParent(previewControl), head->frame.maskName, false, own);
   DrawFrameFocusMarker(own, head->frame);
   if (!gPreviewZoomed)
     for (const FrameListNode* node = head->next; node; node = node->next) DrawOutline(own, node->frame, kOtherFrameStyle);

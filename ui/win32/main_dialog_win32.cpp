@@ -13,7 +13,9 @@
 #include "frames/frame_panel.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/param_snapshot.h"
+#include "frames/mask_services.h"
 #include "frames/ui/frame_page_win32.h"
+#include "frames/win32/mask_regions_win32.h"
 #include "ui/brightness_extremes.h"
 #include "ui/frame_mouse_edit.h"
 #include "ui/win32/frame_edit_view_win32.h"
@@ -602,6 +604,8 @@ void MainDialogDestroy(HWND dialog) {
   SetClassLongPtrA(control, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(gPreviewClassCursor));
   gPreviewControlProc = nullptr;
   gPreviewClassCursor = nullptr;
+  FreeMaskRegionCache();
+  FreeMaskBrushes();
   gLayoutDone = false;
   FreeButtonBitmaps();
   gMainDialog = nullptr;

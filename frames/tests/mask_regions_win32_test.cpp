@@ -1,0 +1,135 @@
+// Masks as the system's regions: outlines made into regions, regions scaled
+// and inverted, outlines that erase themselves, and records that are no mask.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <set>
+#include <vector>
+
+#include "frame_store_fixture.h"
+#include "frames/mask_record.h"
+#include "frames/mask_store.h"
+#include "frames/win32/mask_regions_win32.h"
+
+namespace {
+
+MaskPointList Outline(std::vector<WinPoint> points) {
+  MaskPointList list;
+  for (const WinPoint& p : points) AddTrackPoint(&list, p);
+  return list;
+}
+
+TEST(MaskRegions, AnOutlineOfAtLeastThreePointsThatEnclosesSomethingIsARegion) {
+  const struct {
+    const char* name;
+    std::vector<WinPoint> points;
+    bool region;
+  } cases[] = {
+      {"two points", {{0, 0}, {10, 10}}, false},
+      {"a line", {{0, 0}, {10, 0}, {20, 0}, {0, 0}}, false},
+      {"a square", {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}}, true},
+      // Winding fill: the middle of a figure drawn round twice stays inside.
+      {"twice round", {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}, {20, 0}, {20, 20}, {0, 20}}, true},
+  };
+  for (const auto& c : cases) {
+    HRGN region = BuildPolygonRegion(Outline(c.points));
+    EXPECT_EQ(region != nullptr, c.region) << c.name;
+    if (region) EXPECT_TRUE(PtInRegion(region, 15, 15)) << c.name;
+    DeleteRegion(region);
+  }
+}
+
+TEST(MaskRegions, ScalingInvertingAndTheRectanglesBack) {
+  HRGN region = RegionFromRects({{10, 20, 30, 40}});
+  ScaleRegionToRect(region, RECT{0, 0, 100, 100}, RECT{50, 0, 250, 50});
+  RECT box;
+  GetRgnBox(region, &box);
+  EXPECT_EQ(box.left, 70);
+  EXPECT_EQ(box.top, 10);
+  EXPECT_EQ(box.right, 110);
+  EXPECT_EQ(box.bottom, 20);
+
+  // Inverted within (0, 0, 100 - 1, 50 - 1).
+  InvertMaskInRect(region, 0, 0, 100, 50);
+  EXPECT_FALSE(PtInRegion(region, 80, 15));
+  EXPECT_TRUE(PtInRegion(region, 0, 0));
+  EXPECT_TRUE(PtInRegion(region, 98, 48));
+  EXPECT_FALSE(PtInRegion(region, 99, 48));
+  EXPECT_FALSE(PtInRegion(region, 98, 49));
+  const std::vector<WinRect> rects = RegionRects(region);
+  HRGN again = RegionFromRects(rects);
+  EXPECT_TRUE(EqualRgn(region, again));
+  DeleteRegion(again);
+  DeleteRegion(region);
+
+  HRGN empty = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_TRUE(IsRegionEmpty(empty));
+  EXPECT_TRUE(IsRegionEmpty(nullptr));
+  DeleteRegion(empty);
+}
+
+TEST(MaskRegions, TheInvertingOutlineErasesItselfAndTheHatchAndsItsColour) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ before = SelectObject(dc, bitmap);
+  RECT all{0, 0, 40, 40};
+  HBRUSH grey = CreateSolidBrush(RGB(200, 120, 90));
+  FillRect(dc, &all, grey);
+  DeleteObject(grey);
+  HRGN region = RegionFromRects({{10, 10, 30, 30}});
+  FrameMaskRegion(region, dc, 3, true);
+  int changed = 0;
+  for (int x = 10; x < 30; ++x) changed += GetPixel(dc, x, 10) != RGB(200, 120, 90);
+  EXPECT_GT(changed, 0);
+  EXPECT_LT(changed, 20) << "the stripes of the style leave gaps";
+  EXPECT_EQ(GetPixel(dc, 20, 20), RGB(200, 120, 90)) << "only the edge";
+  FrameMaskRegion(region, dc, 3, true);
+  for (int x = 10; x < 30; ++x) EXPECT_EQ(GetPixel(dc, x, 10), RGB(200, 120, 90)) << x;
+
+  HatchMaskRegion(region, dc, RGB(156, 0, 0));
+  int hatched = 0;
+  std::set<int> diagonals;  // x + y modulo 8 of the hatched pixels: "/" lines
+  for (int y = 10; y < 30; ++y)
+    for (int x = 10; x < 30; ++x) {
+      const COLORREF p = GetPixel(dc, x, y);
+      if (p == RGB(200, 120, 90)) continue;
+      ++hatched;
+      diagonals.insert((x + y) % 8);
+      EXPECT_EQ(p, RGB(200 & 156, 0, 0));
+    }
+  EXPECT_GE(hatched, 40);
+  EXPECT_EQ(diagonals.size(), 1u) << "backward diagonals, eight pixels apart";
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(200, 120, 90)) << "outside the region nothing";
+  FreeMaskBrushes();
+  DeleteRegion(region);
+  SelectObject(dc, before);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+class MaskRegionStoreTest : public FrameStoreTest {};
+
+TEST_F(MaskRegionStoreTest, RecordsThatAreNoMaskMakeNoRegionAndInvertingKeepsTheReference) {
+  std::vector<uint8_t> bytes = WriteMaskRecord(WinRect{0, 0, 50, 40}, {{10, 10, 20, 20}});
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kMaskRecordType, 1, bytes.data(), static_cast<uint32_t>(bytes.size()), "gut"));
+  bytes[24] = 9;  // nCount past the record's end
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kMaskRecordType, 2, bytes.data(), static_cast<uint32_t>(bytes.size()), "schlecht"));
+  RECT reference{};
+  EXPECT_EQ(LoadMaskGdiRegion(0, "schlecht", &reference), nullptr);
+  EXPECT_FALSE(InvertMask("schlecht"));
+  EXPECT_EQ(LoadMaskGdiRegion(0, "fehlt", &reference), nullptr);
+
+  ASSERT_TRUE(InvertMask("gut"));
+  HRGN region = LoadMaskGdiRegion(1, nullptr, &reference);
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(reference.right, 50);
+  EXPECT_EQ(reference.bottom, 40);
+  EXPECT_FALSE(PtInRegion(region, 15, 15));
+  EXPECT_TRUE(PtInRegion(region, 48, 38));
+  EXPECT_FALSE(PtInRegion(region, 49, 38));
+  DeleteRegion(region);
+}
+
+}  // namespace
