@@ -10,7 +10,7 @@
 #include "ui/option_records.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/monitor_matching.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/ui_state_records.h"
 #include "ui/shell/units.h"
 

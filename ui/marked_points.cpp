@@ -9,8 +9,8 @@
 #include "state/data_source_state.h"
 #include "tone/fixed_pipette_window.h"
 #include "ui/brightness_extremes.h"
-#include "ui/frame_region_refresh.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/frame_region_refresh.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 

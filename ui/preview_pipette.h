@@ -7,7 +7,7 @@
 
 #include "foundation/geometry.h"
 #include "records/frame_record.h"
-#include "ui/densitometer_sample.h"
+#include "ui/shell/densitometer_sample.h"
 
 class FrameEditView;
 

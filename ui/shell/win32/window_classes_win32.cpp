@@ -96,3 +96,19 @@ void EnableToolWindows(bool enable) {
     if (list[i] && (IsWindowEnabled(list[i]) != 0) != enable) EnableWindow(list[i], enable);
 }
 
+
+void UpdateToolWindows() {
+  HWND list[kToolWindowCapacity];
+  const int count = ListToolWindows(list);
+  for (int i = 0; i < count; ++i)
+    if (list[i]) UpdateWindow(list[i]);
+}
+
+bool IsToolWindowActive() {
+  HWND list[kToolWindowCapacity];
+  const int count = ListToolWindows(list);
+  HWND active = GetActiveWindow();
+  for (int i = 0; i < count; ++i)
+    if (list[i] && list[i] == active) return true;
+  return false;
+}

@@ -16,3 +16,7 @@ BOOL RegisterDialogClasses();
 int ListToolWindows(HWND (&list)[kToolWindowCapacity]);
 // The non-zero tool windows, the main dialog last when asked for.
 int CollectToolWindows(HWND* out, int capacity, bool withMain);
+// Paints every open tool window now (UpdateWindow).
+void UpdateToolWindows();
+// True when the active window is one of the tool windows, the main dialog included.
+bool IsToolWindowActive();
