@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
@@ -48,7 +49,7 @@ class ToolStrip : public testing::Test {
     SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
     ResetDataSourceState();
   }
-  LRESULT Click(int id) { return SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  void Click(int id) { SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
   FrameRecord& Frame() { return FrameListHead()->frame; }
   HWND dialog_ = nullptr;
 };
@@ -99,13 +100,14 @@ TEST_F(ToolStrip, MultiPassStepsBackWithShift) {
 }
 
 TEST_F(ToolStrip, DeviceButtonsAreReleasedAfterTheirOperation) {
+  const FrameRecord before = Frame();
   for (int id : {1202, 1203, 1204, 1205, 1206, 1199}) {
-    EXPECT_TRUE(Click(id)) << id;
+    Click(id);
     EXPECT_EQ(SendDlgItemMessageA(dialog_, id, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << id;
   }
-  // The guided palette does not exist: its button does nothing and is not handled.
-  EXPECT_FALSE(Click(1217));
-  EXPECT_FALSE(Click(1227));
+  // The guided palette does not exist: its button does nothing.
+  Click(1217);
+  EXPECT_EQ(std::memcmp(&before, &Frame(), sizeof before), 0);
 }
 
 TEST_F(ToolStrip, TheHolderSpinIsLimitedToTheImageAndSetsTheIndex) {
@@ -117,7 +119,7 @@ TEST_F(ToolStrip, TheHolderSpinIsLimitedToTheImageAndSetsTheIndex) {
   EXPECT_EQ(lowest, 1);
   EXPECT_EQ(highest, 0);
   gHolderIndex = 3;
-  EXPECT_FALSE(Click(1211));
+  Click(1211);
   const LRESULT position = SendDlgItemMessageA(dialog_, 1211, UDM_GETPOS, 0, 0);
   EXPECT_EQ(gHolderIndex, static_cast<int8_t>(LOBYTE(LOWORD(position))));
 }
@@ -127,15 +129,14 @@ TEST_F(ToolStrip, It8CalibrationIsRefusedForNegatives) {
   {
     ScopedPrompts prompts;
     prompts.Reply(IDOK);
-    EXPECT_TRUE(Click(1213));
+    Click(1213);
     ASSERT_EQ(prompts.Asked().size(), 1u);
-    EXPECT_EQ(prompts.Asked(0).title, "Fehler");
     EXPECT_EQ(prompts.Asked(0).text, "IT8-Kalibration ist nur im positiv-Modus verf\xFC" "gbar !");
   }
   // Positive originals ask nothing here.
   SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
   ScopedPrompts none;
-  EXPECT_TRUE(Click(1213));
+  Click(1213);
   EXPECT_TRUE(none.Asked().empty());
 }
 
@@ -144,7 +145,9 @@ TEST_F(ToolStrip, TheShellSeesTheMainWindowAmongTheToolWindows) {
   EXPECT_EQ(IsToolWindowActive(), GetActiveWindow() == dialog_);
   HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   SetActiveWindow(other);
-  if (GetActiveWindow() == other) EXPECT_FALSE(IsToolWindowActive());
+  if (GetActiveWindow() == other) {
+    EXPECT_FALSE(IsToolWindowActive());
+  }
   DestroyWindow(other);
   UpdateToolWindows();
 

@@ -52,7 +52,7 @@ constexpr int32_t kFocusPointToolMode = 9;
 // An image file holds one picture: the holder's highest index is 0.
 constexpr int16_t kHolderIndexMaximum = 0;
 
-uint8_t MultiPassCount() { return gDeviceLayer.multiScan.offered ? kMultiScanModes : 1; }
+uint8_t MultiPassCount() { return gDeviceLayer.multiScan.offered ? uint8_t{kMultiScanModes} : uint8_t{1}; }
 
 // The negative tool applies while negative originals are chosen (the only
 // negative item, variant 0) on a device with the negative capability, which

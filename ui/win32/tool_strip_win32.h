@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // The tool-strip calibration switch (button 1196), set while on.
 extern uint8_t gCalibrationFlag;
 // The picture's index on the holder, which spin 1211 selects.
