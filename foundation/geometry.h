@@ -50,3 +50,8 @@ void GetRectCenter(const WinRect& r, WinPoint* center);
 void CenterRectOn(WinRect* a, const WinRect& b);
 void ShrinkRect(WinRect* r, int16_t dx, int16_t dy);
 inline bool PointsEqual(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return x1 == x2 && y1 == y2; }
+// The handle hit test: (x, y) in the empty rectangle at (cx, cy) inflated
+// by (dx, dy), left and top inclusive.
+inline bool PointNearPoint(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t dx, int32_t dy) {
+  return x >= cx - dx && x < cx + dx && y >= cy - dy && y < cy + dy;
+}

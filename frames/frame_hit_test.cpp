@@ -2,10 +2,7 @@
 
 namespace {
 
-// The point lies in the rectangle around (x, y) inflated by (dx, dy): left and top inclusive.
-bool Near(WinPoint p, int32_t x, int32_t y, int32_t dx, int32_t dy) {
-  return p.x >= x - dx && p.x < x + dx && p.y >= y - dy && p.y < y + dy;
-}
+bool Near(WinPoint p, int32_t x, int32_t y, int32_t dx, int32_t dy) { return PointNearPoint(p.x, p.y, x, y, dx, dy); }
 
 }  // namespace
 

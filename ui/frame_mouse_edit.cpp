@@ -20,7 +20,7 @@
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/preview_cursor.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/preview_pipette.h"
 
 namespace {
@@ -177,7 +177,7 @@ void TrackFrameWithMouse(WinPoint press, FrameEditView& view) {
       SleepMs(kIdleStepMs);
     }
     last = cursor;
-    SampleDensitometerAtCursor();
+    view.SampleDensitometerAtCursor();
   }
   view.EndOutlines();
   view.DrawAllFrames();
@@ -222,7 +222,7 @@ void DrawNewFrameWithMouse(WinPoint press, FrameEditView& view) {
       SleepMs(kIdleStepMs);
     }
     last = cursor;
-    SampleDensitometerAtCursor();
+    view.SampleDensitometerAtCursor();
   }
   WinRect limited;
   const bool small = RectWidth(outline) < kSmallestNewFrame || RectHeight(outline) < kSmallestNewFrame;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/geometry.h"
-#include "ui/frame_region_refresh.h"
+#include "ui/shell/frame_region_refresh.h"
 
 // What the preview's window does for the loops.
 class FrameEditView : public PreviewRefreshView {

@@ -12,7 +12,7 @@
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
 #include "tone/tone_engine_state.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/preview_param.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "ui/job_thumbnail_platform.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/monitor_matching.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/ui_state_records.h"
 #include "ui/shell/units.h"
 

@@ -15,8 +15,8 @@
 #include "ui/brightness_extremes.h"
 #include "ui/dialog_shell.h"
 #include "ui/frame_mouse_edit.h"
-#include "ui/frame_region_refresh.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/frame_region_refresh.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 

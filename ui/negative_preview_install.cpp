@@ -11,7 +11,7 @@
 #include "state/data_source_state.h"
 #include "tone/gamma_tables.h"
 #include "tone/tone_engine_state.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ Rect16 FrameInPreview(const FrameRecord& frame) {
 }
 
 bool IsSmallFrame(const FrameRecord* frame) {
-  const Rect16 r = FrameInPreview(*frame);
-  return IsSmallPreviewArea(Rect16Width(r), Rect16Height(r));
+  const DRect rect{frame->originX, frame->originY, frame->width, frame->height};
+  return IsSmallFrameInPreview(&rect);
 }
 
 // In the large prescan the preview's rectangle grows by the prescan's factor.

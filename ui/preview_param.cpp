@@ -14,7 +14,7 @@
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "tone/tone_working_copy.h"
 #include "ui/frame_mouse_edit.h"
 #include "ui/palette_state.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "frames/frame_list.h"
 #include "session/preview_store.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 
 void FillHistogramGaps(uint32_t* bins, int count) {
   const int last = count - 1;

@@ -6,7 +6,7 @@
 #include "ui/batch_end.h"
 #include "ui/defaults_record.h"
 #include "ui/option_records.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/preview_param.h"
 #include "ui/progress_panes.h"
 #include "ui/ui_state_records.h"

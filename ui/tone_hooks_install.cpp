@@ -11,7 +11,7 @@
 #include "tone/tone_window_hooks.h"
 #include "ui/shell/preview_services.h"
 #include "ui/dialog_shell.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/preview_sampling.h"
 
 namespace {

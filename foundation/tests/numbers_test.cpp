@@ -171,6 +171,12 @@ TEST(Geometry, PointsCentresAndDoubleRects) {
   EXPECT_EQ(built.top, 1);
   EXPECT_TRUE(IsDRectInside(DRect{1, 1, 2, 2}, DRect{0, 0, 3, 3}));
   EXPECT_FALSE(IsDRectInside(DRect{1, 1, 2.5, 2}, DRect{0, 0, 3, 3}));
+  // A handle 4 pixels round (10, 20): the left and top edges belong to it, the right and bottom do not.
+  EXPECT_TRUE(PointNearPoint(6, 16, 10, 20, 4, 4));
+  EXPECT_TRUE(PointNearPoint(13, 23, 10, 20, 4, 4));
+  EXPECT_FALSE(PointNearPoint(14, 20, 10, 20, 4, 4));
+  EXPECT_FALSE(PointNearPoint(10, 24, 10, 20, 4, 4));
+  EXPECT_FALSE(PointNearPoint(10, 20, 10, 20, 0, 0));  // an empty rectangle holds nothing
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/job_hooks_install.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/preview_param.h"
 #include "ui/tone_hooks_install.h"
 

@@ -17,7 +17,7 @@ void TakeColour(uint8_t out[3], ColorRef c) {
 
 }  // namespace
 
-bool SampleDensitometerAtPreviewPoint(WinPoint point) {
+bool SampleDensitometerAtPreviewPoint(WinPoint point, const uint8_t* fixedColour) {
   if (!gPreviewDib || !gPreviewBaseDib) return false;
   WinRect image;
   GetGlobalDibRect(&image, gPreviewBaseDib);
@@ -25,8 +25,13 @@ bool SampleDensitometerAtPreviewPoint(WinPoint point) {
   PixelPoint p{point.x, point.y};
   MapPointFromPreview(&p, &bounds, OrientationFlipX(), OrientationFlipY(), OrientationSwapAxes());
   if (p.x < image.left || p.x >= image.right || p.y < image.top || p.y >= image.bottom) return false;
-  TakeColour(gDensitometer.shown, AverageColorAroundPoint(gPreviewDib, p.x, p.y, gDensitometer.radius));
-  TakeColour(gDensitometer.base, AverageColorAroundPoint(gPreviewBaseDib, p.x, p.y, gDensitometer.radius));
+  if (fixedColour) {
+    for (int c = 0; c < 3; ++c) gDensitometer.shown[c] = fixedColour[c];
+    TakeColour(gDensitometer.base, AverageColorAroundPoint(gPreviewBaseDib, p.x, p.y, 0));
+  } else {
+    TakeColour(gDensitometer.shown, AverageColorAroundPoint(gPreviewDib, p.x, p.y, gDensitometer.radius));
+    TakeColour(gDensitometer.base, AverageColorAroundPoint(gPreviewBaseDib, p.x, p.y, gDensitometer.radius));
+  }
   gDensitometer.x = p.x;
   gDensitometer.y = p.y;
   gDensitometer.baseRect = image;

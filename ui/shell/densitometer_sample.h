@@ -19,5 +19,7 @@ struct DensitometerSample {
 extern DensitometerSample gDensitometer;
 
 // Samples both previews at the point of the preview control (undoing the
-// preview's orientation); false outside the image or without both previews.
-bool SampleDensitometerAtPreviewPoint(WinPoint point);
+// preview's orientation) with the sample radius; for a fixed measuring point
+// its stored colour is the displayed one and the unprocessed preview is read
+// at the point alone. False outside the image or without both previews.
+bool SampleDensitometerAtPreviewPoint(WinPoint point, const uint8_t* fixedColour = nullptr);

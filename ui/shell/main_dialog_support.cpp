@@ -1,8 +1,13 @@
 #include "ui/shell/main_dialog_support.h"
 
+#include "foundation/system.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
+#include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "ui/shell/densitometer_sample.h"
+#include "ui/shell/preview_geometry.h"
+#include "ui/shell/preview_paint_platform.h"
 
 namespace {
 
@@ -21,8 +26,17 @@ ResolutionRange CurrentRange() {
 
 }  // namespace
 
-// The densitometer belongs to the palette's pages; without its panel there is nothing to sample into.
-void SampleDensitometerAtCursor() {}
+WindowRef gDensitometerPanel = nullptr;
+
+void SampleDensitometerAtCursor(WinPoint inDialog, const uint8_t* fixedColour) {
+  if (!gDensitometerPanel || !gPreviewDib || !gPreviewBaseDib) return;
+  const WinPoint inControl{inDialog.x - gPreviewClientRect.left, inDialog.y - gPreviewClientRect.top};
+  SampleDensitometerAtPreviewPoint(inControl, fixedColour);
+}
+
+void TrackCursorForDensitometer() {
+  SampleDensitometerAtCursor(ScreenToMainDialog(CursorScreenPosition()), nullptr);
+}
 
 bool ClampScaleToResolutions(float* scale, int16_t divisor) {
   // Without a resolution list (no device open) there is nothing to limit by.

@@ -5,10 +5,19 @@
 
 #include <cstdint>
 
+#include "foundation/geometry.h"
+#include "state/platform_refs.h"
+
 struct FrameRecord;
 
-// Samples the preview at the cursor into the densitometer.
-void SampleDensitometerAtCursor();
+// The palette's densitometer panel, which shows the samples; 0 while it does not exist.
+extern WindowRef gDensitometerPanel;
+// Samples both previews at the point (main-dialog coordinates) into the
+// densitometer; fixedColour: the stored colour of a fixed measuring point
+// there, or null. Nothing without the panel or either preview image.
+void SampleDensitometerAtCursor(WinPoint inDialog, const uint8_t* fixedColour);
+// The same at the cursor, without a fixed point: on every mouse move and paint of the main window.
+void TrackCursorForDensitometer();
 
 // The scale (percent) limited to first x minPercent / divisor (at least 1)
 // and last x maxPercent / divisor, the upper limit winning; true when changed.

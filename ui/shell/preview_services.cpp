@@ -1,10 +1,57 @@
 #include "ui/shell/preview_services.h"
 
+#include "foundation/global_dib.h"
+#include "session/preview_store.h"
+#include "state/data_source_state.h"
 #include "ui/shell/densitometer_sample.h"
 #include "ui/shell/fixed_pipette_points.h"
+#include "ui/shell/frame_region_refresh.h"
+#include "ui/shell/main_dialog_support.h"
+#include "ui/shell/preview_paint_platform.h"
 
-// Not built yet: rendering from the 16-bit preview store; the preview stays as drawn.
-void RefreshFramePreview(bool) {}
+namespace {
+
+// The re-rendered areas are not drawn one by one: the control is painted
+// once afterwards, as the caller asks.
+class MainPreviewRefresh : public PreviewRefreshView {
+ public:
+  void DrawPreviewArea(const WinRect&) override { changed_ = true; }
+  void RepaintPreview() override { changed_ = true; }
+  void SampleDensitometerAtCursor() override { TrackCursorForDensitometer(); }
+  // The main window has no navigator.
+  void RepaintNavigator() override {}
+  bool changed() const { return changed_; }
+
+ private:
+  bool changed_ = false;
+};
+
+}  // namespace
+
+void RefreshFramePreview(bool throughLattice) {
+  if (!gCurrentFrame) return;
+  const FrameRecord frame = *gCurrentFrame;
+  MainPreviewRefresh view;
+  gPreviewLatticeMode = throughLattice ? 1 : 0;
+  RefreshPreviewAfterFrameChange(frame, false, true, 0, view);
+  gPreviewLatticeMode = 0;
+  if (view.changed()) RepaintMainPreview();
+}
+
+void RenderPreview(bool redrawFrames) {
+  if (!gHighBitPreview || !gPreviewStore || !gPreviewDib || !gPreviewBaseDib) return;
+  if (!RenderStoreToDib(gPreviewDib, &gDataSourceState.frameStateArea.scratchFrame)) return;
+  CopyGlobalDib(gPreviewDib, gPreviewBaseDib);
+  if (gCurrentFrame) {
+    const FrameRecord frame = *gCurrentFrame;
+    MainPreviewRefresh view;
+    RefreshPreviewAfterFrameChange(frame, false, true, 2, view);
+  }
+  if (redrawFrames)
+    RepaintMainPreview();
+  else
+    PaintMainPreviewImage();
+}
 
 void PrepareToolDensitometer() {
   CorrectColourForCurrentFrame(gDensitometer.base, gDensitometer.stored);

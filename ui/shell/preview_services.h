@@ -5,6 +5,12 @@
 // Renders the preview of the current frame again: exactly, or quickly
 // through the colour lattice while a slider or drag gesture runs.
 void RefreshFramePreview(bool throughLattice);
+// With the 16-bit store: the whole preview rendered again from the store
+// through the prescan frame's table (after a change of the tones the table
+// is built from), taken as the unprocessed preview, every frame's area
+// corrected again and the preview painted; with redrawFrames the outlines
+// too. Nothing without the store or either preview image.
+void RenderPreview(bool redrawFrames);
 // Runs the densitometer colour through the current frame's corrections and
 // measures the fixed pipette points.
 void PrepareToolDensitometer();

@@ -20,7 +20,7 @@
 #include "tone/tone_window_hooks.h"
 #include "ui/frame_mouse_edit.h"
 #include "ui/marked_points.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/shell/channel_buttons.h"
 #include "ui/shell/fixed_pipette_points.h"
 #include "ui/shell/fixed_pipette_readout.h"

@@ -34,7 +34,7 @@
 #include "ui/marked_points.h"
 #include "ui/preview_cursor.h"
 #include "ui/palette_state.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/preview_pipette.h"
 #include "ui/tone_hooks_install.h"
 #include "tone/tone_window_hooks.h"

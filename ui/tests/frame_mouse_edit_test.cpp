@@ -18,7 +18,7 @@
 #include "ui/preview_cursor.h"
 #include "ui/palette_state.h"
 #include "ui/shell/pending_field_edit.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/preview_pipette.h"
 #include "ui/tests/frame_list_fixture.h"
 

@@ -10,8 +10,8 @@
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/frame_region_refresh.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/frame_region_refresh.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 

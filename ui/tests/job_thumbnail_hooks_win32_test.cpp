@@ -9,7 +9,7 @@
 #include "output/job_thumbnails.h"
 #include "session/preview_store.h"
 #include "ui/job_hooks_install.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 

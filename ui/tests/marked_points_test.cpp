@@ -9,7 +9,7 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/marked_points.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/tests/frame_list_fixture.h"
 
 namespace {

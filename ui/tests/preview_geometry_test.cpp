@@ -5,7 +5,7 @@
 
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 

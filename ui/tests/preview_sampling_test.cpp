@@ -5,7 +5,7 @@
 
 #include "foundation/global_dib.h"
 #include "session/preview_store.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/preview_sampling.h"
 #include "ui/tests/frame_list_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/brightness_extremes.h"
-#include "ui/frame_region_refresh.h"
+#include "ui/shell/frame_region_refresh.h"
 
 namespace {
 

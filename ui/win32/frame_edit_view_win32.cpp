@@ -64,7 +64,7 @@ void PreviewEditView::DrawPreviewArea(const WinRect& area) {
 
 void PreviewEditView::RepaintPreview() { InvalidateRect(control_, nullptr, FALSE); }
 
-void PreviewEditView::SampleDensitometerAtCursor() { ::SampleDensitometerAtCursor(); }
+void PreviewEditView::SampleDensitometerAtCursor() { TrackCursorForDensitometer(); }
 
 // Not built yet: the main window has no navigator.
 void PreviewEditView::RepaintNavigator() {}

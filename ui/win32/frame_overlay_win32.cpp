@@ -13,7 +13,7 @@
 #include "ui/palette_state.h"
 #include "ui/preview_cursor.h"
 #include "ui/preview_pipette.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "tone/fixed_pipette_window.h"
 #include "ui/defaults_record.h"
 #include "ui/dialog_shell.h"
-#include "ui/frame_region_refresh.h"
+#include "ui/shell/frame_region_refresh.h"
 #include "ui/main_commands.h"
 #include "ui/option_records.h"
 #include "ui/preview_orientation_store.h"

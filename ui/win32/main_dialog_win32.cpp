@@ -30,24 +30,27 @@
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/frame_region_refresh.h"
+#include "ui/shell/frame_region_refresh.h"
 #include "ui/frame_settings_reset.h"
 #include "ui/main_commands.h"
 #include "ui/main_window_layout.h"
 #include "ui/marked_points.h"
 #include "ui/preview_cursor.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/preview_orientation_store.h"
 #include "ui/preview_param.h"
 #include "ui/preview_pipette.h"
 #include "ui/win32/brightness_extremes_win32.h"
 #include "ui/win32/image_session_win32.h"
 #include "ui/win32/main_caption_win32.h"
+#include "ui/win32/tool_strip_win32.h"
 #include "ui/ui_state_records.h"
 #include "ui/shell/win32/dialog_placement.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/channel_buttons_win32.h"
 #include "ui/shell/win32/dialog_size_win32.h"
+#include "ui/shell/win32/window_classes_win32.h"
+#include "ui/shell/win32/window_rects_win32.h"
 #include "ui/shell/window_state_records.h"
 #include "ui/win32/scan_params_ole_win32.h"
 
@@ -87,7 +90,7 @@ DRect CurrentFrameRect() {
 RECT ItemRectInDialog(HWND dialog, int id) {
   RECT r;
   GetWindowRect(GetDlgItem(dialog, id), &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  MapRectBetweenWindows(nullptr, dialog, &r);
   return r;
 }
 
@@ -459,7 +462,10 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
       }
       return FALSE;
     case kCommandOverview:
-      if (ReinitializeSource(0)) PostDeviceCommand(kCommandDevicePrescan, true);
+      if (ReinitializeSource(0)) {
+        UpdateToolWindows();
+        PostDeviceCommand(kCommandDevicePrescan, true);
+      }
       return FALSE;
     case kCommandDevicePrescan:
       RunPrescanRoad(dialog);
@@ -500,7 +506,7 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
       return FALSE;
     }
     default:
-      return FALSE;
+      return ToolStripCommand(dialog, command);
   }
 }
 
@@ -585,6 +591,7 @@ void MainDialogInit(HWND dialog) {
   ShowPalettePages(dialog);
   InitMainDialogPanel(dialog);
   InitFramePanel();
+  SetupZoomSpin(dialog);
   ShowWindow(dialog, SW_SHOWNORMAL);
   UpdateWindow(dialog);
   SetForegroundWindow(dialog);

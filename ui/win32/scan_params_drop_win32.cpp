@@ -7,7 +7,7 @@
 #include "frames/ui/frame_outline_win32.h"
 #include "state/data_source_state.h"
 #include "ui/frame_drag_drop.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "ui/win32/scan_params_ole_win32.h"
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <vector>
 
+#include "ui/shell/win32/window_rects_win32.h"
+
 static_assert(sizeof(RECT) == sizeof(UiRect), "a UiRect is a RECT");
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 RECT RectInParent(HWND control, HWND parent) {
   RECT rect;
   GetWindowRect(control, &rect);
-  MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+  MapRectBetweenWindows(HWND_DESKTOP, parent, &rect);
   return rect;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/shell/win32/dialog_size_win32.h"
 
+#include "ui/shell/win32/window_rects_win32.h"
 #include "ui/shell/window_state_records.h"
 
 namespace {
@@ -44,7 +45,7 @@ void ApplyStoredDialogSize(HWND dialog, bool zoomed) {
   if (!LoadDialogSize(dialog, &size, &extraWidth, &extraHeight, zoomed)) return;
   HWND control = GetDlgItem(dialog, kPreviewControl);
   RECT r = ControlRectInScreen(dialog);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  MapRectBetweenWindows(nullptr, dialog, &r);
   MoveWindow(control, r.left, r.top, size.cx, size.cy, FALSE);
   RECT window;
   GetWindowRect(dialog, &window);

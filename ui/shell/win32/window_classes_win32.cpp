@@ -104,3 +104,19 @@ void RefreshNegativeToolWindow() {
   ListToolWindows(list);
   if (list[kToolNegativeTool]) SendMessageA(list[kToolNegativeTool], kRefreshNegativeToolMessage, 0, 0);
 }
+
+void UpdateToolWindows() {
+  HWND list[kToolWindowCapacity];
+  const int count = ListToolWindows(list);
+  for (int i = 0; i < count; ++i)
+    if (list[i]) UpdateWindow(list[i]);
+}
+
+bool IsToolWindowActive() {
+  HWND list[kToolWindowCapacity];
+  const int count = ListToolWindows(list);
+  HWND active = GetActiveWindow();
+  for (int i = 0; i < count; ++i)
+    if (list[i] && list[i] == active) return true;
+  return false;
+}

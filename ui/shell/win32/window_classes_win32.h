@@ -22,3 +22,7 @@ constexpr UINT kRefreshNegativeToolMessage = WM_APP + 0x163;
 // Tools below the negative tool ask it to refresh after a change; nothing is
 // sent while the tool-window list holds no negative tool window.
 void RefreshNegativeToolWindow();
+// Paints every open tool window now (UpdateWindow).
+void UpdateToolWindows();
+// True when the active window is one of the tool windows, the main dialog included.
+bool IsToolWindowActive();

@@ -1,4 +1,4 @@
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 
 #include <utility>
 
@@ -110,4 +110,11 @@ WinRect UnzoomedRectToZoomed(const WinRect& rect) {
   ToInches(inches, packed, W, H, false);
   const Rect16 r = ToPreview(inches[0], inches[1], inches[2], inches[3], W, H, true);
   return WinRect{r.left, r.top, r.right, r.bottom};
+}
+
+bool IsSmallFrameInPreview(const DRect* frame) {
+  if (!gPrescanStore || gPreviewZoomed) return false;
+  if (!frame) return IsSmallPreviewArea(RectWidth(gPreviewClientRect), RectHeight(gPreviewClientRect));
+  const Rect16 r = FrameToPreviewRect(frame->x, frame->y, frame->width, frame->height, false, nullptr);
+  return IsSmallPreviewArea(Rect16Width(r), Rect16Height(r));
 }

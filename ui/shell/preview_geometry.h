@@ -27,3 +27,8 @@ WinRect MapRectToFrame(const WinRect& rect);
 // A rectangle of the unzoomed preview (image axes) in the zoomed preview's
 // pixels while zoomed, through scan-area inches; unchanged otherwise.
 WinRect UnzoomedRectToZoomed(const WinRect& rect);
+
+// True when the stored large prescan exists, the view is not zoomed and the
+// frame (x, y, width, height in inches; the whole preview when none) covers
+// fewer than 10000 preview pixels: such a frame is measured in the large prescan.
+bool IsSmallFrameInPreview(const DRect* frame);

@@ -1,4 +1,4 @@
-#include "ui/frame_region_refresh.h"
+#include "ui/shell/frame_region_refresh.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "frames/frame_region_paint.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/preview_geometry.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 

@@ -1,0 +1,179 @@
+// The tool strip of the real main window: each button's command switches its
+// frame or device option, the holder spin sets the index, IT8 refuses
+// negatives, and the shell's tool-window services see the main window.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/scripted_system.h"
+#include "frames/frame_list.h"
+#include "records/defaults_block.h"
+#include "session/device_state.h"
+#include "state/data_source_state.h"
+#include "ui/dialog_shell.h"
+#include "ui/preview_cursor.h"
+#include "ui/shell/win32/window_classes_win32.h"
+#include "ui/shell/win32/window_rects_win32.h"
+#include "ui/tests/frame_list_fixture.h"
+#include "ui/win32/tool_strip_win32.h"
+
+namespace {
+
+constexpr int kVirtualKeyShift = 0x10;
+
+class ToolStrip : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataSourceState();
+    gScanAreaInches = {8.0, 6.0};
+    gScanFrame.colorMode = 2;
+    gScanFrame.bitsPerChannel = 8;
+    gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
+    gScanFrame.outputResolution = 300;
+    gHolderIndex = 5;
+    ASSERT_TRUE(CreateMainDialog());
+    dialog_ = static_cast<HWND>(gMainDialog);
+    DeleteAllFrames();
+    AppendFramesAt({DRect{1, 1, 2, 2}});
+  }
+  void TearDown() override {
+    DestroyMainDialog();
+    DeleteAllFrames();
+    gPreviewToolMode = 0;
+    gCalibrationFlag = 0;
+    SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
+    ResetDataSourceState();
+  }
+  void Click(int id) { SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  FrameRecord& Frame() { return FrameListHead()->frame; }
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(ToolStrip, SwitchesStepTheirFrameBytesAndTheCalibrationFlag) {
+  struct Case {
+    int command;
+    uint8_t FrameRecord::*field;  // null: the calibration flag
+    std::vector<int> values;      // after each click
+  };
+  const Case cases[] = {
+      {1196, nullptr, {1, 0, 1}},
+      {1197, &FrameRecord::autoLampBrightness, {1, 0, 1}},
+      {1218, &FrameRecord::dustRemoval, {1, 0, 1}},
+      // An image file offers neither the four focus modes nor only none and auto: three modes.
+      {1198, &FrameRecord::focusMode, {1, 2, 0, 1}},
+      // An image file has no multi-scan: one pass.
+      {1219, &FrameRecord::multiScan, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    for (size_t i = 0; i < c.values.size(); ++i) {
+      Click(c.command);
+      const int value = c.field ? Frame().*c.field : gCalibrationFlag;
+      EXPECT_EQ(value, c.values[i]) << c.command << " click " << i + 1;
+    }
+  }
+}
+
+TEST_F(ToolStrip, FocusPointModesTakeThePreviewForTheMarker) {
+  Click(1198);
+  EXPECT_EQ(gPreviewToolMode, 0);
+  Click(1198);  // mode 2: the focus point
+  EXPECT_EQ(gPreviewToolMode, 9);
+  Click(1198);
+  EXPECT_EQ(gPreviewToolMode, 0);
+}
+
+TEST_F(ToolStrip, MultiPassStepsBackWithShift) {
+  gDeviceLayer.multiScan.offered = true;  // eight pass modes
+  ScopedScriptedSystem system;
+  system->keysDown = {kVirtualKeyShift};
+  Click(1219);
+  EXPECT_EQ(Frame().multiScan, 7);
+  system->keysDown = {};
+  Click(1219);
+  EXPECT_EQ(Frame().multiScan, 0);
+  gDeviceLayer.multiScan.offered = false;
+}
+
+TEST_F(ToolStrip, DeviceButtonsAreReleasedAfterTheirOperation) {
+  const FrameRecord before = Frame();
+  for (int id : {1202, 1203, 1204, 1205, 1206, 1199}) {
+    Click(id);
+    EXPECT_EQ(SendDlgItemMessageA(dialog_, id, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << id;
+  }
+  // The guided palette does not exist: its button does nothing.
+  Click(1217);
+  EXPECT_EQ(std::memcmp(&before, &Frame(), sizeof before), 0);
+}
+
+TEST_F(ToolStrip, TheHolderSpinIsLimitedToTheImageAndSetsTheIndex) {
+  // An image file holds one picture: the index stored before is limited to 0.
+  EXPECT_EQ(gHolderIndex, 0);
+  int lowest = -1, highest = -1;
+  SendDlgItemMessageA(dialog_, 1211, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lowest),
+                      reinterpret_cast<LPARAM>(&highest));
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(highest, 0);
+  gHolderIndex = 3;
+  Click(1211);
+  const LRESULT position = SendDlgItemMessageA(dialog_, 1211, UDM_GETPOS, 0, 0);
+  EXPECT_EQ(gHolderIndex, static_cast<int8_t>(LOBYTE(LOWORD(position))));
+}
+
+TEST_F(ToolStrip, It8CalibrationIsRefusedForNegatives) {
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(IDOK);
+    Click(1213);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).text, "IT8-Kalibration ist nur im positiv-Modus verf\xFC" "gbar !");
+  }
+  // Positive originals ask nothing here.
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
+  ScopedPrompts none;
+  Click(1213);
+  EXPECT_TRUE(none.Asked().empty());
+}
+
+TEST_F(ToolStrip, TheShellSeesTheMainWindowAmongTheToolWindows) {
+  SetActiveWindow(dialog_);
+  EXPECT_EQ(IsToolWindowActive(), GetActiveWindow() == dialog_);
+  HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetActiveWindow(other);
+  if (GetActiveWindow() == other) {
+    EXPECT_FALSE(IsToolWindowActive());
+  }
+  DestroyWindow(other);
+  UpdateToolWindows();
+
+  // The preview control's rectangle into the dialog and back.
+  HWND control = GetDlgItem(dialog_, 1047);
+  RECT client, inDialog;
+  GetClientRect(control, &client);
+  inDialog = client;
+  MapRectBetweenWindows(control, dialog_, &inDialog);
+  POINT corner = {0, 0};
+  MapWindowPoints(control, dialog_, &corner, 1);
+  EXPECT_EQ(inDialog.left, corner.x);
+  EXPECT_EQ(inDialog.bottom - inDialog.top, client.bottom);
+  MapRectBetweenWindows(dialog_, control, &inDialog);
+  EXPECT_TRUE(EqualRect(&inDialog, &client));
+
+  // Only the inner part of the item is invalidated.
+  UpdateWindow(dialog_);
+  InvalidateItemInset(dialog_, 1047, 4, false);
+  RECT update;
+  ASSERT_TRUE(GetUpdateRect(dialog_, &update, FALSE));
+  RECT expected = client;
+  MapRectBetweenWindows(control, dialog_, &expected);
+  InflateRect(&expected, -4, -4);
+  EXPECT_TRUE(EqualRect(&update, &expected));
+  ValidateRect(dialog_, nullptr);
+}
+
+}  // namespace
