@@ -13,12 +13,13 @@ HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
 }  // namespace
 
-// Windows that later parts add (palettes, densitometer, pipette, negative
-// tool) are 0 until they exist.
+// Windows that later parts add (guided palette, densitometer, pipette,
+// negative tool) are 0 until they exist.
 int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
   for (HWND& w : list) w = nullptr;
   list[kToolMainDialog] = static_cast<HWND>(gMainDialog);
   list[kToolJobManager] = static_cast<HWND>(gJobManagerWindow);
+  list[kToolPalette] = static_cast<HWND>(gPaletteWindow);
   // Without the guided palette's object its slot is left out of the list.
   return ToolWindowCount(false);
 }
