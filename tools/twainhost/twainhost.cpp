@@ -523,7 +523,8 @@ void RunEvents(Host& host) {
       Sleep(10);
       continue;
     }
-    quietSince = GetTickCount();
+    // The source's windows keep timers running: their ticks are not activity.
+    if (message.message != WM_TIMER) quietSince = GetTickCount();
     TW_EVENT event = {&message, MSG_NULL};
     if (host.Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) != TWRC_DSEVENT) {
       TranslateMessage(&message);

@@ -588,12 +588,12 @@ void RefreshPaletteToolButtons() {
 void PumpPaletteMouseInput() {
   HWND palette = Palette();
   MSG message;
-  // The other windows take no mouse input while the prescan runs: theirs is dropped.
-  while (palette && PeekMessageA(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-    if (message.hwnd != palette && !IsChild(palette, message.hwnd)) continue;
-    if (gMainAccelerators[0] && TranslateAcceleratorA(palette, static_cast<HACCEL>(gMainAccelerators[0]), &message))
-      continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
+  // One message a band, as the band loop leaves no time for more; the other
+  // windows take no mouse input while the prescan runs, so theirs is dropped.
+  if (!palette || !PeekMessageA(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) return;
+  if (message.hwnd != palette && !IsChild(palette, message.hwnd)) return;
+  if (gMainAccelerators[0] && TranslateAcceleratorA(palette, static_cast<HACCEL>(gMainAccelerators[0]), &message))
+    return;
+  TranslateMessage(&message);
+  DispatchMessageA(&message);
 }
