@@ -3,7 +3,7 @@
 
 usage: palette_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 
-1. Prescan on the palette with Alt held fills the preview and writes the preview file.
+1. Prescan (with Alt held) fills the preview and writes the preview file; Scan on the palette transfers.
 2. Enabled again (the stored preview shown): zoom (1060) shows its button pressed and prescans the
    zoom box into a zoom file; 1060 again leaves the zoom from the stored preview, so the preview file
    is not written again; Scan on the palette then transfers the frame.
@@ -35,7 +35,7 @@ def main():
     log = os.environ['ZIR_FAKEDSM_LOG']
     if not problems:
         ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--transfer', 'native',
-                                         '--palette-press', '-1012', '--palette-scan'])
+                                         '--prescan', '--palette-scan'])
         expect(lines, ['images transferred: 1', 'all answers as expected'], 'prescan', problems)
         stored = previews(folder, 'QBprev')
         if not stored:
