@@ -66,13 +66,13 @@ void ReadPath(const uint8_t* at, char* out) {
 
 }  // namespace
 
-bool ParseExternalCommandBlock(const void* data, size_t size, ExternalCommand* out) {
+bool ParseExternalCommandBlock(const void* data, size_t size, ExternalCommandBlock* out) {
   static const uint8_t kTag[4] = {'C', 'S', 'x', 0};
   const auto* block = static_cast<const uint8_t*>(data);
   if (!block || size < 4 || std::memcmp(block, kTag, 4) != 0 || size < 12) return false;
   const int32_t version = ReadInt32(block + 4);
   if (version != 1 && version != 2) return false;
-  ExternalCommand command = {};
+  ExternalCommandBlock command = {};
   command.command = ReadInt32(block + 8);
   if (command.command == 1) {
     if (size < kOpenImageBlockSize) return false;

@@ -85,7 +85,7 @@ int16_t OutputModeOfCommand(int command);
 constexpr size_t kExternalPathSize = 256;
 constexpr size_t kOpenImageBlockSize = 276;
 constexpr size_t kCalibrateBlockSize = 532;
-struct ExternalCommand {
+struct ExternalCommandBlock {
   int32_t command;  // 1 or 2
   char imagePath[kExternalPathSize + 1];
   char calibrationPath[kExternalPathSize + 1];  // command 2; empty for none
@@ -93,7 +93,7 @@ struct ExternalCommand {
 };
 // False for a block that is not one: no data, a wrong tag (letter case
 // counts), version not 1 or 2, an unknown command, or fewer bytes than its command needs.
-bool ParseExternalCommandBlock(const void* data, size_t size, ExternalCommand* out);
+bool ParseExternalCommandBlock(const void* data, size_t size, ExternalCommandBlock* out);
 // Command 2's calibration choice into the defaults: an empty path clears the
 // calibration name and sets the input colour mode to 1; otherwise the path's
 // file name without folder and extension becomes the name, mode 3.

@@ -124,10 +124,10 @@ TEST(ExternalCommandBlock, OnlyAWellFormedBlockOfItsCommandsSizeIsTaken) {
   };
   cases[9].block.resize(4);
   for (const Case& c : cases) {
-    ExternalCommand command = {};
+    ExternalCommandBlock command = {};
     EXPECT_EQ(ParseExternalCommandBlock(c.block.data(), c.block.size(), &command), c.taken) << c.name;
   }
-  ExternalCommand command = {};
+  ExternalCommandBlock command = {};
   EXPECT_FALSE(ParseExternalCommandBlock(nullptr, 276, &command));
 
   const std::vector<uint8_t> two = Block(tag, 2, 2, "C:\\a.tif", "C:\\b\\IT8.itp", 7, 532);

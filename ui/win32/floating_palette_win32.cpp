@@ -417,7 +417,7 @@ void PaletteTimer(HWND palette, UINT_PTR timer) {
 }
 
 // Another program's command block: open an image, or load a calibration profile and open an image.
-bool ExternalCommandBlockRun(const ExternalCommand& command) {
+bool ExternalCommandBlockRun(const ExternalCommandBlock& command) {
   if (command.command == 2) {
     ApplyExternalCalibration(command.calibrationPath);
     LoadCalibrationProfile();
@@ -430,7 +430,7 @@ bool ExternalCommandBlockRun(const ExternalCommand& command) {
 }
 
 bool PaletteCopyData(const COPYDATASTRUCT* data) {
-  ExternalCommand command;
+  ExternalCommandBlock command;
   return data && ParseExternalCommandBlock(data->lpData, data->cbData, &command) && ExternalCommandBlockRun(command);
 }
 
