@@ -51,7 +51,7 @@ TEST(PipettePress, ASecondPressWithin250MsOnTheNeutralCursorOpensTheExpertDialog
       {true, 264, 1000, 1251, false, false, PipettePress::kSwitchOff},
       {true, 121, 1000, 1100, false, false, PipettePress::kSwitchOff},
       {true, 122, 1000, 1100, false, false, PipettePress::kSwitchOff},
-      {true, 264, 0xFFFFFF00u, 0x10, false, false, PipettePress::kOpenExpertMode2},  // across the tick wrap
+      {true, 264, 0xFFFFFFF0u, 0x10, false, false, PipettePress::kOpenExpertMode2},  // across the tick wrap
       {false, 264, 1000, 1100, false, false, PipettePress::kSwitchOn},
       {false, 264, 1000, 1100, true, false, PipettePress::kResetToneEnds},
       {false, 264, 1000, 1100, true, true, PipettePress::kSwitchOn},
@@ -141,7 +141,7 @@ TEST(ExternalCommandBlock, OnlyAWellFormedBlockOfItsCommandsSizeIsTaken) {
   const std::vector<uint8_t> full = Block(tag, 1, 1, std::string(300, 'x'), "", 1, 276);
   ASSERT_TRUE(ParseExternalCommandBlock(full.data(), full.size(), &command));
   EXPECT_EQ(std::strlen(command.imagePath), 256u);
-  EXPECT_EQ(command.reopen, 0x78787878u) << "the flag follows the path's 256 bytes";
+  EXPECT_EQ(command.reopen, 1u) << "the flag follows the path's 256 bytes";
 }
 
 TEST(ExternalCommandBlock, TheCalibrationPathNamesTheProfileOrClearsIt) {
