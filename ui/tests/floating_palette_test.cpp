@@ -91,7 +91,7 @@ TEST(ColourModeMenu, IcmNeedsItsTransformAndTheHostsCmykAndFallsBackToRgb) {
 // A block as another program builds it: tag, version, command, then the paths and flags.
 std::vector<uint8_t> Block(const char* tag, int32_t version, int32_t command, const std::string& image,
                            const std::string& calibration, uint32_t reopen, size_t size) {
-  std::vector<uint8_t> block(size, 0);
+  std::vector<uint8_t> block(kCalibrateBlockSize, 0);
   std::memcpy(block.data(), tag, 4);
   std::memcpy(block.data() + 4, &version, 4);
   std::memcpy(block.data() + 8, &command, 4);
@@ -101,6 +101,7 @@ std::vector<uint8_t> Block(const char* tag, int32_t version, int32_t command, co
     std::memcpy(block.data() + 272, calibration.data(), std::min<size_t>(calibration.size(), 256));
     std::memcpy(block.data() + 528, &reopen, 4);
   }
+  block.resize(size);  // cut where the sender stopped
   return block;
 }
 
