@@ -1066,6 +1066,8 @@ void Interactive(Host& host, bool native, const std::string& out, const std::str
     gOpenImage.expected = true;
   }
   HWND window = EnableInWindow(host, &ui);
+  // A source with a recent image shows that one instead of the chosen.
+  if (!choosePath.empty() && !gOpenImage.answered) Fail("the open-image dialog shown at MSG_ENABLEDS", 0, 1);
   gOpenImage.expected = false;
   if (!window) {
     DisableAndClose(host, &ui, &assigned);
