@@ -22,6 +22,9 @@ struct DeviceDescription {
   bool has16Bits;
   // The film set corrects film negatives; an image file offers no such correction.
   bool filmCorrection;
+  // A colour read delivers the image three times, one plane a row in each
+  // pass (red, green, blue); an image file delivers its planes together.
+  bool threePass;
 };
 
 struct ProgressRange {
