@@ -7,7 +7,19 @@
 # mode to build/<preset>/main-job/saved.tif and saved.jpg and checks their pixels. The preset is win32, the product,
 # where this machine runs 32-bit programs, and win64, its 64-bit test build,
 # where it does not.
+#   tools/run-main-job.sh --interactive IMAGE   instead opens the source's window
+# over IMAGE and leaves it to the person at the screen until they press Scan or
+# close it (the images go to build/<preset>/interactive/); see the README.
 set -uo pipefail
+interactive=
+if [ "${1:-}" = --interactive ]; then
+  [ $# -eq 2 ] || { echo "usage: $0 [--interactive IMAGE]" >&2; exit 2; }
+  interactive=$(realpath -- "$2") || exit 2
+  [ -f "$interactive" ] || { echo "no image file $2" >&2; exit 2; }
+elif [ $# -ne 0 ]; then
+  echo "usage: $0 [--interactive IMAGE]" >&2
+  exit 2
+fi
 cd "$(dirname "$0")/.."
 
 step() {
@@ -29,6 +41,10 @@ else
 fi
 step "configuring the $preset build" cmake --preset "$preset" >/dev/null
 step "building the $preset build" cmake --build --preset "$preset"
+if [ -n "$interactive" ]; then
+  exec /usr/bin/python3 tools/interactive_session.py "build/$preset/wine-run.sh" "build/$preset/bin" "$interactive" \
+    "build/$preset/interactive"
+fi
 rm -rf "build/$preset/main-job"
 # Debian's python3: the pixel check needs its numpy.
 step "the sample transfer" /usr/bin/python3 tools/transfer_sample.py "build/$preset/wine-run.sh" "build/$preset/bin" \

@@ -33,7 +33,6 @@ constexpr int kVirtualKeyShift = 0x10;
 constexpr uint16_t kCursorFree = 124, kCursorUpDown = 125, kCursorSideways = 126;
 constexpr int32_t kFocusPointMode = 9;
 constexpr int32_t kFocusLineMode = 10;
-constexpr int32_t kFilmstripOffsetMode = 12;
 constexpr int32_t kWhiteLineMode = 11;
 
 WinRect ToWinRect(const Rect16& r) { return WinRect{r.left, r.top, r.right, r.bottom}; }

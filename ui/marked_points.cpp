@@ -9,7 +9,7 @@
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "frames/orientation/orientation_maps.h"
+#include "foundation/orientation_maps.h"
 #include "tone/fixed_pipette_window.h"
 #include "tone/fixed_point_markers.h"
 #include "ui/brightness_extremes.h"

@@ -21,6 +21,7 @@
 #include "photoapp/resource.h"
 #include "photoapp/tests/document_fixture.h"
 #include "photoapp/tests/scripted_boxes.h"
+#include "photoapp/tests/view_capture.h"
 #include "photoapp/window/app.h"
 #include "photoapp/window/file_dialog.h"
 
@@ -301,6 +302,47 @@ TEST_F(MainDialogTest, SettingsAreReadAtStartAndWrittenAtTheEnd) {
   EXPECT_EQ(app_.GetProfileInt("Settings", "denoise", -1), 33);
   EXPECT_EQ(app_.GetProfileInt("Settings", "sharpen", -1), 10);
   EXPECT_EQ(app_.GetProfileInt("Settings", "autobr", -1), 200);
+}
+
+// "Original" shows both views at the image's own size, centred: an image
+// larger than the views fills them, and the before view shows the image's
+// middle pixel for pixel; dragging keeps the image in view.
+TEST_F(MainDialogTest, OriginalShowsTheImageAtItsOwnSizeInBothViews) {
+  const int width = 1600, height = 1200;
+  choosers_.paths = {SavePattern("large.bmp", width, height)};
+  ImageDocument loaded;
+  ASSERT_EQ(loaded.LoadFile("large.bmp"), kImageOk);
+  std::vector<Shot> shots;
+  const auto capture_both = [&] {
+    for (int id : {IDC_BEFORE_VIEW, IDC_AFTER_VIEW}) shots.push_back(Capture(dialog_.GetDlgItem(id)));
+  };
+  Run({[this] { Post(IDC_LOAD); }, [this] { Post(IDC_ORIGINAL); }, capture_both,
+       [this] {
+         HWND view = dialog_.GetDlgItem(IDC_BEFORE_VIEW);
+         SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+         SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(35, 29));
+         SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(35, 29));
+       },
+       capture_both});
+  ASSERT_EQ(shots.size(), 4u);
+  for (size_t i = 0; i < shots.size(); ++i) {
+    SCOPED_TRACE(std::string(i % 2 ? "after view" : "before view") + (i < 2 ? "" : " after the drag"));
+    const Shot& shot = shots[i];
+    ASSERT_GT(shot.width, 0);
+    const RECT extent = shot.ImageExtent();
+    EXPECT_EQ(extent.left, 0);
+    EXPECT_EQ(extent.top, 0);
+    EXPECT_EQ(extent.right, shot.width);
+    EXPECT_EQ(extent.bottom, shot.height);
+    if (i % 2) continue;
+    // The view's middle shows the image's middle, moved by the drag.
+    const int dx = i < 2 ? 0 : 15, dy = i < 2 ? 0 : 9;
+    for (auto [x, y] : {std::pair{shot.width / 2, shot.height / 2}, {3, 4}, {shot.width - 2, shot.height - 5}}) {
+      const int image_x = x - (shot.width - width) / 2 - dx, image_y = y - (shot.height - height) / 2 - dy;
+      const int rgb = loaded.GetPixelColor(image_x, image_y);
+      EXPECT_EQ(shot.At(x, y), RGB(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF)) << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(MainDialogTest, SystemMenuCommand16OpensTheAboutBox) {

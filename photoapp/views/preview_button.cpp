@@ -161,7 +161,13 @@ void PreviewButton::OnPaint() {
   if (static_cast<long long>(bitmap_width_) * bitmap_height_ > kSlowCopyPixels) wait.emplace();
   CompatibleDC source(memory.GetSafeHdc());
   HGDIOBJ previous = source.SelectObject(bitmap_.GetSafeHandle());
-  memory.BitBlt(offset_x_, offset_y_, client.right, client.bottom, source, 0, 0, SRCCOPY);
+  // Only the part of the bitmap inside the view: a bitmap larger than the view
+  // sits at a negative offset, and its middle is what shows.
+  const RECT placed = {offset_x_, offset_y_, offset_x_ + bitmap_width_, offset_y_ + bitmap_height_};
+  RECT shown;
+  if (IntersectRect(&shown, &placed, &client))
+    memory.BitBlt(shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, source,
+                  shown.left - offset_x_, shown.top - offset_y_, SRCCOPY);
   source.SelectObject(previous);
 }
 

@@ -52,11 +52,17 @@
 //     --out PATH            the file of the first image (default "received.bmp" or
 //                           "received.pnm"); later images of a batch get "-2", "-3"...
 //                           before the extension
+//     --interactive         open, enable and hand the source's window to the person
+//                           at the screen: the host presses nothing and answers no
+//                           box (but the open-image dialog of --choose) until the
+//                           person presses Scan, then pulls every image (by
+//                           --transfer, native when not given), or closes the
+//                           source's window or the host's; then reports what came
 // The source's window is a child of the host's own top-level window; the host
 // runs that window's messages and forwards each to the source by
 // MSG_PROCESSEVENT, and presses the window's buttons with the messages they
 // send (keys by SendInput).
-// A message box of the source (as at the end of a batch) is printed as
+// Without --interactive, a message box of the source (as at the end of a batch) is printed as
 // "notice: <caption>: <text>" and answered with OK, as a user would, so that
 // an unexpected box shows in the report instead of blocking the run.
 // Any answer a host would not accept is printed as a line starting with FAIL,
@@ -297,6 +303,9 @@ struct OpenAnswer {
 };
 OpenAnswer gOpenImage;
 
+// The person at the screen answers the source's boxes; the host only the open-image dialog it was given a path for.
+bool gInteractive = false;
+
 bool IsFileDialog(HWND window) { return GetDlgItem(window, cmb1) != nullptr; }
 
 std::string ItemText(HWND combo, int index) {
@@ -378,6 +387,7 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
       !GetClassNameA(window, className, sizeof className) || std::strcmp(className, "#32770") != 0) {
     return TRUE;
   }
+  if (gInteractive && !(gOpenImage.expected && !gOpenImage.answered && IsFileDialog(window))) return TRUE;
   if (IsFileDialog(window)) {
     if (window == gOpenImage.dialog) return TRUE;
     if (gOpenImage.expected && !gOpenImage.answered) {
@@ -492,10 +502,22 @@ bool WriteAnymapFile(const std::string& path, const TW_IMAGEINFO& info, const st
 
 // --- the source's window ------------------------------------------------------
 
+// Set when the host's window is asked to close: the host disables the source
+// first, and the window goes with the session's end.
+bool gHostWindowClosed = false;
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE) {
+    gHostWindowClosed = true;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
 // The host's own top-level window, the parent of the source's window.
 HWND CreateHostWindow() {
   WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpfnWndProc = HostWindowProc;
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.lpszClassName = "TwainHostWindow";
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
@@ -617,20 +639,25 @@ bool WriteWindowSnapshot(HWND window, const std::string& path) {
   return written;
 }
 
-// True when the recording source manager saw the message (0x0101 MSG_XFERREADY, 0x0102 MSG_CLOSEDSREQ).
-bool SourceManagerSaw(const char* message) {
+// How often the recording source manager saw the message (0x0101 MSG_XFERREADY, 0x0102 MSG_CLOSEDSREQ).
+int SourceManagerCount(const char* message) {
   char path[MAX_PATH];
   DWORD length = GetEnvironmentVariableA("ZIR_FAKEDSM_LOG", path, sizeof path);
   FILE* log = std::fopen(length > 0 && length < sizeof path ? path : "fakedsm.log", "r");
-  if (!log) return false;
+  if (!log) return 0;
   char line[512];
-  bool seen = false;
+  int seen = 0;
   while (std::fgets(line, sizeof line, log)) {
-    if (std::strstr(line, message)) seen = true;
+    if (std::strstr(line, message)) ++seen;
   }
   std::fclose(log);
   return seen;
 }
+
+constexpr char kXferReady[] = "DAT=0x0000 MSG=0x0101";
+constexpr char kCloseRequest[] = "DAT=0x0000 MSG=0x0102";
+
+bool SourceManagerSaw(const char* message) { return SourceManagerCount(message) > 0; }
 
 // Enables the source in the host's window and finds the source's window in it.
 // Asked not to show its window, the source shows it all the same and says so.
@@ -785,7 +812,7 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
   } else if (window) {
     Press(host, window, IDCANCEL, false);
   }
-  if (SourceManagerSaw("DAT=0x0000 MSG=0x0102")) {
+  if (SourceManagerSaw(kCloseRequest)) {
     std::printf("MSG_CLOSEDSREQ seen at the source manager\n");
   } else {
     Fail("MSG_CLOSEDSREQ at the source manager", 0, 1);
@@ -1004,6 +1031,29 @@ void SendImageToPalette(Host& host, HWND window, const std::string& path) {
   std::printf("CSx answer %d, caption \"%s\"\n", static_cast<int>(answer), caption);
 }
 
+// Takes every image the source announces, each written to its numbered file.
+void PullImages(Host& host, bool native, const std::string& out) {
+  int images = 0;
+  TW_PENDINGXFERS pending = {};
+  do {
+    TW_IMAGEINFO info = {};
+    if (!AskImageInfo(host, &info)) break;
+    std::string path = NumberedPath(out, images + 1);
+    bool written = native ? PullNative(host, path) : PullMemory(host, info, path);
+    if (!written) {
+      Fail("image written", 0, 1);
+      break;
+    }
+    ++images;
+    std::printf("image %d written to %s\n", images, path.c_str());
+    TW_IMAGEINFO late = {};
+    host.Expect("DAT_IMAGEINFO while transferring", DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &late, TWRC_FAILURE);
+    host.Expect("MSG_ENDXFER", DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending, TWRC_SUCCESS);
+    std::printf("MSG_ENDXFER: count %u\n", pending.Count);
+  } while (pending.Count != 0);
+  std::printf("images transferred: %d\n", images);
+}
+
 // Open, enable in the host's window, press Scan there, then take every image the source has.
 void Transfer(Host& host, bool native, bool batch, const std::string& out, const WindowActions& actions) {
   TW_IDENTITY assigned = host.source;
@@ -1035,31 +1085,75 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   } else if (window) {
     Press(host, window, 1017, false);
   }
-  if (SourceManagerSaw("DAT=0x0000 MSG=0x0101")) {
+  if (SourceManagerSaw(kXferReady)) {
     std::printf("MSG_XFERREADY seen at the source manager\n");
   } else {
     Fail("MSG_XFERREADY at the source manager", 0, 1);
   }
+  PullImages(host, native, out);
+  DisableAndClose(host, &ui, &assigned);
+}
 
-  int images = 0;
-  TW_PENDINGXFERS pending = {};
-  do {
-    TW_IMAGEINFO info = {};
-    if (!AskImageInfo(host, &info)) break;
-    std::string path = NumberedPath(out, images + 1);
-    bool written = native ? PullNative(host, path) : PullMemory(host, info, path);
-    if (!written) {
-      Fail("image written", 0, 1);
-      break;
+// How the person's turn at the source's window ended.
+enum class PersonEnded { kScan, kSourceClosed, kHostClosed };
+
+// Runs the window's messages as a host's loop does, pressing nothing, until
+// the source says it has images or asks to be closed, or the host's window is closed.
+PersonEnded WaitForPerson(Host& host) {
+  const int readyBefore = SourceManagerCount(kXferReady);
+  const int closeBefore = SourceManagerCount(kCloseRequest);
+  for (;;) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TW_EVENT event = {&message, MSG_NULL};
+      if (host.Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) != TWRC_DSEVENT) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
     }
-    ++images;
-    std::printf("image %d written to %s\n", images, path.c_str());
-    TW_IMAGEINFO late = {};
-    host.Expect("DAT_IMAGEINFO while transferring", DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &late, TWRC_FAILURE);
-    host.Expect("MSG_ENDXFER", DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending, TWRC_SUCCESS);
-    std::printf("MSG_ENDXFER: count %u\n", pending.Count);
-  } while (pending.Count != 0);
-  std::printf("images transferred: %d\n", images);
+    if (SourceManagerCount(kXferReady) > readyBefore) return PersonEnded::kScan;
+    if (SourceManagerCount(kCloseRequest) > closeBefore) return PersonEnded::kSourceClosed;
+    if (gHostWindowClosed) return PersonEnded::kHostClosed;
+    // The source manager's log is looked at again after a tenth of a second at most.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+  }
+}
+
+// Open, enable in the host's window (the open-image dialog answered with
+// choosePath when given) and leave the window to the person; then take what
+// Scan announced, or nothing when the person closed a window.
+void Interactive(Host& host, bool native, const std::string& out, const std::string& choosePath) {
+  TW_IDENTITY assigned = host.source;
+  assigned.Id = 7;
+  host.Expect("MSG_OPENDS", DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &assigned, TWRC_SUCCESS);
+  SetOneValue(host, "ICAP_XFERMECH set", ICAP_XFERMECH, TWTY_UINT16, native ? TWSX_NATIVE : TWSX_MEMORY);
+  TW_USERINTERFACE ui = {};
+  if (!choosePath.empty()) {
+    gOpenImage.path = WindowsPath(choosePath);
+    gOpenImage.expected = true;
+  }
+  HWND window = EnableInWindow(host, &ui);
+  // A source with a recent image shows that one instead of the chosen.
+  if (!choosePath.empty() && !gOpenImage.answered) Fail("the open-image dialog shown at MSG_ENABLEDS", 0, 1);
+  gOpenImage.expected = false;
+  if (!window) {
+    DisableAndClose(host, &ui, &assigned);
+    return;
+  }
+  std::printf("interactive: the window is yours; press Scan, or close the window\n");
+  std::fflush(stdout);
+  switch (WaitForPerson(host)) {
+    case PersonEnded::kScan:
+      std::printf("interactive: Scan pressed\n");
+      PullImages(host, native, out);
+      break;
+    case PersonEnded::kSourceClosed:
+      std::printf("interactive: the source asked to be closed\nimages transferred: 0\n");
+      break;
+    case PersonEnded::kHostClosed:
+      std::printf("interactive: the host's window closed\nimages transferred: 0\n");
+      break;
+  }
   DisableAndClose(host, &ui, &assigned);
 }
 
@@ -1089,7 +1183,7 @@ void SaveToFiles(Host& host, bool batch, const std::string& path, const std::str
     Press(host, window, 1017, false);
     if (!gSaveAs.answered) Fail("the save-as dialog shown", 0, 1);
   }
-  if (SourceManagerSaw("DAT=0x0000 MSG=0x0101")) Fail("no MSG_XFERREADY in file mode", 1, 0);
+  if (SourceManagerSaw(kXferReady)) Fail("no MSG_XFERREADY in file mode", 1, 0);
   std::printf("scan written to files\n");
   DisableAndClose(host, &ui, &assigned);
 }
@@ -1156,7 +1250,7 @@ int main(int argc, char** argv) {
                          "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
                          "[--field ID TEXT] "
                          "[--files PATH] [--type NAME] "
-                         "[--out PATH]\n");
+                         "[--out PATH] [--interactive]\n");
     return 2;
   }
   Host host;
@@ -1169,6 +1263,7 @@ int main(int argc, char** argv) {
   bool cycle = false;
   bool batch = false;
   bool cancel = false;
+  bool interactive = false;
   WindowActions actions;
   int rounds = 0;
   const char* transfer = nullptr;
@@ -1227,22 +1322,41 @@ int main(int argc, char** argv) {
       type = argv[++i];
     } else if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
       out = argv[++i];
+    } else if (std::strcmp(argv[i], "--interactive") == 0) {
+      interactive = true;
     } else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       return 2;
     }
   }
 
+  if (transfer && std::strcmp(transfer, "native") != 0 && std::strcmp(transfer, "memory") != 0) {
+    std::fprintf(stderr, "--transfer takes native or memory\n");
+    return 2;
+  }
+  const bool native = !transfer || std::strcmp(transfer, "native") == 0;
+  // The person does what the other options have the host do.
+  const bool automatic = cycle || rounds > 0 || batch || cancel || !files.empty() || !type.empty() ||
+                         actions.prescan || actions.paletteScan || actions.hideUi || actions.resizeWidth > 0 ||
+                         actions.fieldId != 0 || actions.open || !actions.snapshot.empty() ||
+                         !gProgressSnapshot.empty();
+  if (interactive && automatic) {
+    std::fprintf(stderr, "--interactive leaves the window to the person: it takes only --transfer, --choose, "
+                         "--out, --product and --manufacturer\n");
+    return 2;
+  }
+  gInteractive = interactive;
+
   CreateThread(nullptr, 0, AnswerMessageBoxes, nullptr, 0, nullptr);
   if (!Load(host, argv[1])) return 1;
   PrintIdentity(host.source);
+  if (interactive) {
+    Interactive(host, native, out.empty() ? (native ? "received.bmp" : "received.pnm") : out, actions.choosePath);
+    FreeLibrary(host.module);
+    return gFailures == 0 ? 0 : 1;
+  }
   if (cycle) Cycle(host, true);
   if (transfer) {
-    const bool native = std::strcmp(transfer, "native") == 0;
-    if (!native && std::strcmp(transfer, "memory") != 0) {
-      std::fprintf(stderr, "--transfer takes native or memory\n");
-      return 2;
-    }
     Transfer(host, native, batch, out.empty() ? (native ? "received.bmp" : "received.pnm") : out, actions);
   }
   if (!files.empty()) SaveToFiles(host, batch, files, type, actions);

@@ -255,7 +255,9 @@ void ResizeMainDialog(HWND dialog) {
   limit(gDataSourceState.frameStateArea.scratchFrame);
   limit(gDataSourceState.frameStateArea.defaultFrame);
   for (FrameListNode* node = FrameListHead(); node; node = node->next) limit(node->frame);
-  InvalidateRect(dialog, nullptr, TRUE);
+  // The controls were moved without repainting: the preview and its frame
+  // redrawn whole from the remade bitmap, and the places they left erased.
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   SaveDialogSize(dialog);
 }
 
