@@ -31,7 +31,6 @@ void InstallSourceSessionServices() {
   window.startTransfer = StartTransferFromUi;
   window.requestClose = RequestCloseSource;
   window.transferCountLimited = IsTransferCountLimited;
-  window.hostTakesCmykMemory = [] { return gXferMech == TWSX_MEMORY; };
   InstallMainWindowServices(window);
 }
 
