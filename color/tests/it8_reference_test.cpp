@@ -40,7 +40,7 @@ std::string KeyOf(int r, int c) {
 
 // A reference file written from its format line: the first column gets the
 // patch's key, each field's column the patch's value, other columns a plain number.
-struct TextSpec {
+struct TextLayout {
   std::string format = "SAMPLE_ID XYZ_X XYZ_Y XYZ_Z LAB_L LAB_A LAB_B";
   std::string separator = " ";
   std::set<std::string> skipped;       // keys left out
@@ -64,19 +64,19 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-std::string TextOf(const TextSpec& spec) {
-  const std::string& e = spec.lineEnd;
+std::string TextOf(const TextLayout& layout) {
+  const std::string& e = layout.lineEnd;
   std::string text = "IT8.7/2" + e + "ORIGINATOR\t\"test\"" + e + "# a comment" + e + e + "NUMBER_OF_FIELDS 7" + e +
-                     "BEGIN_DATA_FORMAT" + e + spec.format + e + "END_DATA_FORMAT" + e + "NUMBER_OF_SETS 286" + e +
+                     "BEGIN_DATA_FORMAT" + e + layout.format + e + "END_DATA_FORMAT" + e + "NUMBER_OF_SETS 286" + e +
                      "BEGIN_DATA" + e;
-  const std::vector<std::string> fields = Words(Upper(spec.format));
+  const std::vector<std::string> fields = Words(Upper(layout.format));
   for (int r = 0; r <= 12; ++r) {
     for (int c = 0; c < 22; ++c) {
       const std::string key = KeyOf(r, c);
-      if (spec.skipped.count(key)) continue;
+      if (layout.skipped.count(key)) continue;
       std::string line;
       for (const std::string& f : fields) {
-        if (!line.empty()) line += spec.separator;
+        if (!line.empty()) line += layout.separator;
         const char field = f == "XYZ_X" ? 'X' : f == "XYZ_Y" ? 'Y' : f == "XYZ_Z" ? 'Z' : f == "LAB_L" ? 'L'
                          : f == "LAB_A" ? 'a' : f == "LAB_B" ? 'b' : 0;
         line += line.empty() ? key : field ? std::to_string(ValueOf(field, r, c)) : "17";
@@ -84,7 +84,7 @@ std::string TextOf(const TextSpec& spec) {
       text += line + e;
     }
   }
-  for (const std::string& row : spec.extraRows) text += row + e;
+  for (const std::string& row : layout.extraRows) text += row + e;
   return text + "END_DATA" + e;
 }
 
@@ -107,7 +107,7 @@ Parsed Parse(const std::string& text) {
 const It8Patch& PatchOf(const It8ReferenceData& d, int r, int c) { return r == 12 ? d.grey[c] : d.rows[r][c]; }
 
 TEST(It8Reference, CompleteFileGivesEveryPatchItsValues) {
-  const Parsed p = Parse(TextOf(TextSpec()));
+  const Parsed p = Parse(TextOf(TextLayout()));
   ASSERT_TRUE(p.result);
   EXPECT_EQ(p.data.hasXyz, 1);
   EXPECT_EQ(p.data.hasLab, 1);
@@ -126,7 +126,7 @@ TEST(It8Reference, CompleteFileGivesEveryPatchItsValues) {
 
 struct ParseCase {
   const char* name;
-  std::function<void(TextSpec*)> change;
+  std::function<void(TextLayout*)> change;
   bool result;
   std::function<void(const It8ReferenceData&)> check;
 };
@@ -134,65 +134,65 @@ struct ParseCase {
 TEST(It8Reference, KeywordsFieldsKeysAndCompleteness) {
   const ParseCase cases[] = {
       {"tabs between values, CR LF line ends, lower-case field names",
-       [](TextSpec* s) {
+       [](TextLayout* s) {
          s->separator = "\t \t";
          s->lineEnd = "\r\n";
          s->format = "sample_id\txyz_x xyz_y xyz_z lab_l lab_a lab_b";
        },
        true, [](const It8ReferenceData& d) { EXPECT_DOUBLE_EQ(d.grey[4].L, ValueOf('L', 12, 4)); }},
-      {"Lab only", [](TextSpec* s) { s->format = "SAMPLE_ID LAB_L LAB_A LAB_B"; }, true,
+      {"Lab only", [](TextLayout* s) { s->format = "SAMPLE_ID LAB_L LAB_A LAB_B"; }, true,
        [](const It8ReferenceData& d) {
          EXPECT_EQ(d.hasXyz, 0);
          EXPECT_EQ(d.hasLab, 1);
          EXPECT_DOUBLE_EQ(d.rows[3][7].a, ValueOf('a', 3, 7));
          EXPECT_EQ(d.rows[3][7].X, 0);
        }},
-      {"neither XYZ nor Lab", [](TextSpec* s) { s->format = "SAMPLE_ID RGB_R RGB_G RGB_B"; }, false,
+      {"neither XYZ nor Lab", [](TextLayout* s) { s->format = "SAMPLE_ID RGB_R RGB_G RGB_B"; }, false,
        [](const It8ReferenceData& d) { EXPECT_EQ(d.grey[0].present, 1); }},
-      {"only two Lab columns", [](TextSpec* s) { s->format = "SAMPLE_ID LAB_L LAB_A"; }, false, nullptr},
-      {"A20-A22 and H20-H22 missing", [](TextSpec* s) { s->skipped = {"A20", "A21", "A22", "H20", "H21", "H22"}; },
+      {"only two Lab columns", [](TextLayout* s) { s->format = "SAMPLE_ID LAB_L LAB_A"; }, false, nullptr},
+      {"A20-A22 and H20-H22 missing", [](TextLayout* s) { s->skipped = {"A20", "A21", "A22", "H20", "H21", "H22"}; },
        true, [](const It8ReferenceData& d) { EXPECT_EQ(d.rows[0][19].present, 0); }},
-      {"A19 missing", [](TextSpec* s) { s->skipped = {"A19"}; }, false,
+      {"A19 missing", [](TextLayout* s) { s->skipped = {"A19"}; }, false,
        [](const It8ReferenceData& d) { EXPECT_EQ(d.rows[11][21].present, 1); }},
-      {"I20 missing", [](TextSpec* s) { s->skipped = {"I20"}; }, false, nullptr},
-      {"GS22 missing", [](TextSpec* s) { s->skipped = {"GS22"}; }, false, nullptr},
+      {"I20 missing", [](TextLayout* s) { s->skipped = {"I20"}; }, false, nullptr},
+      {"GS22 missing", [](TextLayout* s) { s->skipped = {"GS22"}; }, false, nullptr},
       {"a lower-case grey key is no key",
-       [](TextSpec* s) {
+       [](TextLayout* s) {
          s->skipped = {"GS5"};
          s->extraRows = {"gs5 1 2 3 4 5 6"};
        },
        false, [](const It8ReferenceData& d) { EXPECT_EQ(d.grey[4].present, 0); }},
       {"grey keys 0 and 23, row M, patch 23 and a range key are ignored",
-       [](TextSpec* s) {
+       [](TextLayout* s) {
          s->extraRows = {"GS0 9 9 9 9 9 9", "GS23 9 9 9 9 9 9", "M01 9 9 9 9 9 9", "A23 9 9 9 9 9 9",
                          "GS1-GS3 9 9 9 9 9 9", "GS99999999999999999999 9 9 9 9 9 9", "Z1 9 9 9 9 9 9"};
        },
        true, [](const It8ReferenceData& d) { EXPECT_DOUBLE_EQ(d.grey[0].X, ValueOf('X', 12, 0)); }},
-      {"a later row of the same key wins", [](TextSpec* s) { s->extraRows = {"  B02 9 8 7 6 5 4"}; }, true,
+      {"a later row of the same key wins", [](TextLayout* s) { s->extraRows = {"  B02 9 8 7 6 5 4"}; }, true,
        [](const It8ReferenceData& d) {
          EXPECT_EQ(d.rows[1][1].X, 9);
          EXPECT_EQ(d.rows[1][1].b, 4);
        }},
-      {"the first occurrence of a field wins", [](TextSpec* s) { s->format += " LAB_L"; }, true,
+      {"the first occurrence of a field wins", [](TextLayout* s) { s->format += " LAB_L"; }, true,
        [](const It8ReferenceData& d) { EXPECT_DOUBLE_EQ(d.rows[5][5].L, ValueOf('L', 5, 5)); }},
       {"numbers in the sample column are not stored",
-       [](TextSpec* s) { s->format = "SAMPLE_LOC SAMPLE_ID LAB_L LAB_A LAB_B"; }, true,
+       [](TextLayout* s) { s->format = "SAMPLE_LOC SAMPLE_ID LAB_L LAB_A LAB_B"; }, true,
        [](const It8ReferenceData& d) { EXPECT_DOUBLE_EQ(d.rows[2][2].L, ValueOf('L', 2, 2)); }},
-      {"unknown fields take a column", [](TextSpec* s) { s->format = "SAMPLE_ID RGB_R LAB_L LAB_A LAB_B"; }, true,
+      {"unknown fields take a column", [](TextLayout* s) { s->format = "SAMPLE_ID RGB_R LAB_L LAB_A LAB_B"; }, true,
        [](const It8ReferenceData& d) { EXPECT_DOUBLE_EQ(d.rows[2][3].L, ValueOf('L', 2, 3)); }},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TextSpec spec;
-    c.change(&spec);
-    const Parsed p = Parse(TextOf(spec));
+    TextLayout layout;
+    c.change(&layout);
+    const Parsed p = Parse(TextOf(layout));
     EXPECT_EQ(p.result, c.result);
     if (c.check) c.check(p.data);
   }
 }
 
 TEST(It8Reference, SectionsAndKeywordsAsWritten) {
-  const std::string complete = TextOf(TextSpec());
+  const std::string complete = TextOf(TextLayout());
   const auto replaced = [&](const std::string& from, const std::string& to) {
     std::string text = complete;
     text.replace(text.find(from), from.size(), to);
@@ -213,7 +213,7 @@ TEST(It8Reference, SectionsAndKeywordsAsWritten) {
 
 TEST(It8Reference, OutsideBytesStayWithinTheText) {
   // A very long token, a long number, a NUL inside, and a block whose last byte is no NUL.
-  std::string text = TextOf(TextSpec());
+  std::string text = TextOf(TextLayout());
   text.insert(text.find("A01 "), "A02 " + std::string(100000, '7') + "x " + std::string(70000, 'Q') + "\n");
   text.insert(text.find("A03 "), std::string("B03 1\0 2", 8) + "\n");
   EXPECT_TRUE(Parse(text).result);
@@ -228,7 +228,7 @@ TEST(It8Reference, OutsideBytesStayWithinTheText) {
 }
 
 TEST(It8Reference, StoredInTheCalibrationTables) {
-  const Parsed p = Parse(TextOf(TextSpec()));
+  const Parsed p = Parse(TextOf(TextLayout()));
   CalibrationTables* tables = new CalibrationTables;
   ResetCalibrationTables(tables);
   StoreReferenceInCalibration(tables, &p.data);
@@ -257,7 +257,7 @@ TEST_F(It8ReferenceFileTest, ChosenInTheReferenceFolder) {
   system_->strings[432] = "*.*";
   system_->strings[1711] = "IT8 Referenz-Dateien";
   const std::string folder = base_ + "Quillbrook\\IT8 Referenz-Dateien\\";
-  const std::string text = TextOf(TextSpec());
+  const std::string text = TextOf(TextLayout());
   const std::string path = base_ + "R1.txt";
   WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 
