@@ -88,29 +88,27 @@ double* PreviewRectToFrame(double out[4], Rect16 rect, bool orient) {
   return ToInches(out, rect, W, H, gPreviewZoomed);
 }
 
-WinRect MapRectToFrame(const WinRect& rect) {
+namespace {
+
+// A preview rectangle through scan-area inches from one zoom state to the
+// other; unchanged while the preview is not zoomed.
+WinRect MapAcrossZoom(const WinRect& rect, bool fromZoomed) {
   if (!gPreviewZoomed) return rect;
   double W, H;
   PreviewSize(nullptr, &W, &H);
   Rect16 packed;
   RectToRect16(rect, &packed);
   double inches[4];
-  ToInches(inches, packed, W, H, true);
-  const Rect16 r = ToPreview(inches[0], inches[1], inches[2], inches[3], W, H, false);
+  ToInches(inches, packed, W, H, fromZoomed);
+  const Rect16 r = ToPreview(inches[0], inches[1], inches[2], inches[3], W, H, !fromZoomed);
   return WinRect{r.left, r.top, r.right, r.bottom};
 }
 
-WinRect UnzoomedRectToZoomed(const WinRect& rect) {
-  if (!gPreviewZoomed) return rect;
-  double W, H;
-  PreviewSize(nullptr, &W, &H);
-  Rect16 packed;
-  RectToRect16(rect, &packed);
-  double inches[4];
-  ToInches(inches, packed, W, H, false);
-  const Rect16 r = ToPreview(inches[0], inches[1], inches[2], inches[3], W, H, true);
-  return WinRect{r.left, r.top, r.right, r.bottom};
-}
+}  // namespace
+
+WinRect MapRectToFrame(const WinRect& rect) { return MapAcrossZoom(rect, true); }
+
+WinRect UnzoomedRectToZoomed(const WinRect& rect) { return MapAcrossZoom(rect, false); }
 
 bool IsSmallFrameInPreview(const DRect* frame) {
   if (!gPrescanStore || gPreviewZoomed) return false;
