@@ -5,7 +5,10 @@
 usage: make_artwork.py   (rewrites the .bmp files; they are kept in the tree)
 """
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import bitmap_file  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BLACK, WHITE, FACE = (0, 0, 0), (255, 255, 255), (192, 192, 192)
@@ -14,18 +17,7 @@ CYAN, MAGENTA, YELLOW = (0, 170, 220), (210, 0, 140), (240, 220, 0)
 
 
 def write_bmp(name, width, height, pixel):
-    """24-bit bottom-up BMP; pixel(x, y) gives (r, g, b) with y from the top."""
-    pad = (4 - width * 3 % 4) % 4
-    data = bytearray()
-    for y in reversed(range(height)):
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            data += bytes((b, g, r))
-        data += bytes(pad)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(os.path.join(HERE, name), "wb") as out:
-        out.write(header + info + data)
+    bitmap_file.write_bmp(os.path.join(HERE, name), width, height, pixel)
 
 
 def framed(inner):

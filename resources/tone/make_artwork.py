@@ -4,7 +4,10 @@
 usage: make_artwork.py   (rewrites the .bmp files; they are kept in the tree)
 """
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import bitmap_file  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIZE = 20
@@ -12,19 +15,7 @@ BLACK, WHITE, GREY, FACE = (0, 0, 0), (255, 255, 255), (128, 128, 128), (192, 19
 
 
 def write_bmp(name, pixel):
-    """24-bit bottom-up BMP; pixel(x, y) gives (r, g, b) with y from the top."""
-    row = SIZE * 3
-    pad = (4 - row % 4) % 4
-    data = bytearray()
-    for y in reversed(range(SIZE)):
-        for x in range(SIZE):
-            r, g, b = pixel(x, y)
-            data += bytes((b, g, r))
-        data += bytes(pad)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(os.path.join(HERE, name), "wb") as out:
-        out.write(header + info + data)
+    bitmap_file.write_bmp(os.path.join(HERE, name), SIZE, SIZE, pixel)
 
 
 def contrast(x, y):

@@ -11,7 +11,10 @@ blue and 212 / 214 / 216 cyan, magenta, yellow channel squares; 7037 grey,
 the colour-model button; 196 a warning triangle (out of gamut), 197 a tick.
 """
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import bitmap_file  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIZE = 16
@@ -21,19 +24,7 @@ CYAN, MAGENTA, YELLOW = (0, 153, 204), (204, 0, 102), (255, 204, 51)
 
 
 def write_bmp(name, pixel):
-    """24-bit bottom-up BMP; pixel(x, y) gives (r, g, b) with y from the top."""
-    row = SIZE * 3
-    pad = (4 - row % 4) % 4
-    data = bytearray()
-    for y in reversed(range(SIZE)):
-        for x in range(SIZE):
-            r, g, b = pixel(x, y)
-            data += bytes((b, g, r))
-        data += bytes(pad)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(os.path.join(HERE, "buttons", name), "wb") as out:
-        out.write(header + info + data)
+    bitmap_file.write_bmp(os.path.join(HERE, "buttons", name), SIZE, SIZE, pixel)
 
 
 def square(colour):
