@@ -261,8 +261,11 @@ uint32_t FrameDragEffects() { return gPreviewZoomed ? kDropEffectMove : kDropEff
 void DragFrameParameters(FrameEditView& view) {
   const FrameListNode* head = FrameListHead();
   if (!head) return;
-  const uint32_t effect = DoFrameDragDrop(head->frame, FrameDragEffects());
-  if (effect == kDropEffectNone || !FrameListHead()) return;
+  if (DoFrameDragDrop(head->frame, FrameDragEffects()) != kDropEffectNone) ShowFramesAfterDrop(view);
+}
+
+void ShowFramesAfterDrop(FrameEditView& view) {
+  if (!FrameListHead()) return;
   RefreshPreviewAfterFrameChange(FrameListHead()->frame, false, true, 2, view);
   view.DrawAllFrames();
   ToneToolsFollowCurrentFrame();

@@ -8,6 +8,8 @@
 #include "state/data_source_state.h"
 #include "ui/frame_drag_drop.h"
 #include "ui/shell/preview_geometry.h"
+#include "ui/frame_mouse_edit.h"
+#include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "ui/win32/scan_params_ole_win32.h"
 
@@ -20,6 +22,9 @@ HWND PreviewControl() {
   HWND dialog = static_cast<HWND>(gMainDialog);
   return dialog ? GetDlgItem(dialog, kPreviewControl) : nullptr;
 }
+
+// Set while this window drags a frame: the drag itself shows the outcome.
+bool gOwnFrameDrag = false;
 
 RECT ToRect(const Rect16& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
@@ -185,6 +190,11 @@ HRESULT ScanParamsDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL, DW
     MoveFrameToDrop();
   }
   ReleaseStgMedium(&medium);
+  // Another program's drop: nothing else shows the new frame list.
+  if (!gOwnFrameDrag && gMainDialog) {
+    PreviewEditView view(static_cast<HWND>(gMainDialog), kPreviewControl);
+    ShowFramesAfterDrop(view);
+  }
   return result;
 }
 
@@ -213,7 +223,11 @@ uint32_t DoFrameDragDrop(const FrameRecord& frame, uint32_t allowedEffects) {
   ScanParamsDropSource* source = NewDropSource();
   DWORD effect = DROPEFFECT_NONE;
   HRESULT result = E_OUTOFMEMORY;
-  if (data && source) result = DoDragDrop(data, source, allowedEffects, &effect);
+  if (data && source) {
+    gOwnFrameDrag = true;
+    result = DoDragDrop(data, source, allowedEffects, &effect);
+    gOwnFrameDrag = false;
+  }
   if (source) source->Release();
   if (data) data->Release();
   if (gScanParamsDropTarget) gScanParamsDropTarget->EnableDrops();

@@ -1,0 +1,194 @@
+// Drags with the mouse as a person does, by SendInput from a program of its
+// own: presses at the first point, waits until the pressed window's thread
+// has taken the mouse (a drag holds the capture), jumps to each further point
+// but the last, goes to the last in small steps and lets go there, then waits
+// until the capture is given back. With --ctrl, Ctrl is held from after the
+// press until the drag has ended. --shot saves the screen as a .bmp just
+// before letting go, --after once the drag has ended. --plain: the window
+// follows the button itself without taking the capture, so nothing is waited for.
+//   mouse_drag [--ctrl] [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT
+// POINT is CLASS[:ID]@FX,FY: the place at the fractions FX, FY of the client
+// area of the first window of class CLASS (a top-level window or one inside
+// one), or of its child ID.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Search {
+  const char* className;
+  HWND found;
+};
+
+BOOL CALLBACK FindWindowOfClass(HWND top, LPARAM search) {
+  auto* wanted = reinterpret_cast<Search*>(search);
+  char className[64];
+  if (GetClassNameA(top, className, sizeof className) && lstrcmpA(className, wanted->className) == 0) {
+    wanted->found = top;
+  } else {
+    wanted->found = FindWindowExA(top, nullptr, wanted->className, nullptr);
+  }
+  return wanted->found == nullptr;
+}
+
+struct Place {
+  HWND window;
+  POINT at;
+};
+
+bool Resolve(const char* text, Place* place) {
+  const char* atSign = std::strchr(text, '@');
+  if (!atSign) return false;
+  std::string className(text, atSign);
+  int id = 0;
+  const size_t colon = className.find(':');
+  if (colon != std::string::npos) {
+    id = std::atoi(className.c_str() + colon + 1);
+    className.resize(colon);
+  }
+  double fx = 0, fy = 0;
+  if (std::sscanf(atSign + 1, "%lf,%lf", &fx, &fy) != 2) return false;
+  Search search = {className.c_str(), nullptr};
+  EnumWindows(FindWindowOfClass, reinterpret_cast<LPARAM>(&search));
+  HWND window = search.found && id ? GetDlgItem(search.found, id) : search.found;
+  if (!window) {
+    std::printf("no window %s\n", text);
+    return false;
+  }
+  RECT client;
+  GetClientRect(window, &client);
+  POINT at = {static_cast<LONG>(client.right * fx), static_cast<LONG>(client.bottom * fy)};
+  ClientToScreen(window, &at);
+  std::printf("point %s: %ld,%ld (client %ldx%ld)\n", text, at.x, at.y, client.right, client.bottom);
+  *place = Place{window, at};
+  return true;
+}
+
+void SendMouse(DWORD flags, POINT at) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
+void SendKey(WORD key, DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
+// Whether the thread of the window holds the mouse capture comes to wanted
+// within the time; a slow machine's window takes the press late.
+bool WaitForCapture(HWND window, bool wanted, DWORD milliseconds) {
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  for (DWORD waited = 0;; waited += 20) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    const bool held = GetGUIThreadInfo(thread, &info) && info.hwndCapture;
+    if (held == wanted) return true;
+    if (waited >= milliseconds) return false;
+    Sleep(20);
+  }
+}
+
+// The screen as a 24-bit .bmp.
+bool SaveScreen(const char* path) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  BITMAPINFOHEADER header = {sizeof header, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, section);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  const DWORD size = static_cast<DWORD>((width * 3 + 3) / 4 * 4) * static_cast<DWORD>(height);
+  BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(sizeof file + sizeof header + size), 0, 0,
+                           static_cast<DWORD>(sizeof file + sizeof header)};
+  FILE* out = std::fopen(path, "wb");
+  bool written = out && std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&header, sizeof header, 1, out) == 1 &&
+                 std::fwrite(bits, 1, size, out) == size;
+  if (out) written = std::fclose(out) == 0 && written;
+  SelectObject(memory, old);
+  DeleteObject(section);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  std::printf("screen %s %s\n", written ? "saved to" : "not saved to", path);
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool ctrl = false, plain = false;
+  const char* shot = nullptr;
+  const char* after = nullptr;
+  std::vector<Place> places;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--ctrl") == 0) {
+      ctrl = true;
+    } else if (std::strcmp(argv[i], "--plain") == 0) {
+      plain = true;
+    } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
+      shot = argv[++i];
+    } else if (std::strcmp(argv[i], "--after") == 0 && i + 1 < argc) {
+      after = argv[++i];
+    } else {
+      Place place;
+      if (!Resolve(argv[i], &place)) return 1;
+      places.push_back(place);
+    }
+  }
+  if (places.size() < 2) {
+    std::fprintf(stderr, "usage: mouse_drag [--ctrl] [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT\n");
+    return 2;
+  }
+  const Place& from = places.front();
+  SendMouse(0, from.at);
+  Sleep(200);
+  SendMouse(MOUSEEVENTF_LEFTDOWN, from.at);
+  if (plain) {
+    Sleep(500);
+  } else {
+    std::printf("pressed: %s\n", WaitForCapture(from.window, true, 10000) ? "the window holds the mouse"
+                                                                            : "no capture seen");
+  }
+  Sleep(200);
+  if (ctrl) {
+    SendKey(VK_CONTROL, 0);
+    Sleep(200);
+  }
+  POINT at = from.at;
+  for (size_t i = 1; i + 1 < places.size(); ++i) {
+    at = places[i].at;
+    SendMouse(0, at);
+    Sleep(400);
+  }
+  const POINT to = places.back().at, start = at;
+  for (int step = 1; step <= 5; ++step) {
+    SendMouse(0, POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5});
+    Sleep(150);
+  }
+  Sleep(300);
+  if (shot) SaveScreen(shot);
+  SendMouse(MOUSEEVENTF_LEFTUP, to);
+  if (plain) {
+    Sleep(500);
+  } else {
+    std::printf("let go: %s\n", WaitForCapture(from.window, false, 20000) ? "the drag ended" : "still held");
+  }
+  if (ctrl) SendKey(VK_CONTROL, KEYEVENTF_KEYUP);
+  Sleep(500);
+  if (after) SaveScreen(after);
+  std::printf("done\n");
+  return 0;
+}
