@@ -33,6 +33,7 @@
 #include "ui/main_commands.h"
 #include "ui/marked_points.h"
 #include "ui/preview_cursor.h"
+#include "ui/tests/foreign_data_object_win32.h"
 #include "ui/palette_state.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/preview_pipette.h"
@@ -851,6 +852,26 @@ TEST_F(MainWindowFrameEdit, AnOutlineDraggedOverThePreviewLeavesNoTrace) {
   EXPECT_EQ(target->DragLeave(), S_OK);
   EXPECT_EQ(ControlPixels(control_), before) << "leaving restores the preview exactly";
   data->Release();
+  target->Release();
+}
+
+TEST_F(MainWindowFrameEdit, APictureWithoutFrameSettingsShowsNoOutlineAndIsNotDropped) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  ASSERT_NE(target, nullptr);
+  ForeignDataObject picture(false, 64, 0);
+  UpdateWindow(dialog_);
+  const std::vector<uint32_t> before = ControlPixels(control_);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->DragEnter(&picture, 0, Pointl(OnScreen(2, 2)), &effect), S_OK);
+  EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->DragOver(0, Pointl(OnScreen(3, 2.5)), &effect), S_OK);
+  EXPECT_EQ(ControlPixels(control_), before) << "no outline";
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->Drop(&picture, 0, Pointl(OnScreen(3, 2.5)), &effect), E_INVALIDARG);
+  EXPECT_EQ(CountFrames(), 2);
+  ExpectCurrent(1, 1, 2, 2);
   target->Release();
 }
 

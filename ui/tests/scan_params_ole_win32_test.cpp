@@ -13,6 +13,7 @@
 
 #include "frames/frame_list.h"
 #include "state/data_source_state.h"
+#include "ui/tests/foreign_data_object_win32.h"
 #include "ui/win32/scan_params_ole_win32.h"
 
 namespace {
@@ -204,43 +205,6 @@ TEST_F(ScanParamsOle, TheDropSourceDropsOnReleaseAndCancelsOnEscape) {
   ExpectCounted(source);
 }
 
-// Another program's data: a picture only, or a record block of its own making.
-class OtherData final : public IDataObject {
- public:
-  OtherData(bool record, SIZE_T size, uint32_t version) : record_(record), size_(size), version_(version) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-    medium->tymed = TYMED_HGLOBAL;
-    medium->pUnkForRelease = nullptr;
-    medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size_);
-    if (size_ >= 4) *static_cast<uint32_t*>(GlobalLock(medium->hGlobal)) = version_;
-    GlobalUnlock(medium->hGlobal);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-    const CLIPFORMAT offered = record_ ? static_cast<CLIPFORMAT>(gScanParamsClipFormat) : CLIPFORMAT(CF_DIB);
-    return format->cfFormat == offered ? S_OK : DV_E_FORMATETC;
-  }
-  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-
- private:
-  bool record_;
-  SIZE_T size_;
-  uint32_t version_;
-};
-
 TEST_F(ScanParamsOle, TheTargetRefusesDataWithoutWholeFrameSettings) {
   FrameListNode* only = NewFrameNode(record_);
   ASSERT_NE(only, nullptr);
@@ -262,7 +226,7 @@ TEST_F(ScanParamsOle, TheTargetRefusesDataWithoutWholeFrameSettings) {
       {"a link", true, sizeof(FrameRecord), kFrameRecordVersion, MK_CONTROL | MK_SHIFT},
   };
   for (const Case& c : cases) {
-    OtherData data(c.record, c.size, c.version);
+    ForeignDataObject data(c.record, c.size, c.version);
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     target->EnableDrops();
     EXPECT_EQ(target->DragEnter(&data, c.keys, POINTL{10, 10}, &effect), S_OK);
