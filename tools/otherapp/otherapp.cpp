@@ -237,7 +237,8 @@ void DragSettingsBack() {
   auto* data = new SettingsData(gRecord);
   auto* source = new DropSource;
   DWORD effect = DROPEFFECT_NONE;
-  const HRESULT result = DoDragDrop(data, source, DROPEFFECT_COPY, &effect);
+  // Both allowed, as a program that does not mind what the target makes of them: the target's keys decide.
+  const HRESULT result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
   source->Release();
   data->Release();
   Report("dragged back: result 0x%08lx, effect %lu\n", result, effect);

@@ -2,11 +2,12 @@
 // own: presses at the first point, waits until the pressed window's thread
 // has taken the mouse (a drag holds the capture), jumps to each further point
 // but the last, goes to the last in small steps and lets go there, then waits
-// until the capture is given back. With --ctrl, Ctrl is held from after the
-// press until the drag has ended. --shot saves the screen as a .bmp just
+// until the capture is given back. --shot saves the screen as a .bmp just
 // before letting go, --after once the drag has ended. --plain: the window
 // follows the button itself without taking the capture, so nothing is waited for.
-//   mouse_drag [--ctrl] [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT
+// (Keys held during a drag come from the display: Wine's drag loop does not see
+// keys injected here.)
+//   mouse_drag [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT
 // POINT is CLASS[:ID]@FX,FY: the place at the fractions FX, FY of the client
 // area of the first window of class CLASS (a top-level window or one inside
 // one), or of its child ID.
@@ -78,15 +79,6 @@ void SendMouse(DWORD flags, POINT at) {
   SendInput(1, &input, sizeof input);
 }
 
-void SendKey(WORD key, DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
-  input.ki.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
-}
-
 // Whether the thread of the window holds the mouse capture comes to wanted
 // within the time; a slow machine's window takes the press late.
 bool WaitForCapture(HWND window, bool wanted, DWORD milliseconds) {
@@ -129,14 +121,12 @@ bool SaveScreen(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool ctrl = false, plain = false;
+  bool plain = false;
   const char* shot = nullptr;
   const char* after = nullptr;
   std::vector<Place> places;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--ctrl") == 0) {
-      ctrl = true;
-    } else if (std::strcmp(argv[i], "--plain") == 0) {
+    if (std::strcmp(argv[i], "--plain") == 0) {
       plain = true;
     } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
       shot = argv[++i];
@@ -149,7 +139,7 @@ int main(int argc, char** argv) {
     }
   }
   if (places.size() < 2) {
-    std::fprintf(stderr, "usage: mouse_drag [--ctrl] [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT\n");
+    std::fprintf(stderr, "usage: mouse_drag [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT\n");
     return 2;
   }
   const Place& from = places.front();
@@ -163,10 +153,6 @@ int main(int argc, char** argv) {
                                                                             : "no capture seen");
   }
   Sleep(200);
-  if (ctrl) {
-    SendKey(VK_CONTROL, 0);
-    Sleep(200);
-  }
   POINT at = from.at;
   for (size_t i = 1; i + 1 < places.size(); ++i) {
     at = places[i].at;
@@ -186,7 +172,6 @@ int main(int argc, char** argv) {
   } else {
     std::printf("let go: %s\n", WaitForCapture(from.window, false, 20000) ? "the drag ended" : "still held");
   }
-  if (ctrl) SendKey(VK_CONTROL, KEYEVENTF_KEYUP);
   Sleep(500);
   if (after) SaveScreen(after);
   std::printf("done\n");

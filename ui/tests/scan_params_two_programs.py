@@ -11,11 +11,13 @@ SendInput from a program of its own):
    equal to the image Scan then transfers natively;
 2. in a second session, the frame made smaller by its corner handle, then dragged inside the
    preview without keys: the current frame moves by the pointer's way;
-3. the other program's settings dragged back onto the preview with Ctrl held: a new current frame
-   with those settings at the drop place, the moved one behind it; both in the list the source
-   stores when the host closes it.
+3. the other program's settings (it allows a copy or a move) dragged back onto the preview with Ctrl
+   held on the display (XTest): a copy, so a new current frame with those settings at the drop place,
+   the moved one behind it; both in the list the source stores when the host closes it.
 With --keep, the screens during and after the drags stay in FOLDER as .png.
 """
+import ctypes
+import ctypes.util
 import glob
 import os
 import queue
@@ -73,6 +75,29 @@ class Program:
             run(runner, folder, ['taskkill.exe', '/im', image])
         self.wait_for('\0', 300)
         return self.process.wait(timeout=300)
+
+
+class HeldKey:
+    """A key held down on the X display that Wine shows its windows on, as a person's finger does: Wine reads
+    the keys of a drag from the display's state, which keys injected through Windows do not change."""
+
+    def __init__(self, runner, folder, keysym):
+        display = os.environ.get('DISPLAY') or run(runner, folder, ['cmd.exe', '/c', 'echo', '%DISPLAY%'])[1][-1]
+        self.x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
+        self.xtest = ctypes.CDLL(ctypes.util.find_library('Xtst') or 'libXtst.so.6')
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.display = ctypes.c_void_p(self.x11.XOpenDisplay(display.strip().encode()))
+        self.code = self.x11.XKeysymToKeycode(self.display, ctypes.c_ulong(keysym)) if self.display else 0
+
+    def press(self, down):
+        if not self.code:
+            return False
+        self.xtest.XTestFakeKeyEvent(self.display, self.code, 1 if down else 0, ctypes.c_ulong(0))
+        self.x11.XFlush(self.display)
+        return True
+
+
+CONTROL_L = 0xffe3
 
 
 def stored_frames(folder):
@@ -154,11 +179,15 @@ def move_and_drag_back(runner, folder, other, record, shots):
         problems.append('the corner drag failed')
     if not drag(runner, folder, [PREVIEW + '@0.25,0.25', PREVIEW + '@0.5,0.6'], shots, 'move'):
         problems.append('the drag inside the preview failed')
-    if not drag(runner, folder, ['--ctrl', OTHER + '@0.5,0.5', PREVIEW + '@0.5,0.5', PREVIEW + '@0.3,0.3'], shots,
-                'back') or not other.wait_for('dragged back'):
+    ctrl = HeldKey(runner, folder, CONTROL_L)
+    if not ctrl.press(True):
+        problems.append('Ctrl cannot be held on the display')
+    elif not drag(runner, folder, [OTHER + '@0.5,0.5', PREVIEW + '@0.5,0.5', PREVIEW + '@0.3,0.3'], shots, 'back') \
+            or not other.wait_for('dragged back'):
         problems.append('the drag back failed')
     elif DROPPED not in other.lines:
-        problems.append('the drag back was not dropped as a copy')
+        problems.append('the drag back with Ctrl held was not dropped as a copy')
+    ctrl.press(False)
     if host.end(runner, folder, 'twainhost.exe') != 0:
         problems.append('second session: the host failed')
     frames = stored_frames(folder)
