@@ -218,10 +218,24 @@ uint32_t CalibrateWithTarget(HWND dialog) {
   return kSucceededString;
 }
 
+// The cube as XYZ relative to the white of the RGB basis: the profile writer
+// takes the white as (1, 1, 1) and scales it to the profile's D50 white,
+// while the basis gives the white its chromaticity (Y below 1).
+void CalibrationCubeAsXyz(double* xyz) {
+  const double gamma = GetDefault(gDefaults, kDefaultDisplayGamma);
+  CubeRgbToXyz(xyz, CalibrationCubeTable(), kCubeNodes, gamma);
+  const double rgbWhite[3] = {1.0, 1.0, 1.0};
+  double white[3] = {};
+  CubeRgbToXyz(white, rgbWhite, 1, gamma);
+  for (size_t i = 0; i < kCubeXyzValues; ++i) {
+    if (white[i % 3] > 0) xyz[i] /= white[i % 3];
+  }
+}
+
 void ExportIccProfile(HWND dialog) {
   std::unique_ptr<double[]> xyz(new (std::nothrow) double[kCubeXyzValues]);
   if (!xyz) return;
-  CubeRgbToXyz(xyz.get(), CalibrationCubeTable(), kCubeNodes, GetDefault(gDefaults, kDefaultDisplayGamma));
+  CalibrationCubeAsXyz(xyz.get());
   if (!ColorProfileWriter(xyz.get(), kCubeNodes, CurrentGamma())) return;
   ShowStatus(dialog, kExportedString);
   UpdateIt8DialogControls(dialog);
