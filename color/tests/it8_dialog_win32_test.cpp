@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -175,6 +177,8 @@ class It8Dialog : public ColorFolderTest {
     SetBuiltInDefaults(gDefaults);
     UseTargetColourBasis();
     SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{1});
+    // The calibration as the session starts it: no profile chosen yet.
+    ResetColorCalibration();
     gAppStore = OpenOrCreateFile("QBApp (RazoZUR).prf", Settings().c_str());
     ASSERT_NE(gAppStore, nullptr);
     target_ = SyntheticTarget();
@@ -236,9 +240,9 @@ class It8Dialog : public ColorFolderTest {
   // Clicks the tool strip's IT8 button with the robot's steps run against
   // the dialog once it shows; false when no dialog showed.
   bool OpenDialog(std::function<void(HWND)> steps) {
-    bool shown = false;
+    std::atomic<bool> shown{false}, returned{false};
     std::thread robot([&] {
-      for (int i = 0; i < 400; ++i) {
+      while (!returned) {
         HWND dialog = FindWindowA("#32770", "IT8 Kalibrierung");
         if (dialog && IsWindowVisible(dialog)) {
           shown = true;
@@ -249,6 +253,7 @@ class It8Dialog : public ColorFolderTest {
       }
     });
     SendMessageA(main_, WM_COMMAND, MAKEWPARAM(1213, BN_CLICKED), 0);
+    returned = true;
     robot.join();
     return shown;
   }
@@ -286,6 +291,7 @@ TEST_F(It8Dialog, ARunCalibratesTheExportWritesAProfileAndOkSavesTheCalibration)
   std::vector<DialogView> views;
   int lampWhileOpen = -1, focusWhileOpen = -1;
   bool busyWhileOpen = false;
+  int modeSwitchedOff = -1;
   ASSERT_TRUE(OpenDialog([&](HWND dialog) {
     lampWhileOpen = frame.autoLampBrightness;
     focusWhileOpen = frame.focusMode;
@@ -293,6 +299,11 @@ TEST_F(It8Dialog, ARunCalibratesTheExportWritesAProfileAndOkSavesTheCalibration)
     views.push_back(View(dialog));  // 0: as opened
     Run(dialog);
     views.push_back(View(dialog));  // 1: after the run
+    // For a person to look at the dialog after the run (tools/screenshot.sh meanwhile).
+    if (const char* hold = std::getenv("ZIR_IT8_DIALOG_HOLD_MS")) Sleep(std::atoi(hold));
+    Click(dialog, 1247);
+    modeSwitchedOff = ModeWord();
+    Click(dialog, 1247);
     Click(dialog, 1011);
     views.push_back(View(dialog));  // 2: after the export
     Click(dialog, IDOK);
@@ -322,6 +333,7 @@ TEST_F(It8Dialog, ARunCalibratesTheExportWritesAProfileAndOkSavesTheCalibration)
                                           TextOf(1708), TextOf(1717), TextOf(1710)};
   EXPECT_EQ(gStatusTexts_, order);
 
+  EXPECT_EQ(modeSwitchedOff, 1) << "the switch turns the calibration off, and on again";
   EXPECT_EQ(ModeWord(), 3);
   EXPECT_EQ(gCalibrationTables.greyDone, 1);
   EXPECT_EQ(gCalibrationTables.colourDone, 1);
@@ -330,6 +342,132 @@ TEST_F(It8Dialog, ARunCalibratesTheExportWritesAProfileAndOkSavesTheCalibration)
 
   // The exported profile: the calibration cube as XYZ through the profile writer (checked by transicc after).
   KeepForTransicc(colorDirectory_ + "\\QB_R (ZIR).icm");
+}
+
+TEST_F(It8Dialog, CancelAfterARunRestoresTheModeWordAndTheCalibration) {
+  const auto before = std::make_unique<CalibrationTables>(gCalibrationTables);
+  int16_t greyRow[88];
+  std::memcpy(greyRow, gCalibrationSet.greyRow, sizeof greyRow);
+  ScopedPrompts prompts;
+  prompts.Accept(PromptKind::kOpenFile, reference_);
+  DialogView afterRun{};
+  ASSERT_TRUE(OpenDialog([&](HWND dialog) {
+    Run(dialog);
+    afterRun = View(dialog);
+    Click(dialog, IDCANCEL);
+  }));
+  EXPECT_EQ(afterRun.status, TextOf(1708));
+  EXPECT_EQ(ModeWord(), 1);
+  EXPECT_EQ(std::memcmp(before.get(), &gCalibrationTables, sizeof gCalibrationTables), 0);
+  EXPECT_EQ(std::memcmp(greyRow, gCalibrationSet.greyRow, sizeof greyRow), 0);
+  EXPECT_EQ(prompts.Asked().size(), 1u) << "nothing to save";
+  EXPECT_FALSE(PreviewFileExists(true));
+}
+
+TEST_F(It8Dialog, OkSavesOnlyAChangedCalibrationAndARefusedSaveDiscardsIt) {
+  // A stored calibration profile "Studio" with a matrix and a colour pass.
+  gCalibrationSet.matrix[0] = 7;
+  gCalibrationSet.matrix[9] = -3;
+  gCalibrationTables.colourDone = 1;
+  {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kSaveFile, Settings() + "Studio");
+    ASSERT_TRUE(SaveCalibrationProfile());
+  }
+  {
+    ScopedPrompts nothingAsked;
+    DialogView opened{};
+    ASSERT_TRUE(OpenDialog([&](HWND dialog) {
+      opened = View(dialog);
+      Click(dialog, IDOK);
+    }));
+    EXPECT_TRUE(opened.exportEnabled) << "a loaded colour pass can be exported";
+  }
+  gStatusTexts_.clear();
+  {
+    ScopedPrompts prompts;
+    prompts.Cancel(PromptKind::kSaveFile);
+    gIcmEnabled = 0;
+    DialogView reset{};
+    ASSERT_TRUE(OpenDialog([&](HWND dialog) {
+      Click(dialog, 1008);
+      reset = View(dialog);
+      Click(dialog, IDOK);
+    }));
+    gIcmEnabled = 1;
+    EXPECT_EQ(reset.status, TextOf(1709));
+    EXPECT_TRUE(reset.okEnabled);
+    EXPECT_FALSE(reset.exportEnabled) << "colour management off";
+    EXPECT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(gCalibrationSet.matrix[0], 7) << "the refused save keeps the calibration as it was";
+    EXPECT_EQ(gCalibrationTables.colourDone, 1);
+    EXPECT_EQ(gStatusTexts_, std::vector<std::string>({TextOf(1701), TextOf(1709), TextOf(1710)}));
+  }
+  {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kSaveFile, Settings() + "Linear");
+    ASSERT_TRUE(OpenDialog([&](HWND dialog) {
+      Click(dialog, 1008);
+      Click(dialog, IDOK);
+    }));
+  }
+  EXPECT_TRUE(FileExists((Settings() + "Linear.itp").c_str())) << "the identity saved as a new profile";
+  EXPECT_EQ(gCalibrationSet.matrix[0], 0);
+  EXPECT_EQ(gCalibrationTables.colourDone, 0);
+}
+
+TEST_F(It8Dialog, AFailedRunNamesItsStepAndLeavesOkDisabled) {
+  struct Case {
+    const char* what;
+    bool chooseReference;
+    DRect frame;  // fractions of the scan area
+    uint32_t status;
+  };
+  const Case cases[] = {
+      {"no reference chosen", false, {0, 0, 1, 1}, 1703},
+      {"the grey row's place holds colours", true, {0, 0, 1, 0.6}, 1705},
+      {"the columns lie twice as wide", true, {0, 0, 0.5, 1}, 1707},
+  };
+  for (const Case& c : cases) {
+    FrameRecord& frame = FrameListHead()->frame;
+    frame.originX = c.frame.x * gScanAreaInches.width;
+    frame.originY = c.frame.y * gScanAreaInches.height;
+    frame.width = c.frame.width * gScanAreaInches.width;
+    frame.height = c.frame.height * gScanAreaInches.height;
+    ScopedPrompts prompts;
+    if (c.chooseReference)
+      prompts.Accept(PromptKind::kOpenFile, reference_);
+    else
+      prompts.Cancel(PromptKind::kOpenFile);
+    DialogView failed{};
+    ASSERT_TRUE(OpenDialog([&](HWND dialog) {
+      Run(dialog);
+      failed = View(dialog);
+      Click(dialog, IDCANCEL);
+    })) << c.what;
+    EXPECT_EQ(failed.status, TextOf(c.status)) << c.what;
+    EXPECT_FALSE(failed.okEnabled) << c.what;
+    EXPECT_FALSE(failed.exportEnabled) << c.what;
+    EXPECT_TRUE(failed.startEnabled) << c.what;
+    EXPECT_EQ(ModeWord(), 1) << c.what;
+  }
+}
+
+TEST_F(It8Dialog, RefusedWhileAnotherToolRunsAndForNegatives) {
+  FrameRecord& frame = FrameListHead()->frame;
+  frame.autoLampBrightness = 1;
+  gToolDialogBusy = 1;
+  EXPECT_FALSE(OpenDialog([](HWND dialog) { Click(dialog, IDCANCEL); }));
+  EXPECT_EQ(frame.autoLampBrightness, 1) << "the frame untouched";
+  gToolDialogBusy = 0;
+
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
+  ScopedPrompts prompts;
+  prompts.Reply(IDOK);
+  EXPECT_FALSE(OpenDialog([](HWND dialog) { Click(dialog, IDCANCEL); }));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).titleId, 100u);
+  EXPECT_EQ(prompts.Asked(0).textId, 159u);
 }
 
 }  // namespace

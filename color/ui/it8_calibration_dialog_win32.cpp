@@ -298,8 +298,12 @@ void RunIt8CalibrationDialog() {
 void InitIt8Dialog(HWND dialog) {
   gIt8.modeAtOpening = ModeWord();
   gIt8.window = dialog;
-  KeepCalibration();
+  // The copies are taken of the profile as loaded: the file keeps its values
+  // in fixed point, so a calibration kept in memory since its run differs
+  // from its own file, and OK would ask to save it again unchanged.
   LoadCalibrationProfile();
+  RebuildCalibration();
+  KeepCalibration();
   gIt8.okEnabled = true;
   gIt8.prescanUpdated = false;
   gIt8.picture = LoadBitmapResource(kPictureBitmap);
