@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -299,8 +298,6 @@ TEST_F(It8Dialog, ARunCalibratesTheExportWritesAProfileAndOkSavesTheCalibration)
     views.push_back(View(dialog));  // 0: as opened
     Run(dialog);
     views.push_back(View(dialog));  // 1: after the run
-    // For a person to look at the dialog after the run (tools/screenshot.sh meanwhile).
-    if (const char* hold = std::getenv("ZIR_IT8_DIALOG_HOLD_MS")) Sleep(std::atoi(hold));
     Click(dialog, 1247);
     modeSwitchedOff = ModeWord();
     Click(dialog, 1247);
