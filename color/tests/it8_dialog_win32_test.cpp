@@ -251,7 +251,7 @@ class It8Dialog : public ColorFolderTest {
         Sleep(25);
       }
     });
-    SendMessageA(main_, WM_COMMAND, MAKEWPARAM(1213, BN_CLICKED), 0);
+    SendDlgItemMessageA(main_, 1213, BM_CLICK, 0, 0);
     returned = true;
     robot.join();
     return shown;

@@ -310,7 +310,6 @@ void InitIt8Dialog(HWND dialog) {
   HGDIOBJ shown = reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(dialog, kPicture, STM_SETIMAGE, IMAGE_BITMAP,
                                                                 reinterpret_cast<LPARAM>(gIt8.picture)));
   if (shown && shown != gIt8.picture) DeleteObject(shown);
-  EnableWindow(GetDlgItem(dialog, kExportIcc), gIcmEnabled != 0);
   char title[256] = {};
   LoadResourceString(gResModule, kTitleString, title, sizeof title);
   SetWindowTextA(dialog, title);
