@@ -1,9 +1,7 @@
 #include "ui/win32/main_dialog_win32.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "foundation/dialogs/alerts.h"
 #include "foundation/memory.h"
@@ -26,14 +24,12 @@
 #include "session/device_layer.h"
 #include "session/device_state.h"
 #include "session/frame_geometry.h"
-#include "session/prescan.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/shell/frame_region_refresh.h"
 #include "ui/frame_settings_reset.h"
 #include "ui/main_commands.h"
-#include "ui/shell/main_window_layout.h"
 #include "ui/marked_points.h"
 #include "ui/preview_cursor.h"
 #include "ui/shell/preview_geometry.h"
@@ -59,7 +55,6 @@ namespace {
 
 constexpr int kPreviewControl = 1047;
 constexpr int kPreviewFrame = 1081;
-constexpr int kHintLine = 1214;
 constexpr int kVirtualKeyAlt = 0x12;
 constexpr int kVirtualKeyShift = 0x10;
 constexpr int kBorderZone = 4;
