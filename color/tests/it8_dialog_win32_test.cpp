@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "color/tests/color_test_support.h"
 #include "color/tests/it8_target.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/file_io.h"
 #include "foundation/paths.h"
 #include "foundation/record_store.h"
@@ -298,6 +300,9 @@ TEST_F(It8Dialog, ARunCalibratesTheExportWritesAProfileAndOkSavesTheCalibration)
     views.push_back(View(dialog));  // 0: as opened
     Run(dialog);
     views.push_back(View(dialog));  // 1: after the run
+    // For a person to look at: the dialog after the run, as a bitmap file.
+    if (const char* folder = std::getenv("ZIR_IT8_DIALOG_SHOTS"))
+      SaveWindowBitmap(dialog, std::string(folder) + "\\it8_after_run.bmp");
     Click(dialog, 1247);
     modeSwitchedOff = ModeWord();
     Click(dialog, 1247);
