@@ -1,7 +1,5 @@
 #include "ui/main_commands.h"
 
-uint8_t gUiBusyState = kUiIdle;
-
 bool TakeCommandWhileBusy(int command) {
   if (gUiBusyState == kUiIdle) return false;
   const bool cancel = command == kCommandCancel || command == kCommandPaletteCancel || command == kCommandCloseKey;

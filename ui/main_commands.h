@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/hook_record.h"
+#include "ui/shell/prescan_busy_state.h"
 
 enum MainCommand : int {
   kCommandCancel = 2,
@@ -24,10 +25,6 @@ enum MainCommand : int {
   kCommandCloseKey = 40007,  // Ctrl+W
   kCommandDevicePrescan = 10100,
 };
-
-// 0 idle, 1 prescan running, 2 cancel requested.
-enum : uint8_t { kUiIdle = 0, kUiPrescanRunning = 1, kUiCancelRequested = 2 };
-extern uint8_t gUiBusyState;
 
 // While a prescan runs only the cancel commands act: a running prescan is
 // asked to stop. True when the command was taken here (every command is, while busy).

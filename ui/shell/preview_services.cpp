@@ -28,15 +28,23 @@ class MainPreviewRefresh : public PreviewRefreshView {
 
 }  // namespace
 
-void RefreshFramePreview(bool throughLattice) {
+namespace {
+
+void RefreshCurrentFrame(bool throughLattice, uint16_t others) {
   if (!gCurrentFrame) return;
   const FrameRecord frame = *gCurrentFrame;
   MainPreviewRefresh view;
   gPreviewLatticeMode = throughLattice ? 1 : 0;
-  RefreshPreviewAfterFrameChange(frame, false, true, 0, view);
+  RefreshPreviewAfterFrameChange(frame, false, true, others, view);
   gPreviewLatticeMode = 0;
   if (view.changed()) RepaintMainPreview();
 }
+
+}  // namespace
+
+void RefreshFramePreview(bool throughLattice) { RefreshCurrentFrame(throughLattice, 0); }
+
+void RefreshFramesPreview(uint16_t others) { RefreshCurrentFrame(false, others); }
 
 void RenderPreview(bool redrawFrames) {
   if (!gHighBitPreview || !gPreviewStore || !gPreviewDib || !gPreviewBaseDib) return;

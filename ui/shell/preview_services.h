@@ -2,9 +2,15 @@
 // after a change, and the densitometer's colours before a tool opens.
 #pragma once
 
+#include <cstdint>
+
 // Renders the preview of the current frame again: exactly, or quickly
 // through the colour lattice while a slider or drag gesture runs.
 void RefreshFramePreview(bool throughLattice);
+// The same, exactly, with the other frames as RefreshPreviewAfterFrameChange
+// takes them (0 none, 1 the overlapping ones, 2 all), and the control painted
+// again with the outlines.
+void RefreshFramesPreview(uint16_t others);
 // With the 16-bit store: the whole preview rendered again from the store
 // through the prescan frame's table (after a change of the tones the table
 // is built from), taken as the unprocessed preview, every frame's area

@@ -1,7 +1,7 @@
 // The main window's size rules: the smallest preview and the sizing drag.
 #include <gtest/gtest.h>
 
-#include "ui/main_window_layout.h"
+#include "ui/shell/main_window_layout.h"
 
 namespace {
 

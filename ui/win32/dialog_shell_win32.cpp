@@ -14,6 +14,7 @@
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/ui_state_records.h"
 #include "ui/win32/image_session_win32.h"
+#include "ui/shell/win32/preview_area_win32.h"
 #include "ui/win32/main_dialog_win32.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 

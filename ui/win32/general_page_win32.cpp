@@ -16,8 +16,6 @@
 #include "ui/main_commands.h"
 #include "ui/shell/win32/dialog_placement.h"
 
-HWND gPaletteGeneralPage = nullptr;
-
 namespace {
 
 constexpr int kScanModeLabel = 1577;

@@ -5,9 +5,9 @@
 
 #include <windows.h>
 
-enum : int { kGeneralPageTemplate = 368 };
+#include "ui/shell/win32/preview_area_win32.h"
 
-extern HWND gPaletteGeneralPage;
+enum : int { kGeneralPageTemplate = 368 };
 
 // Creates the page as a hidden child of the parent; null when it cannot.
 HWND CreateGeneralPage(HWND parent);

@@ -31,6 +31,7 @@
 #include "ui/shell/win32/dialog_size_win32.h"
 #include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/main_caption_win32.h"
+#include "ui/shell/win32/preview_area_win32.h"
 #include "ui/win32/main_dialog_win32.h"
 #include "ui/shell/window_state_records.h"
 

@@ -1,9 +1,7 @@
 #include "ui/win32/main_dialog_win32.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "foundation/dialogs/alerts.h"
 #include "foundation/memory.h"
@@ -26,14 +24,12 @@
 #include "session/device_layer.h"
 #include "session/device_state.h"
 #include "session/frame_geometry.h"
-#include "session/prescan.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/shell/frame_region_refresh.h"
 #include "ui/frame_settings_reset.h"
 #include "ui/main_commands.h"
-#include "ui/main_window_layout.h"
 #include "ui/marked_points.h"
 #include "ui/preview_cursor.h"
 #include "ui/shell/preview_geometry.h"
@@ -51,6 +47,7 @@
 #include "ui/shell/win32/dialog_size_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/shell/win32/window_rects_win32.h"
+#include "ui/shell/win32/preview_area_win32.h"
 #include "ui/shell/window_state_records.h"
 #include "ui/win32/scan_params_ole_win32.h"
 
@@ -58,7 +55,6 @@ namespace {
 
 constexpr int kPreviewControl = 1047;
 constexpr int kPreviewFrame = 1081;
-constexpr int kHintLine = 1214;
 constexpr int kVirtualKeyAlt = 0x12;
 constexpr int kVirtualKeyShift = 0x10;
 constexpr int kBorderZone = 4;
@@ -82,18 +78,6 @@ TurnPlacement gTurnPlacement = {};
 
 HWND PreviewControl(HWND dialog) { return GetDlgItem(dialog, kPreviewControl); }
 
-DRect CurrentFrameRect() {
-  const FrameRecord* f = gCurrentFrame;
-  return f ? DRect{f->originX, f->originY, f->width, f->height} : DRect{};
-}
-
-RECT ItemRectInDialog(HWND dialog, int id) {
-  RECT r;
-  GetWindowRect(GetDlgItem(dialog, id), &r);
-  MapRectBetweenWindows(nullptr, dialog, &r);
-  return r;
-}
-
 // With the preview image its rows, oriented and matched for the monitor, else the control's face lightened a little.
 void PaintPreview(HWND dialog, HDC dc) {
   if (gPreviewDib) {
@@ -109,164 +93,12 @@ void PaintPreview(HWND dialog, HDC dc) {
   DeleteObject(brush);
 }
 
-// The window minus the preview control, kept from the last layout for WM_SIZE.
-SIZE gDialogExtra = {};
-bool gLayoutDone = false;
-
-// The preview's height over its width, as the control shows the scan area.
-double PreviewRatio() {
-  double ratio = gScanAreaInches.width > 0 ? gScanAreaInches.height / gScanAreaInches.width : 1.0;
-  return OrientationSwapAxes() ? 1.0 / ratio : ratio;
-}
-
-MainWindowSizing CurrentSizing() {
-  MinimumPreviewInputs minimum = {};
-  GetDeviceScanExtent(&minimum.extentWidth, &minimum.extentHeight);
-  if (OrientationSwapAxes()) std::swap(minimum.extentWidth, minimum.extentHeight);
-  minimum.minPercent = GetDeviceScaleLimits().minPercent;
-  minimum.factorA = kPreviewFactorA;
-  minimum.factorB = kPreviewFactorB;
-  // Until the frame panel exists, no panel height raises the minimum.
-  minimum.panelHeight = 0;
-  minimum.ratio = PreviewRatio();
-  MainWindowSizing sizing = {};
-  sizing.ratio = minimum.ratio;
-  MinimumPreviewSize(&sizing.minWidth, &sizing.minHeight, minimum);
-  sizing.extraWidth = gDialogExtra.cx;
-  sizing.extraHeight = gDialogExtra.cy;
-  RECT work;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  sizing.work = WinRect{work.left, work.top, work.right, work.bottom};
-  return sizing;
-}
-
-// A page's width or height; 0 without the page.
+// A page's width; 0 without the page.
 LONG PageWidth(HWND page) {
   RECT r = {};
   if (page) GetWindowRect(page, &r);
   return r.right - r.left;
 }
-LONG PageHeight(HWND page) {
-  RECT r = {};
-  if (page) GetWindowRect(page, &r);
-  return r.bottom - r.top;
-}
-
-// The preview control at width x height, its frame 4 pixels round it, the
-// hint line below it and the pages beside it.
-void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
-  const RECT preview = ItemRectInDialog(dialog, kPreviewControl);
-  MoveWindow(PreviewControl(dialog), preview.left, preview.top, width, height, FALSE);
-  MoveWindow(GetDlgItem(dialog, kPreviewFrame), preview.left - 4, preview.top - 4, width + 8, height + 8, FALSE);
-  const RECT hint = ItemRectInDialog(dialog, kHintLine);
-  MoveWindow(GetDlgItem(dialog, kHintLine), preview.left, preview.top + height + 6, hint.right - hint.left,
-             hint.bottom - hint.top, FALSE);
-  if (gPaletteGeneralPage)
-    SetWindowPos(gPaletteGeneralPage, nullptr, preview.left + width + kPageGap, preview.top - 4, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
-  if (gPaletteFramePage)
-    SetWindowPos(PaletteFramePage(), nullptr, preview.left + width + kPageGap,
-                 preview.top - 4 + PageHeight(gPaletteGeneralPage), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  gPreviewClientRect = WinRect{preview.left, preview.top, preview.left + width, preview.top + height};
-}
-
-// The preview pass over the whole scan area at the control's size, and the
-// preview buffers remade at that size from the stored preview.
-void PreparePreviewPass() {
-  const LONG width = gPreviewClientRect.right - gPreviewClientRect.left;
-  const LONG height = gPreviewClientRect.bottom - gPreviewClientRect.top;
-  FrameRecord& pass = gDataSourceState.frameStateArea.scratchFrame;
-  pass.originX = pass.originY = 0.0;
-  pass.width = gScanAreaInches.width;
-  pass.height = gScanAreaInches.height;
-  SetupPrescanFrame(&pass, width, height);
-  const LONG imageWidth = OrientationSwapAxes() ? height : width;
-  const LONG imageHeight = OrientationSwapAxes() ? width : height;
-  MakePreviewBitmap(imageWidth, imageHeight, CurrentFrameRect(), &pass);
-  gPrescanArea = DRect{0.0, 0.0, gScanAreaInches.width, gScanAreaInches.height};
-}
-
-// WM_SIZING: the dragged rectangle follows the preview's rules.
-BOOL LimitMainDialogSizing(int edge, RECT* dragged) {
-  if (!gLayoutDone) return FALSE;
-  const WinRect r = LimitMainWindowRect(WinRect{dragged->left, dragged->top, dragged->right, dragged->bottom}, edge,
-                                        CurrentSizing());
-  *dragged = RECT{r.left, r.top, r.right, r.bottom};
-  return TRUE;
-}
-
-// The window height that holds the lowest page beside the preview; 0 before
-// the layout or without pages.
-LONG PagesWindowHeight(HWND dialog) {
-  HWND lowest = PaletteFramePage() ? PaletteFramePage() : gPaletteGeneralPage;
-  if (!gLayoutDone || !lowest) return 0;
-  RECT window, client, page;
-  GetWindowRect(dialog, &window);
-  GetClientRect(dialog, &client);
-  GetWindowRect(lowest, &page);
-  POINT clientBottom = {0, client.bottom};
-  ClientToScreen(dialog, &clientBottom);
-  return page.bottom - window.top + (window.bottom - clientBottom.y);
-}
-
-// WM_GETMINMAXINFO: however the window is resized, it stays high enough to
-// hold the pages.
-void KeepPagesInside(HWND dialog, MINMAXINFO* info) {
-  info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, PagesWindowHeight(dialog));
-}
-
-// WM_SIZE: the preview takes the window's new size less the extra size; the
-// preview is remade at it from the stored preview.
-void ResizeMainDialog(HWND dialog) {
-  if (!gLayoutDone) return;
-  RECT window;
-  GetWindowRect(dialog, &window);
-  const LONG width = window.right - window.left - gDialogExtra.cx;
-  LONG height = window.bottom - window.top - gDialogExtra.cy;
-  // A window held at the pages' height leaves room below a preview that
-  // keeps the scan area's proportions.
-  if (window.bottom - window.top <= PagesWindowHeight(dialog))
-    height = std::min<LONG>(height, std::lround(width * PreviewRatio()));
-  if (width < 1 || height < 1) return;
-  if (width == gPreviewClientRect.right - gPreviewClientRect.left &&
-      height == gPreviewClientRect.bottom - gPreviewClientRect.top)
-    return;
-  FreePreviewBuffers();
-  PlacePreviewControls(dialog, width, height);
-  PreparePreviewPass();
-  // Every frame within the scan area again: no wider or higher, its origin moved back.
-  auto limit = [](FrameRecord& f) {
-    KeepRectInArea(&f.originX, &f.originY, &f.width, &f.height, gScanAreaInches.width, gScanAreaInches.height);
-  };
-  limit(gDataSourceState.frameStateArea.scratchFrame);
-  limit(gDataSourceState.frameStateArea.defaultFrame);
-  for (FrameListNode* node = FrameListHead(); node; node = node->next) limit(node->frame);
-  // The controls were moved without repainting: the preview and its frame
-  // redrawn whole from the remade bitmap, and the places they left erased.
-  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  SaveDialogSize(dialog);
-}
-
-// The prescan's window: its preview control, the Ctrl+"." keys and the
-// cancel commands of the busy state.
-class MainWindowPrescanView : public PrescanView {
- public:
-  explicit MainWindowPrescanView(HWND dialog) : dialog_(dialog) {}
-  void PreviewSize(int32_t* width, int32_t* height) override {
-    RECT client;
-    GetClientRect(PreviewControl(dialog_), &client);
-    *width = client.right;
-    *height = client.bottom;
-  }
-  bool StopRequested() override { return gUiBusyState == kUiCancelRequested; }
-  void DrawRows(int32_t first, int32_t count) override {
-    DrawGlobalDibRows(gPreviewDib, dialog_, kPreviewControl, nullptr, first, count, true);
-  }
-  void ShowPrescanRunning(bool) override {}
-
- private:
-  HWND dialog_;
-};
 
 RECT FramePreviewRect(const FrameRecord& frame) {
   const Rect16 r = FrameToPreviewRect(frame.originX, frame.originY, frame.width, frame.height, true, nullptr);
@@ -348,13 +180,10 @@ BOOL MainDialogSetCursor(HWND dialog) {
 }
 
 void RunPrescanRoad(HWND dialog) {
-  gUiBusyState = kUiPrescanRunning;
   gPreviewZoomed = false;
   DeletePreviewAuxFile();
-  MainWindowPrescanView view(dialog);
-  RunPrescan(view, false);
+  RunMainPrescan(dialog);
   PaintPreviewNow(dialog);
-  gUiBusyState = kUiIdle;
 }
 
 void RunScanRoad() {
@@ -615,7 +444,7 @@ void MainDialogDestroy(HWND dialog) {
   gPreviewClassCursor = nullptr;
   FreeMaskRegionCache();
   FreeMaskBrushes();
-  gLayoutDone = false;
+  ForgetPreviewLayout();
   FreeButtonBitmaps();
   gMainDialog = nullptr;
 }
@@ -628,30 +457,6 @@ void PaintPreviewNow(HWND dialog) {
   PaintPreview(dialog, dc);
   DrawAllFrames(control, dc);
   ReleaseDC(control, dc);
-}
-
-// The preview control keeps the aspect of the scan area within the work
-// area and the device's minimum; its frame and the hint line follow it, and
-// the preview pass is set up for its size. A stored preview of the image is
-// taken back when one exists.
-void LayoutPreviewArea(HWND dialog) {
-  FreePreviewBuffers();
-  gPreviewExtentWidth = gScanAreaInches.width;
-  gPreviewExtentHeight = gScanAreaInches.height;
-  RECT window, preview = ItemRectInDialog(dialog, kPreviewControl);
-  GetWindowRect(dialog, &window);
-  gDialogExtra = SIZE{(window.right - window.left) - (preview.right - preview.left),
-                      (window.bottom - window.top) - (preview.bottom - preview.top)};
-  const WinRect limited =
-      LimitMainWindowRect(WinRect{window.left, window.top, window.right, window.bottom}, 0, CurrentSizing());
-  // Resizing the window below sends WM_SIZE: the controls are placed first, so that it finds nothing to do.
-  PlacePreviewControls(dialog, limited.right - limited.left - gDialogExtra.cx,
-                       limited.bottom - limited.top - gDialogExtra.cy);
-  gLayoutDone = true;
-  SetWindowPos(dialog, nullptr, limited.left, limited.top, limited.right - limited.left, limited.bottom - limited.top,
-               SWP_NOZORDER);
-  PreparePreviewPass();
-  InvalidateRect(dialog, nullptr, TRUE);
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

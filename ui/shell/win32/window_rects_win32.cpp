@@ -12,3 +12,10 @@ void InvalidateItemInset(HWND dialog, int itemId, int inset, bool erase) {
   InflateRect(&rect, -inset, -inset);
   InvalidateRect(dialog, &rect, erase);
 }
+
+RECT ItemRectInDialog(HWND dialog, int id) {
+  RECT r;
+  GetWindowRect(GetDlgItem(dialog, id), &r);
+  MapRectBetweenWindows(nullptr, dialog, &r);
+  return r;
+}

@@ -1,4 +1,4 @@
-#include "ui/main_window_layout.h"
+#include "ui/shell/main_window_layout.h"
 
 #include <algorithm>
 

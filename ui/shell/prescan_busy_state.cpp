@@ -1,0 +1,3 @@
+#include "ui/shell/prescan_busy_state.h"
+
+uint8_t gUiBusyState = kUiIdle;

@@ -1,0 +1,25 @@
+// The main window's preview area as every window uses it: the preview
+// control laid out for the scan area, the window's sizing rules around it,
+// and the prescan into it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// The palette's general page while it exists; the preview area lays it out beside the preview.
+extern HWND gPaletteGeneralPage;
+
+// The preview control laid out for the scan area within the work area, the
+// preview pass set up for its size, and a stored preview taken back.
+void LayoutPreviewArea(HWND dialog);
+// The main window's WM_SIZING, WM_GETMINMAXINFO and WM_SIZE after the first layout.
+BOOL LimitMainDialogSizing(int edge, RECT* dragged);
+void KeepPagesInside(HWND dialog, MINMAXINFO* info);
+void ResizeMainDialog(HWND dialog);
+// The window is going away: no sizing rules until the next layout.
+void ForgetPreviewLayout();
+
+// The prescan into the dialog's preview control, with the main window busy
+// meanwhile (its cancel commands stop it); the result of RunPrescan.
+int16_t RunMainPrescan(HWND dialog);
