@@ -58,6 +58,7 @@ namespace {
 
 constexpr int kPreviewControl = 1047;
 constexpr int kPreviewFrame = 1081;
+constexpr int kPreviewFrameMargin = 4;  // the frame 1081 round the preview, on every side
 constexpr int kHintLine = 1214;
 constexpr int kVirtualKeyAlt = 0x12;
 constexpr int kVirtualKeyShift = 0x10;
@@ -92,6 +93,22 @@ RECT ItemRectInDialog(HWND dialog, int id) {
   GetWindowRect(GetDlgItem(dialog, id), &r);
   MapRectBetweenWindows(nullptr, dialog, &r);
   return r;
+}
+
+// The frame 1081 (owner-drawn): its etched line, and the dialog's face between
+// the line and the preview. Nothing else paints that ring: the dialog clips its
+// children, and the preview covers only its own rectangle. So whatever a larger
+// or turned preview left there goes when the frame is redrawn.
+void DrawPreviewFrame(const DRAWITEMSTRUCT& item) {
+  const RECT& r = item.rcItem;
+  const int m = kPreviewFrameMargin;
+  const RECT ring[] = {{r.left, r.top, r.right, r.top + m},
+                       {r.left, r.bottom - m, r.right, r.bottom},
+                       {r.left, r.top + m, r.left + m, r.bottom - m},
+                       {r.right - m, r.top + m, r.right, r.bottom - m}};
+  for (const RECT& strip : ring) FillRect(item.hDC, &strip, GetSysColorBrush(COLOR_3DFACE));
+  RECT edge = r;
+  DrawEdge(item.hDC, &edge, EDGE_ETCHED, BF_RECT);
 }
 
 // With the preview image its rows, oriented and matched for the monitor, else the control's face lightened a little.
@@ -157,7 +174,8 @@ LONG PageHeight(HWND page) {
 void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
   const RECT preview = ItemRectInDialog(dialog, kPreviewControl);
   MoveWindow(PreviewControl(dialog), preview.left, preview.top, width, height, FALSE);
-  MoveWindow(GetDlgItem(dialog, kPreviewFrame), preview.left - 4, preview.top - 4, width + 8, height + 8, FALSE);
+  MoveWindow(GetDlgItem(dialog, kPreviewFrame), preview.left - kPreviewFrameMargin, preview.top - kPreviewFrameMargin,
+             width + 2 * kPreviewFrameMargin, height + 2 * kPreviewFrameMargin, FALSE);
   const RECT hint = ItemRectInDialog(dialog, kHintLine);
   MoveWindow(GetDlgItem(dialog, kHintLine), preview.left, preview.top + height + 6, hint.right - hint.left,
              hint.bottom - hint.top, FALSE);
@@ -651,7 +669,8 @@ void LayoutPreviewArea(HWND dialog) {
   SetWindowPos(dialog, nullptr, limited.left, limited.top, limited.right - limited.left, limited.bottom - limited.top,
                SWP_NOZORDER);
   PreparePreviewPass();
-  InvalidateRect(dialog, nullptr, TRUE);
+  // The controls were moved without repainting: all of them drawn again at their new places.
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -670,6 +689,10 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return MainDialogCommand(dialog, wParam);
     case WM_SETCURSOR:
       return MainDialogSetCursor(dialog);
+    case WM_DRAWITEM:
+      if (wParam != kPreviewFrame) return FALSE;
+      DrawPreviewFrame(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
     case WM_SIZING:
       return LimitMainDialogSizing(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case WM_GETMINMAXINFO:
