@@ -40,7 +40,8 @@
 //                           bottom-right corner with the mouse (SendInput) until the
 //                           window would be W x H, and print the size it took
 //     --turn N              (with --cancel) before Cancel, press the turn button N
-//                           times and print the window's place and size after each
+//                           times and print the window's place and size and the
+//                           preview's size after each
 //     --field ID TEXT       (with --cancel) before Cancel, type TEXT into the edit
 //                           field ID of the source's window (its text set, as its
 //                           change notification tells the page) and print what
@@ -810,13 +811,14 @@ void TypeIntoField(Host& host, HWND window, int id, const std::string& text) {
   std::printf("field %d: \"%s\"\n", id, shown);
 }
 
-// A press of the tool strip's turn button (turn 0: none); the window's place and size after it.
+// A press of the tool strip's turn button (turn 0: none); the window's place and size after it, and its preview's size.
 void TurnInWindow(Host& host, HWND window, int turn) {
   if (turn > 0) Press(host, window, 1221, false);
-  RECT r;
+  RECT r, preview;
   GetWindowRect(window, &r);
-  std::printf("source window: after turn %d at %ld,%ld, %ldx%ld\n", turn, r.left, r.top, r.right - r.left,
-              r.bottom - r.top);
+  GetClientRect(GetDlgItem(window, 1047), &preview);
+  std::printf("source window: after turn %d at %ld,%ld, %ldx%ld, preview %ldx%ld\n", turn, r.left, r.top,
+              r.right - r.left, r.bottom - r.top, preview.right, preview.bottom);
 }
 
 void TakeSnapshot(HWND window, const WindowActions& actions) {
