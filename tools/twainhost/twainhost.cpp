@@ -22,8 +22,8 @@
 //                           source shows no floating palette
 //     --hide-ui             (with --transfer) enable with ShowUI FALSE: the source
 //                           shows its window all the same and answers TWRC_CHECKSTATUS
-//     --prescan             (with --transfer) press Prescan with Alt held in the
-//                           source's window before Scan
+//     --prescan             (with --transfer or --cancel) press Prescan with Alt
+//                           held in the source's window before anything else
 //     --open PATH           (with --transfer) press Prescan without Alt ("Öffnen")
 //                           before Scan and answer the open-image dialog with the
 //                           path typed as the file name; an empty PATH cancels it
@@ -37,10 +37,11 @@
 //                           report MSG_CLOSEDSREQ, then disable and close
 //     --close-key           the same with Ctrl+W typed in the source's window
 //     --resize W H          (with --cancel) before Cancel, drag the source window's
-//                           bottom-right corner to W x H: the messages of the drag
-//                           (WM_SIZING, then the size it allowed)
+//                           bottom-right corner with the mouse (SendInput) until the
+//                           window would be W x H, and print the size it took
 //     --turn N              (with --cancel) before Cancel, press the turn button N
-//                           times and print the window's place and size after each
+//                           times and print the window's place and size and the
+//                           preview's size after each
 //     --field ID TEXT       (with --cancel) before Cancel, type TEXT into the edit
 //                           field ID of the source's window (its text set, as its
 //                           change notification tells the page) and print what
@@ -556,6 +557,16 @@ void RunEvents(Host& host) {
   }
 }
 
+// The pointer moved to a point of the screen, with the button changes of flags there.
+void SendMouseAt(DWORD flags, POINT at) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+}
+
 void SendKey(WORD key, bool up) {
   INPUT input = {};
   input.type = INPUT_KEYBOARD;
@@ -716,16 +727,55 @@ void OpenInWindow(Host& host, HWND window, const std::string& path) {
   gOpenImage.expected = false;
 }
 
-// The messages of a drag of the bottom-right corner: WM_SIZING with the
-// dragged rectangle, then the window set to the rectangle it allowed.
+// A drag of a window's border as a person makes it, played on another thread
+// while the host's thread runs the window's messages (the system's sizing loop
+// among them).
+struct BorderDrag {
+  DWORD windowThread;
+  POINT from, to;
+};
+
+// Until the sizing loop has taken the press, moves would find no window that follows them.
+bool WaitForSizingLoop(DWORD thread) {
+  for (int waited = 0; waited < 10000; waited += 10) {
+    GUITHREADINFO info = {sizeof info};
+    if (GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE)) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+DWORD WINAPI DragBorder(LPVOID argument) {
+  auto* drag = static_cast<BorderDrag*>(argument);
+  SendMouseAt(MOUSEEVENTF_LEFTDOWN, drag->from);
+  if (WaitForSizingLoop(drag->windowThread)) {
+    for (int step = 1; step <= 8; ++step) {
+      SendMouseAt(0, POINT{drag->from.x + (drag->to.x - drag->from.x) * step / 8,
+                           drag->from.y + (drag->to.y - drag->from.y) * step / 8});
+      Sleep(40);
+    }
+  }
+  SendMouseAt(MOUSEEVENTF_LEFTUP, drag->to);
+  return 0;
+}
+
+// The window's bottom-right corner dragged with the mouse towards width x
+// height; the size the window took, and its preview's, printed.
 void ResizeInWindow(Host& host, HWND window, int width, int height) {
   RECT r;
   GetWindowRect(window, &r);
-  r.right = r.left + width;
-  r.bottom = r.top + height;
-  SendMessageA(window, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&r));
-  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Inside the sizing border, where the pointer takes the diagonal arrows.
+  const LONG inset = GetSystemMetrics(SM_CXFRAME) / 2;
+  BorderDrag drag = {GetCurrentThreadId(), POINT{r.right - 1 - inset, r.bottom - 1 - inset},
+                     POINT{r.left + width - 1 - inset, r.top + height - 1 - inset}};
+  SetForegroundWindow(window);
+  SendMouseAt(0, drag.from);
   RunEvents(host);
+  HANDLE person = CreateThread(nullptr, 0, DragBorder, &drag, 0, nullptr);
+  while (WaitForSingleObject(person, 0) == WAIT_TIMEOUT) RunEvents(host);
+  CloseHandle(person);
+  RunEvents(host);
+  GetWindowRect(window, &r);
   RECT preview;
   GetClientRect(GetDlgItem(window, 1047), &preview);
   std::printf("source window: resized to %ldx%ld, preview %ldx%ld\n", r.right - r.left, r.bottom - r.top,
@@ -761,13 +811,14 @@ void TypeIntoField(Host& host, HWND window, int id, const std::string& text) {
   std::printf("field %d: \"%s\"\n", id, shown);
 }
 
-// A press of the tool strip's turn button (turn 0: none); the window's place and size after it.
+// A press of the tool strip's turn button (turn 0: none); the window's place and size after it, and its preview's size.
 void TurnInWindow(Host& host, HWND window, int turn) {
   if (turn > 0) Press(host, window, 1221, false);
-  RECT r;
+  RECT r, preview;
   GetWindowRect(window, &r);
-  std::printf("source window: after turn %d at %ld,%ld, %ldx%ld\n", turn, r.left, r.top, r.right - r.left,
-              r.bottom - r.top);
+  GetClientRect(GetDlgItem(window, 1047), &preview);
+  std::printf("source window: after turn %d at %ld,%ld, %ldx%ld, preview %ldx%ld\n", turn, r.left, r.top,
+              r.right - r.left, r.bottom - r.top, preview.right, preview.bottom);
 }
 
 void TakeSnapshot(HWND window, const WindowActions& actions) {
@@ -789,6 +840,7 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
   host.Expect("MSG_OPENDS", DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &assigned, TWRC_SUCCESS);
   TW_USERINTERFACE ui = {};
   HWND window = EnableInWindow(host, &ui);
+  if (window && actions.prescan) Press(host, window, 1012, true);
   if (window && actions.resizeWidth > 0) ResizeInWindow(host, window, actions.resizeWidth, actions.resizeHeight);
   if (window && actions.fieldId != 0) TypeIntoField(host, window, actions.fieldId, actions.fieldText);
   for (int turn = 0; window && actions.turns > 0 && turn <= actions.turns; ++turn) TurnInWindow(host, window, turn);
@@ -946,26 +998,16 @@ HWND PaletteWindow() {
   return found;
 }
 
-void SendMouse(DWORD flags, LONG x = 0, LONG y = 0) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x;
-  input.mi.dy = y;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
-}
-
 // As a user does: the pointer moved onto the button, the left button pressed and released there.
 void ClickWithMouse(Host& host, HWND button) {
   RECT r;
   GetWindowRect(button, &r);
-  const LONG x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-  const LONG width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  const POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   SetForegroundWindow(GetAncestor(button, GA_ROOT));
-  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (x * 65535) / (width - 1), (y * 65535) / (height - 1));
+  SendMouseAt(0, at);
   RunEvents(host);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendMouseAt(MOUSEEVENTF_LEFTDOWN, at);
+  SendMouseAt(MOUSEEVENTF_LEFTUP, at);
   RunEvents(host);
 }
 

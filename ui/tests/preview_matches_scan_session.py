@@ -3,11 +3,12 @@
 
 usage: preview_matches_scan_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 
-For a 48-bit and a 24-bit RGB TIFF and a 16-bit and an 8-bit grey TIFF of smooth gradients, a fresh
-settings folder (no seeded frame: the source asks for the image and makes its default frame), the host
-presses Prescan, takes a snapshot of the window and scans by native transfer. The preview control's
-pixels must equal the received image enlarged to the preview's size (nearest pixel, numpy) within 2
-levels per channel, away from the frame outline at the preview's edge.
+For a 48-bit and a 24-bit RGB TIFF and a 16-bit and an 8-bit grey TIFF of smooth gradients, each
+smaller and larger than the preview, a fresh settings folder (no seeded frame: the source asks for the
+image and makes its default frame), the host presses Prescan, takes a snapshot of the window and scans
+by native transfer. The preview control's pixels must equal the received image brought to the preview's
+size by numpy (enlarged: the nearest pixel; reduced: the mean of the pixels each preview pixel covers)
+within 2 levels per channel, away from the frame outline at the preview's edge.
 """
 import os
 import re
@@ -21,24 +22,37 @@ from seeded_session import DPI, finish, prepare, run, session_arguments  # noqa:
 import make_tiff_fixtures as tiff  # noqa: E402
 from main_window_session import read_bmp  # noqa: E402
 
-WIDTH, HEIGHT = 240, 160
+# The image sizes, smaller and larger than the preview a new user's window shows (588 x 392).
+SIZES = ((240, 160), (1200, 800))
 MARGIN = 6          # preview pixels left out at each edge: the frame outline and its neighbours
 TOLERANCE = 2
 
 
-def smooth(x, y, c, bits):
+def smooth(u, v, c, bits):
     """Gradients gentle enough that a pixel's neighbours differ by far less than a level at 8 bits."""
     top = (1 << bits) - 1
-    u, v = x / (WIDTH - 1), y / (HEIGHT - 1)
     value = (0.15 + 0.7 * (u if c == 0 else v if c == 1 else (u + v) / 2) * (1 - 0.3 * c * u * v))
     return int(round(value * top))
 
 
-def write_image(folder, channels, bits):
-    img = [[[smooth(x, y, c, bits) for c in range(channels)] for x in range(WIDTH)] for y in range(HEIGHT)]
+def write_image(folder, channels, bits, width, height):
+    img = [[[smooth(x / (width - 1), y / (height - 1), c, bits) for c in range(channels)] for x in range(width)]
+           for y in range(height)]
     place = lambda t, tags: tiff.add_strips(t, tags, img, bits, 8)
     tiff.compose(folder, 'sample', img, bits, '<', place, expect=False,
                  extra={296: (tiff.SHORT, [2]), 282: (tiff.RATIONAL, [(DPI, 1)]), 283: (tiff.RATIONAL, [(DPI, 1)])})
+
+
+def resample(image, size, axis):
+    """The image brought to size along the axis: the nearest pixel when enlarged, the mean of the pixels
+    each new one covers when reduced."""
+    starts = numpy.arange(size) * image.shape[axis] // size
+    if image.shape[axis] <= size:
+        return numpy.take(image, starts, axis=axis)
+    counts = numpy.diff(numpy.append(starts, image.shape[axis]))
+    shape = [1] * image.ndim
+    shape[axis] = size
+    return numpy.add.reduceat(image, starts, axis=axis) / counts.reshape(shape)
 
 
 def compare(folder, lines):
@@ -51,14 +65,12 @@ def compare(folder, lines):
     _, _, scan = read_bmp(os.path.join(folder, 'received.bmp'))
     shot, scan = numpy.array(shot, dtype=int), numpy.array(scan, dtype=int)
     preview = shot[py:py + ph, px:px + pw]
-    rows = numpy.arange(ph) * scan.shape[0] // ph
-    columns = numpy.arange(pw) * scan.shape[1] // pw
-    enlarged = scan[rows][:, columns]
-    difference = numpy.abs(preview - enlarged)[MARGIN:ph - MARGIN, MARGIN:pw - MARGIN]
+    resized = resample(resample(scan, ph, 0), pw, 1)
+    difference = numpy.abs(preview - resized)[MARGIN:ph - MARGIN, MARGIN:pw - MARGIN]
     worst = difference.max(axis=(0, 1))
     if (worst > TOLERANCE).any():
         mean_preview = preview[MARGIN:ph - MARGIN, MARGIN:pw - MARGIN].mean(axis=(0, 1)).round(1)
-        mean_scan = enlarged[MARGIN:ph - MARGIN, MARGIN:pw - MARGIN].mean(axis=(0, 1)).round(1)
+        mean_scan = resized[MARGIN:ph - MARGIN, MARGIN:pw - MARGIN].mean(axis=(0, 1)).round(1)
         return [f'preview and scan differ by up to {worst.tolist()} levels (means {mean_preview.tolist()} '
                 f'against {mean_scan.tolist()})']
     return []
@@ -67,13 +79,14 @@ def compare(folder, lines):
 def main():
     runner, bin_folder, folder, kept = session_arguments('zir_preview_scan_')
     problems = []
-    for channels, bits in ((3, 16), (3, 8), (1, 16), (1, 8)):
-        case = os.path.join(folder, f'{channels * bits}-bit')
+    for (width, height), channels, bits in [(size, c, b) for size in SIZES for c, b in ((3, 16), (3, 8), (1, 16), (1, 8))]:
+        name = f'{channels * bits}-bit {width}x{height}'
+        case = os.path.join(folder, name.replace(' ', '_'))
         os.makedirs(case, exist_ok=True)
         if not prepare(case, bin_folder, runner, channels=channels, image_bits=bits, seed=False):
-            problems.append(f'{channels * bits}-bit: preparing failed')
+            problems.append(f'{name}: preparing failed')
             continue
-        write_image(case, channels, bits)
+        write_image(case, channels, bits, width, height)
         ok, lines = run(runner, case, ['twainhost.exe', 'QB ZIR.ds', '--transfer', 'native', '--choose',
                                        os.path.join(case, 'sample.tif'), '--prescan', '--snapshot', 'window.bmp',
                                        '--out', 'received.bmp'])
@@ -81,7 +94,7 @@ def main():
         found += [line for line in lines if line.startswith('notice:') or line.startswith('FAIL')]
         if not found:
             found = compare(case, lines)
-        problems += [f'{channels * bits}-bit: {p}' for p in found]
+        problems += [f'{name}: {p}' for p in found]
     finish(problems, folder, kept)
 
 

@@ -475,6 +475,10 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return MainDialogCommand(dialog, wParam);
     case WM_SETCURSOR:
       return MainDialogSetCursor(dialog);
+    case WM_DRAWITEM:
+      if (wParam != kPreviewFrame) return FALSE;
+      DrawPreviewFrame(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
     case WM_SIZING:
       return LimitMainDialogSizing(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case WM_GETMINMAXINFO:

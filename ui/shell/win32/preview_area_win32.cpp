@@ -79,7 +79,8 @@ LONG PageHeight(HWND page) {
 void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
   const RECT preview = ItemRectInDialog(dialog, kPreviewControl);
   MoveWindow(PreviewControl(dialog), preview.left, preview.top, width, height, FALSE);
-  MoveWindow(GetDlgItem(dialog, kPreviewFrame), preview.left - 4, preview.top - 4, width + 8, height + 8, FALSE);
+  MoveWindow(GetDlgItem(dialog, kPreviewFrame), preview.left - kPreviewFrameMargin, preview.top - kPreviewFrameMargin,
+             width + 2 * kPreviewFrameMargin, height + 2 * kPreviewFrameMargin, FALSE);
   const RECT hint = ItemRectInDialog(dialog, kHintLine);
   MoveWindow(GetDlgItem(dialog, kHintLine), preview.left, preview.top + height + 6, hint.right - hint.left,
              hint.bottom - hint.top, FALSE);
@@ -196,6 +197,21 @@ void ResizeMainDialog(HWND dialog) {
 // area and the device's minimum; its frame and the hint line follow it, and
 // the preview pass is set up for its size. A stored preview of the image is
 // taken back when one exists.
+// Nothing else paints the ring between the line and the preview: the dialog
+// clips its children, and the preview covers only its own rectangle. So
+// whatever a larger or turned preview left there goes when the frame is redrawn.
+void DrawPreviewFrame(const DRAWITEMSTRUCT& item) {
+  const RECT& r = item.rcItem;
+  const int m = kPreviewFrameMargin;
+  const RECT ring[] = {{r.left, r.top, r.right, r.top + m},
+                       {r.left, r.bottom - m, r.right, r.bottom},
+                       {r.left, r.top + m, r.left + m, r.bottom - m},
+                       {r.right - m, r.top + m, r.right, r.bottom - m}};
+  for (const RECT& strip : ring) FillRect(item.hDC, &strip, GetSysColorBrush(COLOR_3DFACE));
+  RECT edge = r;
+  DrawEdge(item.hDC, &edge, EDGE_ETCHED, BF_RECT);
+}
+
 void LayoutPreviewArea(HWND dialog) {
   FreePreviewBuffers();
   gPreviewExtentWidth = gScanAreaInches.width;
@@ -213,7 +229,8 @@ void LayoutPreviewArea(HWND dialog) {
   SetWindowPos(dialog, nullptr, limited.left, limited.top, limited.right - limited.left, limited.bottom - limited.top,
                SWP_NOZORDER);
   PreparePreviewPass();
-  InvalidateRect(dialog, nullptr, TRUE);
+  // The controls were moved without repainting: all of them drawn again at their new places.
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void ForgetPreviewLayout() { gLayoutDone = false; }

@@ -10,6 +10,13 @@
 // The palette's general page while it exists; the preview area lays it out beside the preview.
 extern HWND gPaletteGeneralPage;
 
+// The frame 1081 round the preview, on every side.
+constexpr int kPreviewFrameMargin = 4;
+
+// The frame 1081 (owner-drawn): its etched line, and the dialog's face between
+// the line and the preview.
+void DrawPreviewFrame(const DRAWITEMSTRUCT& item);
+
 // The preview control laid out for the scan area within the work area, the
 // preview pass set up for its size, and a stored preview taken back.
 void LayoutPreviewArea(HWND dialog);
