@@ -38,6 +38,23 @@ void RefreshFramePreview(bool throughLattice) {
   if (view.changed()) RepaintMainPreview();
 }
 
+void RebuildPreviewLattice() {
+  FreePreviewLattice();
+  if (gCurrentFrame) {
+    const FrameRecord frame = *gCurrentFrame;
+    MainPreviewRefresh view;
+    gPreviewLatticeMode = 99;
+    RefreshPreviewAfterFrameChange(frame, false, false, 0, view);
+    gPreviewLatticeMode = 0;
+    if (view.changed()) RepaintMainPreview();
+  }
+}
+
+void FreePreviewLattice() {
+  FreeGlobalDib(gPreviewLattice);
+  gPreviewLattice = nullptr;
+}
+
 void RenderPreview(bool redrawFrames) {
   if (!gHighBitPreview || !gPreviewStore || !gPreviewDib || !gPreviewBaseDib) return;
   if (!RenderStoreToDib(gPreviewDib, &gDataSourceState.frameStateArea.scratchFrame)) return;

@@ -5,6 +5,10 @@
 // Renders the preview of the current frame again: exactly, or quickly
 // through the colour lattice while a slider or drag gesture runs.
 void RefreshFramePreview(bool throughLattice);
+// The colour lattice built afresh from the current frame's settings, for the
+// fast renders of a tool's gestures; FreePreviewLattice when the tool closes.
+void RebuildPreviewLattice();
+void FreePreviewLattice();
 // With the 16-bit store: the whole preview rendered again from the store
 // through the prescan frame's table (after a change of the tones the table
 // is built from), taken as the unprocessed preview, every frame's area
