@@ -292,7 +292,9 @@ void OnCommand(HWND dialog, int id, int notification) {
     case kDisplayButton: ToggleCmyDisplay(dialog); return;
     case kAllChannelsButton: SelectGradationChannel(dialog, 0); return;
     case kResetButton: OnResetCommand(dialog); return;
-    case kShiftModeItem: ToggleShiftMode(dialog); return;
+    case kShiftModeItem:
+      if (notification == STN_CLICKED || notification == STN_DBLCLK) ToggleShiftMode(dialog);
+      return;
     case kUndoCommand:
       UndoGradationChange(dialog);
       SelectMatchingGradationPreset();
@@ -369,10 +371,9 @@ void OnApplyTimer(HWND dialog) {
 }
 
 bool CursorOverGraph(HWND dialog) {
-  POINT cursor;
+  const WinPoint at = CursorScreenPosition();
   RECT graph;
-  return GetCursorPos(&cursor) && GetWindowRect(GetDlgItem(dialog, kGradationGraph), &graph) &&
-         PtInRect(&graph, cursor);
+  return GetWindowRect(GetDlgItem(dialog, kGradationGraph), &graph) && PtInRect(&graph, POINT{at.x, at.y});
 }
 
 void OnResetLabelTimer(HWND dialog) {
