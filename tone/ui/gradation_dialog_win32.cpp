@@ -46,7 +46,6 @@ constexpr int kUndoCommand = 40001;
 constexpr uint32_t kCaptionString = 302;
 constexpr uint32_t kResetString = 400;
 constexpr uint32_t kResetAllString = 401;
-constexpr uint16_t kDragCursor = 225;
 constexpr UINT kApplyTimerMs = 1000;
 constexpr UINT kResetLabelTimerMs = 250;
 constexpr uint32_t kGestureSettleMs = 1000;
@@ -76,7 +75,6 @@ struct GradationDialogState {
   HBITMAP symbols[4] = {};
   HBITMAP shiftModes[2] = {};   // 228 "N", 229 "L"
   bool resetAllShown = false;
-  bool dragging = false;   // a point drag (the mouse editing's) runs
 };
 
 GradationDialogState gState;
@@ -399,6 +397,7 @@ void OnPaint(HWND dialog) {
 }
 
 void OnDestroy(HWND dialog) {
+  RemoveDialogTooltips(kGradationHintDialog, dialog);
   KillTimer(dialog, kGradationApplyTimer);
   KillTimer(dialog, kGradationResetLabelTimer);
   FlushEditCorrection(dialog);
@@ -423,7 +422,7 @@ void OnGradationInit(HWND dialog) {
   gState.common = ToolDialogCommon{};
   gState.common.positionSlot = kGradationPositionSlot;
   gState.common.hintDialogId = kGradationHintDialog;
-  gState.gesture = gState.gestureRendered = gState.dragging = false;
+  gState.gesture = gState.gestureRendered = false;
   gState.resetAllShown = false;
   ClearLastRendered();
   char caption[64] = {};
@@ -442,6 +441,7 @@ void OnGradationInit(HWND dialog) {
   SetDialogButtonBitmaps(dialog, kGradationHintDialog);
   ShowExpertValues(dialog);
   ShowPointValues(dialog);
+  AddDialogTooltips(kGradationHintDialog, dialog);
   OpenToolDialogCommon(dialog, &gState.common);
   ClearCorrection(&gState.common.correction, kNoPendingItem);
   SaveParamSnapshotFull();
@@ -525,11 +525,6 @@ INT_PTR CALLBACK GradationDialogProc(HWND dialog, UINT message, WPARAM wParam, L
       return FALSE;
     case WM_PAINT:
       OnPaint(dialog);
-      return TRUE;
-    case WM_SETCURSOR:
-      if (!gState.dragging) return FALSE;
-      SetCursor(LoadCursorA(Module(), MAKEINTRESOURCEA(kDragCursor)));
-      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
       return TRUE;
     case WM_TIMER:
       if (wParam == kGradationApplyTimer) OnApplyTimer(dialog);
