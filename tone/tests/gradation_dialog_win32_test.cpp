@@ -241,7 +241,7 @@ TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
   EXPECT_EQ(gPreviewLatticeMode, 0);
 }
 
-TEST_F(GradationDialog, OpeningBuildsTheLatticeClosingFreesItAndABusyToolRefuses) {
+TEST_F(GradationDialog, OpeningBuildsTheLatticeKeepsItsPlaceAndABusyToolRefuses) {
   SeedFrame(kColorModeRgb, 8);
   gPreviewDib = CreateGlobalDib(32, 32, 24, true);
   gPreviewBaseDib = CreateGlobalDib(32, 32, 24, true);
@@ -252,8 +252,17 @@ TEST_F(GradationDialog, OpeningBuildsTheLatticeClosingFreesItAndABusyToolRefuses
     GetWindowTextA(dialog, text, sizeof text);
     caption = text;
     latticeWhileOpen = gPreviewLattice != nullptr;
+    SetWindowPos(dialog, nullptr, 131, 67, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
   });
+  // Opened again where it was left.
+  RECT reopened = {};
+  Run([&](HWND dialog) {
+    GetWindowRect(dialog, &reopened);
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(reopened.left, 131);
+  EXPECT_EQ(reopened.top, 67);
   FreeGlobalDib(gPreviewDib);
   FreeGlobalDib(gPreviewBaseDib);
   gPreviewDib = gPreviewBaseDib = nullptr;
