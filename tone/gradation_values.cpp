@@ -1,6 +1,5 @@
 #include "tone/gradation_values.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "state/data_source_state.h"
@@ -62,9 +61,8 @@ double GradationPointCurrent(int32_t yEvaluated, bool rgbDisplay) {
 
 int16_t GradationLevelFromTyped(double typed, bool rgbDisplay, bool* clamped) {
   const double high = rgbDisplay ? 256 : 100;
-  const double value = std::trunc(typed);
-  const double limited = value < 0 ? 0 : value > high ? high : value;
-  *clamped = limited != value;
+  const double limited = typed < 0 ? 0 : typed > high ? high : typed;
+  *clamped = limited != typed;
   if (rgbDisplay) return static_cast<int16_t>(limited);
   return static_cast<int16_t>((100 - limited) * 2.56 + 0.5);
 }

@@ -35,7 +35,8 @@ int32_t GradationPointText(int32_t yEvaluated, bool rgbDisplay);
 // The current value of a point edit as the typed value's fallback (unrounded).
 double GradationPointCurrent(int32_t yEvaluated, bool rgbDisplay);
 // A typed value, clamped (to 0..100 percent or 0..256 levels), as a level:
-// percent p gives trunc((100 - p) x 2.56 + 0.5). *clamped tells whether it had to be limited.
+// percent p gives trunc((100 - p) x 2.56 + 0.5), a level its integer part.
+// *clamped tells whether it had to be limited.
 int16_t GradationLevelFromTyped(double typed, bool rgbDisplay, bool* clamped);
 
 // The tool's five reset values of the expert fields.

@@ -143,10 +143,17 @@ class GradationDialog : public testing::Test {
   uint8_t lightSource_ = 0;
 };
 
-int16_t EvaluatedY(const ToneBlock& block, int p) {
-  int16_t x = 0;
-  return EvaluateGradationPoint(static_cast<int16_t>(p), static_cast<int16_t>(block.gradationY[p]), block.gradationX[p],
-                                block, &x);
+int EvaluatedY(const ToneBlock& block, int p) {
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  EvaluateGradationPoints(block, x, y);
+  return y[p];
+}
+
+// The centre of point p's square on the graph.
+WinPoint SquareCentre(const GraphGeometry& g, int p) {
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  EvaluateGradationPoints(gToneWorkingCopy, x, y);
+  return GradationPointCentre(g, p, x[p], y[p], true);
 }
 
 TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
@@ -155,7 +162,7 @@ TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
   struct Notes {
     std::string lowest, highest, afterTyping, beforeDue, afterDue, selection, cancelled;
     int beepsAfterDue = 0, beepsAfterCancelled = 0;
-    int16_t typedLevel = -1;
+    int typedLevel = -1;
     int lattice = 0, exactAfterEnd = 0;
     std::string brightness;
     int16_t brightnessValue = 0;
@@ -477,10 +484,7 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
     const WinPoint v = CurveVertex(g, i, table[i]);
     bool nearSquare = false;
     for (int p = 0; p < 7; ++p) {
-      int16_t x = 0;
-      const int16_t y = EvaluateGradationPoint(static_cast<int16_t>(p), static_cast<int16_t>(gToneWorkingCopy.gradationY[p]),
-                                               gToneWorkingCopy.gradationX[p], gToneWorkingCopy, &x);
-      const WinPoint c = GradationPointCentre(g, p, x, y, true);
+      const WinPoint c = SquareCentre(g, p);
       nearSquare = nearSquare || (std::abs(c.x - v.x) <= 4 && std::abs(c.y - v.y) <= 4);
     }
     if (nearSquare) continue;
@@ -495,10 +499,7 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
   EXPECT_EQ(green.at(end.x, end.y), kGreen);
   // Point squares: active filled, inactive (3) framed with the curve showing inside.
   for (int p : {2, 3}) {
-    int16_t x = 0;
-    const int16_t y = EvaluateGradationPoint(static_cast<int16_t>(p), static_cast<int16_t>(gToneWorkingCopy.gradationY[p]),
-                                             gToneWorkingCopy.gradationX[p], gToneWorkingCopy, &x);
-    const WinPoint c = GradationPointCentre(g, p, x, y, true);
+    const WinPoint c = SquareCentre(g, p);
     EXPECT_EQ(green.at(c.x - 3, c.y - 3), kBlack) << p;
     EXPECT_EQ(green.at(c.x + 1, c.y + 1) == kBlack, p != 3) << p;
   }

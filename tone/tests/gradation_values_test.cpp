@@ -62,7 +62,7 @@ TEST(GradationValues, PointEditsInLevelsAndPercent) {
     int16_t level;
     bool clamped;
   } typed[] = {{150, false, 0, true},  {100, false, 0, false}, {0, false, 256, false}, {-3, false, 256, true},
-               {50, false, 128, false}, {12.9, false, 225, false}, {300, true, 256, true}, {-1, true, 0, true},
+               {50, false, 128, false}, {12.9, false, 223, false}, {49.609375, false, 129, false}, {77.8, true, 77, false}, {300, true, 256, true}, {-1, true, 0, true},
                {77, true, 77, false}};
   for (const auto& c : typed) {
     bool clamped = !c.clamped;
@@ -161,11 +161,10 @@ TEST(GradationGraphLayout, RgbDisplayRunsAnIdentityCurveFromLowerLeftToUpperRigh
     const double diagonal = g.plot.bottom - (v.x - g.plot.left) * double(g.height) / g.width;
     EXPECT_NEAR(v.y, diagonal, 4) << i;
   }
-  for (int p = 0; p < 7; ++p) {
-    int16_t x = 0;
-    const ToneBlock& b = fixture.frame.tone[0];
-    const int16_t y = EvaluateGradationPoint(static_cast<int16_t>(p), static_cast<int16_t>(b.gradationY[p]), b.gradationX[p], b, &x);
-    const WinPoint c = GradationPointCentre(g, p, x, y, true);
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  EvaluateGradationPoints(fixture.frame.tone[0], x, y);
+  for (int p = 0; p < kGradationPoints; ++p) {
+    const WinPoint c = GradationPointCentre(g, p, x[p], y[p], true);
     const double diagonal = g.plot.bottom - (c.x - g.plot.left) * double(g.height) / g.width;
     EXPECT_NEAR(c.y, diagonal, 3) << p;
   }

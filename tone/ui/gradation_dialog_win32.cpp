@@ -96,12 +96,18 @@ void ShowNumber(HWND dialog, int item, int32_t value) {
   --gState.common.writingEdits;
 }
 
-// The graph repainted without the full render of the preview.
-void PaintGraphQuietly() {
+// Runs fn with the live preview off, so that a paint or the free-point recompute does not render the preview.
+template <typename Fn>
+void WithoutLivePreview(Fn fn) {
   const uint8_t live = gLivePreview;
   gLivePreview = 0;
-  PaintGradationGraph(false);
+  fn();
   gLivePreview = live;
+}
+
+// The graph repainted without the full render of the preview.
+void PaintGraphQuietly() {
+  WithoutLivePreview([] { PaintGradationGraph(false); });
 }
 
 void PaintGraphTwice() {
@@ -114,12 +120,10 @@ void FullPreviewRefresh() {
 }
 
 void ShowPointValues(HWND dialog) {
-  for (int p = 0; p < kGradationPoints; ++p) {
-    int16_t x = 0;
-    const int16_t y = EvaluateGradationPoint(static_cast<int16_t>(p), static_cast<int16_t>(gToneWorkingCopy.gradationY[p]),
-                                             gToneWorkingCopy.gradationX[p], gToneWorkingCopy, &x);
-    ShowNumber(dialog, GradationPointEdit(p, RgbDisplay()), GradationPointText(y, RgbDisplay()));
-  }
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  EvaluateGradationPoints(gToneWorkingCopy, x, y);
+  for (int p = 0; p < kGradationPoints; ++p)
+    ShowNumber(dialog, GradationPointEdit(p, RgbDisplay()), GradationPointText(y[p], RgbDisplay()));
 }
 
 void ShowExpertValues(HWND dialog) {
@@ -172,14 +176,6 @@ void TakeAppliedCopy() {
   if (Frame()) gState.appliedCopy = *Frame();
 }
 
-// Runs fn with the live preview off, so that the free-point recompute does not render.
-template <typename Fn>
-void WithoutLivePreview(Fn fn) {
-  const uint8_t live = gLivePreview;
-  gLivePreview = 0;
-  fn();
-  gLivePreview = live;
-}
 
 void ArmOrCancelCorrection(int item, bool correct) {
   if (correct)
@@ -209,19 +205,18 @@ void OnExpertTyped(HWND dialog, const ExpertField& f) {
 void OnPointTyped(HWND dialog, int edit) {
   const int p = GradationPointOfEdit(edit, RgbDisplay());
   if (p < 0) return;
-  int16_t x = 0;
-  const int16_t yEvaluated = EvaluateGradationPoint(static_cast<int16_t>(p), static_cast<int16_t>(gToneWorkingCopy.gradationY[p]),
-                                                    gToneWorkingCopy.gradationX[p], gToneWorkingCopy, &x);
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  EvaluateGradationPoints(gToneWorkingCopy, x, y);
   bool invalid = false;
-  const double typed = ReadNumberFromEdit(dialog, edit, GradationPointCurrent(yEvaluated, RgbDisplay()), &invalid);
+  const double typed = ReadNumberFromEdit(dialog, edit, GradationPointCurrent(y[p], RgbDisplay()), &invalid);
   bool clamped = false;
   const int16_t level = GradationLevelFromTyped(typed, RgbDisplay(), &clamped);
   ArmOrCancelCorrection(edit, invalid || clamped);
   gGradationBefore = gToneWorkingCopy;
   int16_t xRaw = 0;
-  const int16_t y = InvertGradationPoint(static_cast<int16_t>(p), level, gToneWorkingCopy.gradationX[p], gToneWorkingCopy, &xRaw);
+  const int16_t raw = InvertGradationPoint(static_cast<int16_t>(p), level, gToneWorkingCopy.gradationX[p], gToneWorkingCopy, &xRaw);
   // The inverse is not limited; a stored point stays on the 0..256 scale.
-  gToneWorkingCopy.gradationY[p] = static_cast<uint16_t>(y < 0 ? 0 : y > 256 ? 256 : y);
+  gToneWorkingCopy.gradationY[p] = static_cast<uint16_t>(raw < 0 ? 0 : raw > 256 ? 256 : raw);
   WithoutLivePreview([] {
     RecomputeFreeGradationPoints();
     StoreToneWorkingCopy(gGradationBefore);

@@ -80,11 +80,10 @@ void DrawCurves(HDC dc, const GraphGeometry& g, const CurveTables& tables, bool 
 
 void DrawPoints(HDC dc, const GraphGeometry& g) {
   HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  EvaluateGradationPoints(gToneWorkingCopy, x, y);
   for (int p = 0; p < kGradationPoints; ++p) {
-    int16_t x = 0;
-    const int16_t y = EvaluateGradationPoint(static_cast<int16_t>(p), static_cast<int16_t>(gToneWorkingCopy.gradationY[p]),
-                                             gToneWorkingCopy.gradationX[p], gToneWorkingCopy, &x);
-    const WinPoint c = GradationPointCentre(g, p, x, y, gRgbDisplay != 0);
+    const WinPoint c = GradationPointCentre(g, p, x[p], y[p], gRgbDisplay != 0);
     const RECT square{c.x - kGraphPointHalf, c.y - kGraphPointHalf, c.x + kGraphPointHalf, c.y + kGraphPointHalf};
     if (gActivePoints[p])
       FillRect(dc, &square, black);
