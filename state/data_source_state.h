@@ -124,6 +124,8 @@ inline uint16_t& gBatchIndex = gDataSourceState.batchIndex;
 inline uint16_t& gBatchLast = gDataSourceState.batchLast;
 inline uint8_t& gToolDialogBusy = gDataSourceState.toolDialogBusy;
 inline MarkedPoint (&gMarkedPoints)[kMarkedPointCount] = gDataSourceState.markedPoints;
+// The Gradation dialog's active gradation points (record "GAcP").
+inline uint8_t (&gActivePoints)[7] = gDataSourceState.activePoints;
 inline double (&gFilmstripOffsetPoint)[4] = gDataSourceState.filmstripOffsetPoint;
 
 // Back to the state of a fresh session.

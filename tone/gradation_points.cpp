@@ -98,3 +98,6 @@ void BuildGradationCurve8(uint8_t* table, ToneBlock block, int32_t n) {
   EvaluateGradationPoints(block, x, y);
   CurveSpline(x, y, kGradationPoints, n - 1, table);
 }
+
+// Not built yet: inactive points stay where they are.
+void RecomputeFreeGradationPoints() {}

@@ -22,3 +22,7 @@ void EvaluateGradationPoints(const ToneBlock& block, uint16_t x[kGradationPoints
 
 // The evaluated points through the spline into an n-entry table (the dialogs' graph).
 void BuildGradationCurve8(uint8_t* table, ToneBlock block, int32_t n);
+
+// The inactive gradation points of gToneWorkingCopy moved onto the spline
+// through the active ones (gActivePoints).
+void RecomputeFreeGradationPoints();

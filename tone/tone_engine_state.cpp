@@ -7,6 +7,8 @@ ToneBlock gToneWorkingCopy;
 uint8_t gToneChannelMask = kToneMaskMaster;
 uint8_t gGreyChannelChoice = 0;
 uint16_t gHoveredGradationPoint = kNoHoveredGradationPoint;
+uint8_t gRgbDisplay = 0;
+uint8_t gLivePreview = 0;
 
 namespace {
 
@@ -24,6 +26,11 @@ void BindToneEngine(const ToneEngineSources& sources) {
 FrameRecord* ToneCurrentFrame() { return gSources.currentFrame ? *gSources.currentFrame : nullptr; }
 
 DefaultsBlock& ToneDefaults() { return gSources.defaults ? *gSources.defaults : gUnboundDefaults; }
+
+void LoadToneDisplaySettings() {
+  gRgbDisplay = GetDefault(ToneDefaults(), kDefaultColorModelRgb) != 0 ? 1 : 0;
+  gLivePreview = GetDefault(ToneDefaults(), kDefaultLivePreview) != 0 ? 1 : 0;
+}
 
 bool ToneTransparentOriginal() { return gSources.lightSourceFlag && *gSources.lightSourceFlag != 0; }
 

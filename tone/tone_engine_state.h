@@ -23,6 +23,11 @@ extern uint8_t gGreyChannelChoice;
 // dialogs; kNoHoveredGradationPoint when none is.
 extern uint16_t gHoveredGradationPoint;
 constexpr uint16_t kNoHoveredGradationPoint = 0x8300;
+// The tone dialogs' working copies of two defaults settings: values shown as
+// RGB levels (1) or CMY ink percent (0), and the live preview after each
+// change. The dialogs clear gLivePreview around paints that must not render.
+extern uint8_t gRgbDisplay;
+extern uint8_t gLivePreview;
 
 constexpr uint8_t kToneMaskMaster = 1;
 constexpr uint8_t kToneMaskAllColors = 14;
@@ -35,6 +40,9 @@ struct ToneEngineSources {
 };
 
 void BindToneEngine(const ToneEngineSources& sources);
+
+// gRgbDisplay and gLivePreview from the defaults record.
+void LoadToneDisplaySettings();
 
 // Null when no frame is current.
 FrameRecord* ToneCurrentFrame();

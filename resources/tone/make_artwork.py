@@ -52,8 +52,31 @@ def ramp(light):
     return pixel
 
 
+# 5 x 7 glyphs of the mid-tone switch: N normal, L logarithmic.
+GLYPHS = {
+    "N": ["X...X", "XX..X", "X.X.X", "X..XX", "X...X", "X...X", "X...X"],
+    "L": ["X....", "X....", "X....", "X....", "X....", "X....", "XXXXX"],
+}
+
+
+def letter(glyph):
+    """The letter twice the glyph's size, black on the face colour, in a thin frame."""
+    rows = GLYPHS[glyph]
+
+    def pixel(x, y):
+        if x in (0, SIZE - 1) or y in (0, SIZE - 1):
+            return GREY
+        gx, gy = (x - 5) // 2, (y - 3) // 2
+        if 0 <= gx < 5 and 0 <= gy < 7 and rows[gy][gx] == "X":
+            return BLACK
+        return FACE
+    return pixel
+
+
 if __name__ == "__main__":
     write_bmp("contrast.bmp", contrast)
     write_bmp("brightness.bmp", brightness)
     write_bmp("highlights.bmp", ramp(True))
     write_bmp("shadows.bmp", ramp(False))
+    write_bmp("shift_normal.bmp", letter("N"))
+    write_bmp("shift_log.bmp", letter("L"))

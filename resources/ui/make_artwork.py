@@ -103,6 +103,9 @@ def shapes():
         439: (both(polygon, lambda p: box(p, 1, 25, 7, 31)), (4, 28)),
         440: (both(*[lambda p, d=d: arrow(p, 15, 15, d[0], d[1], 7) for d in ((1, 0), (-1, 0), (0, 1), (0, -1))],
                    lambda p: box(p, 11, 11, 19, 19)), (15, 15)),
+        # a gradation point being dragged: up and down arrows through a small square
+        225: (both(lambda p: arrow(p, 15, 15, 0, 1, 12), lambda p: arrow(p, 15, 15, 0, -1, 12),
+                   lambda p: box(p, 12, 12, 18, 18)), (15, 15)),
         # filmstrip offset by direction
         415: (lambda p: arrow(p, 15, 25, 0, -1, 20), (15, 5)),
         416: (lambda p: arrow(p, 15, 5, 0, 1, 20), (15, 25)),

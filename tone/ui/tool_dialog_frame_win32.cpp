@@ -37,11 +37,11 @@ HINSTANCE ToolResourceModule() {
   return module ? module : GetModuleHandleA(nullptr);
 }
 
-INT_PTR RunToolDialog(uint16_t templateId, HWND owner, DLGPROC proc, LPARAM param) {
+INT_PTR RunToolDialog(uint16_t templateId, HWND owner, DLGPROC proc, LPARAM param, HOOKPROC filter) {
   if (gToolDialogBusy) return -1;
   gToolDialogBusy = 1;
   PrepareToolDensitometer();
-  tHook = SetWindowsHookExA(WH_MSGFILTER, ToolMessageFilter, nullptr, GetCurrentThreadId());
+  tHook = SetWindowsHookExA(WH_MSGFILTER, filter ? filter : ToolMessageFilter, nullptr, GetCurrentThreadId());
   EnableToolWindows(false);
   const INT_PTR result = DialogBoxParamA(ToolResourceModule(), MAKEINTRESOURCEA(templateId), owner, proc, param);
   EnableToolWindows(true);

@@ -13,8 +13,9 @@
 
 // Runs the template modally over the owner inside the frame; refused (returns
 // -1, nothing shown) while another tool dialog runs. Everything is restored in
-// reverse order afterwards.
-INT_PTR RunToolDialog(uint16_t templateId, HWND owner, DLGPROC proc, LPARAM param);
+// reverse order afterwards. A tool with a message filter of its own passes it;
+// it hands on to CallNextHookEx(ToolDialogHook(), ...) what it does not take.
+INT_PTR RunToolDialog(uint16_t templateId, HWND owner, DLGPROC proc, LPARAM param, HOOKPROC filter = nullptr);
 // The module that holds the tools' dialogs, strings and bitmaps.
 HINSTANCE ToolResourceModule();
 // The message-filter hook of the running tool; null when none is installed.

@@ -11,6 +11,7 @@ struct DensitometerSample {
   uint8_t shown[3];   // R, G, B of the displayed preview
   uint8_t base[3];    // R, G, B of the preview before frame corrections
   uint8_t stored[3];  // the third colour the readout shows
+  uint8_t curveResult[3];  // the unprocessed colour through the tone curves the graph shows
   int32_t x;          // in the preview image's pixels
   int32_t y;
   WinRect baseRect;   // the unprocessed image's rectangle

@@ -26,10 +26,6 @@ class MainPreviewRefresh : public PreviewRefreshView {
   bool changed_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 void RefreshCurrentFrame(bool throughLattice, uint16_t others) {
   if (!gCurrentFrame) return;
   const FrameRecord frame = *gCurrentFrame;
@@ -45,6 +41,23 @@ void RefreshCurrentFrame(bool throughLattice, uint16_t others) {
 void RefreshFramePreview(bool throughLattice) { RefreshCurrentFrame(throughLattice, 0); }
 
 void RefreshFramesPreview(uint16_t others) { RefreshCurrentFrame(false, others); }
+
+void RebuildPreviewLattice() {
+  FreePreviewLattice();
+  if (gCurrentFrame) {
+    const FrameRecord frame = *gCurrentFrame;
+    MainPreviewRefresh view;
+    gPreviewLatticeMode = 99;
+    RefreshPreviewAfterFrameChange(frame, false, false, 0, view);
+    gPreviewLatticeMode = 0;
+    if (view.changed()) RepaintMainPreview();
+  }
+}
+
+void FreePreviewLattice() {
+  FreeGlobalDib(gPreviewLattice);
+  gPreviewLattice = nullptr;
+}
 
 void RenderPreview(bool redrawFrames) {
   if (!gHighBitPreview || !gPreviewStore || !gPreviewDib || !gPreviewBaseDib) return;

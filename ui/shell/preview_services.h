@@ -11,6 +11,10 @@ void RefreshFramePreview(bool throughLattice);
 // takes them (0 none, 1 the overlapping ones, 2 all), and the control painted
 // again with the outlines.
 void RefreshFramesPreview(uint16_t others);
+// The colour lattice built afresh from the current frame's settings, for the
+// fast renders of a tool's gestures; FreePreviewLattice when the tool closes.
+void RebuildPreviewLattice();
+void FreePreviewLattice();
 // With the 16-bit store: the whole preview rendered again from the store
 // through the prescan frame's table (after a change of the tones the table
 // is built from), taken as the unprocessed preview, every frame's area

@@ -4,6 +4,12 @@
 void UpdateHintLine(HWND, int, HWND) {}
 
 // Not built yet: the tooltip window; no dialog shows tooltips.
+void AddDialogTooltips(int, HWND) {}
+
+// Not built yet: no tooltips were added.
+void RemoveDialogTooltips(int, HWND) {}
+
+// Not built yet: no tooltip asks for its text.
 bool OnTooltipNeedText(int, HWND, const NMHDR*) { return false; }
 
 // The item's text on the list's colours; greyed items in grey.

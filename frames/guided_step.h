@@ -1,0 +1,5 @@
+// Whether the guided workflow is in the middle of one of its steps; the tool
+// dialogs lock the controls that the step sets.
+#pragma once
+
+bool IsGuidedStepRunning();

@@ -1,0 +1,516 @@
+// The Gradation dialog 1565 over an owner window with a preview control, on
+// a seeded RGB frame. A robot thread types into the edits, moves the real
+// trackbars with their keys, clicks the buttons and posts mouse clicks
+// through the dialog's message filter; keys, cursor and clock are scripted.
+// The graph is checked by reading the pixels of its off-screen bitmap.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/global_dib.h"
+#include "foundation/scripted_system.h"
+#include "frames/frame_list.h"
+#include "frames/frame_record_init.h"
+#include "records/defaults_block.h"
+#include "session/preview_store.h"
+#include "state/data_source_state.h"
+#include "tone/gradation_graph_layout.h"
+#include "tone/gradation_points.h"
+#include "tone/tone_engine_state.h"
+#include "tone/ui/gradation_dialog_win32.h"
+#include "tone/ui/tone_curve_graph_win32.h"
+
+namespace {
+
+// Clock, speaker, keys and cursor of the test's own.
+class ScriptedInput : public PlatformServicesForwarder {
+ public:
+  std::atomic<uint32_t> ticks{1000};
+  std::atomic<int> beeps{0};
+  std::atomic<bool> altDown{false};
+  WinPoint cursor{0, 0};
+  void SoundBeep(uint32_t) override { ++beeps; }
+  uint32_t TickCount() override { return ticks; }
+  bool AsyncKeyDown(int key) override { return key == VK_MENU && altDown; }
+  WinPoint CursorPosition() override { return cursor; }
+};
+
+constexpr int kPreviewControl = 1047;
+
+// Each paint of the main window's preview control (a render that showed), with the lattice mode after it.
+std::vector<int> gPreviewPaints;
+WNDPROC gStaticProc = nullptr;
+
+LRESULT CALLBACK CountingPreview(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) gPreviewPaints.push_back(gPreviewLatticeMode);
+  return CallWindowProcA(gStaticProc, window, message, wParam, lParam);
+}
+
+std::string Text(HWND dialog, int item) {
+  char text[64] = {};
+  GetDlgItemTextA(dialog, item, text, sizeof text);
+  return text;
+}
+
+class GradationDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataSourceState();
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    InstallSystemServices(&input_);
+    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 700, 560, nullptr,
+                             nullptr, nullptr, nullptr);
+    HWND preview = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, owner_,
+                                   reinterpret_cast<HMENU>(kPreviewControl), nullptr, nullptr);
+    gStaticProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(preview, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingPreview)));
+    gMainDialog = owner_;
+    SetDefault(gDefaults, kDefaultLivePreview, uint8_t{1});
+    SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{0});
+    SetDefault(gDefaults, kDefaultGammaReflective, 1.0);
+    SetDefault(gDefaults, kDefaultGammaTransparency, 1.0);
+    BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &lightSource_});
+    gPreviewPaints.clear();
+  }
+  void TearDown() override {
+    DeleteAllFrames();
+    gCurrentFrame = nullptr;
+    DestroyWindow(owner_);
+    BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
+    InstallSystemServices(nullptr);
+    ResetDataSourceState();
+  }
+
+  // A current frame of the colour mode and depth, made by the frame initialiser.
+  FrameRecord* SeedFrame(uint32_t colorMode, uint8_t bits) {
+    FrameRecord frame{};
+    FrameInitInputs inputs = {};
+    inputs.defaults = &gDefaults;
+    InitFrameRecordWith(&frame, true, inputs);
+    frame.colorMode = colorMode;
+    frame.bitsPerChannel = bits;
+    AppendFrameNode(NewFrameNode(frame));
+    gCurrentFrame = &FrameListHead()->frame;
+    gToneChannelMask = colorMode == kColorModeRgb ? kToneMaskAllColors : kToneMaskMaster;
+    return gCurrentFrame;
+  }
+
+  // Runs the dialog; the robot's steps start once it shows.
+  void Run(std::function<void(HWND)> steps) {
+    std::thread robot([steps] {
+      for (int i = 0; i < 400; ++i, Sleep(25)) {
+        HWND dialog = FindWindowA("#32770", "Gradation");
+        if (!dialog || !IsWindowVisible(dialog)) continue;
+        steps(dialog);
+        return;
+      }
+      ExitProcess(3);   // no dialog within 10 s: the modal loop would wait for ever
+    });
+    RunGradationDialog(owner_);
+    robot.join();
+  }
+
+  static void Type(HWND dialog, int item, const char* text) {
+    HWND edit = GetDlgItem(dialog, item);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    for (const char* c = text; *c; ++c) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(*c), 0);
+  }
+  static void Tick(HWND dialog, UINT_PTR timer) { SendMessageA(dialog, WM_TIMER, timer, 0); }
+  // A click posted to a control, as the mouse delivers it through the modal loop.
+  static void PostClick(HWND dialog, int item) {
+    HWND control = GetDlgItem(dialog, item);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  }
+  template <typename Done>
+  static bool WaitFor(Done done) {
+    for (int i = 0; i < 200; ++i, Sleep(10))
+      if (done()) return true;
+    return false;
+  }
+
+  ScriptedInput input_;
+  HWND owner_ = nullptr;
+  uint8_t lightSource_ = 0;
+};
+
+int EvaluatedY(const ToneBlock& block, int p) {
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  EvaluateGradationPoints(block, x, y);
+  return y[p];
+}
+
+// The centre of point p's square on the graph.
+WinPoint SquareCentre(const GraphGeometry& g, int p) {
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  EvaluateGradationPoints(gToneWorkingCopy, x, y);
+  return GradationPointCentre(g, p, x[p], y[p], true);
+}
+
+TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
+  FrameRecord* frame = SeedFrame(kColorModeRgb, 8);
+  const FrameRecord opened = *frame;
+  struct Notes {
+    std::string lowest, highest, afterTyping, beforeDue, afterDue, selection, cancelled;
+    int beepsAfterDue = 0, beepsAfterCancelled = 0;
+    int typedLevel = -1;
+    int lattice = 0, exactAfterEnd = 0;
+    std::string brightness;
+    int16_t brightnessValue = 0;
+    uint8_t activeAfterTick = 9;
+    int quietDuringGesture = -1, quietAfterEnd = -1;
+    int sliderPosition = -1;
+  } notes;
+  Run([&](HWND dialog) {
+    notes.lowest = Text(dialog, 1047);    // point 0 in CMY display: 100 %
+    notes.highest = Text(dialog, 1041);   // point 6: 0 %
+    // 150 % into the mid-tone point: level 0 at once, the edit put right 2000 ms later.
+    Type(dialog, 1044, "150");
+    notes.typedLevel = EvaluatedY(gCurrentFrame->tone[2], 3);
+    notes.afterTyping = Text(dialog, 1044);
+    input_.ticks += 1999;
+    Tick(dialog, kGradationApplyTimer);
+    notes.beforeDue = Text(dialog, 1044);
+    input_.ticks += 2;
+    Tick(dialog, kGradationApplyTimer);
+    notes.afterDue = Text(dialog, 1044);
+    DWORD start = 0, end = 0;
+    SendDlgItemMessageA(dialog, 1044, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    notes.selection = std::to_string(start) + "-" + std::to_string(end);
+    notes.beepsAfterDue = input_.beeps;
+    // Out of range, then a valid value within the two seconds: nothing is corrected.
+    Type(dialog, 1045, "-5");
+    input_.ticks += 500;
+    Type(dialog, 1045, "30");
+    input_.ticks += 3000;
+    Tick(dialog, kGradationApplyTimer);
+    notes.cancelled = Text(dialog, 1045);
+    notes.beepsAfterCancelled = input_.beeps;
+    // The tick takes the frame as applied and marks the gradation tool active.
+    Tick(dialog, kGradationApplyTimer);
+    notes.activeAfterTick = gCurrentFrame->gradationToolActive;
+    // A gesture on the brightness trackbar: three steps by its arrow key, a
+    // repeated position, then the key released (the end of the gesture).
+    gPreviewPaints.clear();
+    HWND slider = GetDlgItem(dialog, 1049);
+    for (int i = 0; i < 3; ++i) SendMessageA(slider, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 53), reinterpret_cast<LPARAM>(slider));
+    notes.lattice = static_cast<int>(gPreviewPaints.size());
+    SendMessageA(slider, WM_KEYUP, VK_RIGHT, 0);
+    notes.exactAfterEnd = static_cast<int>(gPreviewPaints.size()) - notes.lattice;
+    notes.sliderPosition = static_cast<int>(SendMessageA(slider, TBM_GETPOS, 0, 0));
+    notes.brightness = Text(dialog, 1037);
+    notes.brightnessValue = gCurrentFrame->tone[1].brightness;
+    // With real-time correction off the lattice renders show nothing: those
+    // renders were the lattice's, and the exact one at the end still comes.
+    SetDefault(gDefaults, kDefaultRealTimeCorrectionOff, uint8_t{1});
+    gPreviewPaints.clear();
+    SendMessageA(slider, WM_KEYDOWN, VK_LEFT, 0);
+    SendMessageA(slider, WM_KEYDOWN, VK_LEFT, 0);
+    notes.quietDuringGesture = static_cast<int>(gPreviewPaints.size());
+    SendMessageA(slider, WM_KEYUP, VK_LEFT, 0);
+    notes.quietAfterEnd = static_cast<int>(gPreviewPaints.size());
+    SendDlgItemMessageA(dialog, 1108, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(notes.lowest, "100");
+  EXPECT_EQ(notes.highest, "0");
+  EXPECT_EQ(notes.typedLevel, 0);
+  EXPECT_EQ(notes.afterTyping, "150");
+  EXPECT_EQ(notes.beforeDue, "150");
+  EXPECT_EQ(notes.afterDue, "100");
+  EXPECT_EQ(notes.selection, "0-3");
+  EXPECT_EQ(notes.beepsAfterDue, 1);
+  EXPECT_EQ(notes.cancelled, "30");
+  EXPECT_EQ(notes.beepsAfterCancelled, 1);
+  EXPECT_EQ(notes.activeAfterTick, 1);
+  EXPECT_EQ(notes.sliderPosition, 53);
+  EXPECT_EQ(notes.brightness, "6");
+  EXPECT_EQ(notes.brightnessValue, 6);
+  // One render through the lattice per new position, the exact one at the end.
+  EXPECT_EQ(notes.lattice, 3);
+  EXPECT_EQ(notes.exactAfterEnd, 1);
+  EXPECT_EQ(notes.quietDuringGesture, 0);
+  EXPECT_EQ(notes.quietAfterEnd, 1);
+  // Cancel: the frame as it was, byte for byte, tool-active flags included.
+  EXPECT_EQ(std::memcmp(gCurrentFrame, &opened, sizeof opened), 0);
+  EXPECT_EQ(gCurrentFrame->gradationToolActive, 0);
+  EXPECT_EQ(gToolDialogBusy, 0);
+  EXPECT_EQ(gPreviewLattice, nullptr);
+  EXPECT_EQ(gPreviewLatticeMode, 0);
+}
+
+TEST_F(GradationDialog, OpeningBuildsTheLatticeKeepsItsPlaceAndABusyToolRefuses) {
+  SeedFrame(kColorModeRgb, 8);
+  gPreviewDib = CreateGlobalDib(32, 32, 24, true);
+  gPreviewBaseDib = CreateGlobalDib(32, 32, 24, true);
+  std::string caption;
+  bool latticeWhileOpen = false;
+  Run([&](HWND dialog) {
+    char text[64] = {};
+    GetWindowTextA(dialog, text, sizeof text);
+    caption = text;
+    latticeWhileOpen = gPreviewLattice != nullptr;
+    SetWindowPos(dialog, nullptr, 131, 67, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  // Opened again where it was left.
+  RECT reopened = {};
+  Run([&](HWND dialog) {
+    GetWindowRect(dialog, &reopened);
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(reopened.left, 131);
+  EXPECT_EQ(reopened.top, 67);
+  FreeGlobalDib(gPreviewDib);
+  FreeGlobalDib(gPreviewBaseDib);
+  gPreviewDib = gPreviewBaseDib = nullptr;
+  EXPECT_EQ(caption, "Gradation");
+  EXPECT_TRUE(latticeWhileOpen);
+  EXPECT_EQ(gPreviewLattice, nullptr);
+  EXPECT_EQ(gPreviewLatticeMode, 0);
+  gToolDialogBusy = 1;
+  gPreviewPaints.clear();
+  RunGradationDialog(owner_);   // refused at once: nothing shown, nothing rendered
+  EXPECT_TRUE(gPreviewPaints.empty());
+  gToolDialogBusy = 0;
+}
+
+// Blocks with gradation, histogram limits, fixed-point values and global colour offsets of their own.
+void SeedBlocks(FrameRecord* frame) {
+  for (int b = 0; b < 4; ++b) {
+    ToneBlock& t = frame->tone[b];
+    t.gradationY[3] = static_cast<uint16_t>(110 + 10 * b);
+    t.contrast = static_cast<int16_t>(5 + b);
+    t.inputLow = static_cast<int16_t>(3 + b);
+    t.outputHigh = static_cast<int16_t>(250 - b);
+    t.endLow = static_cast<int16_t>(2 + b);
+    t.fixedPointValues[0] = ToneFixedPointValue{static_cast<int16_t>(40 + b), static_cast<int16_t>(50 + b)};
+    for (int k = 0; k < 5; ++k) frame->globalColorOffset[b].values[k] = static_cast<int16_t>(b + k + 1);
+  }
+}
+
+bool BlockReset(const ToneBlock& t) {
+  const uint16_t points[7] = {0, 32, 64, 128, 192, 224, 256};
+  return std::memcmp(t.gradationX, points, sizeof points) == 0 && std::memcmp(t.gradationY, points, sizeof points) == 0 &&
+         t.contrast == 0;
+}
+
+TEST_F(GradationDialog, ResetAltShiftModeDisplayChannelsAndUndo) {
+  FrameRecord* frame = SeedFrame(kColorModeRgb, 8);
+  SeedBlocks(frame);
+  gToneChannelMask = 4;   // green alone
+  ACCEL accelerator = {FVIRTKEY, VK_F5, 40001};
+  gMainAccelerators[0] = CreateAcceleratorTableA(&accelerator, 1);
+  const FrameRecord seeded = *frame;
+  struct Notes {
+    bool greenOnly[4] = {};
+    bool allColours[4] = {};
+    bool keptLimits = true;
+    bool undone = false;
+    std::string labelAlt, labelOverGraph, labelPlain;
+    uint8_t shift[4] = {}, shiftBack = 9;
+    HANDLE imageBefore = nullptr, imageAfter = nullptr;
+    uint8_t displayByte = 9, displayFlag = 9;
+    std::string rgbLowest;
+    uint8_t maskAfterClick = 0;
+  } notes;
+  Run([&](HWND dialog) {
+    // Reset without Alt: the green block alone.
+    SendDlgItemMessageA(dialog, 1109, BM_CLICK, 0, 0);
+    for (int b = 0; b < 4; ++b) notes.greenOnly[b] = BlockReset(gCurrentFrame->tone[b]);
+    // Ctrl+Z's command through the dialog's own accelerators: the reset undone.
+    PostMessageA(GetDlgItem(dialog, 1036), WM_KEYDOWN, VK_F5, 0);
+    notes.undone = WaitFor([] { return !BlockReset(gCurrentFrame->tone[2]); });
+    // Alt held: the label reads "Reset All" away from the graph, and Reset takes all three colours.
+    input_.altDown = true;
+    input_.cursor = WinPoint{-100, -100};
+    Tick(dialog, kGradationResetLabelTimer);
+    notes.labelAlt = Text(dialog, 1109);
+    RECT graph;
+    GetWindowRect(GetDlgItem(dialog, 1107), &graph);
+    input_.cursor = WinPoint{graph.left + 5, graph.top + 5};
+    input_.altDown = false;
+    Tick(dialog, kGradationResetLabelTimer);
+    notes.labelOverGraph = Text(dialog, 1109);
+    input_.cursor = WinPoint{-100, -100};
+    Tick(dialog, kGradationResetLabelTimer);
+    notes.labelPlain = Text(dialog, 1109);
+    input_.altDown = true;
+    SendDlgItemMessageA(dialog, 1109, BM_CLICK, 0, 0);
+    input_.altDown = false;
+    for (int b = 0; b < 4; ++b) {
+      const ToneBlock& now = gCurrentFrame->tone[b];
+      const ToneBlock& was = seeded.tone[b];
+      notes.allColours[b] = BlockReset(now);
+      notes.keptLimits = notes.keptLimits && now.inputLow == was.inputLow && now.outputHigh == was.outputHigh &&
+                         now.endLow == was.endLow && now.fixedPointValues[0].source == was.fixedPointValues[0].source;
+    }
+    // The N/L switch by a click on its symbol.
+    notes.imageBefore = reinterpret_cast<HANDLE>(SendDlgItemMessageA(dialog, 1115, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    PostClick(dialog, 1115);
+    WaitFor([] { return gCurrentFrame->tone[0].shiftMode == 1; });
+    for (int b = 0; b < 4; ++b) notes.shift[b] = gCurrentFrame->tone[b].shiftMode;
+    notes.imageAfter = reinterpret_cast<HANDLE>(SendDlgItemMessageA(dialog, 1115, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    PostClick(dialog, 1115);
+    WaitFor([] { return gCurrentFrame->tone[3].shiftMode == 0; });
+    notes.shiftBack = gCurrentFrame->tone[3].shiftMode;
+    // RGB display: levels, point 0 in edit 1041.
+    SendDlgItemMessageA(dialog, 1076, BM_CLICK, 0, 0);
+    notes.displayByte = GetDefault(gDefaults, kDefaultColorModelRgb);
+    notes.displayFlag = gRgbDisplay;
+    notes.rgbLowest = Text(dialog, 1041);
+    // A click on the blue channel's button goes through the message filter.
+    PostClick(dialog, 1080);
+    WaitFor([] { return gToneChannelMask == 8; });
+    notes.maskAfterClick = gToneChannelMask;
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  DestroyAcceleratorTable(static_cast<HACCEL>(gMainAccelerators[0]));
+  gMainAccelerators[0] = nullptr;
+  EXPECT_FALSE(notes.greenOnly[1]);
+  EXPECT_TRUE(notes.greenOnly[2]);
+  EXPECT_FALSE(notes.greenOnly[3]);
+  EXPECT_TRUE(notes.undone);
+  EXPECT_EQ(notes.labelAlt, "Reset All");
+  EXPECT_EQ(notes.labelOverGraph, "Reset All");   // left as it was while over the graph
+  EXPECT_EQ(notes.labelPlain, "Reset");
+  EXPECT_FALSE(notes.allColours[0]);
+  EXPECT_TRUE(notes.allColours[1]);
+  EXPECT_TRUE(notes.allColours[2]);
+  EXPECT_TRUE(notes.allColours[3]);
+  EXPECT_TRUE(notes.keptLimits);
+  for (int b = 0; b < 4; ++b) EXPECT_EQ(notes.shift[b], 1) << b;
+  EXPECT_EQ(notes.shiftBack, 0);
+  EXPECT_NE(notes.imageBefore, nullptr);
+  EXPECT_NE(notes.imageAfter, nullptr);
+  EXPECT_NE(notes.imageBefore, notes.imageAfter);
+  EXPECT_EQ(notes.displayByte, 1);
+  EXPECT_EQ(notes.displayFlag, 1);
+  EXPECT_EQ(notes.rgbLowest, "0");
+  EXPECT_EQ(notes.maskAfterClick, 8);
+  // OK keeps the changes.
+  EXPECT_TRUE(BlockReset(gCurrentFrame->tone[1]));
+}
+
+TEST_F(GradationDialog, LineArtLeavesOnlyBrightness) {
+  SeedFrame(0, 1);
+  std::vector<int> enabled, disabled;
+  Run([&](HWND dialog) {
+    for (int id : {1030, 1041, 1044, 1047, 1200, 1036, 1050, 1038, 1051, 1039, 1052, 1040, 1049, 1037})
+      (IsWindowEnabled(GetDlgItem(dialog, id)) ? enabled : disabled).push_back(id);
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(enabled, (std::vector<int>{1049, 1037}));
+  EXPECT_EQ(disabled.size(), 12u);
+}
+
+// The graph's pixels, read from its off-screen bitmap.
+class GraphPixels {
+ public:
+  GraphPixels(HWND dialog, HBITMAP bitmap) {
+    BITMAP info;
+    GetObjectA(bitmap, sizeof info, &info);
+    width_ = info.bmWidth;
+    height_ = info.bmHeight;
+    BITMAPINFOHEADER header = {sizeof header, width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    pixels_.resize(static_cast<size_t>(width_) * height_);
+    HDC dc = GetDC(dialog);
+    GetDIBits(dc, bitmap, 0, height_, pixels_.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
+    ReleaseDC(dialog, dc);
+  }
+  // As a COLORREF value 0x00BBGGRR.
+  uint32_t at(int x, int y) const {
+    const uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
+    return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+constexpr uint32_t kRed = 0x0000EE, kGreen = 0x00BB00, kBlack = 0;
+
+TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
+  FrameRecord* frame = SeedFrame(kColorModeRgb, 8);
+  // Red lifted and blue lowered in the mid-tones; all meet at the ends.
+  frame->tone[1].gradationY[3] = 168;
+  frame->tone[3].gradationY[3] = 88;
+  gRgbDisplay = 1;
+  gLivePreview = 0;
+  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kGradationDialog), owner_,
+                                   PlainDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HBITMAP bitmap = CreateToneCurveBitmap(dialog, kGradationGraph);
+  ASSERT_NE(bitmap, nullptr);
+  RECT client;
+  GetClientRect(GetDlgItem(dialog, kGradationGraph), &client);
+  GraphGeometry g;
+  ASSERT_TRUE(MakeGraphGeometry(WinRect{0, 0, client.right, client.bottom}, &g));
+  auto paint = [&](uint8_t mask) {
+    gToneChannelMask = mask;
+    gToneWorkingCopy = frame->tone[2];
+    PaintToneCurveGraph(dialog, kGradationGraph, true, true, true, true, false, bitmap);
+    return GraphPixels(dialog, bitmap);
+  };
+  for (int p = 0; p < 7; ++p) gActivePoints[p] = p != 3;
+
+  const GraphPixels green = paint(4);
+  ASSERT_EQ(green.width(), client.right);
+  EXPECT_EQ(green.at(0, 0), kBlack);                              // the border
+  EXPECT_EQ(green.at(1, g.plot.top + 1), 0xF9F9F9u);              // background
+  const int gridX = GridLineX(g, 4);
+  EXPECT_EQ(green.at(gridX, g.plot.top + 1), 0xD2D2D2u);          // upper end of the middle vertical line
+  EXPECT_EQ(green.at(g.plot.left + 1, GridLineY(g, 8)), 0xD2D2D2u);
+  // The green curve, an identity in RGB display: its vertices on the diagonal, green on top.
+  std::vector<uint8_t> table(g.entries);
+  BuildGradationCurve8(table.data(), frame->tone[2], g.entries);
+  ToRgbDisplayTable(table.data(), g.entries);
+  int onCurve = 0;
+  for (int32_t i = 1; i + 1 < g.entries; ++i) {
+    const WinPoint v = CurveVertex(g, i, table[i]);
+    bool nearSquare = false;
+    for (int p = 0; p < 7; ++p) {
+      const WinPoint c = SquareCentre(g, p);
+      nearSquare = nearSquare || (std::abs(c.x - v.x) <= 4 && std::abs(c.y - v.y) <= 4);
+    }
+    if (nearSquare) continue;
+    ++onCurve;
+    EXPECT_EQ(green.at(v.x, v.y), kGreen) << i;
+    const double diagonal = g.plot.bottom - (v.x - g.plot.left) * double(g.height) / g.width;
+    EXPECT_NEAR(v.y, diagonal, 4) << i;
+  }
+  EXPECT_GT(onCurve, 20);
+  // Where all three curves meet (near the upper right end), green alone lies on top.
+  const WinPoint end = CurveVertex(g, 1, table[1]);
+  EXPECT_EQ(green.at(end.x, end.y), kGreen);
+  // Point squares: active filled, inactive (3) framed with the curve showing inside.
+  for (int p : {2, 3}) {
+    const WinPoint c = SquareCentre(g, p);
+    EXPECT_EQ(green.at(c.x - 3, c.y - 3), kBlack) << p;
+    EXPECT_EQ(green.at(c.x + 1, c.y + 1) == kBlack, p != 3) << p;
+  }
+  // Channel 1 (red) last when the master alone is the mask's.
+  const GraphPixels masterMask = paint(1);
+  EXPECT_EQ(masterMask.at(end.x, end.y), kRed);
+  // All three: the black master over them.
+  const GraphPixels all = paint(14);
+  EXPECT_EQ(all.at(end.x, end.y), kBlack);
+  DeleteObject(bitmap);
+  DestroyWindow(dialog);
+}
+
+}  // namespace
