@@ -14,6 +14,7 @@
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/ui_state_records.h"
 #include "ui/win32/image_session_win32.h"
+#include "ui/win32/floating_palette_win32.h"
 #include "ui/win32/main_dialog_win32.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 
@@ -62,6 +63,7 @@ bool CreateMainDialog() {
   HWND dialog = CreateDialogParamA(Module(), MAKEINTRESOURCEA(kMainDialogTemplate),
                                    HostWindow(), MainDialogProc, 0);
   gMainDialog = dialog;
+  if (dialog) CreateFloatingPalette(dialog);
   // Without its window the session still starts from the state the window would set up.
   if (!dialog) ResetUiState();
   return dialog != nullptr;
@@ -93,6 +95,7 @@ void InstallUserInterfaceWindowHooks() {
 }
 
 void DestroyMainDialog() {
+  DestroyFloatingPalette();
   if (MainDialog()) DestroyWindow(MainDialog());
   UnregisterClassA(kMainDialogClass, Module());
   if (gKeyboardHook) UnhookWindowsHookEx(gKeyboardHook);

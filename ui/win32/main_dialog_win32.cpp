@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "foundation/dialogs/alerts.h"
@@ -53,6 +54,10 @@
 #include "ui/shell/win32/window_rects_win32.h"
 #include "ui/shell/window_state_records.h"
 #include "ui/win32/scan_params_ole_win32.h"
+#include "ui/shell/win32/palette_buttons_win32.h"
+#include "ui/shell/win32/preview_layout_win32.h"
+#include "ui/floating_palette.h"
+#include "ui/win32/floating_palette_win32.h"
 
 namespace {
 
@@ -170,20 +175,29 @@ void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
   gPreviewClientRect = WinRect{preview.left, preview.top, preview.left + width, preview.top + height};
 }
 
-// The preview pass over the whole scan area at the control's size, and the
-// preview buffers remade at that size from the stored preview.
-void PreparePreviewPass() {
+// The preview pass at the control's size: over the whole scan area, or while
+// zoomed over the zoom box round the current frame.
+void SetupPreviewPass() {
   const LONG width = gPreviewClientRect.right - gPreviewClientRect.left;
   const LONG height = gPreviewClientRect.bottom - gPreviewClientRect.top;
   FrameRecord& pass = gDataSourceState.frameStateArea.scratchFrame;
+  if (gPreviewZoomed) {
+    ComputePreviewGeometry(CurrentFrameRect(), width, height, &pass);
+    gZoomBox = DRect{pass.originX, pass.originY, pass.width, pass.height};
+    gPrescanArea = gZoomBox;
+    return;
+  }
   pass.originX = pass.originY = 0.0;
   pass.width = gScanAreaInches.width;
   pass.height = gScanAreaInches.height;
   SetupPrescanFrame(&pass, width, height);
-  const LONG imageWidth = OrientationSwapAxes() ? height : width;
-  const LONG imageHeight = OrientationSwapAxes() ? width : height;
-  MakePreviewBitmap(imageWidth, imageHeight, CurrentFrameRect(), &pass);
   gPrescanArea = DRect{0.0, 0.0, gScanAreaInches.width, gScanAreaInches.height};
+}
+
+// The pass set up, and the preview buffers remade at the control's size from the stored preview.
+bool PreparePreviewPass() {
+  SetupPreviewPass();
+  return UpdatePreviewLayout();
 }
 
 // WM_SIZING: the dragged rectangle follows the preview's rules.
@@ -258,11 +272,20 @@ class MainWindowPrescanView : public PrescanView {
     *width = client.right;
     *height = client.bottom;
   }
-  bool StopRequested() override { return gUiBusyState == kUiCancelRequested; }
+  bool StopRequested() override {
+    PumpPaletteMouseInput();
+    return gUiBusyState == kUiCancelRequested;
+  }
   void DrawRows(int32_t first, int32_t count) override {
     DrawGlobalDibRows(gPreviewDib, dialog_, kPreviewControl, nullptr, first, count, true);
   }
-  void ShowPrescanRunning(bool) override {}
+  void ShowPrescanRunning(bool running) override { SetCancelButtonText(static_cast<HWND>(gPaletteWindow), running); }
+  bool RestoreStoredPreview() override {
+    SetupPreviewPass();
+    if (!UpdatePreviewLayout()) return false;
+    PaintPreviewNow(dialog_);
+    return true;
+  }
 
  private:
   HWND dialog_;
@@ -347,13 +370,18 @@ BOOL MainDialogSetCursor(HWND dialog) {
   return FALSE;
 }
 
+// A zoomed preview is prescanned again as the zoom box.
 void RunPrescanRoad(HWND dialog) {
   gUiBusyState = kUiPrescanRunning;
-  gPreviewZoomed = false;
-  DeletePreviewAuxFile();
-  MainWindowPrescanView view(dialog);
-  RunPrescan(view, false);
-  PaintPreviewNow(dialog);
+  if (gPreviewZoomed) {
+    ZoomMainPreview(dialog, true);
+    SetToolButtonState(static_cast<HWND>(gPaletteWindow), kPaletteZoom, gPreviewZoomed);
+  } else {
+    DeletePreviewAuxFile();
+    MainWindowPrescanView view(dialog);
+    RunPrescan(view, false);
+    PaintPreviewNow(dialog);
+  }
   gUiBusyState = kUiIdle;
 }
 
@@ -621,6 +649,24 @@ void MainDialogDestroy(HWND dialog) {
 }
 
 }  // namespace
+
+void ZoomMainPreview(HWND dialog, bool zoom) {
+  if (zoom) {
+    // The zoomed frame and the preview size, which the sizing of a zoomed window keeps.
+    const DRect frame = CurrentFrameRect();
+    uint32_t rect[8];
+    static_assert(sizeof rect == sizeof frame, "four doubles");
+    std::memcpy(rect, &frame, sizeof rect);
+    DeleteZoomInfo();
+    WriteZoomInfo(rect, gPreviewClientRect.right - gPreviewClientRect.left,
+                  gPreviewClientRect.bottom - gPreviewClientRect.top);
+    gPreviewZoomed = true;
+    SetupPreviewPass();
+  }
+  MainWindowPrescanView view(dialog);
+  StartPrescan(view, zoom);
+  PaintPreviewNow(dialog);
+}
 
 void PaintPreviewNow(HWND dialog) {
   HWND control = PreviewControl(dialog);

@@ -9,5 +9,8 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 // The preview control laid out for the scan area within the work area, the
 // preview pass set up for its size, and a stored preview taken back.
 void LayoutPreviewArea(HWND dialog);
+// Into the zoom box round the current frame (the "ZInf" record written and
+// the box prescanned), or back to the whole scan area from the stored preview.
+void ZoomMainPreview(HWND dialog, bool zoom);
 // The preview and the frame outlines drawn now.
 void PaintPreviewNow(HWND dialog);

@@ -15,3 +15,10 @@ void ComposeScanButtonImage(HWND palette, uint16_t imageId, uint16_t textId);
 // button's face by the frame and the output, composed again only when its
 // text or image changed (reset forgets the face shown).
 void UpdateScanButtons(HWND palette, bool reset);
+
+// A press at the point (screen) on the palette's tool button window, when
+// that is control id: the button's command is posted when the current frame
+// lets the tool act (ToolButtonActsOn); true (the press taken) either way.
+bool ClickToolButton(HWND palette, HWND window, int id, POINT point);
+// The tool buttons tried in their order (kToolButtonOrder); true at the first that takes the press.
+bool ClickAnyToolButton(HWND palette, HWND window, POINT point);
