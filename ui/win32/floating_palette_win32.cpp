@@ -51,6 +51,7 @@ constexpr int kPaletteSlot = 21;
 constexpr int kPrescanButton = 1012;
 constexpr int kScanButton = 1017;
 constexpr int kTabControl = 1286;
+constexpr int kPaletteLogo = 1232;
 constexpr int kMainPreview = 1047;
 constexpr int kFrameSetCombo = 1042;
 constexpr int kDeleteFrameCommand = 1223;
@@ -461,6 +462,12 @@ void PaletteDestroy(HWND palette) {
   for (UINT_PTR timer : {kFieldEditTimer, kDeleteKeyTimer, kHintTimer, kIdleTimer}) KillTimer(palette, timer);
   SetClassLongPtrA(GetDlgItem(palette, kPalettePipette), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(gSavedButtonCursor));
   gSavedButtonCursor = nullptr;
+  // No button or static frees the image it shows, not even one its template
+  // loaded; a host may load and unload the source many times.
+  FreeScanButtonBitmap();
+  for (int id : {kPaletteLogo, int{kPaletteCollapse}})
+    if (HANDLE image = reinterpret_cast<HANDLE>(SendDlgItemMessageA(palette, id, STM_SETIMAGE, IMAGE_BITMAP, 0)))
+      DeleteObject(image);
   if (gPaletteHook) UnhookWindowsHookEx(gPaletteHook);
   gPaletteHook = nullptr;
   gActivePaletteTool = kToolNone;

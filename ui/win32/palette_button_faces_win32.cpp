@@ -64,6 +64,11 @@ void PrepareScanButtonBitmap(HWND palette) {
   ReleaseDC(palette, dc);
 }
 
+void FreeScanButtonBitmap() {
+  if (gScanFace) DeleteObject(gScanFace);
+  gScanFace = nullptr;
+}
+
 void ComposeScanButtonImage(HWND palette, uint16_t imageId, uint16_t textId) {
   const SIZE faceSize = BitmapSize(gScanFace);
   if (!faceSize.cx) return;
