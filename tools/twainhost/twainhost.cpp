@@ -609,8 +609,30 @@ void ChooseScanMode(Host& host, HWND window, int item) {
   if (shown != item) Fail("the scan-mode item kept", shown, item);
 }
 
-// The window as the screen shows it, written as a 24-bit .bmp.
+struct OwnedSearch {
+  HWND owner;
+  std::vector<HWND> owned;
+};
+
+BOOL CALLBACK CollectOwnedShown(HWND window, LPARAM found) {
+  auto* search = reinterpret_cast<OwnedSearch*>(found);
+  if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window)) search->owned.push_back(window);
+  return TRUE;
+}
+
+// The visible windows the window owns (the floating palette), which may lie over it.
+std::vector<HWND> OwnedShownWindows(HWND window) {
+  OwnedSearch search = {window, {}};
+  EnumThreadWindows(GetCurrentThreadId(), CollectOwnedShown, reinterpret_cast<LPARAM>(&search));
+  return search.owned;
+}
+
+// The window as the screen shows it, written as a 24-bit .bmp; the windows it
+// owns are put aside for the moment, as a person would move them to look.
 bool WriteWindowSnapshot(HWND window, const std::string& path) {
+  const std::vector<HWND> aside = OwnedShownWindows(window);
+  for (HWND w : aside) ShowWindow(w, SW_HIDE);
+  if (!aside.empty()) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT r;
   GetWindowRect(window, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
@@ -634,6 +656,7 @@ bool WriteWindowSnapshot(HWND window, const std::string& path) {
   DeleteObject(section);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  for (HWND w : aside) ShowWindow(w, SW_SHOWNA);
   const bool written = WriteBitmapFile(path, packed);
   GlobalFree(packed);
   return written;
