@@ -249,3 +249,13 @@ bool PrescanCancelKeysDown() {
 }
 
 int16_t RunPrescan(PrescanView& view, bool fromStoredRect) { return Prescan(view, fromStoredRect).Run(); }
+
+int16_t StartPrescan(PrescanView& view, bool zoom) {
+  if (gPreviewZoomed && !zoom) {
+    gPreviewZoomed = false;
+    if (gHighBitPreview) LoadStoredPreview();
+    if (view.RestoreStoredPreview()) return 0;
+  }
+  gPreviewZoomed = zoom;
+  return RunPrescan(view, false);
+}

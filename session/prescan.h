@@ -19,12 +19,22 @@ class PrescanView {
   virtual void DrawRows(int32_t first, int32_t count) = 0;
   // The Stop face of the palette's cancel button while the prescan runs.
   virtual void ShowPrescanRunning(bool running) = 0;
+  // The unzoomed preview rebuilt at the control's size from the stored
+  // preview files, redrawn with its frames; false when none is stored, and
+  // a prescan is made instead.
+  virtual bool RestoreStoredPreview() { return false; }
 };
 
 // The prescan into the view: 0 when it ran to its end or was stopped, -1 when
 // the read could not start or memory ran out (the user is told either way).
 // With fromStoredRect the preview keeps its stored size and nothing is drawn.
 int16_t RunPrescan(PrescanView& view, bool fromStoredRect);
+
+// The preview for a zoom request: leaving a zoomed view takes the stored
+// preview of the whole scan area back when the view can rebuild it (the
+// 16-bit prescan store reloaded first); otherwise a prescan runs, of the zoom
+// box when zoom is asked for. The result is RunPrescan's, 0 for a restored preview.
+int16_t StartPrescan(PrescanView& view, bool zoom);
 
 // The oversampling factor for a preview of width x height within an image of
 // that many pixels: at most wanted, lowered while the prescan would be wider

@@ -37,10 +37,10 @@ TW_UINT16 Dispatch(const TwainCall& call, const DispatchEntry* table) {
 namespace {
 
 // The host's event for the source's modeless windows: the main window first,
-// then the job manager.
+// then the floating palette and the job manager.
 TW_UINT16 ProcessEvent(TW_EVENT* event) {
   if (!event) return TWRC_NOTDSEVENT;
-  for (WindowRef window : {gMainDialog, gJobManagerWindow}) {
+  for (WindowRef window : {gMainDialog, gPaletteWindow, gJobManagerWindow}) {
     if (window && DialogTakesEvent(window, event->pEvent)) {
       event->TWMessage = MSG_NULL;
       return TWRC_DSEVENT;

@@ -31,6 +31,7 @@ void InstallSourceSessionServices() {
   window.startTransfer = StartTransferFromUi;
   window.requestClose = RequestCloseSource;
   window.transferCountLimited = IsTransferCountLimited;
+  window.hostTakesCmykMemory = [] { return gXferMech == TWSX_MEMORY; };
   InstallMainWindowServices(window);
 }
 

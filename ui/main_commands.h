@@ -37,6 +37,8 @@ struct MainWindowServices {
   void (*requestClose)() = [] {};
   // The host takes a limited number of images: no batch scan then.
   bool (*transferCountLimited)() = [] { return false; };
+  // The host takes CMYK images by memory transfer: the palette offers the CMYK output modes.
+  bool (*hostTakesCmykMemory)() = [] { return false; };
 };
 void InstallMainWindowServices(const MainWindowServices& services);
 HookRecordView MainWindowHookRecord();

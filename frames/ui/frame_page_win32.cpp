@@ -23,6 +23,7 @@
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/units.h"
+#include "ui/shell/win32/palette_buttons_win32.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/ui/record_cleanup_win32.h"
 #include "frames/ui/scan_mode_combo_win32.h"
@@ -139,8 +140,20 @@ void UpdatePageEnabling() {
 }
 
 void ReloadPageCombos() {
+  SetCancelButtonText(static_cast<HWND>(gPaletteWindow), false);
   if (gPaletteFramePage) FillSettingsComboOfPanel(PaletteFramePage());
 }
+
+}  // namespace
+
+bool ApplyFieldEdit(HWND page, uint16_t id) {
+  if (!page || !FieldUpdatesAllowed()) return false;
+  NotePendingFieldEdit(false, id);
+  ShowFields(page, 0);
+  return true;
+}
+
+namespace {
 
 // A typed value goes into the frame; the dependent fields follow at once
 // unless the field stays pending (the palette's timer rewrites it later).

@@ -23,6 +23,11 @@ inline HWND PaletteFramePage() { return static_cast<HWND>(gPaletteFramePage); }
 HWND CreateFramePage(HWND parent);
 INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A pending typed value whose time has come: the field and those that
+// depend on it show what the frame now holds (the value as limited) and the
+// edit is no longer pending. False while field updates are suspended.
+bool ApplyFieldEdit(HWND page, uint16_t id);
+
 // The first fill of the panel's pages that exist; the main window runs its
 // own share (caption and layout) before it.
 void InitFramePanel();

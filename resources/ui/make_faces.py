@@ -5,6 +5,10 @@ usage: make_faces.py   (rewrites faces/*.bmp; the files are kept in the tree)
 
 305: the marker of the brightest or darkest pixel, 15 x 15, black strokes on white
 (drawn masked over the preview): a ring with a dot in its centre.
+306: the floating palette's logo, 240 x 64: a ring (a "Q" without its tail) and a
+tail stroke on a blue band fading to the button face.
+436, 437: the palette's collapse arrow, 9 x 8: pointing right (collapsed) and down
+(expanded), black on the button face.
 330-332: the Scan button's images, 48 x 16, a row of colour swatches on the button
 face colour: 330 red, green and blue; 331 the L*a*b* axes (grey, green-red,
 blue-yellow); 332 cyan, magenta, yellow and black.
@@ -51,10 +55,28 @@ def ramp(a, b):
     return lambda x, y: tuple(a[k] + (b[k] - a[k]) * x // 9 for k in range(3))
 
 
+def logo(x, y):
+    d = ((x - 40) ** 2 + (y - 32) ** 2) ** 0.5
+    if abs(d - 20) < 4 or (abs((x - 40) - (y - 32)) < 3 and 12 < x - 40 < 30):
+        return (255, 255, 255)
+    t = min(1.0, x / 240 * 1.4)
+    return tuple(int(a + (b - a) * t) for a, b in zip((20, 60, 160), FACE))
+
+
+def arrow(down):
+    def pixel(x, y):
+        inside = (y >= 1 and abs(x - 4) <= 6 - y) if down else (x >= 2 and abs(y - 4) <= 6 - x)
+        return (0, 0, 0) if inside else FACE
+    return pixel
+
+
 def main():
     out = os.path.join(HERE, 'faces')
     os.makedirs(out, exist_ok=True)
     write_bmp(os.path.join(out, '305.bmp'), 15, 15, marker)
+    write_bmp(os.path.join(out, '306.bmp'), 240, 64, logo)
+    write_bmp(os.path.join(out, '436.bmp'), 9, 8, arrow(False))
+    write_bmp(os.path.join(out, '437.bmp'), 9, 8, arrow(True))
     write_bmp(os.path.join(out, '330.bmp'), 48, 16, swatches([(220, 0, 0), (0, 180, 0), (0, 0, 220)]))
     write_bmp(os.path.join(out, '331.bmp'), 48, 16,
               swatches([ramp((0, 0, 0), (255, 255, 255)), ramp((0, 160, 0), (220, 0, 60)),

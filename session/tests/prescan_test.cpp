@@ -215,4 +215,42 @@ TEST_F(PrescanTest, ZoomedPreviewIsCutOutOfTheStoredPrescan) {
   }
 }
 
+// Zooming prescans the zoom box and keeps the stored prescan; leaving the
+// zoom takes the stored preview back when the view can rebuild it, else it prescans.
+TEST_F(PrescanTest, LeavingTheZoomRestoresTheStoredPreview) {
+  SetDefault(gDefaults, kDefaultPrescanFactor, uint32_t{3});
+  FakeView first;
+  ASSERT_EQ(StartPrescan(first, false), 0);
+  const std::vector<uint8_t> prescan = ReadAll(PathOf(kPrescanFile));
+  ASSERT_FALSE(prescan.empty());
+
+  FakeView zoom;
+  ASSERT_EQ(StartPrescan(zoom, true), 0);
+  EXPECT_TRUE(gPreviewZoomed);
+  EXPECT_EQ(zoom.runningStates, std::vector<bool>({true, false})) << "the zoom box is prescanned";
+  EXPECT_EQ(ReadAll(PathOf(kPrescanFile)), prescan) << "the stored prescan stays for the way back";
+
+  struct RestoringView : FakeView {
+    bool restores = true;
+    int asked = 0;
+    bool RestoreStoredPreview() override { return ++asked, restores; }
+  };
+  RestoringView back;
+  EXPECT_EQ(StartPrescan(back, false), 0);
+  EXPECT_FALSE(gPreviewZoomed);
+  EXPECT_EQ(back.asked, 1);
+  EXPECT_TRUE(back.runningStates.empty()) << "no new prescan";
+
+  gPreviewZoomed = true;
+  RestoringView none;
+  none.restores = false;
+  EXPECT_EQ(StartPrescan(none, false), 0);
+  EXPECT_FALSE(gPreviewZoomed);
+  EXPECT_EQ(none.runningStates, std::vector<bool>({true, false})) << "nothing stored: a prescan instead";
+
+  RestoringView unzoomed;
+  EXPECT_EQ(StartPrescan(unzoomed, false), 0);
+  EXPECT_EQ(unzoomed.asked, 0) << "outside a zoom a prescan always runs";
+}
+
 }  // namespace

@@ -16,6 +16,10 @@
 //                           then the path typed as the file name
 //     --type NAME           (with --files) choose the save-as type whose text
 //                           starts with NAME instead (as "DCS")
+//     --palette-press ID    (with --transfer, repeatable) click control ID of the
+//                           floating palette with the mouse before Scan; -ID holds Alt
+//     --send-image PATH     (with --transfer) send the palette a "CSx" block that
+//                           opens PATH, before the palette presses
 //     --palette-scan        (with --transfer) press the Scan button of the source's
 //                           floating palette with the mouse instead of sending its
 //                           click to the window; exits with 77 (skipped) when the
@@ -548,7 +552,8 @@ void RunEvents(Host& host) {
       Sleep(10);
       continue;
     }
-    quietSince = GetTickCount();
+    // The source's windows keep timers running: their ticks are not activity.
+    if (message.message != WM_TIMER) quietSince = GetTickCount();
     TW_EVENT event = {&message, MSG_NULL};
     if (host.Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) != TWRC_DSEVENT) {
       TranslateMessage(&message);
@@ -615,8 +620,30 @@ void ChooseScanMode(Host& host, HWND window, int item) {
   if (shown != item) Fail("the scan-mode item kept", shown, item);
 }
 
-// The window as the screen shows it, written as a 24-bit .bmp.
+struct OwnedSearch {
+  HWND owner;
+  std::vector<HWND> owned;
+};
+
+BOOL CALLBACK CollectOwnedShown(HWND window, LPARAM found) {
+  auto* search = reinterpret_cast<OwnedSearch*>(found);
+  if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window)) search->owned.push_back(window);
+  return TRUE;
+}
+
+// The visible windows the window owns (the floating palette), which may lie over it.
+std::vector<HWND> OwnedShownWindows(HWND window) {
+  OwnedSearch search = {window, {}};
+  EnumThreadWindows(GetCurrentThreadId(), CollectOwnedShown, reinterpret_cast<LPARAM>(&search));
+  return search.owned;
+}
+
+// The window as the screen shows it, written as a 24-bit .bmp; the windows it
+// owns are put aside for the moment, as a person would move them to look.
 bool WriteWindowSnapshot(HWND window, const std::string& path) {
+  const std::vector<HWND> aside = OwnedShownWindows(window);
+  for (HWND w : aside) ShowWindow(w, SW_HIDE);
+  if (!aside.empty()) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT r;
   GetWindowRect(window, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
@@ -640,6 +667,7 @@ bool WriteWindowSnapshot(HWND window, const std::string& path) {
   DeleteObject(section);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  for (HWND w : aside) ShowWindow(w, SW_SHOWNA);
   const bool written = WriteBitmapFile(path, packed);
   GlobalFree(packed);
   return written;
@@ -707,6 +735,10 @@ struct WindowActions {
   int fieldId = 0;  // an edit field typed into before Cancel (0: none)
   std::string fieldText;
   std::string snapshot;
+  // Controls of the floating palette clicked with the mouse in order before
+  // Scan (negative: with Alt held), and an image sent to it as a "CSx" block.
+  std::vector<int> palettePresses;
+  std::string sendImage;
 };
 
 // A path of the host's file system as Windows names it under Wine.
@@ -1028,6 +1060,42 @@ bool PressPaletteScan(Host& host) {
   return true;
 }
 
+// A control of the palette clicked with the mouse, Alt held when asked; its
+// pushed state and the main window's caption reported afterwards.
+void PressOnPalette(Host& host, HWND window, int id, bool alt) {
+  HWND palette = PaletteWindow();
+  HWND control = palette ? GetDlgItem(palette, id) : nullptr;
+  if (!control) {
+    Fail("the palette's control", id, 0);
+    return;
+  }
+  if (alt) SendKey(VK_MENU, false);
+  ClickWithMouse(host, control);
+  if (alt) {
+    SendKey(VK_SHIFT, false);
+    SendKey(VK_SHIFT, true);
+    SendKey(VK_MENU, true);
+  }
+  RunEvents(host);
+  const bool pushed = (SendMessageA(control, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  char caption[256] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  std::printf("palette %d pressed%s: %s, caption \"%s\"\n", id, alt ? " with Alt" : "", pushed ? "down" : "up",
+              caption);
+}
+
+// Another program's request to open an image: a "CSx" block of command 1 sent to the palette.
+void SendImageToPalette(Host& host, HWND window, const std::string& path) {
+  unsigned char block[276] = {'C', 'S', 'x', 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  std::snprintf(reinterpret_cast<char*>(block + 16), 256, "%s", path.c_str());
+  COPYDATASTRUCT data = {0, sizeof block, block};
+  const LRESULT answer = SendMessageA(PaletteWindow(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  RunEvents(host);
+  char caption[256] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  std::printf("CSx answer %d, caption \"%s\"\n", static_cast<int>(answer), caption);
+}
+
 // Takes every image the source announces, each written to its numbered file.
 void PullImages(Host& host, bool native, const std::string& out) {
   int images = 0;
@@ -1069,6 +1137,9 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   }
   if (window && actions.prescan) Press(host, window, 1012, true);
   if (window && actions.open) OpenInWindow(host, window, actions.openPath);
+  if (window && !actions.sendImage.empty()) SendImageToPalette(host, window, WindowsPath(actions.sendImage));
+  if (window)
+    for (int id : actions.palettePresses) PressOnPalette(host, window, id < 0 ? -id : id, id < 0);
   TakeSnapshot(window, actions);
   if (window && batch) ChooseScanMode(host, window, kScanModeBatch);
   if (window && actions.paletteScan) {
@@ -1280,6 +1351,10 @@ int main(int argc, char** argv) {
       batch = true;
     } else if (std::strcmp(argv[i], "--prescan") == 0) {
       actions.prescan = true;
+    } else if (std::strcmp(argv[i], "--palette-press") == 0 && i + 1 < argc) {
+      actions.palettePresses.push_back(std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--send-image") == 0 && i + 1 < argc) {
+      actions.sendImage = argv[++i];
     } else if (std::strcmp(argv[i], "--palette-scan") == 0) {
       actions.paletteScan = true;
     } else if (std::strcmp(argv[i], "--hide-ui") == 0) {

@@ -69,6 +69,9 @@ class MainWindowFrameEdit : public testing::Test {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     ASSERT_TRUE(CreateMainDialog());
     dialog_ = static_cast<HWND>(gMainDialog);
+    // The palette opens active over the window; the user puts it aside and works on the window.
+    ShowWindow(static_cast<HWND>(gPaletteWindow), SW_HIDE);
+    SetActiveWindow(dialog_);
     control_ = GetDlgItem(dialog_, kPreviewControl);
     RECT client;
     GetClientRect(control_, &client);

@@ -71,7 +71,9 @@ def check_same_preview(first, second, lines):
     if not match:
         return ['the host did not report the preview control']
     pw, ph, px, py = map(int, match.groups())
-    rows = [read_bmp(path)[2][py + ph // 2][px:px + pw] for path in (first, second)]
+    # The current frame's outline runs (its dashes move with the palette's timer) along the preview's
+    # left and right edges: the row is compared inside them.
+    rows = [read_bmp(path)[2][py + ph // 2][px + 3:px + pw - 3] for path in (first, second)]
     return [] if rows[0] == rows[1] else ['enabled again, the window does not show the stored preview']
 
 

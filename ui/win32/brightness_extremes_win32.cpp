@@ -7,6 +7,8 @@
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "ui/shell/tool_windows.h"
+#include "ui/shell/win32/window_classes_win32.h"
 #include "ui/brightness_extremes.h"
 #include "ui/shell/frame_region_refresh.h"
 
@@ -48,10 +50,16 @@ RECT DrawMarker(HWND control, WinPoint at) {
   return place;
 }
 
-// The active window is one of the data source's tool windows.
+// The active window is one of the data source's tool windows (the palette's Ctrl key marks too).
 bool ToolWindowActive(HWND dialog) {
   HWND active = GetActiveWindow();
-  return active && (active == dialog || active == static_cast<HWND>(gJobManagerWindow));
+  if (!active) return false;
+  if (active == dialog) return true;
+  HWND windows[kToolWindowCapacity];
+  const int count = CollectToolWindows(windows, kToolWindowCapacity, false);
+  for (int i = 0; i < count; ++i)
+    if (windows[i] == active) return true;
+  return false;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/ui_state_records.h"
 #include "ui/win32/image_session_win32.h"
 #include "ui/shell/win32/preview_area_win32.h"
+#include "ui/win32/floating_palette_win32.h"
 #include "ui/win32/main_dialog_win32.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 
@@ -63,6 +64,7 @@ bool CreateMainDialog() {
   HWND dialog = CreateDialogParamA(Module(), MAKEINTRESOURCEA(kMainDialogTemplate),
                                    HostWindow(), MainDialogProc, 0);
   gMainDialog = dialog;
+  if (dialog) CreateFloatingPalette(dialog);
   // Without its window the session still starts from the state the window would set up.
   if (!dialog) ResetUiState();
   return dialog != nullptr;
@@ -94,6 +96,7 @@ void InstallUserInterfaceWindowHooks() {
 }
 
 void DestroyMainDialog() {
+  DestroyPalette();
   if (MainDialog()) DestroyWindow(MainDialog());
   UnregisterClassA(kMainDialogClass, Module());
   if (gKeyboardHook) UnhookWindowsHookEx(gKeyboardHook);

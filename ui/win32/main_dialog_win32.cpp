@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/dialogs/alerts.h"
 #include "foundation/memory.h"
@@ -50,6 +51,8 @@
 #include "ui/shell/win32/preview_area_win32.h"
 #include "ui/shell/window_state_records.h"
 #include "ui/win32/scan_params_ole_win32.h"
+#include "ui/floating_palette.h"
+#include "ui/win32/floating_palette_win32.h"
 
 namespace {
 
@@ -179,11 +182,18 @@ BOOL MainDialogSetCursor(HWND dialog) {
   return FALSE;
 }
 
+// A zoomed preview is prescanned again as the zoom box.
 void RunPrescanRoad(HWND dialog) {
-  gPreviewZoomed = false;
-  DeletePreviewAuxFile();
-  RunMainPrescan(dialog);
-  PaintPreviewNow(dialog);
+  if (gPreviewZoomed) {
+    gUiBusyState = kUiPrescanRunning;
+    ZoomMainPreview(dialog, true);
+    gUiBusyState = kUiIdle;
+    SetToolButtonState(static_cast<HWND>(gPaletteWindow), kPaletteZoom, gPreviewZoomed);
+  } else {
+    DeletePreviewAuxFile();
+    RunMainPrescan(dialog);
+    PaintPreviewNow(dialog);
+  }
 }
 
 void RunScanRoad() {
@@ -450,6 +460,23 @@ void MainDialogDestroy(HWND dialog) {
 }
 
 }  // namespace
+
+void ZoomMainPreview(HWND dialog, bool zoom) {
+  if (zoom) {
+    // The zoomed frame and the preview size, which the sizing of a zoomed window keeps.
+    const FrameRecord* current = gCurrentFrame;
+    const DRect frame = current ? DRect{current->originX, current->originY, current->width, current->height} : DRect{};
+    uint32_t rect[8];
+    static_assert(sizeof rect == sizeof frame, "four doubles");
+    std::memcpy(rect, &frame, sizeof rect);
+    DeleteZoomInfo();
+    WriteZoomInfo(rect, gPreviewClientRect.right - gPreviewClientRect.left,
+                  gPreviewClientRect.bottom - gPreviewClientRect.top);
+    gPreviewZoomed = true;
+  }
+  StartMainPrescan(dialog, zoom);
+  PaintPreviewNow(dialog);
+}
 
 void PaintPreviewNow(HWND dialog) {
   HWND control = PreviewControl(dialog);

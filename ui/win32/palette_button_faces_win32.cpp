@@ -64,6 +64,11 @@ void PrepareScanButtonBitmap(HWND palette) {
   ReleaseDC(palette, dc);
 }
 
+void FreeScanButtonBitmap() {
+  if (gScanFace) DeleteObject(gScanFace);
+  gScanFace = nullptr;
+}
+
 void ComposeScanButtonImage(HWND palette, uint16_t imageId, uint16_t textId) {
   const SIZE faceSize = BitmapSize(gScanFace);
   if (!faceSize.cx) return;
@@ -112,4 +117,18 @@ void UpdateScanButtons(HWND palette, bool reset) {
   PrepareScanButtonBitmap(palette);
   ComposeScanButtonImage(palette, face.imageId, face.textId);
   SendDlgItemMessageA(palette, kScanButton, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gScanFace));
+}
+
+bool ClickToolButton(HWND palette, HWND window, int id, POINT point) {
+  RECT r;
+  if (!window || window != GetDlgItem(palette, id) || !GetWindowRect(window, &r) || !PtInRect(&r, point)) return false;
+  if (ToolButtonActsOn(static_cast<uint16_t>(id), gCurrentFrame ? *gCurrentFrame : gScanFrame))
+    PostMessageA(palette, WM_COMMAND, static_cast<WPARAM>(id), 0);
+  return true;
+}
+
+bool ClickAnyToolButton(HWND palette, HWND window, POINT point) {
+  for (uint16_t id : kToolButtonOrder)
+    if (ClickToolButton(palette, window, id, point)) return true;
+  return false;
 }

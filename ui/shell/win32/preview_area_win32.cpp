@@ -15,8 +15,11 @@
 #include "state/data_source_state.h"
 #include "ui/shell/main_window_layout.h"
 #include "ui/shell/prescan_busy_state.h"
+#include "ui/shell/preview_paint_platform.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/win32/dialog_size_win32.h"
+#include "ui/shell/win32/palette_buttons_win32.h"
+#include "ui/shell/win32/preview_layout_win32.h"
 #include "ui/shell/win32/window_rects_win32.h"
 
 HWND gPaletteGeneralPage = nullptr;
@@ -93,20 +96,29 @@ void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
   gPreviewClientRect = WinRect{preview.left, preview.top, preview.left + width, preview.top + height};
 }
 
-// The preview pass over the whole scan area at the control's size, and the
-// preview buffers remade at that size from the stored preview.
-void PreparePreviewPass() {
+// The preview pass at the control's size: over the whole scan area, or while
+// zoomed over the zoom box round the current frame.
+void SetupPreviewPass() {
   const LONG width = gPreviewClientRect.right - gPreviewClientRect.left;
   const LONG height = gPreviewClientRect.bottom - gPreviewClientRect.top;
   FrameRecord& pass = gDataSourceState.frameStateArea.scratchFrame;
+  if (gPreviewZoomed) {
+    ComputePreviewGeometry(CurrentFrameRect(), width, height, &pass);
+    gZoomBox = DRect{pass.originX, pass.originY, pass.width, pass.height};
+    gPrescanArea = gZoomBox;
+    return;
+  }
   pass.originX = pass.originY = 0.0;
   pass.width = gScanAreaInches.width;
   pass.height = gScanAreaInches.height;
   SetupPrescanFrame(&pass, width, height);
-  const LONG imageWidth = OrientationSwapAxes() ? height : width;
-  const LONG imageHeight = OrientationSwapAxes() ? width : height;
-  MakePreviewBitmap(imageWidth, imageHeight, CurrentFrameRect(), &pass);
   gPrescanArea = DRect{0.0, 0.0, gScanAreaInches.width, gScanAreaInches.height};
+}
+
+// The pass set up, and the preview buffers remade at the control's size from the stored preview.
+bool PreparePreviewPass() {
+  SetupPreviewPass();
+  return UpdatePreviewLayout();
 }
 
 // The window height that holds the lowest page beside the preview; 0 before
@@ -134,11 +146,20 @@ class MainWindowPrescanView : public PrescanView {
     *width = client.right;
     *height = client.bottom;
   }
-  bool StopRequested() override { return gUiBusyState == kUiCancelRequested; }
+  bool StopRequested() override {
+    PumpPaletteMouseInput();
+    return gUiBusyState == kUiCancelRequested;
+  }
   void DrawRows(int32_t first, int32_t count) override {
     DrawGlobalDibRows(gPreviewDib, dialog_, kPreviewControl, nullptr, first, count, true);
   }
-  void ShowPrescanRunning(bool) override {}
+  void ShowPrescanRunning(bool running) override { SetCancelButtonText(static_cast<HWND>(gPaletteWindow), running); }
+  bool RestoreStoredPreview() override {
+    SetupPreviewPass();
+    if (!UpdatePreviewLayout()) return false;
+    RepaintMainPreview();
+    return true;
+  }
 
  private:
   HWND dialog_;
@@ -241,4 +262,10 @@ int16_t RunMainPrescan(HWND dialog) {
   const int16_t result = RunPrescan(view, false);
   gUiBusyState = kUiIdle;
   return result;
+}
+
+int16_t StartMainPrescan(HWND dialog, bool zoom) {
+  if (zoom) SetupPreviewPass();
+  MainWindowPrescanView view(dialog);
+  return StartPrescan(view, zoom);
 }

@@ -30,3 +30,6 @@ void ForgetPreviewLayout();
 // The prescan into the dialog's preview control, with the main window busy
 // meanwhile (its cancel commands stop it); the result of RunPrescan.
 int16_t RunMainPrescan(HWND dialog);
+// The prescan that zooms into the box round the current frame (the pass set
+// up for it first) or goes back to the whole scan area; the result of StartPrescan.
+int16_t StartMainPrescan(HWND dialog, bool zoom);

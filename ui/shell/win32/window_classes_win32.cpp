@@ -13,14 +13,15 @@ HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
 }  // namespace
 
-// Windows that later parts add (palettes, densitometer) are 0 until they
-// exist; so is every window while it is closed.
+// Windows that later parts add (guided palette, densitometer) are 0 until
+// they exist; so is every window while it is closed.
 int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
   for (HWND& w : list) w = nullptr;
   list[kToolMainDialog] = static_cast<HWND>(gMainDialog);
   list[kToolJobManager] = static_cast<HWND>(gJobManagerWindow);
   list[kToolFixedPipette] = static_cast<HWND>(gFixedPipetteWindow);
   list[kToolNegativeTool] = static_cast<HWND>(gNegativeToolWindow);
+  list[kToolPalette] = static_cast<HWND>(gPaletteWindow);
   // Without the guided palette's object its slot is left out of the list.
   return ToolWindowCount(false);
 }

@@ -1,0 +1,32 @@
+#include "ui/palette_tools.h"
+
+#include "tone/auto_adjust.h"
+
+namespace {
+
+// Not built yet: the expert dialog; the palette's command ends at once.
+void OpenExpertDialog(int) {}
+// Not built yet: the global colour correction dialog.
+void OpenGlobalColourDialog() {}
+// Not built yet: the selective colour correction dialog.
+void OpenSelectiveColourDialog() {}
+// Not built yet: the gradation dialog.
+void OpenGradationDialog() {}
+// Not built yet: the histogram dialog.
+void OpenHistogramDialog() {}
+// Not built yet: the options dialog; the settings stay as they are.
+void OpenOptionsDialog() {}
+// Not built yet: the job manager window.
+void OpenJobManagerWindow() {}
+// Not built yet: the guided palette; no sequence runs.
+void TellGuidedStepDone() {}
+
+void RunAutomaticAdjustment() { RunAutoAdjust(false, false); }
+
+}  // namespace
+
+const PaletteTools kPaletteTools = {
+    OpenExpertDialog,    OpenGlobalColourDialog, OpenSelectiveColourDialog, OpenGradationDialog,
+    OpenHistogramDialog, RunAutomaticAdjustment, OpenOptionsDialog,         OpenJobManagerWindow,
+    TellGuidedStepDone,
+};
