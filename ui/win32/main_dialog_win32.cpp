@@ -16,12 +16,12 @@
 #include "frames/param_snapshot.h"
 #include "frames/mask_services.h"
 #include "frames/ui/frame_page_win32.h"
+#include "frames/ui/frame_panel_layout_win32.h"
 #include "frames/win32/mask_regions_win32.h"
 #include "ui/brightness_extremes.h"
 #include "ui/frame_mouse_edit.h"
 #include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
-#include "ui/win32/general_page_win32.h"
 #include "output/file_output.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
@@ -57,6 +57,7 @@
 #include "ui/shell/win32/palette_buttons_win32.h"
 #include "ui/shell/win32/preview_layout_win32.h"
 #include "ui/floating_palette.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/win32/floating_palette_win32.h"
 
 namespace {
@@ -68,7 +69,6 @@ constexpr int kVirtualKeyAlt = 0x12;
 constexpr int kVirtualKeyShift = 0x10;
 constexpr int kBorderZone = 4;
 constexpr int kMainDialogSlot = 0;
-constexpr int kPageGap = 8;  // between the preview and the general page
 constexpr uint32_t kWarningCaption = 500;
 constexpr uint32_t kDeleteEverythingAlert = 505;
 constexpr uint32_t kHoldPollMilliseconds = 10;
@@ -131,8 +131,8 @@ MainWindowSizing CurrentSizing() {
   minimum.minPercent = GetDeviceScaleLimits().minPercent;
   minimum.factorA = kPreviewFactorA;
   minimum.factorB = kPreviewFactorB;
-  // Until the frame panel exists, no panel height raises the minimum.
-  minimum.panelHeight = 0;
+  // The side panel's controls stay inside the window.
+  minimum.panelHeight = std::max<int32_t>(0, FramePanelContentHeight() - gPreviewClientRect.top);
   minimum.ratio = PreviewRatio();
   MainWindowSizing sizing = {};
   sizing.ratio = minimum.ratio;
@@ -145,20 +145,8 @@ MainWindowSizing CurrentSizing() {
   return sizing;
 }
 
-// A page's width or height; 0 without the page.
-LONG PageWidth(HWND page) {
-  RECT r = {};
-  if (page) GetWindowRect(page, &r);
-  return r.right - r.left;
-}
-LONG PageHeight(HWND page) {
-  RECT r = {};
-  if (page) GetWindowRect(page, &r);
-  return r.bottom - r.top;
-}
-
-// The preview control at width x height, its frame 4 pixels round it, the
-// hint line below it and the pages beside it.
+// The preview control at width x height, its frame 4 pixels round it and the
+// hint line below it.
 void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
   const RECT preview = ItemRectInDialog(dialog, kPreviewControl);
   MoveWindow(PreviewControl(dialog), preview.left, preview.top, width, height, FALSE);
@@ -166,12 +154,6 @@ void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
   const RECT hint = ItemRectInDialog(dialog, kHintLine);
   MoveWindow(GetDlgItem(dialog, kHintLine), preview.left, preview.top + height + 6, hint.right - hint.left,
              hint.bottom - hint.top, FALSE);
-  if (gPaletteGeneralPage)
-    SetWindowPos(gPaletteGeneralPage, nullptr, preview.left + width + kPageGap, preview.top - 4, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
-  if (gPaletteFramePage)
-    SetWindowPos(PaletteFramePage(), nullptr, preview.left + width + kPageGap,
-                 preview.top - 4 + PageHeight(gPaletteGeneralPage), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   gPreviewClientRect = WinRect{preview.left, preview.top, preview.left + width, preview.top + height};
 }
 
@@ -209,26 +191,6 @@ BOOL LimitMainDialogSizing(int edge, RECT* dragged) {
   return TRUE;
 }
 
-// The window height that holds the lowest page beside the preview; 0 before
-// the layout or without pages.
-LONG PagesWindowHeight(HWND dialog) {
-  HWND lowest = PaletteFramePage() ? PaletteFramePage() : gPaletteGeneralPage;
-  if (!gLayoutDone || !lowest) return 0;
-  RECT window, client, page;
-  GetWindowRect(dialog, &window);
-  GetClientRect(dialog, &client);
-  GetWindowRect(lowest, &page);
-  POINT clientBottom = {0, client.bottom};
-  ClientToScreen(dialog, &clientBottom);
-  return page.bottom - window.top + (window.bottom - clientBottom.y);
-}
-
-// WM_GETMINMAXINFO: however the window is resized, it stays high enough to
-// hold the pages.
-void KeepPagesInside(HWND dialog, MINMAXINFO* info) {
-  info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, PagesWindowHeight(dialog));
-}
-
 // WM_SIZE: the preview takes the window's new size less the extra size; the
 // preview is remade at it from the stored preview.
 void ResizeMainDialog(HWND dialog) {
@@ -236,11 +198,7 @@ void ResizeMainDialog(HWND dialog) {
   RECT window;
   GetWindowRect(dialog, &window);
   const LONG width = window.right - window.left - gDialogExtra.cx;
-  LONG height = window.bottom - window.top - gDialogExtra.cy;
-  // A window held at the pages' height leaves room below a preview that
-  // keeps the scan area's proportions.
-  if (window.bottom - window.top <= PagesWindowHeight(dialog))
-    height = std::min<LONG>(height, std::lround(width * PreviewRatio()));
+  const LONG height = window.bottom - window.top - gDialogExtra.cy;
   if (width < 1 || height < 1) return;
   if (width == gPreviewClientRect.right - gPreviewClientRect.left &&
       height == gPreviewClientRect.bottom - gPreviewClientRect.top)
@@ -342,6 +300,8 @@ bool SetExtremesButtonCursor(HWND dialog, POINT at) {
 }
 
 BOOL MainDialogSetCursor(HWND dialog) {
+  // Every move of the pointer over the window: the densitometer measures under it.
+  TrackCursorForDensitometer();
   if (GetActiveWindow() != dialog) return FALSE;
   const WinPoint cursor = CursorScreenPosition();
   POINT at = {cursor.x, cursor.y};
@@ -558,24 +518,6 @@ LRESULT CALLBACK PreviewControlProc(HWND control, UINT message, WPARAM wParam, L
   return CallWindowProcA(gPreviewControlProc, control, message, wParam, lParam);
 }
 
-// Until the palette hosts them, the general page stands right of the
-// preview and the frame page below it, each cut to the height of its shown
-// controls: the window grows by their width.
-void ShowPalettePages(HWND dialog) {
-  HWND general = CreateGeneralPage(dialog);
-  HWND frame = CreateFramePage(dialog);
-  if (!general && !frame) return;
-  for (HWND page : {general, frame})
-    if (page) FitDialogToChildren(page, false, true, kPageGap);
-  RECT window;
-  GetWindowRect(dialog, &window);
-  const LONG width = std::max(PageWidth(general), PageWidth(frame)) + kPageGap;
-  SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left + width, window.bottom - window.top,
-               SWP_NOMOVE | SWP_NOZORDER);
-  for (HWND page : {general, frame})
-    if (page) ShowWindow(page, SW_SHOW);
-}
-
 // The main dialog's share of the panel's first fill: its caption, then the
 // preview laid out at the stored size.
 void InitMainDialogPanel(HWND dialog) {
@@ -618,7 +560,7 @@ void MainDialogInit(HWND dialog) {
   gPreviewZoomed = false;
   DeleteAllFrames();
   ResetUiState();
-  ShowPalettePages(dialog);
+  LayoutFramePanelControls(dialog);
   InitMainDialogPanel(dialog);
   InitFramePanel();
   SetupZoomSpin(dialog);
@@ -718,9 +660,6 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return MainDialogSetCursor(dialog);
     case WM_SIZING:
       return LimitMainDialogSizing(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
-    case WM_GETMINMAXINFO:
-      KeepPagesInside(dialog, reinterpret_cast<MINMAXINFO*>(lParam));
-      return TRUE;
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) ResizeMainDialog(dialog);
       return FALSE;
