@@ -27,6 +27,7 @@
 #include "ui/shell/units.h"
 #include "ui/shell/win32/palette_buttons_win32.h"
 #include "frames/orientation/preview_orientation.h"
+#include "frames/ui/frame_panel_layout_win32.h"
 #include "frames/ui/record_cleanup_win32.h"
 #include "frames/ui/scan_mode_combo_win32.h"
 #include "state/data_source_state.h"
@@ -354,6 +355,7 @@ void FillSettingsComboOfPanel(HWND page) {
 }
 
 void InitFramePanel() {
+  if (gDensitometerPanel) LayoutReadoutArea(static_cast<HWND>(gDensitometerPanel));
   if (!gPaletteFramePage) return;
   FillImageCombos(PaletteFramePage());
   ReloadFramePanel();

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int kFirstToolControl = 1170, kLastToolControl = 1226;
 constexpr int kHolderSpin = 1211;
+// The hint line lies among the ids but goes with the preview, not the panel.
+constexpr int kHintLine = 1214;
 
 // Tool controls that need a device feature, and whether the device has it.
 struct FeatureControl {
@@ -20,7 +22,7 @@ const FeatureControl kFeatureControls[] = {
 void BuildTable(HWND panel, PanelTable* table) {
   *table = PanelTable{};
   for (int id = kFirstToolControl; id <= kLastToolControl; ++id) {
-    HWND control = GetDlgItem(panel, id);
+    HWND control = id == kHintLine ? nullptr : GetDlgItem(panel, id);
     if (!control) continue;
     RECT r;
     GetWindowRect(control, &r);

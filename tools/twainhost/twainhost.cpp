@@ -592,6 +592,19 @@ void Press(Host& host, HWND window, int id, bool alt) {
 }
 
 HWND PaletteWindow();
+HWND DensitometerWindow();
+
+// The densitometer floats over the source's preview at first: the user moves
+// it to the screen's bottom-right corner before working on the preview.
+void MoveDensitometerAside(Host& host) {
+  HWND densitometer = DensitometerWindow();
+  if (!densitometer) return;
+  RECT r;
+  GetWindowRect(densitometer, &r);
+  SetWindowPos(densitometer, nullptr, GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left),
+               GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RunEvents(host);
+}
 
 // The pages that show the source's fields and lists live in its floating palette.
 void EnumSourceControls(HWND window, WNDENUMPROC visit, LPARAM found) {
@@ -699,6 +712,7 @@ HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui, bool showUi = true) {
   char caption[256] = "";
   GetWindowTextA(window, caption, sizeof caption);
   std::printf("source window: caption \"%s\"\n", caption);
+  MoveDensitometerAside(host);
   return window;
 }
 
