@@ -809,9 +809,20 @@ void TurnInWindow(Host& host, HWND window, int turn) {
               r.bottom - r.top);
 }
 
+// The snapshot shows the source's window alone: the palette and the
+// densitometer, which float above it, step aside for it.
 void TakeSnapshot(HWND window, const WindowActions& actions) {
-  if (window && !actions.snapshot.empty() && !WriteWindowSnapshot(window, actions.snapshot))
-    Fail("the window snapshot", 0, 1);
+  if (!window || actions.snapshot.empty()) return;
+  std::vector<HWND> hidden;
+  for (HWND tool : {PaletteWindow(), DensitometerWindow()})
+    if (tool && IsWindowVisible(tool)) {
+      ShowWindow(tool, SW_HIDE);
+      hidden.push_back(tool);
+    }
+  UpdateWindow(GetAncestor(window, GA_ROOT));
+  RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (!WriteWindowSnapshot(window, actions.snapshot)) Fail("the window snapshot", 0, 1);
+  for (HWND tool : hidden) ShowWindow(tool, SW_SHOWNOACTIVATE);
 }
 
 // The end of a session in the host's window: the source disabled, its window gone, the source closed.
