@@ -300,8 +300,6 @@ bool SetExtremesButtonCursor(HWND dialog, POINT at) {
 }
 
 BOOL MainDialogSetCursor(HWND dialog) {
-  // Every move of the pointer over the window: the densitometer measures under it.
-  TrackCursorForDensitometer();
   if (GetActiveWindow() != dialog) return FALSE;
   const WinPoint cursor = CursorScreenPosition();
   POINT at = {cursor.x, cursor.y};
@@ -509,6 +507,9 @@ LRESULT CALLBACK PreviewControlProc(HWND control, UINT message, WPARAM wParam, L
     EndPaint(control, &paint);
     return 0;
   }
+  // The pointer moving over the preview: the densitometer measures under it
+  // (a drag's own loop measures while a button is held).
+  if (message == WM_MOUSEMOVE && !(wParam & (MK_LBUTTON | MK_RBUTTON))) TrackCursorForDensitometer();
   if (message == WM_LBUTTONDOWN && gUiBusyState == kUiIdle) {
     // The loops follow the mouse until the button is released.
     PreviewEditView view(GetParent(control), kPreviewControl);
