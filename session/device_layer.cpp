@@ -321,6 +321,12 @@ uint16_t ComputeFrameArea(double x, double y, double width, double height, Frame
   frame->scanPixelWidth = static_cast<uint16_t>(std::max(2, frame->scanPixelWidth & ~1));
   frame->scanPixelHeight = static_cast<uint16_t>(std::max(2, frame->scanPixelHeight & ~1));
   return kEvenFrameSizes;
+}
+
+int16_t ComputeScanResolution(const FrameRecord* frame) {
+  FrameRecord copy = *frame;
+  ChooseScanResolution(&copy);
+  return static_cast<int16_t>(copy.scanResolutionX);
 }const DeviceEntry* OpenDeviceEntry() {
   const DeviceLayerState& device = gDeviceLayer;
   for (uint16_t i = 0; i < device.table.count; ++i) {

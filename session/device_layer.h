@@ -130,3 +130,5 @@ bool DeviceOffersReflective();
 // the device's scale mode; kEvenFrameSizes when the sizes were made even (8-bit colour frames).
 constexpr uint16_t kEvenFrameSizes = 65534;
 uint16_t ComputeFrameArea(double x, double y, double width, double height, FrameRecord* frame);
+// The scan resolution the frame would get, chosen on a copy of the record.
+int16_t ComputeScanResolution(const FrameRecord* frame);

@@ -84,6 +84,7 @@ struct DataSourceState {
   // How a zoomed preview was made: 0 not known, 1 cut from a stored prescan
   // with fewer pixels than the box, 2 with enough.
   uint8_t zoomHintState = 0;
+  uint8_t ctrlResolutionShown = 0;  // the frame page's resolution field shows the scan resolution (Ctrl held)
   ScanBandState band = {};
   bool sixteenBitColorOption = false;  // colour management may run in the 16-bit intermediate stage
   uint16_t batchIndex = 0;             // frame in transfer and last frame of a batch; 0 outside one
@@ -108,6 +109,7 @@ inline WindowRef& gNegativeToolWindow = gDataSourceState.negativeToolWindow;
 inline WindowRef& gPaletteWindow = gDataSourceState.paletteWindow;
 inline uint32_t& gActivePaletteTool = gDataSourceState.activePaletteTool;
 inline uint8_t& gZoomHintState = gDataSourceState.zoomHintState;
+inline uint8_t& gCtrlResolutionShown = gDataSourceState.ctrlResolutionShown;
 inline AcceleratorRef (&gMainAccelerators)[2] = gDataSourceState.mainAccelerators;
 inline uint16_t& gSessionEnded = gDataSourceState.sessionEnded;
 inline ResolutionList& gResolutionList = gDataSourceState.resolutionList;

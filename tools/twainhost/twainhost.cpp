@@ -637,8 +637,30 @@ void ChooseScanMode(Host& host, HWND window, int item) {
   if (shown != item) Fail("the scan-mode item kept", shown, item);
 }
 
-// The window as the screen shows it, written as a 24-bit .bmp.
+struct OwnedSearch {
+  HWND owner;
+  std::vector<HWND> owned;
+};
+
+BOOL CALLBACK CollectOwnedShown(HWND window, LPARAM found) {
+  auto* search = reinterpret_cast<OwnedSearch*>(found);
+  if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window)) search->owned.push_back(window);
+  return TRUE;
+}
+
+// The visible windows the window owns (the floating palette), which may lie over it.
+std::vector<HWND> OwnedShownWindows(HWND window) {
+  OwnedSearch search = {window, {}};
+  EnumThreadWindows(GetCurrentThreadId(), CollectOwnedShown, reinterpret_cast<LPARAM>(&search));
+  return search.owned;
+}
+
+// The window as the screen shows it, written as a 24-bit .bmp; the windows it
+// owns are put aside for the moment, as a person would move them to look.
 bool WriteWindowSnapshot(HWND window, const std::string& path) {
+  const std::vector<HWND> aside = OwnedShownWindows(window);
+  for (HWND w : aside) ShowWindow(w, SW_HIDE);
+  if (!aside.empty()) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT r;
   GetWindowRect(window, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
@@ -662,6 +684,7 @@ bool WriteWindowSnapshot(HWND window, const std::string& path) {
   DeleteObject(section);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  for (HWND w : aside) ShowWindow(w, SW_SHOWNA);
   const bool written = WriteBitmapFile(path, packed);
   GlobalFree(packed);
   return written;
@@ -809,20 +832,9 @@ void TurnInWindow(Host& host, HWND window, int turn) {
               r.bottom - r.top);
 }
 
-// The snapshot shows the source's window alone: the palette and the
-// densitometer, which float above it, step aside for it.
 void TakeSnapshot(HWND window, const WindowActions& actions) {
-  if (!window || actions.snapshot.empty()) return;
-  std::vector<HWND> hidden;
-  for (HWND tool : {PaletteWindow(), DensitometerWindow()})
-    if (tool && IsWindowVisible(tool)) {
-      ShowWindow(tool, SW_HIDE);
-      hidden.push_back(tool);
-    }
-  UpdateWindow(GetAncestor(window, GA_ROOT));
-  RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  if (!WriteWindowSnapshot(window, actions.snapshot)) Fail("the window snapshot", 0, 1);
-  for (HWND tool : hidden) ShowWindow(tool, SW_SHOWNOACTIVATE);
+  if (window && !actions.snapshot.empty() && !WriteWindowSnapshot(window, actions.snapshot))
+    Fail("the window snapshot", 0, 1);
 }
 
 // The end of a session in the host's window: the source disabled, its window gone, the source closed.

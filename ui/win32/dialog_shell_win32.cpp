@@ -95,7 +95,7 @@ void InstallUserInterfaceWindowHooks() {
 }
 
 void DestroyMainDialog() {
-  DestroyFloatingPalette();
+  DestroyPalette();
   if (MainDialog()) DestroyWindow(MainDialog());
   UnregisterClassA(kMainDialogClass, Module());
   if (gKeyboardHook) UnhookWindowsHookEx(gKeyboardHook);

@@ -47,6 +47,7 @@
 #include "ui/win32/main_dialog_win32.h"
 #include "ui/win32/palette_button_faces_win32.h"
 #include "ui/win32/palette_pages_win32.h"
+#include "ui/win32/resolution_keys_win32.h"
 
 namespace {
 
@@ -349,6 +350,14 @@ bool PaletteTakesMessage(MSG* message) {
         return true;
       }
       return false;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      ResolutionKeyDown(message->wParam);
+      return false;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      ResolutionKeyUp(message->wParam);
+      return false;
     default:
       return false;
   }
@@ -536,7 +545,7 @@ bool CreateFloatingPalette(HWND owner) {
   return palette != nullptr;
 }
 
-bool DestroyFloatingPalette() {
+bool DestroyPalette() {
   if (Palette()) DestroyWindow(Palette());
   if (gPaletteHook) UnhookWindowsHookEx(gPaletteHook);
   gPaletteHook = nullptr;

@@ -14,6 +14,7 @@
 #include "session/device_state.h"
 #include "state/data_source_state.h"
 #include "ui/preview_cursor.h"
+#include "ui/win32/floating_palette_win32.h"
 #include "ui/win32/task_route_palette_win32.h"
 #include "ui/win32/tool_strip_images_win32.h"
 
@@ -115,6 +116,7 @@ BOOL ToolStripCommand(HWND dialog, int command) {
     case kFocus:
       SaveParamSnapshot();
       StepFocusMode();
+      RefreshPaletteToolButtons();
       break;
     case kEject:
       // A device would eject its picture (without Ctrl); an image file is simply there.
