@@ -20,11 +20,14 @@
 #include "frames/settings_records.h"
 #include "session/device_layer.h"
 #include "session/frame_geometry.h"
+#include <commctrl.h>
+
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/units.h"
 #include "ui/shell/win32/palette_buttons_win32.h"
 #include "frames/orientation/preview_orientation.h"
+#include "frames/ui/frame_panel_layout_win32.h"
 #include "frames/ui/record_cleanup_win32.h"
 #include "frames/ui/scan_mode_combo_win32.h"
 #include "state/data_source_state.h"
@@ -124,8 +127,53 @@ void ShowFields(HWND page, int except) {
   SuspendFieldUpdates(true);
 }
 
+constexpr int kResolutionTrackbar = 1044;
+constexpr int kScanTypeLabel = 1578;
+constexpr uint32_t kScanTypeLabelString = 81;  // "Bildmodus:"
+
+// Set while the trackbar is dragged: its first message took the snapshot.
+bool gTrackbarDragging = false;
+
+// The trackbar's position: the output resolution's entry of the list, count + 1 beyond it.
+void ShowTrackbar(HWND page) {
+  const FrameRecord* frame = gCurrentFrame;
+  const int count = gResolutionList.count;
+  HWND trackbar = GetDlgItem(page, kResolutionTrackbar);
+  if (!trackbar || !frame || count == 0) return;
+  SendMessageA(trackbar, TBM_SETRANGE, FALSE, MAKELPARAM(1, count + 1));
+  int position = count + 1;
+  for (int p = 1; p <= count; ++p)
+    if (gResolutionList.values[p - 1] >= frame->outputResolution) {
+      position = p;
+      break;
+    }
+  SendMessageA(trackbar, TBM_SETPOS, TRUE, position);
+}
+
 void RefreshPage() {
-  if (gPaletteFramePage) ShowFields(PaletteFramePage(), 0);
+  if (!gPaletteFramePage) return;
+  ShowFields(PaletteFramePage(), 0);
+  ShowTrackbar(PaletteFramePage());
+}
+
+// The trackbar chooses the output resolution from the device's list; the
+// screen ruling follows by the quality factor.
+void OnTrackbar(HWND page, int code) {
+  FrameRecord* frame = gCurrentFrame;
+  if (!frame) return;
+  if (code == SB_ENDSCROLL) {
+    gTrackbarDragging = false;
+    FillSettingsComboOfPanel(page);
+    return;
+  }
+  if (!gTrackbarDragging) SaveParamSnapshot();
+  gTrackbarDragging = true;
+  const int32_t position = static_cast<int32_t>(SendDlgItemMessageA(page, kResolutionTrackbar, TBM_GETPOS, 0, 0));
+  const int32_t resolution = ResolutionAtTrackbar(position);
+  if (resolution <= 0) return;
+  frame->outputResolution = static_cast<int16_t>(resolution);
+  if (frame->qualityFactor > 0) frame->screenRuling = static_cast<int16_t>(resolution / frame->qualityFactor + 0.5);
+  ShowFields(page, 0);
 }
 
 void UpdatePageEnabling() {
@@ -307,6 +355,7 @@ void FillSettingsComboOfPanel(HWND page) {
 }
 
 void InitFramePanel() {
+  if (gDensitometerPanel) LayoutReadoutArea(static_cast<HWND>(gDensitometerPanel));
   if (!gPaletteFramePage) return;
   FillImageCombos(PaletteFramePage());
   ReloadFramePanel();
@@ -330,14 +379,20 @@ HWND CreateFramePage(HWND parent) {
                             FramePageProc, 0);
 }
 
-INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       gPaletteFramePage = page;
       SetFramePanelView(FramePanelView{RefreshPage, UpdatePageEnabling, ReloadPageCombos});
+      ShowText(page, kScanTypeLabel, ModuleString(kScanTypeLabelString));
       FillImageCombos(page);
       UpdatePageEnabling();
       RefreshPage();
+      return TRUE;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kResolutionTrackbar)
+        OnTrackbar(page, LOWORD(wParam));
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);

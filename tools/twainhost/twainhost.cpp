@@ -20,6 +20,12 @@
 //                           floating palette with the mouse before Scan; -ID holds Alt
 //     --send-image PATH     (with --transfer) send the palette a "CSx" block that
 //                           opens PATH, before the palette presses
+//     --densitometer        (with --transfer) before Scan: click each tab of the
+//                           palette and report its page; with the pointer on the
+//                           preview, report the densitometer's readout and window
+//                           height for each colour model its model button steps
+//                           through; close its floating window (it docks), show
+//                           its tab, and press "Freistellen" (it floats again)
 //     --palette-scan        (with --transfer) press the Scan button of the source's
 //                           floating palette with the mouse instead of sending its
 //                           click to the window; exits with 77 (skipped) when the
@@ -69,6 +75,7 @@
 // Any answer a host would not accept is printed as a line starting with FAIL,
 // and the exit code is then 1.
 #include <windows.h>
+#include <commctrl.h>
 #include <dlgs.h>
 #include <psapi.h>
 
@@ -595,6 +602,27 @@ void Press(Host& host, HWND window, int id, bool alt) {
   RunEvents(host);
 }
 
+HWND PaletteWindow();
+HWND DensitometerWindow();
+
+// The densitometer floats over the source's preview at first: the user moves
+// it to the screen's bottom-right corner before working on the preview.
+void MoveDensitometerAside(Host& host) {
+  HWND densitometer = DensitometerWindow();
+  if (!densitometer) return;
+  RECT r;
+  GetWindowRect(densitometer, &r);
+  SetWindowPos(densitometer, nullptr, GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left),
+               GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RunEvents(host);
+}
+
+// The pages that show the source's fields and lists live in its floating palette.
+void EnumSourceControls(HWND window, WNDENUMPROC visit, LPARAM found) {
+  EnumChildWindows(window, visit, found);
+  if (HWND palette = PaletteWindow()) EnumChildWindows(palette, visit, found);
+}
+
 BOOL CALLBACK FindScanModeCombo(HWND child, LPARAM found) {
   if (GetDlgCtrlID(child) != 1031) return TRUE;
   *reinterpret_cast<HWND*>(found) = child;
@@ -605,7 +633,7 @@ BOOL CALLBACK FindScanModeCombo(HWND child, LPARAM found) {
 // the list's selection, then its notification to the page holding it.
 void ChooseScanMode(Host& host, HWND window, int item) {
   HWND combo = nullptr;
-  EnumChildWindows(window, FindScanModeCombo, reinterpret_cast<LPARAM>(&combo));
+  EnumSourceControls(window, FindScanModeCombo, reinterpret_cast<LPARAM>(&combo));
   if (!combo) {
     Fail("the scan-mode list in the source's window", 0, 1);
     return;
@@ -718,6 +746,7 @@ HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui, bool showUi = true) {
   char caption[256] = "";
   GetWindowTextA(window, caption, sizeof caption);
   std::printf("source window: caption \"%s\"\n", caption);
+  MoveDensitometerAside(host);
   return window;
 }
 
@@ -739,6 +768,7 @@ struct WindowActions {
   // Scan (negative: with Alt held), and an image sent to it as a "CSx" block.
   std::vector<int> palettePresses;
   std::string sendImage;
+  bool densitometer = false;
 };
 
 // A path of the host's file system as Windows names it under Wine.
@@ -830,7 +860,7 @@ BOOL CALLBACK FindControlById(HWND child, LPARAM found) {
 // types: the field's change notification carries it to the page.
 void TypeIntoField(Host& host, HWND window, int id, const std::string& text) {
   FoundControl found = {id, nullptr};
-  EnumChildWindows(window, FindControlById, reinterpret_cast<LPARAM>(&found));
+  EnumSourceControls(window, FindControlById, reinterpret_cast<LPARAM>(&found));
   if (!found.control) {
     Fail("the edit field in the source's window", 0, static_cast<unsigned>(id));
     return;
@@ -1030,17 +1060,25 @@ HWND PaletteWindow() {
   return found;
 }
 
-// As a user does: the pointer moved onto the button, the left button pressed and released there.
+// The pointer moved to a point of the screen.
+void MoveMouseTo(Host& host, LONG x, LONG y) {
+  SendMouseAt(0, POINT{x, y});
+  RunEvents(host);
+}
+
+// As a user does: the pointer moved onto the point of the window, the left button pressed and released there.
+void ClickAt(Host& host, HWND window, LONG x, LONG y) {
+  SetForegroundWindow(GetAncestor(window, GA_ROOT));
+  MoveMouseTo(host, x, y);
+  SendMouseAt(MOUSEEVENTF_LEFTDOWN, POINT{x, y});
+  SendMouseAt(MOUSEEVENTF_LEFTUP, POINT{x, y});
+  RunEvents(host);
+}
+
 void ClickWithMouse(Host& host, HWND button) {
   RECT r;
   GetWindowRect(button, &r);
-  const POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  SetForegroundWindow(GetAncestor(button, GA_ROOT));
-  SendMouseAt(0, at);
-  RunEvents(host);
-  SendMouseAt(MOUSEEVENTF_LEFTDOWN, at);
-  SendMouseAt(MOUSEEVENTF_LEFTUP, at);
-  RunEvents(host);
+  ClickAt(host, button, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // Presses Scan on the floating palette; false (the reason kept) when the source shows none.
@@ -1096,6 +1134,111 @@ void SendImageToPalette(Host& host, HWND window, const std::string& path) {
   std::printf("CSx answer %d, caption \"%s\"\n", static_cast<int>(answer), caption);
 }
 
+// The palette's page shown (a visible child dialog), named by its template:
+// 368 holds the scan-mode list, 1547 the frame name, 1548 the navigator; 0 for none.
+int ShownPalettePage(HWND palette) {
+  for (HWND child = GetWindow(palette, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    if (GetDlgItem(child, 1031)) return 368;
+    if (GetDlgItem(child, 1234)) return 1547;
+    if (GetDlgItem(child, 1055)) return 1548;
+  }
+  return 0;
+}
+
+BOOL CALLBACK FindDensitometerAmong(HWND window, LPARAM found) {
+  char caption[64] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  if (!IsWindowVisible(window) || std::strcmp(caption, "Densitometer") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The densitometer's own window, null while it is docked.
+HWND DensitometerWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindDensitometerAmong, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The densitometer panel: in its window, or the palette's page with the navigator.
+HWND DensitometerPanel(HWND palette) {
+  HWND window = DensitometerWindow();
+  for (HWND parent : {window, palette}) {
+    if (!parent) continue;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetDlgItem(child, 1055)) return child;
+  }
+  return nullptr;
+}
+
+void ClickPaletteTab(Host& host, HWND palette, int index) {
+  HWND tabs = GetDlgItem(palette, 1286);
+  RECT item = {};
+  SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+  MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&item), 2);
+  ClickAt(host, tabs, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  std::printf("palette tab %d clicked: tab %d selected, page %d shown\n", index,
+              static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)), ShownPalettePage(palette));
+}
+
+void ReportDensitometerPlace(HWND palette, const char* when) {
+  std::printf("densitometer %s: %s, %d tabs, tab %d selected, page %d shown\n", when,
+              DensitometerWindow() ? "floating" : "docked",
+              static_cast<int>(SendDlgItemMessageA(palette, 1286, TCM_GETITEMCOUNT, 0, 0)),
+              static_cast<int>(SendDlgItemMessageA(palette, 1286, TCM_GETCURSEL, 0, 0)), ShownPalettePage(palette));
+}
+
+std::string ShownText(HWND dialog, int id) {
+  char text[64] = "";
+  HWND item = GetDlgItem(dialog, id);
+  if (item && IsWindowVisible(item)) GetWindowTextA(item, text, sizeof text);
+  std::string shown = text;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown.empty() ? "-" : shown;
+}
+
+// The readout of every model: the pointer rests on the preview, then the model button steps on.
+void ExerciseDensitometer(Host& host, HWND window) {
+  HWND palette = PaletteWindow();
+  if (!palette) {
+    Fail("the floating palette", 0, 1);
+    return;
+  }
+  const int tabs = static_cast<int>(SendDlgItemMessageA(palette, 1286, TCM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < tabs; ++i) ClickPaletteTab(host, palette, i);
+  ClickPaletteTab(host, palette, 1);
+  ReportDensitometerPlace(palette, "at first");
+  RECT preview;
+  GetWindowRect(GetDlgItem(window, 1047), &preview);
+  SetForegroundWindow(GetAncestor(window, GA_ROOT));
+  MoveMouseTo(host, (preview.left + preview.right) / 2, (preview.top + preview.bottom) / 2);
+  for (int step = 0; step < 7; ++step) {
+    HWND panel = DensitometerPanel(palette);
+    if (!panel) {
+      Fail("the densitometer panel", 0, 1);
+      return;
+    }
+    RECT frame = {};
+    if (HWND floating = DensitometerWindow()) GetWindowRect(floating, &frame);
+    std::printf("densitometer model %s: base %s %s %s %s, corrected %s %s %s %s, window height %ld\n",
+                ShownText(panel, 1188).c_str(), ShownText(panel, 1169).c_str(), ShownText(panel, 1173).c_str(),
+                ShownText(panel, 1174).c_str(), ShownText(panel, 1175).c_str(), ShownText(panel, 1180).c_str(),
+                ShownText(panel, 1181).c_str(), ShownText(panel, 1182).c_str(), ShownText(panel, 1183).c_str(),
+                frame.bottom - frame.top);
+    ClickWithMouse(host, GetDlgItem(panel, 1188));
+  }
+  if (HWND floating = DensitometerWindow()) {
+    // The window's close box sends this.
+    PostMessageA(floating, WM_SYSCOMMAND, SC_CLOSE, 0);
+    RunEvents(host);
+  }
+  ReportDensitometerPlace(palette, "after closing its window");
+  ClickPaletteTab(host, palette, 2);
+  if (HWND panel = DensitometerPanel(palette)) ClickWithMouse(host, GetDlgItem(panel, IDCANCEL));
+  ReportDensitometerPlace(palette, "after Freistellen");
+}
+
 // Takes every image the source announces, each written to its numbered file.
 void PullImages(Host& host, bool native, const std::string& out) {
   int images = 0;
@@ -1140,6 +1283,7 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   if (window && !actions.sendImage.empty()) SendImageToPalette(host, window, WindowsPath(actions.sendImage));
   if (window)
     for (int id : actions.palettePresses) PressOnPalette(host, window, id < 0 ? -id : id, id < 0);
+  if (window && actions.densitometer) ExerciseDensitometer(host, window);
   TakeSnapshot(window, actions);
   if (window && batch) ChooseScanMode(host, window, kScanModeBatch);
   if (window && actions.paletteScan) {
@@ -1355,6 +1499,8 @@ int main(int argc, char** argv) {
       actions.palettePresses.push_back(std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--send-image") == 0 && i + 1 < argc) {
       actions.sendImage = argv[++i];
+    } else if (std::strcmp(argv[i], "--densitometer") == 0) {
+      actions.densitometer = true;
     } else if (std::strcmp(argv[i], "--palette-scan") == 0) {
       actions.paletteScan = true;
     } else if (std::strcmp(argv[i], "--hide-ui") == 0) {

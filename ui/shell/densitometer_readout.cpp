@@ -14,6 +14,7 @@ struct ShownReadout {
 };
 ShownReadout gShown;
 
+
 int32_t Percent(uint8_t ink) { return ink * 100 / 255; }
 
 // The separation tables when loaded, else the session's colour readout.
@@ -27,6 +28,14 @@ void Separate(const uint8_t rgb[3], uint8_t cmyk[4], uint8_t* outOfGamut) {
 }
 
 }  // namespace
+
+uint16_t gDensitometerModel = kReadoutRgb;
+uint8_t gNavigatorShown = 1;
+
+int ReadoutRowCount(uint16_t model) {
+  if (model == kReadoutGrey) return 1;
+  return model == kReadoutCmyk ? 4 : 3;
+}
 
 ReadoutValues ReadoutOfInks(const uint8_t cmyk[4], bool outOfGamut) {
   ReadoutValues out{};

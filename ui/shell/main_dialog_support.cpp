@@ -1,10 +1,13 @@
 #include "ui/shell/main_dialog_support.h"
 
+#include <algorithm>
+
 #include "foundation/system.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "ui/shell/densitometer_readout.h"
 #include "ui/shell/densitometer_sample.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_paint_platform.h"
@@ -31,7 +34,7 @@ WindowRef gDensitometerPanel = nullptr;
 void SampleDensitometerAtCursor(WinPoint inDialog, const uint8_t* fixedColour) {
   if (!gDensitometerPanel || !gPreviewDib || !gPreviewBaseDib) return;
   const WinPoint inControl{inDialog.x - gPreviewClientRect.left, inDialog.y - gPreviewClientRect.top};
-  SampleDensitometerAtPreviewPoint(inControl, fixedColour);
+  if (SampleDensitometerAtPreviewPoint(inControl, fixedColour)) UpdateDensitometerReadout(gDensitometerPanel);
 }
 
 void TrackCursorForDensitometer() {
@@ -84,4 +87,11 @@ double ClampOutputResolution(float value, bool, const FrameRecord* frame) {
   if (value * resolution > range.high) return range.high / resolution;
   if (value * resolution < range.low) return range.low / resolution;
   return value;
+}
+
+int32_t ResolutionAtTrackbar(int32_t position) {
+  const int32_t count = gResolutionList.count;
+  if (count == 0) return 0;
+  position = std::max<int32_t>(1, std::min(position, count + 1));
+  return position <= count ? gResolutionList.values[position - 1] : 2 * gResolutionList.values[count - 1];
 }

@@ -29,3 +29,9 @@ double ClampOutputScale(float newScale, bool xAxis);
 // A value limited so that value x the frame's output resolution stays inside
 // the resolution range. The axis does not enter the result.
 double ClampOutputResolution(float value, bool xAxis, const FrameRecord* frame);
+
+// The output resolution the frame page's trackbar (1044) chooses at a
+// position: entry p (1-based) of the device's resolution list, the position
+// limited to 1..count + 1, where count + 1 takes twice the last entry; 0
+// without a list.
+int32_t ResolutionAtTrackbar(int32_t position);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <ole2.h>
+#include <commctrl.h>
 
 #include <atomic>
 #include <cmath>
@@ -42,6 +43,7 @@
 #include "tone/fixed_pipette_window.h"
 #include "tone/ui/fixed_pipette_window_win32.h"
 #include "ui/tests/frame_list_fixture.h"
+#include "ui/win32/densitometer_panel_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "ui/win32/general_page_win32.h"
 #include "ui/win32/main_caption_win32.h"
@@ -71,6 +73,7 @@ class MainWindowFrameEdit : public testing::Test {
     dialog_ = static_cast<HWND>(gMainDialog);
     // The palette opens active over the window; the user puts it aside and works on the window.
     ShowWindow(static_cast<HWND>(gPaletteWindow), SW_HIDE);
+    if (HWND densitometer = FloatingDensitometerWindow()) ShowWindow(densitometer, SW_HIDE);
     SetActiveWindow(dialog_);
     control_ = GetDlgItem(dialog_, kPreviewControl);
     RECT client;
@@ -152,10 +155,10 @@ TEST_F(MainWindowFrameEdit, ScriptedDragsDrawResizeAndSelect) {
   EXPECT_EQ(CountFrames(), 3);
 }
 
-// The window carries the frame page; selecting another frame shows that frame there.
+// The palette carries the frame page; selecting another frame shows that frame there.
 TEST_F(MainWindowFrameEdit, SelectingAFrameShowsItOnTheFramePage) {
   ASSERT_NE(PaletteFramePage(), nullptr);
-  ASSERT_EQ(GetParent(PaletteFramePage()), dialog_);
+  ASSERT_EQ(GetParent(PaletteFramePage()), static_cast<HWND>(gPaletteWindow));
   FrameRecord& b = FrameListHead()->next->frame;
   b.qualityFactor = 1.7;
   b.outputResolution = 255;
@@ -623,32 +626,34 @@ TEST_F(MainWindowFrameEdit, AResizedWindowGrowsThePreviewAndKeepsTheFramesInTheS
   EXPECT_DOUBLE_EQ(b.height, 2.0);
 }
 
-// At the window's first size the frame page, cut to its controls, lies
-// below the general page and inside the client area.
-TEST_F(MainWindowFrameEdit, TheFramePageFitsTheFirstWindow) {
+// The frame page shows first, inside the palette's tab control; the general page waits hidden.
+TEST_F(MainWindowFrameEdit, TheFramePageFitsThePalettesTab) {
   ASSERT_NE(gPaletteGeneralPage, nullptr);
   ASSERT_NE(PaletteFramePage(), nullptr);
-  RECT client, general, page;
-  GetClientRect(dialog_, &client);
-  GetWindowRect(gPaletteGeneralPage, &general);
+  HWND tabs = GetDlgItem(static_cast<HWND>(gPaletteWindow), 1286);
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(GetWindowLongA(PaletteFramePage(), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(GetWindowLongA(gPaletteGeneralPage, GWL_STYLE) & WS_VISIBLE);
+  RECT tab, page;
+  GetWindowRect(tabs, &tab);
   GetWindowRect(PaletteFramePage(), &page);
-  EXPECT_EQ(page.top, general.bottom);
-  MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&page), 2);
-  EXPECT_LE(page.bottom, client.bottom);
+  EXPECT_GE(page.left, tab.left);
+  EXPECT_LE(page.right, tab.right);
+  EXPECT_GT(page.top, tab.top);
+  EXPECT_LE(page.bottom, tab.bottom);
 }
 
-// Made short, the window keeps the frame page inside its client area.
-TEST_F(MainWindowFrameEdit, AShortWindowKeepsTheFramePageInside) {
-  ASSERT_NE(PaletteFramePage(), nullptr);
-  RECT window;
+// Dragged short, the window keeps its side panel's tool buttons inside.
+TEST_F(MainWindowFrameEdit, AShortWindowKeepsTheSidePanelInside) {
+  RECT window, client, lowest;
   GetWindowRect(dialog_, &window);
-  SetWindowPos(dialog_, nullptr, 0, 0, window.right - window.left, 120, SWP_NOMOVE | SWP_NOZORDER);
-  RECT client, page;
   GetClientRect(dialog_, &client);
-  GetWindowRect(PaletteFramePage(), &page);
-  MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&page), 2);
-  EXPECT_GT(page.top, 0);
-  EXPECT_LE(page.bottom, client.bottom);
+  GetWindowRect(GetDlgItem(dialog_, 1210), &lowest);
+  MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&lowest), 2);
+  RECT dragged = {window.left, window.top, window.right, window.top + 120};
+  SendMessageA(dialog_, WM_SIZING, WMSZ_BOTTOM, reinterpret_cast<LPARAM>(&dragged));
+  const LONG frameHeight = (window.bottom - window.top) - client.bottom;
+  EXPECT_GE(dragged.bottom - dragged.top - frameHeight, lowest.bottom);
 }
 
 // Under the output conversion the caption names the separation the preview shows.

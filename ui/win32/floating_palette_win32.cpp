@@ -25,9 +25,11 @@
 #include "ui/frame_settings_reset.h"
 #include "ui/main_commands.h"
 #include "ui/palette_button_faces.h"
+#include "ui/palette_info.h"
 #include "ui/palette_state.h"
 #include "ui/palette_tools.h"
 #include "ui/preview_cursor.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/shell/monitor_matching.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
@@ -36,6 +38,7 @@
 #include "ui/tone_end_points.h"
 #include "tone/tone_engine_state.h"
 #include "ui/win32/brightness_extremes_win32.h"
+#include "ui/win32/densitometer_panel_win32.h"
 #include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "ui/win32/general_page_win32.h"
@@ -43,6 +46,7 @@
 #include "ui/win32/main_caption_win32.h"
 #include "ui/win32/main_dialog_win32.h"
 #include "ui/win32/palette_button_faces_win32.h"
+#include "ui/win32/palette_pages_win32.h"
 #include "ui/win32/resolution_keys_win32.h"
 
 namespace {
@@ -312,6 +316,7 @@ bool PaletteCommand(HWND palette, WPARAM wParam, LPARAM lParam) {
     case kPaletteCollapse: CollapseCommand(palette); return true;
     case kPaletteSelectAll: SelectAllCommand(); return true;
     case kPaletteJobManager: kPaletteTools.jobManager(); return true;
+    case kPaletteDensitometerPlace: MoveDensitometer(palette); return true;
     default: break;
   }
   if (command >= kPaletteSourceFirst && command < kPaletteSourceFirst + kMaxDeviceEntries) {
@@ -336,6 +341,10 @@ bool PaletteTakesMessage(MSG* message) {
     case WM_LBUTTONDBLCLK:
       return ClickAnyToolButton(palette, message->hwnd, message->pt);
     case WM_RBUTTONUP:
+      if (IsInDensitometerReadout(message->pt.x, message->pt.y)) {
+        ShowDensitometerModelMenu(static_cast<HWND>(gDensitometerPanel));
+        return true;
+      }
       if (PointOnItem(palette, kScanButton, message->pt) || PointOnItem(MainDialog(), kMainPreview, message->pt)) {
         ShowPaletteContextMenu(palette);
         return true;
@@ -445,11 +454,14 @@ bool PaletteCopyData(const COPYDATASTRUCT* data) {
 }
 
 void PaletteNotify(HWND palette, const NMHDR* header) {
+  if (OnPaletteTabNotify(palette, header)) return;
   OnTooltipNeedText(kPaletteTemplate, palette, header);
 }
 
 void PaletteInitDialog(HWND palette) {
   RestoreDialogPosition(palette, kPaletteSlot);
+  LoadPaletteInfo();
+  CreatePalettePages(palette);
   SetMainCaption();
   SetCancelButtonText(palette, false);
   RefreshPaletteToolButtons();
@@ -468,6 +480,8 @@ void PaletteInitDialog(HWND palette) {
 }
 
 void PaletteDestroy(HWND palette) {
+  SavePaletteInfo();
+  DestroyPalettePages(palette);
   for (UINT_PTR timer : {kFieldEditTimer, kDeleteKeyTimer, kHintTimer, kIdleTimer}) KillTimer(palette, timer);
   SetClassLongPtrA(GetDlgItem(palette, kPalettePipette), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(gSavedButtonCursor));
   gSavedButtonCursor = nullptr;
@@ -538,9 +552,6 @@ bool DestroyPalette() {
   gPaletteWindow = nullptr;
   return true;
 }
-
-// Not built yet: the densitometer panel; it never floats.
-HWND FloatingDensitometerWindow() { return nullptr; }
 
 void ShowPaletteContextMenu(HWND window) {
   POINT at;

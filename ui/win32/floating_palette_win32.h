@@ -16,8 +16,6 @@
 bool CreateFloatingPalette(HWND owner);
 // Destroys the palette when there is one (its hook goes with it); always true.
 bool DestroyPalette();
-// The window the densitometer floats in; null while it is docked or absent.
-HWND FloatingDensitometerWindow();
 INT_PTR CALLBACK PaletteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The menu of image sources (and, on the Scan button, output colour modes) at the cursor.

@@ -4,6 +4,7 @@
 #include "foundation/win32/global_dib_draw_win32.h"
 #include "frames/ui/frame_outline_win32.h"
 #include "session/preview_store.h"
+#include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/win32/frame_overlay_win32.h"
 
@@ -66,5 +67,4 @@ void PreviewEditView::RepaintPreview() { InvalidateRect(control_, nullptr, FALSE
 
 void PreviewEditView::SampleDensitometerAtCursor() { TrackCursorForDensitometer(); }
 
-// Not built yet: the main window has no navigator.
-void PreviewEditView::RepaintNavigator() {}
+void PreviewEditView::RepaintNavigator() { PaintNavigator(nullptr); }

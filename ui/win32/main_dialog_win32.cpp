@@ -14,12 +14,12 @@
 #include "frames/param_snapshot.h"
 #include "frames/mask_services.h"
 #include "frames/ui/frame_page_win32.h"
+#include "frames/ui/frame_panel_layout_win32.h"
 #include "frames/win32/mask_regions_win32.h"
 #include "ui/brightness_extremes.h"
 #include "ui/frame_mouse_edit.h"
 #include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
-#include "ui/win32/general_page_win32.h"
 #include "output/file_output.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
@@ -52,6 +52,7 @@
 #include "ui/shell/window_state_records.h"
 #include "ui/win32/scan_params_ole_win32.h"
 #include "ui/floating_palette.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/win32/floating_palette_win32.h"
 
 namespace {
@@ -62,7 +63,6 @@ constexpr int kVirtualKeyAlt = 0x12;
 constexpr int kVirtualKeyShift = 0x10;
 constexpr int kBorderZone = 4;
 constexpr int kMainDialogSlot = 0;
-constexpr int kPageGap = 8;  // between the preview and the general page
 constexpr uint32_t kWarningCaption = 500;
 constexpr uint32_t kDeleteEverythingAlert = 505;
 constexpr uint32_t kHoldPollMilliseconds = 10;
@@ -96,12 +96,6 @@ void PaintPreview(HWND dialog, HDC dc) {
   DeleteObject(brush);
 }
 
-// A page's width; 0 without the page.
-LONG PageWidth(HWND page) {
-  RECT r = {};
-  if (page) GetWindowRect(page, &r);
-  return r.right - r.left;
-}
 
 RECT FramePreviewRect(const FrameRecord& frame) {
   const Rect16 r = FrameToPreviewRect(frame.originX, frame.originY, frame.width, frame.height, true, nullptr);
@@ -360,6 +354,9 @@ LRESULT CALLBACK PreviewControlProc(HWND control, UINT message, WPARAM wParam, L
     EndPaint(control, &paint);
     return 0;
   }
+  // The pointer moving over the preview: the densitometer measures under it
+  // (a drag's own loop measures while a button is held).
+  if (message == WM_MOUSEMOVE && !(wParam & (MK_LBUTTON | MK_RBUTTON))) TrackCursorForDensitometer();
   if (message == WM_LBUTTONDOWN && gUiBusyState == kUiIdle) {
     // The loops follow the mouse until the button is released.
     PreviewEditView view(GetParent(control), kPreviewControl);
@@ -367,24 +364,6 @@ LRESULT CALLBACK PreviewControlProc(HWND control, UINT message, WPARAM wParam, L
     return 0;
   }
   return CallWindowProcA(gPreviewControlProc, control, message, wParam, lParam);
-}
-
-// Until the palette hosts them, the general page stands right of the
-// preview and the frame page below it, each cut to the height of its shown
-// controls: the window grows by their width.
-void ShowPalettePages(HWND dialog) {
-  HWND general = CreateGeneralPage(dialog);
-  HWND frame = CreateFramePage(dialog);
-  if (!general && !frame) return;
-  for (HWND page : {general, frame})
-    if (page) FitDialogToChildren(page, false, true, kPageGap);
-  RECT window;
-  GetWindowRect(dialog, &window);
-  const LONG width = std::max(PageWidth(general), PageWidth(frame)) + kPageGap;
-  SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left + width, window.bottom - window.top,
-               SWP_NOMOVE | SWP_NOZORDER);
-  for (HWND page : {general, frame})
-    if (page) ShowWindow(page, SW_SHOW);
 }
 
 // The main dialog's share of the panel's first fill: its caption, then the
@@ -429,7 +408,7 @@ void MainDialogInit(HWND dialog) {
   gPreviewZoomed = false;
   DeleteAllFrames();
   ResetUiState();
-  ShowPalettePages(dialog);
+  LayoutFramePanelControls(dialog);
   InitMainDialogPanel(dialog);
   InitFramePanel();
   SetupZoomSpin(dialog);
@@ -508,9 +487,6 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     case WM_SIZING:
       return LimitMainDialogSizing(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
-    case WM_GETMINMAXINFO:
-      KeepPagesInside(dialog, reinterpret_cast<MINMAXINFO*>(lParam));
-      return TRUE;
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) ResizeMainDialog(dialog);
       return FALSE;

@@ -14,6 +14,7 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/shell/main_window_layout.h"
+#include "ui/shell/panel_table.h"
 #include "ui/shell/prescan_busy_state.h"
 #include "ui/shell/preview_paint_platform.h"
 #include "ui/shell/preview_geometry.h"
@@ -29,10 +30,8 @@ namespace {
 constexpr int kPreviewControl = 1047;
 constexpr int kPreviewFrame = 1081;
 constexpr int kHintLine = 1214;
-constexpr int kPageGap = 8;  // between the preview and the general page
 
 HWND PreviewControl(HWND dialog) { return GetDlgItem(dialog, kPreviewControl); }
-HWND PaletteFramePage() { return static_cast<HWND>(gPaletteFramePage); }
 
 DRect CurrentFrameRect() {
   const FrameRecord* f = gCurrentFrame;
@@ -56,8 +55,8 @@ MainWindowSizing CurrentSizing() {
   minimum.minPercent = GetDeviceScaleLimits().minPercent;
   minimum.factorA = kPreviewFactorA;
   minimum.factorB = kPreviewFactorB;
-  // Until the frame panel exists, no panel height raises the minimum.
-  minimum.panelHeight = 0;
+  // The side panel's controls stay inside the window.
+  minimum.panelHeight = std::max<int32_t>(0, FramePanelContentHeight() - gPreviewClientRect.top);
   minimum.ratio = PreviewRatio();
   MainWindowSizing sizing = {};
   sizing.ratio = minimum.ratio;
@@ -70,15 +69,8 @@ MainWindowSizing CurrentSizing() {
   return sizing;
 }
 
-// A page's height; 0 without the page.
-LONG PageHeight(HWND page) {
-  RECT r = {};
-  if (page) GetWindowRect(page, &r);
-  return r.bottom - r.top;
-}
-
-// The preview control at width x height, its frame 4 pixels round it, the
-// hint line below it and the pages beside it.
+// The preview control at width x height, its frame round it and the hint
+// line below it.
 void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
   const RECT preview = ItemRectInDialog(dialog, kPreviewControl);
   MoveWindow(PreviewControl(dialog), preview.left, preview.top, width, height, FALSE);
@@ -87,12 +79,6 @@ void PlacePreviewControls(HWND dialog, LONG width, LONG height) {
   const RECT hint = ItemRectInDialog(dialog, kHintLine);
   MoveWindow(GetDlgItem(dialog, kHintLine), preview.left, preview.top + height + 6, hint.right - hint.left,
              hint.bottom - hint.top, FALSE);
-  if (gPaletteGeneralPage)
-    SetWindowPos(gPaletteGeneralPage, nullptr, preview.left + width + kPageGap, preview.top - 4, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
-  if (gPaletteFramePage)
-    SetWindowPos(PaletteFramePage(), nullptr, preview.left + width + kPageGap,
-                 preview.top - 4 + PageHeight(gPaletteGeneralPage), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   gPreviewClientRect = WinRect{preview.left, preview.top, preview.left + width, preview.top + height};
 }
 
@@ -119,20 +105,6 @@ void SetupPreviewPass() {
 bool PreparePreviewPass() {
   SetupPreviewPass();
   return UpdatePreviewLayout();
-}
-
-// The window height that holds the lowest page beside the preview; 0 before
-// the layout or without pages.
-LONG PagesWindowHeight(HWND dialog) {
-  HWND lowest = PaletteFramePage() ? PaletteFramePage() : gPaletteGeneralPage;
-  if (!gLayoutDone || !lowest) return 0;
-  RECT window, client, page;
-  GetWindowRect(dialog, &window);
-  GetClientRect(dialog, &client);
-  GetWindowRect(lowest, &page);
-  POINT clientBottom = {0, client.bottom};
-  ClientToScreen(dialog, &clientBottom);
-  return page.bottom - window.top + (window.bottom - clientBottom.y);
 }
 
 // The prescan's window: its preview control, the Ctrl+"." keys and the
@@ -176,12 +148,6 @@ BOOL LimitMainDialogSizing(int edge, RECT* dragged) {
   return TRUE;
 }
 
-// WM_GETMINMAXINFO: however the window is resized, it stays high enough to
-// hold the pages.
-void KeepPagesInside(HWND dialog, MINMAXINFO* info) {
-  info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, PagesWindowHeight(dialog));
-}
-
 // WM_SIZE: the preview takes the window's new size less the extra size; the
 // preview is remade at it from the stored preview.
 void ResizeMainDialog(HWND dialog) {
@@ -189,11 +155,7 @@ void ResizeMainDialog(HWND dialog) {
   RECT window;
   GetWindowRect(dialog, &window);
   const LONG width = window.right - window.left - gDialogExtra.cx;
-  LONG height = window.bottom - window.top - gDialogExtra.cy;
-  // A window held at the pages' height leaves room below a preview that
-  // keeps the scan area's proportions.
-  if (window.bottom - window.top <= PagesWindowHeight(dialog))
-    height = std::min<LONG>(height, std::lround(width * PreviewRatio()));
+  const LONG height = window.bottom - window.top - gDialogExtra.cy;
   if (width < 1 || height < 1) return;
   if (width == gPreviewClientRect.right - gPreviewClientRect.left &&
       height == gPreviewClientRect.bottom - gPreviewClientRect.top)

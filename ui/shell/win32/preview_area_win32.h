@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// The palette's general page while it exists; the preview area lays it out beside the preview.
+// The palette's general page while it exists.
 extern HWND gPaletteGeneralPage;
 
 // The frame 1081 round the preview, on every side.
@@ -20,9 +20,8 @@ void DrawPreviewFrame(const DRAWITEMSTRUCT& item);
 // The preview control laid out for the scan area within the work area, the
 // preview pass set up for its size, and a stored preview taken back.
 void LayoutPreviewArea(HWND dialog);
-// The main window's WM_SIZING, WM_GETMINMAXINFO and WM_SIZE after the first layout.
+// The main window's WM_SIZING and WM_SIZE after the first layout.
 BOOL LimitMainDialogSizing(int edge, RECT* dragged);
-void KeepPagesInside(HWND dialog, MINMAXINFO* info);
 void ResizeMainDialog(HWND dialog);
 // The window is going away: no sizing rules until the next layout.
 void ForgetPreviewLayout();

@@ -2,6 +2,7 @@
 
 #include "state/data_source_state.h"
 #include "state/module_state.h"
+#include "ui/shell/main_dialog_support.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
 }  // namespace
 
-// Windows that later parts add (guided palette, densitometer) are 0 until
-// they exist; so is every window while it is closed.
+// Windows that later parts add (the guided palette) are 0 until they exist;
+// so is every window while it is closed.
 int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
   for (HWND& w : list) w = nullptr;
   list[kToolMainDialog] = static_cast<HWND>(gMainDialog);
@@ -22,6 +23,11 @@ int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
   list[kToolFixedPipette] = static_cast<HWND>(gFixedPipetteWindow);
   list[kToolNegativeTool] = static_cast<HWND>(gNegativeToolWindow);
   list[kToolPalette] = static_cast<HWND>(gPaletteWindow);
+  // The densitometer's own window, while its panel floats outside the palette.
+  if (HWND panel = static_cast<HWND>(gDensitometerPanel)) {
+    HWND parent = GetParent(panel);
+    if (parent != list[kToolPalette]) list[kToolDensitometer] = parent;
+  }
   // Without the guided palette's object its slot is left out of the list.
   return ToolWindowCount(false);
 }
