@@ -74,12 +74,17 @@ def active(glyph):
 
 
 def unavailable(glyph):
-    """The glyph etched: grey, with a white copy one pixel down and right."""
+    """The glyph etched: its dark strokes grey over a white copy one pixel down
+    and right, its fills pale."""
     etched = Glyph(glyph.size)
-    for (x, y) in glyph.pixels:
+    dark = [p for p, c in glyph.pixels.items() if sum(c) < 3 * 96]
+    for (x, y) in dark:
         etched.dot(x + 1, y + 1, WHITE)
-    for (x, y) in glyph.pixels:
-        etched.dot(x, y, GREY)
+    for p, c in glyph.pixels.items():
+        if sum(c) >= 3 * 96:
+            etched.dot(*p, (216, 216, 216))
+    for p in dark:
+        etched.dot(*p, GREY)
     return etched
 
 
