@@ -69,6 +69,9 @@ TEST(ToolButtonImages, ActiveCorrectionsPressedToolsAndTheUnavailableOnesNeverPu
     EXPECT_EQ(pressed.imageId, c.pressed) << c.id;
     EXPECT_TRUE(pressed.pushed) << c.id;
   }
+  FrameRecord lineArt = FrameOf(kLineArt);
+  lineArt.gradationToolActive = 1;
+  EXPECT_EQ(ToolButtonLookFor(1063, false, InputsFor(lineArt)).imageId, 249);
   const FrameRecord zir = FrameOf(kZir16);
   for (int id : {1058, 1061, 1062, 1063, 1064, 1065, 1066})
     EXPECT_FALSE(ToolButtonLookFor(id, true, InputsFor(zir)).pushed) << id;
