@@ -48,6 +48,7 @@
 #include "ui/win32/palette_button_faces_win32.h"
 #include "ui/win32/palette_pages_win32.h"
 #include "ui/win32/resolution_keys_win32.h"
+#include "ui/win32/tool_bitmaps_win32.h"
 
 namespace {
 
@@ -270,10 +271,7 @@ void CollapseCommand(HWND palette) {
   const LONG newClientBottom = buttons.bottom + shift + gCollapse.bottomMargin;
   SetWindowPos(palette, nullptr, 0, 0, window.right - window.left,
                (window.bottom - window.top) + (newClientBottom - client.bottom), SWP_NOMOVE | SWP_NOZORDER);
-  HANDLE arrow = LoadImageA(Module(), MAKEINTRESOURCEA(collapse ? 436 : 437), IMAGE_BITMAP, 0, 0, 0);
-  if (HANDLE old = reinterpret_cast<HANDLE>(SendDlgItemMessageA(palette, kPaletteCollapse, STM_SETIMAGE, IMAGE_BITMAP,
-                                                                 reinterpret_cast<LPARAM>(arrow))))
-    DeleteObject(old);
+  SetCollapseArrow(palette, kPaletteCollapse, collapse ? 0 : 1);
   InvalidateRect(palette, nullptr, TRUE);
 }
 
@@ -464,6 +462,8 @@ void PaletteInitDialog(HWND palette) {
   CreatePalettePages(palette);
   SetMainCaption();
   SetCancelButtonText(palette, false);
+  SetPaletteLogo(palette);
+  SetCollapseArrow(palette, kPaletteCollapse, 1);
   RefreshPaletteToolButtons();
   ShowWindow(palette, SW_SHOW);
   UpdateScanButtons(palette, true);
@@ -488,9 +488,8 @@ void PaletteDestroy(HWND palette) {
   // No button or static frees the image it shows, not even one its template
   // loaded; a host may load and unload the source many times.
   FreeScanButtonBitmap();
-  for (int id : {kPaletteLogo, int{kPaletteCollapse}})
-    if (HANDLE image = reinterpret_cast<HANDLE>(SendDlgItemMessageA(palette, id, STM_SETIMAGE, IMAGE_BITMAP, 0)))
-      DeleteObject(image);
+  const int images[] = {kPaletteLogo, kPaletteCollapse};
+  DropStaticImages(palette, images, 2);
   if (gPaletteHook) UnhookWindowsHookEx(gPaletteHook);
   gPaletteHook = nullptr;
   gActivePaletteTool = kToolNone;
@@ -600,10 +599,6 @@ void ShowPaletteContextMenu(HWND window) {
     SetPopupMenuActive(false);
   }
   DestroyMenu(menu);
-}
-
-void SetToolButtonState(HWND palette, int id, bool pressed) {
-  if (palette) SendDlgItemMessageA(palette, id, BM_SETSTATE, pressed, 0);
 }
 
 void RefreshPaletteToolButtons() {

@@ -21,7 +21,8 @@ INT_PTR CALLBACK PaletteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 // The menu of image sources (and, on the Scan button, output colour modes) at the cursor.
 void ShowPaletteContextMenu(HWND window);
 
-// The tool buttons shown pressed or released.
+// A tool button shown pressed or released, with the image of its state for
+// the current frame (tool_bitmaps_win32.cpp).
 void SetToolButtonState(HWND palette, int id, bool pressed);
 // 1058 and 1061-1066 released, 1060 pressed exactly while zoomed.
 void RefreshPaletteToolButtons();

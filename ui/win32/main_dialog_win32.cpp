@@ -40,6 +40,8 @@
 #include "ui/win32/brightness_extremes_win32.h"
 #include "ui/win32/image_session_win32.h"
 #include "ui/win32/main_caption_win32.h"
+#include "ui/win32/tool_bitmaps_win32.h"
+#include "ui/win32/tool_strip_images_win32.h"
 #include "ui/win32/tool_strip_win32.h"
 #include "ui/ui_state_records.h"
 #include "ui/shell/win32/dialog_placement.h"
@@ -188,6 +190,8 @@ void RunPrescanRoad(HWND dialog) {
     RunMainPrescan(dialog);
     PaintPreviewNow(dialog);
   }
+  UpdateToolStripImages(dialog);
+  RefreshPaletteToolButtons();
 }
 
 void RunScanRoad() {
@@ -247,6 +251,7 @@ void RotateCommand(HWND dialog) {
   ShowOriginalSize();
   ShowOutputSize();
   ShowScaleFields();
+  UpdateOrientationButtons(dialog);
   RedrawPreviewAfterRotation(dialog);
 }
 
@@ -399,6 +404,7 @@ void EndFrameDrops(HWND dialog) {
 }
 
 void MainDialogInit(HWND dialog) {
+  LoadToolBitmaps();
   LoadButtonBitmaps();
   LoadDialogPositions();
   RestoreDialogPosition(dialog, kMainDialogSlot);
@@ -421,6 +427,8 @@ void MainDialogInit(HWND dialog) {
   gPreviewClassCursor = reinterpret_cast<HCURSOR>(SetClassLongPtrA(control, GCLP_HCURSOR, 0));
   gPreviewControlProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviewControlProc)));
+  UpdateToolStripImages(dialog);
+  UpdateOrientationButtons(dialog);
   PaintPreviewNow(dialog);
 }
 
@@ -435,6 +443,8 @@ void MainDialogDestroy(HWND dialog) {
   FreeMaskBrushes();
   ForgetPreviewLayout();
   FreeButtonBitmaps();
+  ReleaseToolStripImages(dialog);
+  FreeToolBitmaps();
   gMainDialog = nullptr;
 }
 

@@ -13,9 +13,11 @@
 #include "session/device_layer.h"
 #include "session/device_state.h"
 #include "state/data_source_state.h"
+#include "frames/orientation/preview_orientation.h"
 #include "ui/preview_cursor.h"
 #include "ui/win32/floating_palette_win32.h"
 #include "ui/win32/task_route_palette_win32.h"
+#include "ui/win32/tool_bitmaps_win32.h"
 #include "ui/win32/tool_strip_images_win32.h"
 
 uint8_t gCalibrationFlag = 0;
@@ -30,6 +32,7 @@ enum ToolStripCommandId : int {
   kEject = 1199,
   kInfo = 1200,
   kHelp = 1201,
+  kMirror = 1207,
   kDeviceButtonFirst = 1202,
   kPressedFirst = 1203,
   kPressedLast = 1205,
@@ -42,6 +45,7 @@ enum ToolStripCommandId : int {
 };
 
 constexpr int kVirtualKeyShift = 0x10;
+constexpr int kPreviewControl = 1047;
 constexpr uint32_t kHelpDocumentString = 520;
 constexpr uint32_t kErrorCaption = 100;
 constexpr uint32_t kIt8OnlyPositiveAlert = 159;
@@ -96,6 +100,24 @@ void It8Calibration(HWND dialog) {
 
 }  // namespace
 
+void ToggleMirrorFromButton(HWND dialog) {
+  RECT button;
+  if (!GetWindowRect(GetDlgItem(dialog, kMirror), &button)) return;
+  // The square button is split at half its width, measured from its top.
+  const WinPoint at = CursorScreenPosition();
+  if (at.y - button.top < (button.right - button.left) / 2)
+    ToggleMirrorH();
+  else
+    ToggleMirrorV();
+  if (FrameRecord* frame = gCurrentFrame) {
+    frame->mirrorH = PreviewMirrorH();
+    frame->mirrorV = PreviewMirrorV();
+    frame->quarterTurns = static_cast<uint16_t>(PreviewQuarterTurns());
+  }
+  UpdateOrientationButtons(dialog);
+  InvalidateRect(GetDlgItem(dialog, kPreviewControl), nullptr, TRUE);
+}
+
 void SetupZoomSpin(HWND dialog) {
   if (gHolderIndex > kHolderIndexMaximum) gHolderIndex = kHolderIndexMaximum;
   HWND spin = GetDlgItem(dialog, kHolderSpin);
@@ -137,6 +159,9 @@ BOOL ToolStripCommand(HWND dialog, int command) {
     case kPressedLast:
       PressDeviceButton(dialog, command);
       return TRUE;
+    case kMirror:
+      ToggleMirrorFromButton(dialog);
+      return FALSE;
     case kHolderSpin: {
       SaveParamSnapshot();
       const LRESULT position = SendDlgItemMessageA(dialog, kHolderSpin, UDM_GETPOS, 0, 0);

@@ -11,6 +11,9 @@ extern uint8_t gCalibrationFlag;
 // The picture's index on the holder, which spin 1211 selects.
 extern int16_t gHolderIndex;
 
+// Button 1207: a click in its upper half mirrors the preview left to right,
+// in its lower half top to bottom; the frame keeps the orientation.
+void ToggleMirrorFromButton(HWND dialog);
 // The spin 1211: its position the index, limited to the device's highest
 // index, and its range 1 to that index.
 void SetupZoomSpin(HWND dialog);

@@ -1,0 +1,383 @@
+#!/usr/bin/env python3
+"""Draws the images of the palette's tool buttons, the main window's tool strip,
+the orientation buttons and the frame page (our own simple artwork) into tools/.
+
+usage: make_tool_images.py   (rewrites tools/*.bmp; the files are kept in the tree)
+
+Tool buttons are 22 x 22, everything else 16 x 16, on the button face. A tool's
+"active" image (its correction is in the frame) adds a green corner; its
+"unavailable" image is the glyph etched in grey; a switch that is on shows its
+glyph on a light blue ground. 101 is the palette's logo, 240 x 64.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import bitmap_file  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FACE, BLACK, WHITE, GREY = (192, 192, 192), (0, 0, 0), (255, 255, 255), (128, 128, 128)
+ON = (176, 212, 255)
+ACTIVE = (0, 176, 0)
+
+
+class Glyph:
+    """Coloured pixels over the face; later strokes cover earlier ones."""
+
+    def __init__(self, size):
+        self.size = size
+        self.pixels = {}
+        self.ground = FACE
+
+    def dot(self, x, y, colour=BLACK):
+        if 0 <= x < self.size and 0 <= y < self.size:
+            self.pixels[(x, y)] = colour
+
+    def line(self, x0, y0, x1, y1, colour=BLACK):
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(steps + 1):
+            self.dot(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), colour)
+
+    def box(self, x0, y0, x1, y1, colour=BLACK, fill=None):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                edge = x in (x0, x1) or y in (y0, y1)
+                if edge or fill:
+                    self.dot(x, y, colour if edge else (fill(x, y) if callable(fill) else fill))
+
+    def ring(self, cx, cy, r, colour=BLACK, width=0.6, fill=None):
+        for y in range(self.size):
+            for x in range(self.size):
+                d = math.hypot(x - cx, y - cy)
+                if abs(d - r) < width:
+                    self.dot(x, y, colour)
+                elif fill and d < r:
+                    self.dot(x, y, fill)
+
+    def pixel(self, x, y):
+        return self.pixels.get((x, y), self.ground)
+
+
+def write(name, glyph):
+    bitmap_file.write_bmp(os.path.join(HERE, "tools", f"{name}.bmp"), glyph.size, glyph.size, glyph.pixel)
+
+
+def active(glyph):
+    """The tool's correction is in the frame: a green corner."""
+    n = glyph.size
+    for y in range(n - 6, n - 1):
+        for x in range(n - 6, n - 1):
+            if x + y >= 2 * n - 8:
+                glyph.dot(x, y, ACTIVE)
+    return glyph
+
+
+def unavailable(glyph):
+    """The glyph etched: its dark strokes grey over a white copy one pixel down
+    and right, its fills pale."""
+    etched = Glyph(glyph.size)
+    dark = [p for p, c in glyph.pixels.items() if sum(c) < 3 * 96]
+    for (x, y) in dark:
+        etched.dot(x + 1, y + 1, WHITE)
+    for p, c in glyph.pixels.items():
+        if sum(c) >= 3 * 96:
+            etched.dot(*p, (216, 216, 216))
+    for p in dark:
+        etched.dot(*p, GREY)
+    return etched
+
+
+def switched_on(glyph):
+    glyph.ground = ON
+    return glyph
+
+
+# The palette's tools, 22 x 22.
+
+def expert():
+    g = Glyph(22)
+    for i, (y, knob) in enumerate(((5, 12), (10, 6), (15, 15))):
+        g.line(3, y, 18, y)
+        g.box(knob - 1, y - 2, knob + 1, y + 2, BLACK, (0, 0, 200))
+    return g
+
+
+def magnifier(inner=None):
+    g = Glyph(22)
+    g.ring(9, 9, 6, BLACK, 0.9, fill=(230, 240, 255) if inner else WHITE)
+    for k in range(3):
+        g.line(13 + k, 14, 19 + k, 20)
+    if inner == "plus":
+        g.line(6, 9, 12, 9)
+        g.line(9, 6, 9, 12)
+    elif inner == "minus":
+        g.line(6, 9, 12, 9)
+    elif inner == "box":
+        g.box(7, 7, 11, 11)
+    return g
+
+
+def global_colour():
+    g = Glyph(22)
+    hues = [(230, 0, 0), (240, 200, 0), (0, 190, 0), (0, 170, 230), (0, 0, 230), (210, 0, 180)]
+    g.box(3, 3, 18, 18, BLACK, lambda x, y: hues[(x - 4) * 6 // 14])
+    return g
+
+
+def selective_colour():
+    g = Glyph(22)
+    colours = [(230, 0, 0), (0, 190, 0), (0, 0, 230), (0, 170, 230), (210, 0, 180), (240, 220, 0)]
+    for i, c in enumerate(colours):
+        x, y = 3 + (i % 3) * 6, 5 + (i // 3) * 6
+        g.box(x, y, x + 4, y + 4, BLACK, c)
+    return g
+
+
+def gradation():
+    g = Glyph(22)
+    g.box(3, 3, 18, 18, BLACK, WHITE)
+    points = [(4 + i, round(17 - 13 * (0.5 - 0.5 * math.cos(math.pi * i / 13)))) for i in range(14)]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        g.line(x0, y0, x1, y1, (200, 0, 0))
+    return g
+
+
+def histogram():
+    g = Glyph(22)
+    heights = [3, 6, 10, 13, 11, 7, 9, 12, 8, 4, 2, 5]
+    for i, h in enumerate(heights):
+        g.line(5 + i, 18, 5 + i, 18 - h)
+    g.line(3, 19, 18, 19)
+    return g
+
+
+def wand(star=BLACK, frame=None, ground=None):
+    g = Glyph(22)
+    if ground:
+        g.ground = ground
+    if frame:
+        g.box(1, 1, 20, 20, frame)
+        g.box(2, 2, 19, 19, frame)
+    for k in range(2):
+        g.line(4 + k, 18, 14 + k, 8)
+    for dx, dy in ((0, -4), (0, 4), (-4, 0), (4, 0), (-3, -3), (3, 3), (-3, 3), (3, -3)):
+        g.line(15, 6, 15 + dx, 6 + dy, star)
+    return g
+
+
+def pipette():
+    g = Glyph(22)
+    for k in range(3):
+        g.line(4 + k, 17, 12 + k, 9)
+    g.ring(15, 6, 3, BLACK, 0.8, fill=(60, 60, 60))
+    g.line(3, 18, 4, 19, (0, 0, 200))
+    return g
+
+
+def palette_tools():
+    write(225, expert())
+    write(1025, unavailable(expert()))
+    write(238, magnifier())
+    write(1015, magnifier("box"))
+    write(1091, magnifier("plus"))
+    write(1092, magnifier("minus"))
+    for normal, busy, off, draw in ((239, 248, 1026, global_colour), (240, 251, 1027, selective_colour),
+                                    (241, 249, 1028, gradation), (242, 250, 1029, histogram)):
+        write(normal, draw())
+        write(busy, active(draw()))
+        write(off, unavailable(draw()))
+    write(243, wand())
+    write(7003, wand(star=(220, 160, 0)))
+    write(420, wand(frame=(0, 0, 200)))
+    write(7004, wand(star=(220, 160, 0), frame=(0, 0, 200)))
+    write(339, wand(ground=(160, 160, 160)))
+    write(1030, unavailable(wand()))
+    write(244, pipette())
+    write(1031, unavailable(pipette()))
+
+
+# The orientation buttons, 16 x 16.
+
+LETTER_F = ["#####", "#....", "#....", "####.", "#....", "#....", "#...."]
+
+
+def turned_letter(turns):
+    g = Glyph(16)
+    for row, text in enumerate(LETTER_F):
+        for col, c in enumerate(text):
+            if c != "#":
+                continue
+            x, y = col * 2 - 4, row * 2 - 7  # centred, doubled
+            for _ in range(turns):
+                x, y = -y - 1, x  # a quarter turn clockwise
+            for dx in (0, 1):
+                for dy in (0, 1):
+                    g.dot(8 + x + dx, 8 + y + dy)
+    return g
+
+
+def mirror(vertical, on):
+    g = Glyph(16)
+    for i in range(6):
+        for j in range(-i // 2, i // 2 + 1):
+            near, far = (1 + i, 8 + j), (14 - i, 8 + j)
+            if vertical:
+                near, far = near[::-1], far[::-1]
+            g.dot(*near)
+            g.dot(*far, BLACK if on else GREY)
+    if vertical:
+        g.line(1, 8, 14, 8, (0, 0, 200))
+    else:
+        g.line(8, 1, 8, 14, (0, 0, 200))
+    return switched_on(g) if on else g
+
+
+def overlay(on):
+    g = Glyph(16)
+    g.box(2, 2, 13, 13)
+    g.box(5, 5, 10, 10, (200, 0, 0))
+    return switched_on(g) if on else g
+
+
+def orientation():
+    for turns in range(4):
+        write(307 + turns, turned_letter(turns))
+    write(311, mirror(False, False))
+    write(312, mirror(False, True))
+    write(313, mirror(True, False))
+    write(314, mirror(True, True))
+    write(315, overlay(False))
+    write(316, overlay(True))
+
+
+# The main window's tool strip, 16 x 16.
+
+def target(on):
+    g = Glyph(16)
+    g.ring(7.5, 7.5, 5.5)
+    g.line(7, 1, 7, 14)
+    g.line(1, 7, 14, 7)
+    return switched_on(g) if on else g
+
+
+def lamp(on):
+    g = Glyph(16)
+    g.ring(7.5, 6.5, 4, BLACK, 0.7, fill=(255, 230, 60) if on else WHITE)
+    g.box(6, 11, 9, 14)
+    return switched_on(g) if on else g
+
+
+def focus(mode):
+    g = Glyph(16)
+    g.ring(7.5, 7.5, 6)
+    if mode == 0:
+        g.line(3, 12, 12, 3, (200, 0, 0))
+    elif mode == 1:
+        g.box(6, 6, 9, 9, BLACK, BLACK)
+    elif mode == 2:
+        g.line(7, 3, 7, 12)
+        g.line(3, 7, 12, 7)
+    else:
+        g.line(4, 7, 11, 7)
+        g.line(4, 8, 11, 8)
+    return g
+
+
+def stairs():
+    g = Glyph(16)
+    for step in range(4):
+        g.box(2 + step * 3, 13 - step * 3, 4 + step * 3, 13, BLACK, (60 * step, 60 * step, 60 * step))
+    return g
+
+
+def it8(on):
+    g = Glyph(16)
+    colours = [(230, 0, 0), (0, 190, 0), (0, 0, 230), (240, 220, 0), (0, 170, 230), (210, 0, 180)]
+    for i, c in enumerate(colours):
+        x, y = 1 + (i % 3) * 5, 3 + (i // 3) * 5
+        grey = sum(c) // 3
+        g.box(x, y, x + 4, y + 4, BLACK, c if on else (grey, grey, grey))
+    return switched_on(g) if on else g
+
+
+def dust(on):
+    g = Glyph(16)
+    for x, y in ((3, 4), (9, 3), (12, 9), (5, 11), (8, 7), (2, 13)):
+        g.box(x, y, x + 1, y + 1)
+    if on:
+        g.line(1, 14, 14, 1, (0, 0, 200))
+    return switched_on(g) if on else g
+
+
+def sheets(count):
+    g = Glyph(16)
+    for i in range(count):
+        x, y = 1 + i * 2, 1 + i * 2
+        g.box(x, y, x + 5, y + 5, BLACK, WHITE)
+    return g
+
+
+def focus_label():
+    g = Glyph(16)
+    g.box(0, 2, 15, 13, GREY, WHITE)
+    return g
+
+
+def tool_strip():
+    write(256, target(True))
+    write(260, target(False))
+    write(255, lamp(True))
+    write(261, lamp(False))
+    for mode, name in enumerate((253, 257, 258, 1017)):
+        write(name, focus(mode))
+    write(1095, stairs())
+    write(1024, it8(True))
+    write(1023, it8(False))
+    write(1084, dust(True))
+    write(1085, dust(False))
+    write(340, focus_label())
+    for count, name in enumerate((1102, 1101, 1100, 1099, 1098, 338), start=1):
+        write(name, sheets(count))
+
+
+# The frame page's and the main window's other images: a frame outline,
+# each in its own colour with its own corner marks.
+
+FRAME_IMAGES = [227, 245, 246, 247, 418, 419, 219, 7007, 7008, 252, 259, 226] + list(range(399, 414)) + [
+    1090, 1094, 1096, 1097]
+
+
+def frame_image(index):
+    g = Glyph(16)
+    hue = index * 2 * math.pi / len(FRAME_IMAGES)
+    colour = tuple(int(128 + 110 * math.cos(hue + k * 2 * math.pi / 3)) for k in range(3))
+    g.box(2, 3, 13, 12, BLACK, colour)
+    for mark in range(index % 4 + 1):
+        g.box(4 + mark * 2, 7, 4 + mark * 2, 8, WHITE)
+    return g
+
+
+def logo(x, y):
+    """A ring and a quill stroke on a band fading from green to the face."""
+    d = math.hypot(x - 44, y - 32)
+    if abs(d - 22) < 3.5:
+        return WHITE
+    if 0 <= (x - 30) - 1.6 * (50 - y) < 5 and 14 < y < 52:
+        return (250, 240, 200)
+    t = min(1.0, x / 240 * 1.3)
+    return tuple(int(a + (b - a) * t) for a, b in zip((0, 110, 80), FACE))
+
+
+def main():
+    os.makedirs(os.path.join(HERE, "tools"), exist_ok=True)
+    palette_tools()
+    orientation()
+    tool_strip()
+    for index, name in enumerate(FRAME_IMAGES):
+        write(name, frame_image(index))
+    bitmap_file.write_bmp(os.path.join(HERE, "tools", "101.bmp"), 240, 64, logo)
+
+
+if __name__ == "__main__":
+    main()
