@@ -185,7 +185,8 @@ void InitDialog(HWND dialog) {
   gExpert.report = LoadBitmapResource(kReportImage);
   SendDlgItemMessageA(dialog, kReportButton, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gExpert.report));
   FillExpertValues(dialog, true);
-  FocusAndSelect(dialog, kFirstEdit, 0, -1);
+  // Mode 2 has hidden the grid's first field: typing must not go into a field nobody sees.
+  FocusAndSelect(dialog, gExpert.mode == 2 ? ExpertControlId(kExpertSourceRow, 0) : kFirstEdit, 0, -1);
   SaveParamSnapshot();
   SetTimer(dialog, kExpertCorrectionTimer, kExpertCorrectionTimerMs, nullptr);
 }

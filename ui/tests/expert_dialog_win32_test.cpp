@@ -420,7 +420,7 @@ TEST_F(ExpertDialogOnMainWindow, ADoublePressOfThePipetteButtonShowsOnlyTheMidPi
   if (!PaletteButtonReachable(kPipetteButton)) GTEST_SKIP() << "another window covers the palette";
   std::atomic<bool> done{false};
   bool opened = false, gridHidden = false, graphHidden = false, pipetteShown = false, buttonsShown = false;
-  int height = 0;
+  int height = 0, focused = 0;
   std::string header;
   int32_t target = -1;
   std::thread person([&] {
@@ -440,6 +440,9 @@ TEST_F(ExpertDialogOnMainWindow, ADoublePressOfThePipetteButtonShowsOnlyTheMidPi
       buttonsShown = IsWindowVisible(GetDlgItem(d, kDisplaySwitch)) && IsWindowVisible(GetDlgItem(d, kOk));
       header = Text(d, ExpertHeaderId(3));
       height = ClientHeight(d);
+      GUITHREADINFO thread = {};
+      thread.cbSize = sizeof thread;
+      if (GetGUIThreadInfo(GetWindowThreadProcessId(d, nullptr), &thread)) focused = GetDlgCtrlID(thread.hwndFocus);
       Type(d, 1109, "100");
       target = gCurrentFrame->tone[0].fixedPointValues[0].target;
       Press(d, kOk);
@@ -454,6 +457,7 @@ TEST_F(ExpertDialogOnMainWindow, ADoublePressOfThePipetteButtonShowsOnlyTheMidPi
   EXPECT_TRUE(buttonsShown);
   EXPECT_EQ(header, "Gr:");
   EXPECT_LT(height, 150);
+  EXPECT_EQ(focused, 1102);   // the first field shown, not the hidden grid's
   // The master's target is the input whose curve output is 100 (an untouched curve: 100 itself).
   EXPECT_NEAR(target, 100, 1);
   EXPECT_EQ(gCurrentFrame->tone[0].fixedPointValues[0].target, target);
