@@ -116,7 +116,10 @@ void MakeRamp(HWND dialog) {
 
 void SetToggleImage(HWND dialog) {
   HBITMAP image = gExpert.graphVisible ? gExpert.graphShown : gExpert.graphHidden;
-  SendDlgItemMessageA(dialog, kGraphToggle, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image));
+  HANDLE old = reinterpret_cast<HANDLE>(
+      SendDlgItemMessageA(dialog, kGraphToggle, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image)));
+  // The image the template gave the control is the dialog's to free.
+  if (old && old != gExpert.graphShown && old != gExpert.graphHidden) DeleteObject(old);
 }
 
 // The controls after the ramp bar move up by the graph's height when it hides, down when it shows.
