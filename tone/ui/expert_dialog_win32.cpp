@@ -184,7 +184,8 @@ void InitDialog(HWND dialog) {
   gExpert.graphVisible = GetSystemMetrics(SM_CYSCREEN) >= kMinScreenHeightForGraph;
   gExpert.graphDistance = ItemWindowRectOrEmpty(dialog, kGraph).bottom - ItemWindowRectOrEmpty(dialog, kGraphToggle).bottom;
   SetToggleImage(dialog);
-  if (!gExpert.graphVisible) LayOutGraph(dialog);
+  // Mode 2 has taken the graph away already; collapsing it again would pull the rows over the headers.
+  if (!gExpert.graphVisible && gExpert.mode == 1) LayOutGraph(dialog);
   gExpert.report = LoadBitmapResource(kReportImage);
   SendDlgItemMessageA(dialog, kReportButton, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gExpert.report));
   FillExpertValues(dialog, true);
