@@ -8,7 +8,8 @@ usage: make_buttons.py   (rewrites buttons/*.bmp; the files are kept in the tree
 stripes), 206 the master channel (grey square), 204 / 208 / 210 red, green,
 blue and 212 / 214 / 216 cyan, magenta, yellow channel squares; 7037 grey,
 7038 / 7041 three dots in RGB / CMY, 7039 / 7042 three bars in RGB / CMY for
-the colour-model button; 196 a warning triangle (out of gamut), 197 a tick.
+the colour-model button; 196 a warning triangle (out of gamut), 197 a tick;
+7040 a written sheet (the expert dialog's statistics report).
 """
 import os
 import sys
@@ -80,6 +81,15 @@ def tick(x, y):
     return GREEN if on else FACE
 
 
+def report_sheet(x, y):
+    """A white sheet with a black edge and four lines of text."""
+    if 3 <= x <= 12 and 1 <= y <= 14:
+        if x in (3, 12) or y in (1, 14):
+            return BLACK
+        return GREY if y in (4, 6, 8, 10) and 5 <= x <= 10 else WHITE
+    return FACE
+
+
 def main():
     os.makedirs(os.path.join(HERE, "buttons"), exist_ok=True)
     write_bmp("202.bmp", stripes((RED, GREEN, BLUE)))
@@ -95,6 +105,7 @@ def main():
     write_bmp("7042.bmp", bars((CYAN, MAGENTA, YELLOW)))
     write_bmp("196.bmp", warning)
     write_bmp("197.bmp", tick)
+    write_bmp("7040.bmp", report_sheet)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,12 @@
 #include "ui/palette_tools.h"
 
+#include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
+#include "tone/ui/expert_dialog_win32.h"
 
 namespace {
 
-// Not built yet: the expert dialog; the palette's command ends at once.
-void OpenExpertDialog(int) {}
+void OpenExpertDialog(int mode) { RunExpertDialog(static_cast<HWND>(gPaletteWindow), mode); }
 // Not built yet: the global colour correction dialog.
 void OpenGlobalColourDialog() {}
 // Not built yet: the selective colour correction dialog.

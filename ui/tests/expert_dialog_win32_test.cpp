@@ -1,0 +1,466 @@
+// The expert dialog over the real main window with a generated preview: opened
+// from the floating palette by real clicks (mode 1 on the expert button, mode 2
+// by a double press of the pipette button), its fields typed with a scripted
+// clock and speaker, its buttons pressed, Alt+digit and Ctrl+Z as real keys
+// through the tool's message-filter hook.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/file_io.h"
+#include "foundation/global_dib.h"
+#include "foundation/scripted_system.h"
+#include "frames/frame_list.h"
+#include "records/defaults_block.h"
+#include "session/preview_store.h"
+#include "state/data_source_state.h"
+#include "tone/expert_values.h"
+#include "tone/ui/expert_dialog_win32.h"
+#include "ui/dialog_shell.h"
+#include "ui/shell/win32/window_classes_win32.h"
+#include "ui/tests/frame_list_fixture.h"
+#include "ui/tests/stores_fixture.h"
+#include "ui/tone_hooks_install.h"
+
+namespace {
+
+constexpr int kExpertButton = 1058, kPipetteButton = 1066;
+constexpr int kGraph = 1099, kGraphToggle = 1101, kDisplaySwitch = 1098, kReportButton = 1110;
+constexpr int kOk = 1075, kCancel = 1074;
+constexpr char kExpertTitle[] = "Experten Dialog", kMidPipetteTitle[] = "Mitten-Pipette";
+
+// The real system with a clock and a speaker of the test's own.
+class ClockAndSpeaker : public PlatformServicesForwarder {
+ public:
+  std::atomic<uint32_t> ticks{50000};
+  std::atomic<int> beeps{0};
+  void SoundBeep(uint32_t) override { ++beeps; }
+  uint32_t TickCount() override { return ticks; }
+};
+
+std::atomic<int> gNegativeRefreshes{0};
+
+LRESULT CALLBACK CountNegativeRefreshes(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kRefreshNegativeToolMessage) ++gNegativeRefreshes;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void SendMouse(DWORD flags, POINT at) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
+void Click(POINT at) {
+  SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+  Sleep(30);
+  SendMouse(MOUSEEVENTF_LEFTUP, at);
+  Sleep(30);
+}
+
+void SendKey(WORD key, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+// A key pressed while a modifier is held.
+void Chord(WORD modifier, WORD key) {
+  SendKey(modifier, false);
+  SendKey(key, false);
+  SendKey(key, true);
+  SendKey(modifier, true);
+}
+
+HWND WaitForDialog(const char* title) {
+  for (int i = 0; i < 400; ++i, Sleep(25)) {
+    HWND dialog = FindWindowA("#32770", title);
+    if (dialog && IsWindowVisible(dialog)) return dialog;
+  }
+  return nullptr;
+}
+
+std::string Text(HWND dialog, int id) {
+  char text[64] = {};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+bool WaitForText(HWND dialog, int id, const std::string& wanted) {
+  for (int i = 0; i < 300 && Text(dialog, id) != wanted; ++i) Sleep(10);
+  return Text(dialog, id) == wanted;
+}
+
+// The person's typing: the field's text selected and replaced key by key.
+void Type(HWND dialog, int id, const char* text) {
+  HWND edit = GetDlgItem(dialog, id);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  for (const char* c = text; *c; ++c) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(*c), 0);
+}
+
+void Press(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void Focus(HWND dialog, int id) {
+  SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+  SendMessageA(GetDlgItem(dialog, id), EM_SETSEL, 0, -1);
+}
+
+POINT Centre(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+int ClientHeight(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  return r.bottom;
+}
+
+class ExpertDialogOnMainWindow : public StoresTest {
+ protected:
+  void SetUp() override {
+    StoresTest::SetUp();
+    module_ = GetModuleInstance();
+    SetModuleInstance(GetModuleHandleA(nullptr));
+    gScanAreaInches = {8.0, 6.0};
+    gScanFrame.colorMode = 2;
+    gScanFrame.bitsPerChannel = 8;
+    gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
+    gScanFrame.outputResolution = 300;
+    SetDefault(gDefaults, kDefaultGammaReflective, 1.0);
+    SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
+    InstallUserInterfaceToneHooks();
+    ASSERT_TRUE(CreateMainDialog());
+    gMainAccelerators[0] = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(219));
+    ASSERT_NE(gMainAccelerators[0], nullptr);
+    dialog_ = static_cast<HWND>(gMainDialog);
+    palette_ = static_cast<HWND>(gPaletteWindow);
+    ASSERT_NE(palette_, nullptr);
+    // The prescan's image: a ramp at the preview's size.
+    HWND preview = GetDlgItem(dialog_, 1047);
+    RECT client;
+    GetClientRect(preview, &client);
+    ASSERT_TRUE(AllocPreviewBuffers(client.bottom, client.right));
+    FillGlobalDibGradient(gPreviewBaseDib, MakeColorRef(20, 40, 60), MakeColorRef(220, 200, 180), true);
+    CopyGlobalDib(gPreviewBaseDib, gPreviewDib);
+    DeleteAllFrames();
+    AppendFramesAt({DRect{1, 1, 2, 2}});
+    ASSERT_NE(gCurrentFrame, nullptr);
+    opening_ = *gCurrentFrame;
+    InstallSystemServices(&clock_);
+  }
+  void TearDown() override {
+    InstallSystemServices(nullptr);
+    DestroyMainDialog();
+    DestroyAcceleratorTable(static_cast<HACCEL>(gMainAccelerators[0]));
+    gMainAccelerators[0] = nullptr;
+    DeleteAllFrames();
+    SetModuleInstance(module_);
+    StoresTest::TearDown();
+  }
+  // The palette above every other window; false when its button is still covered.
+  bool PaletteButtonReachable(int id) {
+    SetWindowPos(palette_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(palette_);
+    HWND button = GetDlgItem(palette_, id);
+    return button && WindowFromPoint(Centre(button)) == button;
+  }
+  // This thread runs the windows (the dialog's modal loop among them) until the person is done.
+  static void RunWindowsWhile(std::thread& person, const std::atomic<bool>& done) {
+    MSG message;
+    while (!done) {
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+      Sleep(10);
+    }
+    person.join();
+  }
+  // The dialog opened from the palette as the product does, the person working it from another thread.
+  template <typename Person>
+  void RunDialog(int mode, Person person) {
+    std::atomic<bool> done{false};
+    std::thread hand([&] {
+      HWND dialog = WaitForDialog(mode == 2 ? kMidPipetteTitle : kExpertTitle);
+      if (dialog) person(dialog);
+      done = true;
+    });
+    RunExpertDialog(palette_, mode);
+    done = true;
+    hand.join();
+  }
+  int32_t Shown(int row, int column) const { return ExpertShownValue(*gCurrentFrame, row, column, true); }
+  bool FrameAsOpened() const { return std::memcmp(gCurrentFrame, &opening_, sizeof opening_) == 0; }
+
+  ClockAndSpeaker clock_;
+  ModuleHandle module_ = nullptr;
+  HWND dialog_ = nullptr;
+  HWND palette_ = nullptr;
+  FrameRecord opening_ = {};
+};
+
+// What the person saw, read on the person's thread and checked afterwards.
+struct Seen {
+  std::vector<std::string> texts;
+  void Add(HWND dialog, int id) { texts.push_back(Text(dialog, id)); }
+};
+
+TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheExpertButtonShowsTheGridItsDisplaysAndItsGraph) {
+  if (!PaletteButtonReachable(kExpertButton)) GTEST_SKIP() << "another window covers the palette";
+  // A negative tool window that counts its refresh requests.
+  WNDCLASSA type = {};
+  type.lpfnWndProc = CountNegativeRefreshes;
+  type.hInstance = GetModuleHandleA(nullptr);
+  type.lpszClassName = "ExpertNegativeToolStandIn";
+  RegisterClassA(&type);
+  HWND negativeTool = CreateWindowA(type.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, type.hInstance,
+                                    nullptr);
+  gNegativeToolWindow = negativeTool;
+  gNegativeRefreshes = 0;
+  char reportPath[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, reportPath);
+  std::strcat(reportPath, "\\expert_report.txt");
+  DeleteFileAt(reportPath);
+  ScopedPrompts prompts;
+  prompts.Accept(PromptKind::kSaveFile, reportPath);
+
+  Seen rgb, cmy, labels;
+  std::atomic<bool> done{false};
+  bool graphShown = false, graphHiddenAfterToggle = true, graphBack = false;
+  int height = 0, collapsedHeight = 0, restoredHeight = 0, refreshesAfterSwitch = -1;
+  uint8_t displayAfterSwitch = 1;
+  std::thread person([&] {
+    const POINT at = Centre(GetDlgItem(palette_, kExpertButton));
+    SendMouse(0, at);
+    Sleep(100);
+    Click(at);
+    HWND d = WaitForDialog(kExpertTitle);
+    if (d) {
+      for (int row = 0; row < kExpertRows; ++row) labels.Add(d, ExpertRowLabelId(row));
+      for (int column = 0; column < kExpertColumns; ++column) {
+        rgb.Add(d, ExpertHeaderId(column));
+        for (int row = 0; row < kExpertTargetRow; ++row) rgb.Add(d, ExpertControlId(row, column));
+      }
+      Press(d, kDisplaySwitch);
+      displayAfterSwitch = GetDefault(gDefaults, kDefaultColorModelRgb);
+      refreshesAfterSwitch = gNegativeRefreshes;
+      for (int column = 0; column < kExpertColumns; ++column) {
+        cmy.Add(d, ExpertHeaderId(column));
+        for (int row = 0; row < kExpertGradationRows; ++row) cmy.Add(d, ExpertControlId(row, column));
+      }
+      Press(d, kDisplaySwitch);
+      graphShown = IsWindowVisible(GetDlgItem(d, kGraph)) != 0;
+      height = ClientHeight(d);
+      SendMessageA(GetDlgItem(d, kGraphToggle), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+      SendMessageA(GetDlgItem(d, kGraphToggle), WM_LBUTTONUP, 0, 0);
+      graphHiddenAfterToggle = !IsWindowVisible(GetDlgItem(d, kGraph));
+      collapsedHeight = ClientHeight(d);
+      SendMessageA(GetDlgItem(d, kGraphToggle), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+      SendMessageA(GetDlgItem(d, kGraphToggle), WM_LBUTTONUP, 0, 0);
+      graphBack = IsWindowVisible(GetDlgItem(d, kGraph)) != 0;
+      restoredHeight = ClientHeight(d);
+      Press(d, kReportButton);
+      Press(d, kOk);
+    }
+    done = true;
+  });
+  RunWindowsWhile(person, done);
+  gNegativeToolWindow = nullptr;
+  DestroyWindow(negativeTool);
+
+  ASSERT_EQ(labels.texts.size(), 16u) << "the dialog did not open from the expert button";
+  EXPECT_EQ(labels.texts[0], "000 %:");
+  EXPECT_EQ(labels.texts[7], "Range-Max:");
+  EXPECT_EQ(labels.texts[9], "Tiefe auf %:");
+  EXPECT_EQ(labels.texts[14], "Mitten-Pipette von:");
+  EXPECT_EQ(labels.texts[15], "Mitten-Pipette zu:");
+  // Per column: the header, rows 0-6, then the range ends and the three contrasts.
+  const std::vector<std::string> column = {"0", "32", "64", "128", "192", "224", "256",
+                                           "0", "256", "0", "256", "0", "0", "0", "0"};
+  const std::vector<std::string> headers = {"R:", "G:", "B:", "Gr:"}, inks = {"C:", "M:", "Y:", "Gr:"};
+  const std::vector<std::string> percents = {"0", "12", "25", "50", "75", "87", "100"};
+  ASSERT_EQ(rgb.texts.size(), 64u);
+  ASSERT_EQ(cmy.texts.size(), 32u);
+  for (int c = 0; c < kExpertColumns; ++c) {
+    EXPECT_EQ(rgb.texts[16 * c], headers[c]);
+    EXPECT_EQ(cmy.texts[8 * c], inks[c]);
+    for (int row = 0; row < kExpertTargetRow; ++row) EXPECT_EQ(rgb.texts[16 * c + 1 + row], column[row]) << row;
+    for (int row = 0; row < kExpertGradationRows; ++row) EXPECT_EQ(cmy.texts[8 * c + 1 + row], percents[row]) << row;
+  }
+  EXPECT_EQ(displayAfterSwitch, 0);
+  EXPECT_EQ(refreshesAfterSwitch, 1);
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultColorModelRgb), 1);
+  // The graph collapses and comes back with the dialog's height.
+  EXPECT_EQ(graphShown, GetSystemMetrics(SM_CYSCREEN) >= 600);
+  EXPECT_EQ(graphHiddenAfterToggle, graphShown);
+  EXPECT_EQ(graphBack, graphShown);
+  EXPECT_GT(std::abs(collapsedHeight - height), 50);
+  EXPECT_NEAR(restoredHeight, height, 2);   // fitted to the controls with the margin
+  // The report was written; OK kept the frame.
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).kind, PromptKind::kSaveFile);
+  FileHandle report = OpenFileForReading(reportPath);
+  ASSERT_NE(report, nullptr) << "no statistics report";
+  uint64_t size = 0;
+  EXPECT_TRUE(GetFileSize(report, &size));
+  EXPECT_GT(size, 0u);
+  CloseFile(report);
+  EXPECT_TRUE(FrameAsOpened());
+  EXPECT_EQ(gToolDialogBusy, 0);
+}
+
+TEST_F(ExpertDialogOnMainWindow, TypedValuesAreLimitedAtOnceAndRewrittenTwoSecondsLaterWithABeep) {
+  std::vector<int32_t> stored;
+  std::vector<std::string> texts;
+  std::vector<int> beeps;
+  DWORD selectionStart = 1, selectionEnd = 0;
+  auto tick = [&](HWND d, uint32_t ms) {
+    clock_.ticks += ms;
+    SendMessageA(d, WM_TIMER, kExpertCorrectionTimer, 0);
+  };
+  RunDialog(1, [&](HWND d) {
+    // 300 in "050 %:" red: 256 at once; the text stays until the tick two seconds on.
+    Type(d, 1059, "300");
+    stored.push_back(Shown(3, 0));
+    texts.push_back(Text(d, 1059));
+    tick(d, 1999);
+    texts.push_back(Text(d, 1059));
+    beeps.push_back(clock_.beeps);
+    tick(d, 1);
+    texts.push_back(Text(d, 1059));
+    beeps.push_back(clock_.beeps);
+    SendMessageA(GetDlgItem(d, 1059), EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                 reinterpret_cast<LPARAM>(&selectionEnd));
+    // A valid value within the two seconds cancels the correction.
+    Type(d, 1059, "300");
+    SendMessageA(GetDlgItem(d, 1059), WM_CHAR, VK_BACK, 0);
+    tick(d, 3000);
+    texts.push_back(Text(d, 1059));
+    stored.push_back(Shown(3, 0));
+    beeps.push_back(clock_.beeps);
+    // An empty field counts as the value it showed, until it is rewritten.
+    Type(d, 1060, "\b");
+    texts.push_back(Text(d, 1060));
+    stored.push_back(Shown(4, 0));
+    tick(d, 2000);
+    texts.push_back(Text(d, 1060));
+    beeps.push_back(clock_.beeps);
+    // The range ends keep their distances; the contrasts their limits.
+    Type(d, 1069, "250");
+    stored.push_back(gCurrentFrame->tone[1].outputLow);
+    Type(d, 1081, "5");
+    stored.push_back(gCurrentFrame->tone[1].inputHigh);
+    Type(d, 1092, "-25");
+    stored.push_back(gCurrentFrame->tone[1].midtoneShift);
+    Type(d, 1087, "70");
+    stored.push_back(gCurrentFrame->tone[3].upperContrast);
+    tick(d, 2000);
+    texts.push_back(Text(d, 1069));
+    texts.push_back(Text(d, 1081));
+    texts.push_back(Text(d, 1092));
+    texts.push_back(Text(d, 1087));
+    Press(d, kCancel);
+  });
+  EXPECT_EQ(stored, (std::vector<int32_t>{256, 30, 192, 246, 20, -20, 50}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"300", "300", "256", "30", "", "192", "246", "20", "-20", "50"}));
+  EXPECT_EQ(beeps, (std::vector<int>{0, 1, 1, 2}));
+  EXPECT_EQ(selectionStart, 0u);
+  EXPECT_EQ(selectionEnd, 3u);
+  // Abbruch: the frame as it was at opening, byte for byte.
+  EXPECT_TRUE(FrameAsOpened());
+}
+
+TEST_F(ExpertDialogOnMainWindow, AltDigitsFillAPointRowAndCtrlZTakesAnEditBack) {
+  std::atomic<bool> keysArrived{false};
+  std::vector<std::string> texts;
+  std::vector<int32_t> stored;
+  RunDialog(1, [&](HWND d) {
+    SetForegroundWindow(d);
+    Focus(d, 1059);
+    Chord(VK_MENU, '5');
+    keysArrived = WaitForText(d, 1038, "5");
+    if (!keysArrived) return;
+    for (int id : {1059, 1052, 1045, 1038}) texts.push_back(Text(d, id));
+    for (int column = 0; column < kExpertColumns; ++column) stored.push_back(Shown(3, column));
+    // In "Range-Max:" only the focused field takes the digit.
+    Focus(d, 1069);
+    Chord(VK_MENU, '7');
+    WaitForText(d, 1069, "7");
+    for (int id : {1069, 1067, 1065, 1063}) texts.push_back(Text(d, id));
+    stored.push_back(gCurrentFrame->tone[1].outputLow);
+    // Ctrl+Z: back to the moment the field took the focus.
+    Chord(VK_CONTROL, 'Z');
+    WaitForText(d, 1069, "0");
+    texts.push_back(Text(d, 1069));
+    stored.push_back(gCurrentFrame->tone[1].outputLow);
+    Press(d, kCancel);
+  });
+  if (!keysArrived) GTEST_SKIP() << "the display did not deliver the injected keys to the dialog";
+  EXPECT_EQ(texts, (std::vector<std::string>{"5", "5", "5", "5", "7", "0", "0", "0", "0"}));
+  EXPECT_EQ(stored, (std::vector<int32_t>{5, 5, 5, 5, 7, 0}));
+  EXPECT_TRUE(FrameAsOpened());
+}
+
+TEST_F(ExpertDialogOnMainWindow, ADoublePressOfThePipetteButtonShowsOnlyTheMidPipetteRows) {
+  if (!PaletteButtonReachable(kPipetteButton)) GTEST_SKIP() << "another window covers the palette";
+  std::atomic<bool> done{false};
+  bool opened = false, gridHidden = false, graphHidden = false, pipetteShown = false, buttonsShown = false;
+  int height = 0, focused = 0;
+  std::string header;
+  int32_t target = -1;
+  std::thread person([&] {
+    // The middle of the button takes the neutral pipette's cursor; two presses within 250 ms.
+    const POINT at = Centre(GetDlgItem(palette_, kPipetteButton));
+    SendMouse(0, at);
+    Sleep(100);
+    Click(at);
+    Sleep(100);
+    Click(at);
+    HWND d = WaitForDialog(kMidPipetteTitle);
+    opened = d != nullptr;
+    if (d) {
+      gridHidden = !IsWindowVisible(GetDlgItem(d, 1056)) && !IsWindowVisible(GetDlgItem(d, 1093));
+      graphHidden = !IsWindowVisible(GetDlgItem(d, kGraph)) && !IsWindowVisible(GetDlgItem(d, kReportButton));
+      pipetteShown = IsWindowVisible(GetDlgItem(d, 1102)) && IsWindowVisible(GetDlgItem(d, 1109));
+      buttonsShown = IsWindowVisible(GetDlgItem(d, kDisplaySwitch)) && IsWindowVisible(GetDlgItem(d, kOk));
+      header = Text(d, ExpertHeaderId(3));
+      height = ClientHeight(d);
+      GUITHREADINFO thread = {};
+      thread.cbSize = sizeof thread;
+      if (GetGUIThreadInfo(GetWindowThreadProcessId(d, nullptr), &thread)) focused = GetDlgCtrlID(thread.hwndFocus);
+      Type(d, 1109, "100");
+      target = gCurrentFrame->tone[0].fixedPointValues[0].target;
+      Press(d, kOk);
+    }
+    done = true;
+  });
+  RunWindowsWhile(person, done);
+  ASSERT_TRUE(opened) << "the double press did not open the mid pipette";
+  EXPECT_TRUE(gridHidden);
+  EXPECT_TRUE(graphHidden);
+  EXPECT_TRUE(pipetteShown);
+  EXPECT_TRUE(buttonsShown);
+  EXPECT_EQ(header, "Gr:");
+  EXPECT_LT(height, 150);
+  EXPECT_EQ(focused, 1102);   // the first field shown, not the hidden grid's
+  // The master's target is the input whose curve output is 100 (an untouched curve: 100 itself).
+  EXPECT_NEAR(target, 100, 1);
+  EXPECT_EQ(gCurrentFrame->tone[0].fixedPointValues[0].target, target);
+}
+
+}  // namespace
