@@ -464,3 +464,26 @@ TEST_F(ExpertDialogOnMainWindow, ADoublePressOfThePipetteButtonShowsOnlyTheMidPi
 }
 
 }  // namespace
+
+// The palette's gradation button opens the gradation dialog over the current
+// frame; Abbruch leaves the frame as it was.
+TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheGradationButtonOpensTheGradationDialog) {
+  constexpr int kGradationButton = 1063, kGradationCancel = 1108;
+  if (!PaletteButtonReachable(kGradationButton)) GTEST_SKIP() << "another window covers the palette";
+  std::atomic<bool> done{false};
+  bool opened = false;
+  std::thread person([&] {
+    const POINT at = Centre(GetDlgItem(palette_, kGradationButton));
+    SendMouse(0, at);
+    Sleep(100);
+    Click(at);
+    if (HWND d = WaitForDialog("Gradation")) {
+      opened = true;
+      Press(d, kGradationCancel);
+    }
+    done = true;
+  });
+  RunWindowsWhile(person, done);
+  EXPECT_TRUE(opened) << "no gradation dialog after the click on 1063";
+  EXPECT_TRUE(FrameAsOpened());
+}

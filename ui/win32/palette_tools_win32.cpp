@@ -3,6 +3,7 @@
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
 #include "tone/ui/expert_dialog_win32.h"
+#include "tone/ui/gradation_dialog_win32.h"
 
 namespace {
 
@@ -11,8 +12,7 @@ void OpenExpertDialog(int mode) { RunExpertDialog(static_cast<HWND>(gPaletteWind
 void OpenGlobalColourDialog() {}
 // Not built yet: the selective colour correction dialog.
 void OpenSelectiveColourDialog() {}
-// Not built yet: the gradation dialog.
-void OpenGradationDialog() {}
+void OpenGradationDialog() { RunGradationDialog(static_cast<HWND>(gPaletteWindow)); }
 // Not built yet: the histogram dialog.
 void OpenHistogramDialog() {}
 // Not built yet: the options dialog; the settings stay as they are.
