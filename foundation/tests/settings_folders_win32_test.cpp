@@ -42,11 +42,20 @@ TEST(SettingsFolder, PreviewsFolderBesideTheModuleIsMarkedForTheShell) {
   char folder[kPathSize];
   ASSERT_TRUE(GetModuleFolder(folder));
   const std::string previews = std::string(folder) + "Quillbrook\\Previews\\";
-  for (const char* file : {"desktop.ini", "PreviewFolder.ico"}) {
-    SetFileAttributesA((previews + file).c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA((previews + file).c_str());
+  // The folder made afresh: whatever other sessions beside this module stored in it goes first.
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((previews + "*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string file = previews + found.cFileName;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(file.c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
   }
-  RemoveDirectoryA(previews.c_str());
+  ASSERT_TRUE(RemoveDirectoryA(previews.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
+              GetLastError() == ERROR_PATH_NOT_FOUND);
 
   ASSERT_TRUE(GetPreviewsFolder(folder));
   EXPECT_EQ(previews, folder);

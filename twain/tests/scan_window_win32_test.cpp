@@ -76,7 +76,8 @@ class ScanWindowTest : public TwainModuleTest {
   // The user's pick in the scan-mode list: the selection, then its notification.
   void ChooseScanMode(int item, const char* text) {
     HWND list = nullptr;
-    EnumChildWindows(window_, FindScanModeList, reinterpret_cast<LPARAM>(&list));
+    // The list is on the general page, which the palette's tab holds.
+    EnumChildWindows(static_cast<HWND>(gPaletteWindow), FindScanModeList, reinterpret_cast<LPARAM>(&list));
     ASSERT_NE(list, nullptr);
     SendMessageA(list, CB_SETCURSEL, item - 1, 0);
     SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(kScanModeCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
