@@ -96,7 +96,7 @@ void InstallUserInterfaceWindowHooks() {
 }
 
 void DestroyMainDialog() {
-  DestroyPalette();
+  DestroyFloatingPalette();
   if (MainDialog()) DestroyWindow(MainDialog());
   UnregisterClassA(kMainDialogClass, Module());
   if (gKeyboardHook) UnhookWindowsHookEx(gKeyboardHook);

@@ -544,7 +544,7 @@ bool CreateFloatingPalette(HWND owner) {
   return palette != nullptr;
 }
 
-bool DestroyPalette() {
+bool DestroyFloatingPalette() {
   if (Palette()) DestroyWindow(Palette());
   if (gPaletteHook) UnhookWindowsHookEx(gPaletteHook);
   gPaletteHook = nullptr;

@@ -12,10 +12,10 @@
 
 // Installs the palette's message-filter hook for this thread, then creates
 // the palette modeless over the owner (the main dialog); true when it exists.
-// (Not CreatePalette: the system's colour-palette function has that name.)
+// (Not CreatePalette/DestroyPalette: the system's colour-palette function has the first name.)
 bool CreateFloatingPalette(HWND owner);
 // Destroys the palette when there is one (its hook goes with it); always true.
-bool DestroyPalette();
+bool DestroyFloatingPalette();
 INT_PTR CALLBACK PaletteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The menu of image sources (and, on the Scan button, output colour modes) at the cursor.
