@@ -19,23 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/tests/window_of_class.h"
+
 namespace {
-
-struct Search {
-  const char* className;
-  HWND found;
-};
-
-BOOL CALLBACK FindWindowOfClass(HWND top, LPARAM search) {
-  auto* wanted = reinterpret_cast<Search*>(search);
-  char className[64];
-  if (GetClassNameA(top, className, sizeof className) && lstrcmpA(className, wanted->className) == 0) {
-    wanted->found = top;
-  } else {
-    wanted->found = FindWindowExA(top, nullptr, wanted->className, nullptr);
-  }
-  return wanted->found == nullptr;
-}
 
 struct Place {
   HWND window;
@@ -54,9 +40,8 @@ bool Resolve(const char* text, Place* place) {
   }
   double fx = 0, fy = 0;
   if (std::sscanf(atSign + 1, "%lf,%lf", &fx, &fy) != 2) return false;
-  Search search = {className.c_str(), nullptr};
-  EnumWindows(FindWindowOfClass, reinterpret_cast<LPARAM>(&search));
-  HWND window = search.found && id ? GetDlgItem(search.found, id) : search.found;
+  HWND found = WindowOfClass(className.c_str());
+  HWND window = found && id ? GetDlgItem(found, id) : found;
   if (!window) {
     std::printf("no window %s\n", text);
     return false;
