@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "state/data_source_state.h"
@@ -298,6 +299,62 @@ TEST_F(HistogramGraph, GreyRampSitsInABlackFrame) {
     EXPECT_EQ(GetPixel(dc, 100, 0), 0u);
     ReleaseDC(ramp, dc);
   }
+}
+
+// ZIR_HOLD_WINDOW_MS keeps the windows up that long (messages pumped), to take a screenshot.
+void HoldForLooking() {
+  const char* hold = std::getenv("ZIR_HOLD_WINDOW_MS");
+  const DWORD end = GetTickCount() + (hold ? static_cast<DWORD>(std::atoi(hold)) : 0);
+  MSG message;
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(20);
+  }
+}
+
+TEST_F(HistogramGraph, AnotherWindowsGraphIsDrawnInEachDisplayModeThroughOptions) {
+  // A colourful preview: three overlapping humps per channel.
+  std::vector<PixelRun> runs;
+  for (int v = 0; v < 256; v += 4)
+    runs.push_back(PixelRun{100, static_cast<uint8_t>(v), static_cast<uint8_t>(255 - v),
+                            static_cast<uint8_t>(v < 128 ? 2 * v : 510 - 2 * v)});
+  runs.push_back(Grey(1600, 200));
+  fixture_.SetPreview(runs);
+  fixture_.frame.tone[1].inputLow = 30;
+  fixture_.frame.tone[2].inputHigh = 220;
+  fixture_.frame.tone[3].midtoneShift = 12;
+  HWND other = CreateWindowExA(0, "STATIC", "Negativ", WS_POPUP | WS_VISIBLE, 360, 30, 830, 160, nullptr, nullptr,
+                               nullptr, nullptr);
+  for (int mode = 0; mode < 3; ++mode)
+    CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10 + 272 * mode, 10, 258, 130, other,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(2001 + mode)), nullptr, nullptr);
+  // The windows' own first paint comes before ours, so ours stays to be looked at.
+  UpdateWindow(other);
+  UpdateWindow(dialog_);
+  gToneChannelMask = kToneMaskAllColors;
+  for (uint16_t mode = 0; mode < 3; ++mode) {
+    const int id = 2001 + mode;
+    HWND control = GetDlgItem(other, id);
+    gHistogramDisplayMode = mode;
+    HistogramPaintOptions options = {};
+    options.window = other;
+    options.control = static_cast<uint16_t>(id);
+    options.showRangeMarkers = options.showMidtone = options.shade = options.highSlotLeft = 1;
+    PaintHistogramGraph(gToneWorkingCopy, true, &options);
+    HDC dc = GetDC(control);
+    EXPECT_EQ(GetPixel(dc, 0, 0), 0u) << "the graph's black frame, mode " << mode;
+    EXPECT_EQ(GetPixel(dc, 257, 129), 0u);
+    ReleaseDC(control, dc);
+  }
+  gHistogramDisplayMode = kHistogramStacked;
+  EXPECT_EQ(gHistogramMarkerLayout.paneCount, 3);
+  EXPECT_EQ(gToneChannelMask, kToneMaskAllColors);
+  // The dialog's own graph and scales beside it, for the look.
+  PaintHistogramGraph(gToneWorkingCopy, true, nullptr);
+  PaintInputRangeStrip(fixture_.frame.tone[1]);
+  PaintGreyRamp(dialog_);
+  HoldForLooking();
+  DestroyWindow(other);
 }
 
 TEST_F(HistogramGraph, NothingIsPaintedWithoutTheDialogOrItsControl) {
