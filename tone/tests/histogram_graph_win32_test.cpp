@@ -249,9 +249,19 @@ TEST_F(HistogramGraph, PipetteLinesShowTheFixedPointsColourInSections) {
   EXPECT_EQ(ImagePixel(201, kH - 1), kBlue);
   EXPECT_EQ(ImagePixel(102, 10), kHistogramBackground);
 
-  gDataSourceState.fixedPointsShown = 0;
+  // With Alt held the colour goes through the frame's corrections first:
+  // an input range of 0..128 doubles the levels.
+  for (ToneBlock& tone : fixture_.frame.tone) tone.inputHigh = 128;
+  gCurrentFrame = &fixture_.frame;
+  fixture_.system->keysDown.insert(VK_MENU);
   PaintHistogramGraph(gToneWorkingCopy, true, &options);
   EXPECT_EQ(ImagePixel(100, 10), kHistogramBackground);
+  EXPECT_EQ(ImagePixel(255, 10), kBlue) << "200 corrected to full scale";
+  fixture_.system->keysDown.clear();
+
+  gDataSourceState.fixedPointsShown = 0;
+  PaintHistogramGraph(gToneWorkingCopy, true, &options);
+  EXPECT_EQ(ImagePixel(200, 10), kHistogramBackground);
 }
 
 TEST_F(HistogramGraph, StripsPlaceTheirTrianglesUnderTheGraphsColumns) {
