@@ -40,8 +40,6 @@ MarkerFlags FlagsOf(const HistogramPaintOptions* o) {
 
 // One paint: the target, the histogram image being drawn and the block.
 struct GraphPaint {
-  HWND window;
-  HWND control;
   HDC image;         // the histogram image selected
   HFONT labelFont;
   int32_t h;
@@ -267,8 +265,6 @@ void PaintHistogramGraph(ToneBlock, bool corrected, HistogramPaintOptions* optio
   if (histogramImage && graphImage && memory) {
     bool owned = false;
     GraphPaint paint = {};
-    paint.window = window;
-    paint.control = control;
     paint.labelFont = LabelFont(window);
     paint.h = h;
     paint.rgb = gRgbDisplay != 0;
