@@ -68,9 +68,11 @@ void RenderThroughLattice() {
 bool GradationDragRunning() { return gEditing.dragging; }
 
 bool HitTestGradationPoints(HWND dialog) {
-  if (GetActiveWindow() != dialog || IsGuidedStepRunning()) return false;
   GradationPlot plot;
-  if (!Plot(dialog, &plot)) return false;
+  if (GetActiveWindow() != dialog || IsGuidedStepRunning() || !Plot(dialog, &plot)) {
+    gHoveredGradationPoint = kNoHoveredGradationPoint;
+    return false;
+  }
   const WinPoint cursor = CursorScreenPosition();
   const int p = LineArtFrame() ? -1 : HitGradationPoint(plot, gToneWorkingCopy, RgbDisplay(), cursor);
   if (p >= 0) {
