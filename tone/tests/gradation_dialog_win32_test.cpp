@@ -658,6 +658,13 @@ POINT PointOnScreen(HWND dialog, int p) {
   return POINT{at.x, at.y};
 }
 
+// Whether the dialog's thread holds the mouse (a drag runs).
+bool CaptureHeld(HWND dialog) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndCapture != nullptr;
+}
+
 TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithAlt) {
   SeedFrame(kColorModeRgb, 8);
   SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
@@ -665,7 +672,7 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
   std::memcpy(gActivePoints, flags, sizeof flags);
   input_.realCursor = true;
   struct Notes {
-    bool hovered = false, endedDrag = false, soloEnded = false;
+    bool hovered = false, startedDrag = false, endedDrag = false, soloEnded = false;
     int latticeDuringDrag = 0, afterRelease = 0;
     uint16_t before = 0, after = 0, xBefore = 0, xAfter = 0;
     uint8_t duringSolo[7] = {}, afterSolo[7] = {}, afterAlt[7] = {};
@@ -681,12 +688,13 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
     notes.hovered = WaitFor([] { return gHoveredGradationPoint == 3; });
     gPreviewPaints.clear();
     SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    notes.startedDrag = WaitFor([dialog] { return CaptureHeld(dialog); });
     for (int step = 1; step <= 4; ++step) SendMouse(0, POINT{at.x, at.y - 8 * step});
     WaitFor([] { return gPreviewPaints.size() >= 2; });
     notes.latticeDuringDrag = static_cast<int>(gPreviewPaints.size());
     SaveWindowBitmap(dialog, "gradation_point_drag.bmp");
     SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x, at.y - 32});
-    notes.endedDrag = WaitFor([] { return gLivePreview == 1 && GetCapture() == nullptr; });
+    notes.endedDrag = WaitFor([dialog] { return !CaptureHeld(dialog) && gLivePreview == 1; });
     notes.afterRelease = static_cast<int>(gPreviewPaints.size()) - notes.latticeDuringDrag;
     notes.after = gCurrentFrame->tone[1].gradationY[3];
     notes.xAfter = gCurrentFrame->tone[1].gradationX[3];
@@ -700,6 +708,7 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
     SendMouse(MOUSEEVENTF_LEFTDOWN, at);
     WaitFor([] { return gActivePoints[4] == 1; });
     input_.ctrlDown = false;
+    WaitFor([dialog] { return CaptureHeld(dialog); });
     SendMouse(0, POINT{at.x, at.y + 12});
     std::memcpy(notes.duringSolo, gActivePoints, 7);
     SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x, at.y + 12});
@@ -721,6 +730,7 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
   });
   input_.realCursor = false;
   ASSERT_TRUE(notes.hovered) << "the pointer never reached point 3";
+  EXPECT_TRUE(notes.startedDrag);
   EXPECT_TRUE(notes.endedDrag);
   EXPECT_GT(notes.after, notes.before + 20);   // 32 px up on a plot of about 200 px
   EXPECT_LE(std::abs(notes.xAfter - notes.xBefore), 1);
