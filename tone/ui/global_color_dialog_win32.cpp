@@ -599,6 +599,8 @@ void OnPaint(HWND dialog) {
   }
   if (Meets(dialog, paint.rcPaint, kCurveGraph)) PaintGraph(dialog);
   EndPaint(dialog, &paint);
+  // The graph's static would paint over the graph.
+  ValidateRect(GetDlgItem(dialog, kCurveGraph), nullptr);
 }
 
 void OnInit(HWND dialog) {
