@@ -77,6 +77,15 @@ def check_same_preview(first, second, lines):
     return [] if rows[0] == rows[1] else ['enabled again, the window does not show the stored preview']
 
 
+def remove_log(log):
+    """Starts the source manager's log afresh; a missing one is reported with what the folder holds."""
+    if os.path.exists(log):
+        os.remove(log)
+    else:
+        print('no source manager log; the folder holds:', sorted(os.listdir(os.path.dirname(log)))
+              if os.path.isdir(os.path.dirname(log)) else 'nothing, it is gone')
+
+
 def main():
     runner, bin_folder, folder, kept = session_arguments('zir_window_')
     problems = [] if prepare(folder, bin_folder, runner, channels=3, frames=2) else ['seeding failed']
@@ -106,7 +115,7 @@ def main():
             problems += ['received.bmp: ' + p for p in transfer_expect.check_pixels(data, WIDTH, HEIGHT, 3, 8, table,
                                                                                     sample)]
 
-        os.remove(log)
+        remove_log(log)
         ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--cancel', '--snapshot', 'again.bmp'])
         problems += check_same_preview(os.path.join(folder, 'window.bmp'), os.path.join(folder, 'again.bmp'), lines)
         for wanted in ('MSG_CLOSEDSREQ seen at the source manager', 'MSG_DISABLEDS: rc=0', 'all answers as expected'):
@@ -116,7 +125,7 @@ def main():
             problems.append('cancel: the host failed')
 
         # Ctrl+W, through the accelerator table of the main window, closes it as Cancel does.
-        os.remove(log)
+        remove_log(log)
         ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--close-key'])
         if not ok or 'MSG_CLOSEDSREQ seen at the source manager' not in lines:
             problems.append('Ctrl+W: no MSG_CLOSEDSREQ')
