@@ -148,6 +148,8 @@ inline MarkedPoint (&gMarkedPoints)[kMarkedPointCount] = gDataSourceState.marked
 // The Gradation dialog's active gradation points (record "GAcP").
 inline uint8_t (&gActivePoints)[7] = gDataSourceState.activePoints;
 inline double (&gFilmstripOffsetPoint)[4] = gDataSourceState.filmstripOffsetPoint;
+// The global colour dialog's gear (record "CBGe"): balance steps divided by 1, 2 or 4.
+inline uint16_t& gColorBalanceGear = gDataSourceState.colourBalanceGear;
 
 // Back to the state of a fresh session.
 void ResetDataSourceState();

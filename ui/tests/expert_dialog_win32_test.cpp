@@ -502,3 +502,26 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheGradationButtonOpensTheGradation
   EXPECT_EQ(chosenPoint, 170);
   EXPECT_TRUE(FrameAsOpened());
 }
+
+// The palette's global colour button opens the global colour dialog over the
+// current frame; Abbruch leaves the frame as it was.
+TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheGlobalColourButtonOpensTheGlobalColourDialog) {
+  constexpr int kGlobalColourButton = 1061, kGlobalColourCancel = 2;
+  if (!PaletteButtonReachable(kGlobalColourButton)) GTEST_SKIP() << "another window covers the palette";
+  std::atomic<bool> done{false};
+  bool opened = false;
+  std::thread person([&] {
+    const POINT at = Centre(GetDlgItem(palette_, kGlobalColourButton));
+    SendMouse(0, at);
+    Sleep(100);
+    Click(at);
+    if (HWND d = WaitForDialog("Globale Farbkorrektur")) {
+      opened = true;
+      Press(d, kGlobalColourCancel);
+    }
+    done = true;
+  });
+  RunWindowsWhile(person, done);
+  EXPECT_TRUE(opened) << "no global colour dialog after the click on 1061";
+  EXPECT_TRUE(FrameAsOpened());
+}

@@ -3,13 +3,13 @@
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
 #include "tone/ui/expert_dialog_win32.h"
+#include "tone/ui/global_color_dialog_win32.h"
 #include "tone/ui/gradation_dialog_win32.h"
 
 namespace {
 
 void OpenExpertDialog(int mode) { RunExpertDialog(static_cast<HWND>(gPaletteWindow), mode); }
-// Not built yet: the global colour correction dialog.
-void OpenGlobalColourDialog() {}
+void OpenGlobalColourDialog() { RunGlobalColorDialog(static_cast<HWND>(gPaletteWindow)); }
 // Not built yet: the selective colour correction dialog.
 void OpenSelectiveColourDialog() {}
 void OpenGradationDialog() { RunGradationDialog(static_cast<HWND>(gPaletteWindow)); }

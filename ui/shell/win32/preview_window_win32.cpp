@@ -40,7 +40,9 @@ void PopPreviewClip(HRGN saved, HDC dc) {
 }
 
 bool SetCursorById(uint16_t id) {
-  HCURSOR cursor = LoadCursorA(static_cast<HINSTANCE>(GetModuleInstance()), MAKEINTRESOURCEA(id));
+  // A program that holds the windows itself has the cursors in its own module.
+  HINSTANCE module = static_cast<HINSTANCE>(GetModuleInstance());
+  HCURSOR cursor = LoadCursorA(module ? module : GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
   if (cursor) SetCursor(cursor);
   return cursor != nullptr;
 }
