@@ -84,6 +84,12 @@ struct DataSourceState {
   // How a zoomed preview was made: 0 not known, 1 cut from a stored prescan
   // with fewer pixels than the box, 2 with enough.
   uint8_t zoomHintState = 0;
+  // The guided palette holds its sequence: the hint line shows its prompt whatever the control.
+  uint8_t guidedSequenceHeld = 0;
+  // The sharpening dialog's two compare values are set (with Shift, its controls show their compare hint).
+  bool sharpenCompareSet = false;
+  // The thumbnail overview was opened to add images to jobs.
+  bool overviewAddMode = false;
   uint8_t ctrlResolutionShown = 0;  // the frame page's resolution field shows the scan resolution (Ctrl held)
   ScanBandState band = {};
   bool sixteenBitColorOption = false;  // colour management may run in the 16-bit intermediate stage
@@ -109,6 +115,9 @@ inline WindowRef& gNegativeToolWindow = gDataSourceState.negativeToolWindow;
 inline WindowRef& gPaletteWindow = gDataSourceState.paletteWindow;
 inline uint32_t& gActivePaletteTool = gDataSourceState.activePaletteTool;
 inline uint8_t& gZoomHintState = gDataSourceState.zoomHintState;
+inline uint8_t& gGuidedSequenceHeld = gDataSourceState.guidedSequenceHeld;
+inline bool& gSharpenCompareSet = gDataSourceState.sharpenCompareSet;
+inline bool& gOverviewAddMode = gDataSourceState.overviewAddMode;
 inline uint8_t& gCtrlResolutionShown = gDataSourceState.ctrlResolutionShown;
 inline AcceleratorRef (&gMainAccelerators)[2] = gDataSourceState.mainAccelerators;
 inline uint16_t& gSessionEnded = gDataSourceState.sessionEnded;

@@ -25,6 +25,8 @@
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/units.h"
+#include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/win32/owner_drawn_combo_win32.h"
 #include "ui/shell/win32/palette_buttons_win32.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/ui/frame_panel_layout_win32.h"
@@ -323,7 +325,7 @@ void FillScanTypeCombo(HWND page) {
     const int position = ComboCount(page, kScanTypeCombo);
     ComboAddText(page, kScanTypeCombo, ModuleString(id).c_str());
     // The device has no such depth.
-    if (!highBit) ComboSetItemData(page, kScanTypeCombo, position, kComboItemUnavailable);
+    if (!highBit) ComboSetItemData(page, kScanTypeCombo, position, kComboItemGreyed);
   }
   ComboFitWidth(page, kScanTypeCombo);
   ComboSelect(page, kScanTypeCombo, gCurrentFrame ? BitDepthComboIndex(*gCurrentFrame) : 1);
@@ -388,7 +390,16 @@ INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
       FillImageCombos(page);
       UpdatePageEnabling();
       RefreshPage();
+      AddDialogTooltips(kFramePageTemplate, page);
       return TRUE;
+    case WM_MEASUREITEM:
+      MeasureOwnerDrawComboItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_DRAWITEM:
+      DrawOwnerDrawComboItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_NOTIFY:
+      return OnTooltipNeedText(kFramePageTemplate, page, reinterpret_cast<const NMHDR*>(lParam));
     case WM_HSCROLL:
     case WM_VSCROLL:
       if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kResolutionTrackbar)
@@ -406,6 +417,7 @@ INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
       return TRUE;
     }
     case WM_DESTROY:
+      RemoveDialogTooltips(kFramePageTemplate, page);
       if (gPaletteFramePage == page) {
         gPaletteFramePage = nullptr;
         SetFramePanelView(FramePanelView{});

@@ -8,7 +8,7 @@ void FillScanModeCombo(HWND page, bool transferCountLimited) {
   ComboClear(page, kScanModeCombo);
   for (uint32_t id : {kScanModeNormalString, kScanModeBatchString, kScanModeFileString, kScanModeBatchFileString})
     ComboInsertStringId(page, kScanModeCombo, -1, id);
-  if (transferCountLimited) ComboSetItemData(page, kScanModeCombo, 1, kComboItemUnavailable);
+  if (transferCountLimited) ComboSetItemData(page, kScanModeCombo, 1, kComboItemGreyed);
   ComboSelect(page, kScanModeCombo, 1);
   ComboFitWidth(page, kScanModeCombo);
 }

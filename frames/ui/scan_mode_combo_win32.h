@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frames/scan_mode.h"
+#include "ui/shell/combo_item_data.h"
 
 enum : int { kScanModeCombo = 1031 };
 enum : uint32_t {
@@ -14,8 +15,6 @@ enum : uint32_t {
   kScanModeFileString = 41,       // "Normal (Datei)"
   kScanModeBatchFileString = 42,  // "Stapel Modus (Datei)"
 };
-// Item data of an entry that cannot be chosen.
-constexpr int32_t kComboItemUnavailable = 0x10000;
 
 // The four modes, the batch mode unavailable while the host limits the
 // number of images; the first item selected.

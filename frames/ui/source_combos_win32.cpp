@@ -18,8 +18,8 @@ int FillOriginalCombo(HWND page, const OriginalChoices& device, const OriginalSt
   ComboClear(page, kOriginalCombo);
   ComboAddText(page, kOriginalCombo, ModuleString(kReflectiveString).c_str());
   ComboAddText(page, kOriginalCombo, ModuleString(kTransparencyString).c_str());
-  if (!device.reflective) ComboSetItemData(page, kOriginalCombo, 0, kComboItemUnavailable);
-  if (!device.transparency) ComboSetItemData(page, kOriginalCombo, 1, kComboItemUnavailable);
+  if (!device.reflective) ComboSetItemData(page, kOriginalCombo, 0, kComboItemGreyed);
+  if (!device.transparency) ComboSetItemData(page, kOriginalCombo, 1, kComboItemGreyed);
   if (device.positionUnit) {
     if (device.positionCount == 0) ComboAddText(page, kOriginalCombo, ModuleString(kFeederString).c_str());
     for (int16_t place = 0; place < device.positionCount; ++place)

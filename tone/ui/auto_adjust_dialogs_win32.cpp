@@ -19,7 +19,7 @@
 #include "tone/subjects.h"
 #include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/tool_windows.h"
-#include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/combo_item_data.h"
 #include "ui/shell/win32/settings_combo_win32.h"
 
 namespace {

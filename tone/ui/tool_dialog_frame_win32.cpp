@@ -11,6 +11,7 @@
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/win32/owner_drawn_combo_win32.h"
 
 namespace {
 
@@ -82,6 +83,12 @@ bool HandleToolDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlType != ODT_COMBOBOX) return false;
       DrawOwnerDrawComboItem(item);
+      return true;
+    }
+    case WM_MEASUREITEM: {
+      MEASUREITEMSTRUCT* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (item->CtlType != ODT_COMBOBOX) return false;
+      MeasureOwnerDrawComboItem(item);
       return true;
     }
     default:

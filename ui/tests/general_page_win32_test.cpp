@@ -107,7 +107,7 @@ TEST_F(GeneralPage, ShowsTheModesItOpensWith) {
 TEST_F(GeneralPage, TheBatchModeIsUnavailableWhileTheHostLimitsTheImages) {
   gLimited = true;
   Open();
-  EXPECT_EQ(ComboItemData(page_, kScanModeCombo, 1), kComboItemUnavailable);
+  EXPECT_EQ(ComboItemData(page_, kScanModeCombo, 1), kComboItemGreyed);
   Choose(3);
   Choose(2);
   EXPECT_EQ(Shown(), 3) << "the item chosen before comes back";
@@ -129,7 +129,7 @@ TEST_F(GeneralPage, OffersTheOriginalsOfTheImageFile) {
   Open();
   EXPECT_EQ(Items(kOriginalCombo), (std::vector<std::string>{"Aufsicht", "Durchsicht"}));
   EXPECT_EQ(ComboItemData(page_, kOriginalCombo, 0), 0);
-  EXPECT_EQ(ComboItemData(page_, kOriginalCombo, 1), kComboItemUnavailable);
+  EXPECT_EQ(ComboItemData(page_, kOriginalCombo, 1), kComboItemGreyed);
   EXPECT_EQ(Shown(kOriginalCombo), 1);
   Choose(2, kOriginalCombo);
   EXPECT_EQ(Shown(kOriginalCombo), 1) << "the unavailable item gives way";

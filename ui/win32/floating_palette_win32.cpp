@@ -409,6 +409,21 @@ void DeleteKeyTick(HWND palette) {
   SetToolButtonState(palette, kPaletteAuto, false);
 }
 
+// Over the tab control, a control of the shown page gives that page's hint;
+// anywhere else the palette's own.
+void UpdatePaletteHintLine(HWND palette) {
+  POINT at;
+  RECT tabs;
+  int pageId = 0;
+  HWND page = ShownPalettePage(&pageId);
+  if (page && GetCursorPos(&at) && GetWindowRect(GetDlgItem(palette, kTabControl), &tabs) && PtInRect(&tabs, at) &&
+      FindChildUnderPoint(page, at.x, at.y, 0, 0) != 0) {
+    UpdateHintLine(palette, pageId, page);
+    return;
+  }
+  UpdateHintLine(palette, kPaletteTemplate, nullptr);
+}
+
 void PaletteTimer(HWND palette, UINT_PTR timer) {
   KillTimer(palette, timer);
   switch (timer) {
@@ -422,7 +437,7 @@ void PaletteTimer(HWND palette, UINT_PTR timer) {
       SetTimer(palette, timer, kDeleteKeyMs, nullptr);
       break;
     case kHintTimer:
-      UpdateHintLine(palette, kPaletteTemplate, nullptr);
+      UpdatePaletteHintLine(palette);
       SetTimer(palette, timer, kHintMs, nullptr);
       break;
     case kIdleTimer:
@@ -470,6 +485,7 @@ void PaletteInitDialog(HWND palette) {
   UpdateWindow(palette);
   SetForegroundWindow(palette);
   SetActiveWindow(palette);
+  AddDialogTooltips(kPaletteTemplate, palette);
   SetTimer(palette, kFieldEditTimer, kFieldEditMs, nullptr);
   SetTimer(palette, kDeleteKeyTimer, kDeleteKeyMs, nullptr);
   SetTimer(palette, kHintTimer, kHintMs, nullptr);
@@ -481,6 +497,7 @@ void PaletteInitDialog(HWND palette) {
 
 void PaletteDestroy(HWND palette) {
   SavePaletteInfo();
+  RemoveDialogTooltips(kPaletteTemplate, palette);
   DestroyPalettePages(palette);
   for (UINT_PTR timer : {kFieldEditTimer, kDeleteKeyTimer, kHintTimer, kIdleTimer}) KillTimer(palette, timer);
   SetClassLongPtrA(GetDlgItem(palette, kPalettePipette), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(gSavedButtonCursor));

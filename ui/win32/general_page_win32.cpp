@@ -15,6 +15,8 @@
 #include "state/data_source_state.h"
 #include "ui/main_commands.h"
 #include "ui/shell/win32/dialog_placement.h"
+#include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/win32/owner_drawn_combo_win32.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ void ApplyPositiveNegativeChange(bool negative) {
 bool TakeChoice(HWND page, int combo, int* previous) {
   const int item = ComboSelection(page, combo);
   if (item < 1) return false;
-  if (ComboItemData(page, combo, item - 1) & kComboItemUnavailable) {
+  if (ComboItemData(page, combo, item - 1) & kComboItemGreyed) {
     ComboSelect(page, combo, *previous);
     return false;
   }
@@ -124,18 +126,28 @@ HWND CreateGeneralPage(HWND parent) {
   return gPaletteGeneralPage;
 }
 
-INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       InitGeneralPage(page);
       SetGeneralPageEnabling(UpdateGeneralPageEnabling);
+      AddDialogTooltips(kGeneralPageTemplate, page);
       return TRUE;
+    case WM_MEASUREITEM:
+      MeasureOwnerDrawComboItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_DRAWITEM:
+      DrawOwnerDrawComboItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_NOTIFY:
+      return OnTooltipNeedText(kGeneralPageTemplate, page, reinterpret_cast<const NMHDR*>(lParam));
     case WM_COMMAND:
       // Nothing changes while a prescan runs.
       if (gUiBusyState != kUiIdle) return TRUE;
       if (HIWORD(wParam) == CBN_SELCHANGE) OnSourceCommand(page, LOWORD(wParam));
       return TRUE;
     case WM_DESTROY:
+      RemoveDialogTooltips(kGeneralPageTemplate, page);
       if (gPaletteGeneralPage == page) {
         gPaletteGeneralPage = nullptr;
         SetGeneralPageEnabling(nullptr);

@@ -48,6 +48,7 @@
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/channel_buttons_win32.h"
 #include "ui/shell/win32/dialog_size_win32.h"
+#include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/shell/win32/window_rects_win32.h"
 #include "ui/shell/win32/preview_area_win32.h"
@@ -65,6 +66,9 @@ constexpr int kVirtualKeyAlt = 0x12;
 constexpr int kVirtualKeyShift = 0x10;
 constexpr int kBorderZone = 4;
 constexpr int kMainDialogSlot = 0;
+constexpr int kMainDialogTemplate = 110, kHintLine = 1214;
+constexpr UINT_PTR kHintTimer = 5011;
+constexpr UINT kHintMs = 250;
 constexpr uint32_t kWarningCaption = 500;
 constexpr uint32_t kDeleteEverythingAlert = 505;
 constexpr uint32_t kHoldPollMilliseconds = 10;
@@ -430,9 +434,23 @@ void MainDialogInit(HWND dialog) {
   UpdateToolStripImages(dialog);
   UpdateOrientationButtons(dialog);
   PaintPreviewNow(dialog);
+  CreateTooltipWindow();
+  AddDialogTooltips(kMainDialogTemplate, dialog);
+  SetTimer(dialog, kHintTimer, kHintMs, nullptr);
+}
+
+// The hint line on the menu colour, in the colour of its hint.
+INT_PTR HintLineColours(HWND control, HDC dc) {
+  if (GetDlgCtrlID(control) != kHintLine) return FALSE;
+  SetBkColor(dc, GetSysColor(COLOR_MENU));
+  SetTextColor(dc, HintLineColour());
+  return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_MENU));
 }
 
 void MainDialogDestroy(HWND dialog) {
+  RemoveDialogTooltips(kMainDialogTemplate, dialog);
+  DestroyTooltipWindow();
+  KillTimer(dialog, kHintTimer);
   SaveDialogSize(dialog);
   HWND control = PreviewControl(dialog);
   if (gPreviewControlProc) SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gPreviewControlProc));
@@ -489,6 +507,16 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return FALSE;
     case WM_COMMAND:
       return MainDialogCommand(dialog, wParam);
+    case WM_TIMER:
+      if (wParam != kHintTimer) return FALSE;
+      KillTimer(dialog, kHintTimer);
+      UpdateHintLine(dialog, kMainDialogTemplate, nullptr);
+      SetTimer(dialog, kHintTimer, kHintMs, nullptr);
+      return TRUE;
+    case WM_CTLCOLORSTATIC:
+      return HintLineColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
+    case WM_NOTIFY:
+      return OnTooltipNeedText(kMainDialogTemplate, dialog, reinterpret_cast<const NMHDR*>(lParam));
     case WM_SETCURSOR:
       return MainDialogSetCursor(dialog);
     case WM_DRAWITEM:

@@ -82,6 +82,15 @@ void SelectPaletteTab(int index) {
   Notify(tabs, TCN_SELCHANGE);
 }
 
+HWND ShownPalettePage(int* dialogId) {
+  static constexpr int kPageDialogs[] = {368, 1547, 1548};
+  const int tab = CurrentTab();
+  HWND page = PageOfTab(tab);
+  if (!page || !IsWindowVisible(page)) return nullptr;
+  *dialogId = kPageDialogs[tab];
+  return page;
+}
+
 void InvalidateShownPage() {
   if (HWND page = PageOfTab(CurrentTab())) InvalidateRect(page, nullptr, TRUE);
 }

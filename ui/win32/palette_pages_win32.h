@@ -11,6 +11,8 @@ void CreatePalettePages(HWND palette);
 void DestroyPalettePages(HWND palette);
 // The palette told the tab is changing, the tab chosen, the palette told it changed.
 void SelectPaletteTab(int index);
+// The page the current tab shows and its dialog id (368, 1547 or 1548); null when none.
+HWND ShownPalettePage(int* dialogId);
 // The page of the current tab painted again.
 void InvalidateShownPage();
 // The tab control's changes: the shown page hidden, the chosen one placed in

@@ -1,0 +1,75 @@
+// The rows of the dialogs' hint tables.
+#include "ui/shell/control_hints.h"
+
+namespace {
+
+constexpr HintRow Row(int32_t control, uint32_t text, uint16_t colour = kHintColourBlack) {
+  return HintRow{control, text, colour, 0};
+}
+
+// The main window: only its variant rows (focus setting, focus and white line tools).
+constexpr HintRow kMainDialogRows[] = {
+    Row(kHintVariantB, 26104), Row(kHintVariantC, 26062), Row(kHintVariantD, 26064),
+};
+
+// The floating palette.
+constexpr HintRow kPaletteRows[] = {
+    Row(1058, 26021), Row(1060, 26022), Row(1061, 26023), Row(1062, 26024), Row(1063, 26025),
+    Row(1064, 26026), Row(1065, 26027), Row(1066, 26028), Row(1286, 26068), Row(1012, 26001),
+    Row(1017, 26002), Row(1018, 26003), Row(1019, 26020), Row(kHintZoomScaledUp, 26093, kHintColourRed),
+    Row(kHintZoomScaledDown, 26094), Row(kHintVariantD, 26062), Row(kHintVariantE, 26064),
+    Row(kHintVariantF, 26058),
+};
+
+// The palette's general page.
+constexpr HintRow kGeneralPageRows[] = {
+    Row(1031, 26035), Row(1030, 26018), Row(1032, 26069), Row(1042, 26042),
+    Row(1245, 26061), Row(1246, 26063), Row(1247, 26065), Row(kHintVariantF, 26073),
+};
+
+// The Gradation dialog.
+constexpr HintRow kGradationRows[] = {
+    Row(1, 30001),     Row(1108, 30002), Row(1109, 30003), Row(1030, 30004), Row(1076, 30005),
+    Row(1077, 30006),  Row(1078, 30007), Row(1079, 30008), Row(1080, 30009), Row(1107, 30010),
+    Row(1041, 30011),  Row(1042, 30012), Row(1043, 30013), Row(1044, 30014), Row(1045, 30015),
+    Row(1046, 30016),  Row(1047, 30017), Row(1200, 30018), Row(1036, 30019), Row(1049, 30020),
+    Row(1037, 30021),  Row(1050, 30022), Row(1038, 30023), Row(1051, 30024), Row(1039, 30025),
+    Row(1052, 30026),  Row(1040, 30027), Row(1115, 30028),
+};
+
+// The guided palette's step buttons, shared by the palette and its setup dialog.
+#define GUIDED_STEP_BUTTON_ROWS                                                                       \
+  Row(1290, 26001), Row(1311, 37004), Row(1309, 26022), Row(1310, 26027), Row(1312, 26026),          \
+      Row(1313, 26025), Row(1314, 26023), Row(1315, 26024), Row(1318, 37002), Row(1316, 37008),      \
+      Row(1297, 26002)
+
+constexpr HintRow kGuidedPaletteRows[] = {
+    Row(1320, 37000), Row(1321, 37003), Row(1293, 37009), GUIDED_STEP_BUTTON_ROWS,
+};
+
+constexpr HintRow kGuidedSetupRows[] = {
+    GUIDED_STEP_BUTTON_ROWS, Row(1, 37010), Row(2, 37011), Row(1287, 37007), Row(1307, 37001),
+    Row(1298, 37005), Row(1299, 37005), Row(1300, 37005), Row(1301, 37005), Row(1303, 37005),
+    Row(1304, 37005), Row(1305, 37005), Row(1306, 37005), Row(1319, 37005), Row(1317, 37005),
+    Row(1302, 37005),
+};
+#undef GUIDED_STEP_BUTTON_ROWS
+
+template <size_t N>
+constexpr HintTable TableOf(const HintRow (&rows)[N]) {
+  return HintTable{rows, static_cast<int>(N)};
+}
+
+}  // namespace
+
+HintTable HintTableOf(int dialogId) {
+  switch (dialogId) {
+    case 110: return TableOf(kMainDialogRows);
+    case 181: return TableOf(kGradationRows);
+    case 367: return TableOf(kPaletteRows);
+    case 368: return TableOf(kGeneralPageRows);
+    case 1545: return TableOf(kGuidedPaletteRows);
+    case 1550: return TableOf(kGuidedSetupRows);
+    default: return HintTable{nullptr, 0};
+  }
+}

@@ -1,0 +1,165 @@
+// The hint tables, the variant codes and the composition rules of the hint
+// line and the tooltips; the owner-drawn combos' item data.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ui/shell/combo_item_data.h"
+#include "ui/shell/control_hints.h"
+
+namespace {
+
+bool AllVisible(int32_t, const void*) { return true; }
+
+TEST(HintTables, RowsAreTwelveBytesAsStored) {
+  const HintRow row = {0x0FFFFFF5, 26093, kHintColourRed, 0};
+  const unsigned char expected[12] = {0xF5, 0xFF, 0xFF, 0x0F, 0x9D, 0x65, 0, 0, 2, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(&row, expected, sizeof expected), 0);
+}
+
+TEST(HintTables, DialogsHaveTheirRows) {
+  struct Case {
+    int dialog, count;
+    int32_t control;
+    uint32_t text;
+  } cases[] = {
+      {367, 18, 1012, 26001}, {367, 18, 1017, 26002}, {367, 18, 1018, 26003}, {367, 18, 1286, 26068},
+      {368, 8, 1042, 26042},  {368, 8, kHintVariantF, 26073}, {1545, 14, 1311, 37004}, {1545, 14, 1297, 26002},
+      {1550, 26, 1302, 37005}, {1550, 26, 2, 37011}, {181, 28, 1115, 30028}, {181, 28, 1040, 30027},
+  };
+  for (const Case& c : cases) {
+    const HintTable table = HintTableOf(c.dialog);
+    EXPECT_EQ(table.count, c.count) << c.dialog;
+    const HintRow* row = FindHintRow(table.rows, table.count, c.control, AllVisible, nullptr);
+    ASSERT_NE(row, nullptr) << c.dialog << " " << c.control;
+    EXPECT_EQ(row->text, c.text) << c.dialog << " " << c.control;
+  }
+  EXPECT_EQ(HintTableOf(999).count, 0);
+  EXPECT_EQ(HintTableOf(999).rows, nullptr);
+}
+
+TEST(HintVariants, StateChoosesTheCode) {
+  struct Case {
+    const char* what;
+    int dialog;
+    int32_t control;
+    HintConditions conditions;
+    int32_t expected;
+  };
+  auto with = [](auto set) {
+    HintConditions c;
+    set(c);
+    return c;
+  };
+  const Case cases[] = {
+      {"Option with Alt", 367, 1019, with([](HintConditions& c) { c.altHeld = true; }), 0x0FFFFFFF},
+      {"Option alone", 367, 1019, HintConditions{}, 1019},
+      {"zoom scaled up", 367, 1060, with([](HintConditions& c) { c.zoomHintState = 1; }), 0x0FFFFFF5},
+      {"zoom scaled down", 367, 1060, with([](HintConditions& c) { c.zoomHintState = 2; }), 0x0FFFFFF6},
+      {"zoom unknown", 367, 1060, HintConditions{}, 1060},
+      {"focus line palette", 367, 1012, with([](HintConditions& c) { c.activePaletteTool = 10; }), 0x0FFFFFFD},
+      {"white line palette", 367, 1012, with([](HintConditions& c) { c.activePaletteTool = 11; }), 0x0FFFFFFE},
+      {"focus line main", 110, 1047, with([](HintConditions& c) { c.activePaletteTool = 10; }), 0x0FFFFFFC},
+      {"white line main", 110, 1047, with([](HintConditions& c) { c.activePaletteTool = 11; }), 0x0FFFFFFD},
+      {"focus none or auto", 110, 1198, with([](HintConditions& c) { c.focusNoneOrAutoOnly = true; }), 0x0FFFFFFB},
+      {"sharpen compare", 1564, 1206, with([](HintConditions& c) { c.sharpenShiftCompare = true; }), 0x0FFFFFFB},
+      {"negative 1203", 1564, 1203, with([](HintConditions& c) { c.negative = true; }), 0x0FFFFFFF},
+      {"negative 1038", 1564, 1038, with([](HintConditions& c) { c.negative = true; }), 0x0FFFFFFE},
+      {"negative 1511", 1564, 1511, with([](HintConditions& c) { c.negative = true; }), 0x0FFFFFFC},
+      {"positive 1203", 1564, 1203, HintConditions{}, 1203},
+      {"overview add", 1567, 1, with([](HintConditions& c) { c.overviewAddMode = true; }), 0x0FFFFFFF},
+      {"Alt elsewhere", 368, 1019, with([](HintConditions& c) { c.altHeld = true; }), 1019},
+  };
+  for (const Case& c : cases) {
+    const HintRow* table = nullptr;
+    int count = 0;
+    int32_t control = c.control;
+    bool separation = true;
+    LookupControlHint(c.dialog, c.conditions, &table, &count, &control, &separation);
+    EXPECT_EQ(control, c.expected) << c.what;
+    EXPECT_FALSE(separation) << c.what;
+  }
+}
+
+TEST(HintVariants, DensitometerTakesTheSeparationHintInModesTwoAndFive) {
+  for (int16_t mode : {0, 1, 2, 3, 5}) {
+    HintConditions c;
+    c.outputCmsMode = mode;
+    const HintChoice choice = ChooseControlHint(1548, c, 1188, AllVisible, nullptr);
+    EXPECT_EQ(choice.separation, mode == 2 || mode == 5) << mode;
+  }
+}
+
+TEST(ComposeHint, VariantsGiveTheirTextsAndColours) {
+  HintConditions alt;
+  alt.altHeld = true;
+  HintChoice choice = ChooseControlHint(367, alt, 1019, AllVisible, nullptr);
+  EXPECT_EQ(choice.text, 26058u);
+  HintConditions zoom;
+  zoom.zoomHintState = 1;
+  choice = ChooseControlHint(367, zoom, 1060, AllVisible, nullptr);
+  EXPECT_EQ(choice.text, 26093u);
+  EXPECT_EQ(choice.colour, kHintColourRed);
+  zoom.zoomHintState = 2;
+  choice = ChooseControlHint(367, zoom, 1060, AllVisible, nullptr);
+  EXPECT_EQ(choice.text, 26094u);
+  EXPECT_EQ(choice.colour, kHintColourBlack);
+  choice = ChooseControlHint(367, HintConditions{}, 4242, AllVisible, nullptr);
+  EXPECT_EQ(choice.text, 0u);
+}
+
+TEST(ComposeHint, GuidedHoldShowsItsPromptInRedWhateverTheControl) {
+  HintConditions held;
+  held.guidedSequenceHeld = true;
+  for (int dialog : {110, 367, 999})
+    for (int32_t control : {0, 1017, 4242}) {
+      const HintChoice choice = ChooseControlHint(dialog, held, control, AllVisible, nullptr);
+      EXPECT_EQ(choice.text, 37012u);
+      EXPECT_EQ(choice.colour, kHintColourRed);
+    }
+}
+
+TEST(ComposeHint, HiddenControlsRowIsSkippedForTheNextWithTheSameId) {
+  const HintRow table[] = {{1000, 1, 1, 0}, {1001, 2, 1, 0}, {1000, 3, 2, 0}, {kHintVariantF, 4, 1, 0}};
+  auto hidden = [](int32_t, const void* context) {
+    return *static_cast<const int*>(context) != 0;
+  };
+  const int none = 0, all = 1;
+  const HintRow* row = FindHintRow(table, 4, 1000, hidden, &none);
+  EXPECT_EQ(row, nullptr);
+  row = FindHintRow(table, 4, 1000, hidden, &all);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text, 1u);
+  // Only the first row's control hidden: the next row with its id.
+  int calls = 0;
+  auto firstHidden = [](int32_t, const void* context) { return ++*static_cast<int*>(const_cast<void*>(context)) > 1; };
+  row = FindHintRow(table, 4, 1000, firstHidden, &calls);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text, 3u);
+  // Variant codes count whether or not anything is visible.
+  row = FindHintRow(table, 4, kHintVariantF, hidden, &none);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text, 4u);
+}
+
+TEST(ComboItemData, BitsAndLists) {
+  EXPECT_EQ(kComboItemPrefixMask, 0xF);
+  EXPECT_EQ(kComboItemImageMask, 0xFF0);
+  EXPECT_EQ(kComboItemGreyed, 1 << 16);
+  EXPECT_EQ(kComboItemItalic, 1 << 17);
+  EXPECT_EQ(kComboItemBold, 1 << 18);
+  EXPECT_EQ(kComboItemSeparator, 1 << 19);
+  EXPECT_EQ(kComboItemDrawPrefix, 1 << 20);
+  EXPECT_EQ(kComboItemDrawImage, 1 << 21);
+  EXPECT_EQ(kComboSeparatorItem, 0x90000);
+  EXPECT_EQ(ComboItemImage(0x00200130), 0x13);
+  EXPECT_EQ(ComboItemPrefix(0x00100131), 1);
+  EXPECT_EQ(FindListIndex(7045), 0);
+  EXPECT_EQ(FindListIndex(7047), 1);
+  EXPECT_EQ(FindListIndex(7046), -1);
+  EXPECT_EQ(FindListEntry(' '), 0);
+  EXPECT_EQ(FindListEntry('*'), 1);
+  EXPECT_EQ(FindListEntry('x'), -1);
+}
+
+}  // namespace
