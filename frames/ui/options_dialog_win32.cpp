@@ -825,9 +825,11 @@ INT_PTR CALLBACK OptionsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
       if (tab == kOptionTabCms) FillCmsCombos(page);
       if (tab == kOptionTabSpecial) FillSpecialCombos(page);
       if (tab == kOptionTabAuto)
-        for (const ArrowRow& row : kArrows)
+        for (const ArrowRow& row : kArrows) {
+          SendDlgItemMessageA(page, row.arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(page, row.edit)), 0);
           SendDlgItemMessageA(page, row.arrows, UDM_SETRANGE32, static_cast<WPARAM>(row.range.low),
                               static_cast<LPARAM>(row.range.high));
+        }
       AddDialogTooltips(kPageTemplates[tab], page);
       SetTimer(page, kPageTimer, kPageTimerMs, nullptr);
       return FALSE;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kOptionButton = 1019, kTabs = 1265, kReset = 3, kApply = 4;
 constexpr int kGradationGamma = 1127, kZirGamma = 1128, kQuality = 1122;
-constexpr int kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144;
+constexpr int kInputMode = 1139, kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144;
 constexpr char kTitle[] = "Voreinstellungen";
 
 class ScriptedClock : public PlatformServicesForwarder {
@@ -298,6 +298,27 @@ TEST_F(OptionsDialogTest, OkWithoutTheOutputProfileNamesItAndStaysOnTheCmsTab) {
             "F\xFCr ein korrektes Funktionieren fehlen die folgenden Einstellungen:\n"
             "Intern\nAusgabe/Drucker\n");
   EXPECT_EQ(GetDefault(gDefaults, kDefaultOutputCmsMode), 1);
+}
+
+TEST_F(OptionsDialogTest, ComboItemsCarryTheirModeAndAnUnavailableChoiceKeepsTheCurrentOne) {
+  StoreTab(kOptionTabCms);
+  int16_t inputMode = 0, outputMode = 0;
+  std::string outputShown;
+  RunDialog([&](HWND dialog) {
+    HWND page = ShownPage(dialog);
+    // Without calibration the list has no "Kalibration": the embedded profile is still mode 4.
+    ASSERT_TRUE(Choose(page, kInputMode, "Eingebettetes Profil nutzen"));
+    inputMode = GetDefault(gDefaults, kDefaultInputCmsMode);
+    // The host takes no CMYK by memory: ICM output cannot be chosen.
+    ASSERT_TRUE(Choose(page, kOutputMode, "Image Color Matching (ICM)"));
+    outputMode = GetDefault(gDefaults, kDefaultOutputCmsMode);
+    outputShown = Chosen(page, kOutputMode);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(inputMode, 4);
+  EXPECT_EQ(outputMode, 1);
+  EXPECT_EQ(outputShown, "<RGB>");
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultInputCmsMode), 1);
 }
 
 // The main window that takes the posted prescan command.
