@@ -274,6 +274,7 @@ void CancelIt8Dialog(HWND dialog) {
 }
 
 void DestroyIt8Dialog(HWND dialog) {
+  RemoveDialogTooltips(kTemplate, dialog);
   KillTimer(dialog, kHintTimerId);
   if (gIt8.picture) DeleteObject(gIt8.picture);
   gIt8.picture = nullptr;
@@ -315,6 +316,7 @@ void InitIt8Dialog(HWND dialog) {
   SetWindowTextA(dialog, title);
   ShowStatus(dialog, kFramingString);
   UpdateIt8DialogControls(dialog);
+  AddDialogTooltips(kTemplate, dialog);
   SetTimer(dialog, kHintTimerId, kHintTimerMs, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,13 @@ TEST_F(FramePage, AScanTypeChoiceChangesTheFrame) {
   EXPECT_EQ(FieldText(kOutputResolutionField), "150");
   Choose(kFilterCombo, 3);
   EXPECT_EQ(gCurrentFrame->filterMode, 2);
+}
+
+TEST_F(FramePage, AGreyedScanTypeIsNotTakenAndTheFramesOwnIsShownAgain) {
+  const FrameRecord before = *gCurrentFrame;
+  Choose(kScanTypeCombo, 4);  // "48 Bit Farbe" of an 8-bit image
+  EXPECT_EQ(std::memcmp(gCurrentFrame, &before, sizeof before), 0);
+  EXPECT_EQ(ComboSelection(page_, kScanTypeCombo), 1);
 }
 
 TEST_F(FramePage, TheSettingsComboStoresTheFrameAndFindsItAgain) {

@@ -249,6 +249,12 @@ void OnFieldEdited(HWND page, int id) {
 
 void OnScanTypeChange(HWND page) {
   if (!gCurrentFrame) return;
+  // A greyed depth the image does not have gives way to the frame's own.
+  const int selection = ComboSelection(page, kScanTypeCombo);
+  if (selection < 1 || (ComboItemData(page, kScanTypeCombo, selection - 1) & kComboItemGreyed)) {
+    ComboSelect(page, kScanTypeCombo, BitDepthComboIndex(*gCurrentFrame));
+    return;
+  }
   ApplyScanTypeChoice(gCurrentFrame, ComboSelection(page, kScanTypeCombo), gScanFrame.qualityFactor,
                       CurrentPanelLimits());
   UpdatePageEnabling();

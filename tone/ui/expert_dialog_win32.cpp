@@ -22,6 +22,7 @@
 #include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/win32/channel_buttons_win32.h"
 #include "ui/shell/win32/dialog_placement.h"
+#include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
 namespace {
@@ -172,6 +173,7 @@ void InitDialog(HWND dialog) {
   gExpert.common.positionSlot = gExpert.mode == 2 ? kMidPipetteSlot : kExpertSlot;
   gExpert.common.hintDialogId = kExpertDialogTemplate;
   OpenToolDialogCommon(dialog, &gExpert.common);
+  AddDialogTooltips(kExpertDialogTemplate, dialog);
   char title[64] = {};
   LoadResourceString(ToolResourceModule(), gExpert.mode == 2 ? kMidPipetteTitleString : kExpertTitleString, title,
                      sizeof title);
@@ -196,6 +198,7 @@ void InitDialog(HWND dialog) {
 }
 
 void Destroy(HWND dialog) {
+  RemoveDialogTooltips(kExpertDialogTemplate, dialog);
   CloseToolDialogCommon(dialog, &gExpert.common);
   KillTimer(dialog, kExpertCorrectionTimer);
   // The controls never free the images they show.

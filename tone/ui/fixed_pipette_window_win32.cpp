@@ -341,10 +341,12 @@ void InitWindow(HWND dialog) {
   MarkAllForRedraw();
   LayOutWindow(dialog);
   ShowWindow(dialog, SW_SHOWNOACTIVATE);
+  AddDialogTooltips(kFixedPipetteDialog, dialog);
   SetTimer(dialog, kHintTimerId, kHintTimerMs, nullptr);
 }
 
 void DestroyWindowState(HWND dialog) {
+  RemoveDialogTooltips(kFixedPipetteDialog, dialog);
   for (int p = 0; p < 4; ++p)
     if (gWindow.swatchProcs[p])
       SetWindowLongPtrA(GetDlgItem(dialog, kFixedPointBlocks[p].swatch), GWLP_WNDPROC,

@@ -26,6 +26,11 @@
 //                           height for each colour model its model button steps
 //                           through; close its floating window (it docks), show
 //                           its tab, and press "Freistellen" (it floats again)
+//     --hints               (with --transfer) before Scan: rest the pointer on the
+//                           palette's buttons and on the general page's scan-mode
+//                           list and report the main window's hint line over each,
+//                           then on Scan until its tooltip shows and report its text
+//                           (bytes above 127 printed as \xNN)
 //     --palette-scan        (with --transfer) press the Scan button of the source's
 //                           floating palette with the mouse instead of sending its
 //                           click to the window; exits with 77 (skipped) when the
@@ -769,6 +774,7 @@ struct WindowActions {
   std::vector<int> palettePresses;
   std::string sendImage;
   bool densitometer = false;
+  bool hints = false;
 };
 
 // A path of the host's file system as Windows names it under Wine.
@@ -1239,6 +1245,84 @@ void ExerciseDensitometer(Host& host, HWND window) {
   ReportDensitometerPlace(palette, "after Freistellen");
 }
 
+// A text of the source's code page with its bytes above 127 as \xNN, for a report read as ASCII.
+std::string Escaped(const char* text) {
+  std::string escaped;
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, *c < 128 ? "%c" : "\\x%02X", *c);
+    escaped += byte;
+  }
+  return escaped;
+}
+
+std::string HintLineText(HWND window) {
+  char text[300] = "";
+  GetDlgItemTextA(window, 1214, text, sizeof text);
+  return text;
+}
+
+// Runs the events until done() holds; false when it has not after limitMs (the
+// source's windows refresh their hints on 250 ms timers, tooltips after a pause).
+template <typename Done>
+bool RunEventsUntil(Host& host, Done done, DWORD limitMs) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > limitMs) return false;
+    RunEvents(host);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  return true;
+}
+
+BOOL CALLBACK FindShownTooltip(HWND window, LPARAM found) {
+  char className[32] = "";
+  GetClassNameA(window, className, sizeof className);
+  if (lstrcmpiA(className, "tooltips_class32") != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+HWND ShownTooltip() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindShownTooltip, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The pointer rests on the control: the hint line's text once it changes.
+void ReportHintOver(Host& host, HWND window, HWND control, const char* name, int id) {
+  RECT r;
+  GetWindowRect(control, &r);
+  const std::string before = HintLineText(window);
+  MoveMouseTo(host, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  RunEventsUntil(host, [&] { return HintLineText(window) != before; }, 3000);
+  std::printf("hint over %s %d: %s\n", name, id, Escaped(HintLineText(window).c_str()).c_str());
+}
+
+void ReportHints(Host& host, HWND window) {
+  HWND palette = PaletteWindow();
+  if (!palette) {
+    Fail("the floating palette", 0, 1);
+    return;
+  }
+  SetForegroundWindow(palette);
+  for (int id : {1012, 1017, 1018, 1019, 1060, 1063}) ReportHintOver(host, window, GetDlgItem(palette, id), "palette", id);
+  ClickPaletteTab(host, palette, 0);
+  for (HWND child = GetWindow(palette, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsWindowVisible(child) && GetDlgItem(child, 1031)) ReportHintOver(host, window, GetDlgItem(child, 1031), "page", 1031);
+  ClickPaletteTab(host, palette, 1);
+  RECT scan;
+  GetWindowRect(GetDlgItem(palette, 1017), &scan);
+  MoveMouseTo(host, (scan.left + scan.right) / 2 - 3, (scan.top + scan.bottom) / 2);
+  MoveMouseTo(host, (scan.left + scan.right) / 2, (scan.top + scan.bottom) / 2);
+  char tip[300] = "";
+  RunEventsUntil(host, [&] {
+    HWND tooltip = ShownTooltip();
+    return tooltip && GetWindowTextA(tooltip, tip, sizeof tip) > 0;
+  }, 5000);
+  std::printf("tooltip over palette 1017: %s\n", tip[0] ? Escaped(tip).c_str() : "(none)");
+}
+
 // Takes every image the source announces, each written to its numbered file.
 void PullImages(Host& host, bool native, const std::string& out) {
   int images = 0;
@@ -1284,6 +1368,7 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   if (window)
     for (int id : actions.palettePresses) PressOnPalette(host, window, id < 0 ? -id : id, id < 0);
   if (window && actions.densitometer) ExerciseDensitometer(host, window);
+  if (window && actions.hints) ReportHints(host, window);
   TakeSnapshot(window, actions);
   if (window && batch) ChooseScanMode(host, window, kScanModeBatch);
   if (window && actions.paletteScan) {
@@ -1455,7 +1540,7 @@ void CopyText(char (&field)[34], const char* text) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: twainhost <data source> [--product NAME] [--manufacturer NAME] [--cycle] "
-                         "[--loop N] [--transfer native|memory] [--batch] [--palette-scan] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
+                         "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
                          "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
                          "[--field ID TEXT] "
                          "[--files PATH] [--type NAME] "
@@ -1501,6 +1586,8 @@ int main(int argc, char** argv) {
       actions.sendImage = argv[++i];
     } else if (std::strcmp(argv[i], "--densitometer") == 0) {
       actions.densitometer = true;
+    } else if (std::strcmp(argv[i], "--hints") == 0) {
+      actions.hints = true;
     } else if (std::strcmp(argv[i], "--palette-scan") == 0) {
       actions.paletteScan = true;
     } else if (std::strcmp(argv[i], "--hide-ui") == 0) {

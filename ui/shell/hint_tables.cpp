@@ -37,6 +37,13 @@ constexpr HintRow kGradationRows[] = {
     Row(1052, 30026),  Row(1040, 30027), Row(1115, 30028),
 };
 
+// The negative tool's curves page.
+constexpr HintRow kNegativeCurvesRows[] = {
+    Row(1342, 39280), Row(1343, 39281), Row(1344, 39282), Row(1345, 39283), Row(1332, 39284),
+    Row(1333, 39285), Row(1334, 39286), Row(1335, 39287), Row(1336, 39288), Row(1337, 39289),
+    Row(1339, 39290), Row(1338, 39291), Row(1340, 39292), Row(1341, 39293),
+};
+
 // The guided palette's step buttons, shared by the palette and its setup dialog.
 #define GUIDED_STEP_BUTTON_ROWS                                                                       \
   Row(1290, 26001), Row(1311, 37004), Row(1309, 26022), Row(1310, 26027), Row(1312, 26026),          \
@@ -70,6 +77,7 @@ HintTable HintTableOf(int dialogId) {
     case 368: return TableOf(kGeneralPageRows);
     case 1545: return TableOf(kGuidedPaletteRows);
     case 1550: return TableOf(kGuidedSetupRows);
+    case 1570: return TableOf(kNegativeCurvesRows);
     default: return HintTable{nullptr, 0};
   }
 }

@@ -4,8 +4,13 @@
 
 #include <cstring>
 
+#include "foundation/scripted_system.h"
+#include "foundation/system_services.h"
+#include "records/defaults_block.h"
+#include "state/data_source_state.h"
 #include "ui/shell/combo_item_data.h"
 #include "ui/shell/control_hints.h"
+#include "ui/shell/separation_hint.h"
 
 namespace {
 
@@ -13,7 +18,7 @@ bool AllVisible(int32_t, const void*) { return true; }
 
 TEST(HintTables, RowsAreTwelveBytesAsStored) {
   const HintRow row = {0x0FFFFFF5, 26093, kHintColourRed, 0};
-  const unsigned char expected[12] = {0xF5, 0xFF, 0xFF, 0x0F, 0x9D, 0x65, 0, 0, 2, 0, 0, 0};
+  const unsigned char expected[12] = {0xF5, 0xFF, 0xFF, 0x0F, 0xED, 0x65, 0, 0, 2, 0, 0, 0};
   EXPECT_EQ(std::memcmp(&row, expected, sizeof expected), 0);
 }
 
@@ -25,7 +30,7 @@ TEST(HintTables, DialogsHaveTheirRows) {
   } cases[] = {
       {367, 18, 1012, 26001}, {367, 18, 1017, 26002}, {367, 18, 1018, 26003}, {367, 18, 1286, 26068},
       {368, 8, 1042, 26042},  {368, 8, kHintVariantF, 26073}, {1545, 14, 1311, 37004}, {1545, 14, 1297, 26002},
-      {1550, 26, 1302, 37005}, {1550, 26, 2, 37011}, {181, 28, 1115, 30028}, {181, 28, 1040, 30027},
+      {1550, 26, 1302, 37005}, {1550, 26, 2, 37011}, {181, 28, 1115, 30028}, {181, 28, 1040, 30027}, {1570, 14, 1342, 39280}, {1570, 14, 1341, 39293},
   };
   for (const Case& c : cases) {
     const HintTable table = HintTableOf(c.dialog);
@@ -160,6 +165,45 @@ TEST(ComboItemData, BitsAndLists) {
   EXPECT_EQ(FindListEntry(' '), 0);
   EXPECT_EQ(FindListEntry('*'), 1);
   EXPECT_EQ(FindListEntry('x'), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class SeparationHint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    system_.strings[26091] = "Profil (%s): <%s>";
+    system_.strings[26092] = "Dateiname: <%s>";
+    InstallSystemServices(&system_);
+    saved_ = gDefaults;
+  }
+  void TearDown() override {
+    gDefaults = saved_;
+    InstallSystemServices(nullptr);
+  }
+  void SetSource(int16_t mode, DefaultsArea area, const char* name) {
+    SetDefault(gDefaults, kDefaultOutputCmsMode, mode);
+    std::memset(DefaultsBytes(gDefaults, area), 0, area.size);
+    std::memcpy(DefaultsBytes(gDefaults, area), name, std::strlen(name));
+  }
+  ScriptedSystem system_;
+  DefaultsBlock saved_;
+};
+
+TEST_F(SeparationHint, SourcesThatCannotBeDescribedShowQuestionMarks) {
+  // No settings folder (its name is not in the strings): the table is unknown.
+  SetSource(5, kDefaultCmykSourceName, "Zeitung.ast");
+  EXPECT_EQ(FormatSeparationHint(), "Profil (CMYK): <\?\?\?>");
+  std::string description, path;
+  EXPECT_FALSE(DescribeSeparationSource("Zeitung.ast", &description, &path));
+  // An output profile that cannot be opened.
+  SetSource(2, kDefaultOutputProfile, "C:\\nirgends\\fehlt.icc");
+  EXPECT_EQ(FormatSeparationHint(), "Profil (CMYK): <\?\?\?>");
+  // No source chosen.
+  SetSource(2, kDefaultOutputProfile, "");
+  EXPECT_EQ(FormatSeparationHint(), "Profil (CMYK): <\?\?\?>");
 }
 
 }  // namespace

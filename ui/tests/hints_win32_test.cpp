@@ -247,7 +247,7 @@ TEST_F(Hints, OwnerDrawnItemsGreyedAndSeparator) {
     DrawnItem greyed(combo, 1, ODS_SELECTED);
     EXPECT_GT(greyed.Count(grey), 0);
     EXPECT_EQ(greyed.Count(text), 0);
-    EXPECT_GT(greyed.Count(highlight), 0) << "a selected greyed item keeps the selection's background";
+    EXPECT_EQ(greyed.Count(highlight), 0) << "a greyed item cannot be chosen, so it never shows as selected";
   }
   {
     DrawnItem separator(combo, 2, ODS_SELECTED);

@@ -164,6 +164,7 @@ void PanelInit(HWND panel) {
   }
   ShowConversionButton(panel);
   ShowWindow(GetDlgItem(panel, kReadoutGamutMark), SW_HIDE);
+  AddDialogTooltips(kDensitometerPanelTemplate, panel);
   SetReadoutChannelLabels(panel);
   if (gFloating.window) {
     RECT r;
@@ -176,6 +177,7 @@ void PanelInit(HWND panel) {
 }
 
 void PanelDestroy(HWND panel) {
+  RemoveDialogTooltips(kDensitometerPanelTemplate, panel);
   KillTimer(panel, kHintTimer);
   if (gPanelResources.navigatorProc) Subclass(panel, kNavigator, gPanelResources.navigatorProc);
   if (gPanelResources.swatchProc) Subclass(panel, kReadoutSwatch, gPanelResources.swatchProc);
@@ -338,6 +340,8 @@ INT_PTR CALLBACK DensitometerPanelProc(HWND panel, UINT message, WPARAM wParam, 
     case WM_TIMER:
       if (wParam == kHintTimer) UpdateHintLine(GetParent(panel), kDensitometerPanelTemplate, panel);
       return TRUE;
+    case WM_NOTIFY:
+      return OnTooltipNeedText(kDensitometerPanelTemplate, panel, reinterpret_cast<const NMHDR*>(lParam));
     case WM_DESTROY:
       PanelDestroy(panel);
       return FALSE;

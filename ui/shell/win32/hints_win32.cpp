@@ -2,13 +2,16 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/memory.h"
 #include "foundation/system.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "ui/shell/control_hints.h"
+#include "ui/shell/separation_hint.h"
 
 namespace {
 
@@ -85,6 +88,10 @@ void ComposeControlHint(int dialogId, HWND dialog, int32_t control, char (&text)
   const HintChoice choice = ChooseControlHint(dialogId, CurrentHintConditions(), control, ControlVisible, dialog);
   text[0] = '\0';
   if (choice.text != 0) LoadResourceString(GetModuleInstance(), choice.text, text, kHintTextSize);
+  if (choice.separation) {
+    const std::string hint = FormatSeparationHint();
+    std::snprintf(text, kHintTextSize, "%s", hint.c_str());
+  }
   gComposedColour = ColourOf(choice.colour);
 }
 

@@ -7,7 +7,8 @@ namespace {
 
 constexpr int kStepHintTemplate = 369, kStepHintText = 1295;
 
-INT_PTR CALLBACK StepHintProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+// FALSE for WM_INITDIALOG: focusing a control would activate the window.
+INT_PTR CALLBACK StepHintProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 }  // namespace
 
