@@ -7,9 +7,11 @@
 #include "foundation/progress/session_values.h"
 #include "foundation/system.h"
 #include "frames/orientation/orient_image_block.h"
+#include "output/column_parts.h"
 #include "output/image_file_writer.h"
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
+#include "session/band_producer.h"
 #include "state/data_source_state.h"
 
 namespace {
@@ -22,10 +24,6 @@ struct BlockPlan {
   bool backwards;
 };
 
-uint64_t BytesOf(int64_t pixels, int32_t bitsPerPixel) {
-  return (static_cast<uint64_t>(pixels) * static_cast<uint64_t>(bitsPerPixel) + 7) / 8;
-}
-
 }  // namespace
 
 bool ImageFileWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer) {
@@ -35,19 +33,20 @@ bool ImageFileWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uin
     return bytes <= UINT32_MAX &&
            ReadBytesAt(file, rowBytes * static_cast<uint64_t>(block.firstRow), buffer, static_cast<uint32_t>(bytes));
   }
-  // Rows of planes give each plane's part of the block; whole pixels one part.
-  const int32_t sampleBits = bitsPerChannel_;
-  const bool planar = !interleave_ && samplesPerPixel_ > 1;
-  const int32_t parts = planar ? samplesPerPixel_ : 1;
-  const int32_t partBits = planar ? sampleBits : sampleBits * samplesPerPixel_;
-  const uint64_t partRowBytes = BytesOf(columns_, partBits);
-  const uint64_t partStart = BytesOf(block.firstColumn, partBits);
-  const uint64_t partBytes = BytesOf(block.columns, partBits);
+  const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
+  const uint64_t partStart = BytesOf(block.firstColumn, parts.bits);
+  const uint64_t partBytes = BytesOf(block.columns, parts.bits);
+  if (tileRows_) {
+    const int32_t strip = block.firstColumn / tileColumns_;
+    if (strip != stripIndex_ && !ReadStrip(file, strip)) return false;
+    CopyBlockFromStrip(block, buffer);
+    return true;
+  }
   uint8_t* to = buffer;
   for (int32_t r = 0; r < block.rows; ++r) {
     const uint64_t row = rowBytes * static_cast<uint64_t>(block.firstRow + r);
-    for (int32_t p = 0; p < parts; ++p, to += partBytes) {
-      const uint64_t at = row + partRowBytes * static_cast<uint64_t>(p) + partStart;
+    for (int32_t p = 0; p < parts.count; ++p, to += partBytes) {
+      const uint64_t at = row + parts.rowBytes * static_cast<uint64_t>(p) + partStart;
       if (firstPassView_) {
         std::memcpy(to, firstPassView_ + at, static_cast<size_t>(partBytes));
       } else if (!ReadBytesAt(file, at, to, static_cast<uint32_t>(partBytes))) {
@@ -68,16 +67,13 @@ bool ImageFileWriter::CopyLinesToOutput(FileHandle file, int32_t n, int32_t of) 
   const WriterOrientation& flags = Flags();
   const bool reorient = orientationNeeded_ != 0;
   const int32_t bitsPerPixel = samplesPerPixel_ * bitsPerChannel_;
-  const uint64_t sampleBytes = bitsPerChannel_ == 16 ? 2 : 1;
-  const uint64_t pixelUnits = static_cast<uint64_t>(samplesPerPixel_) * sampleBytes;
+  const uint64_t pixelUnits = static_cast<uint64_t>(samplesPerPixel_) * (bitsPerChannel_ == 16 ? 2 : 1);
 
   BlockPlan plan{};
   uint64_t bufferBytes = 0;
-  if (reorient && !flags.rowsStayRows) {
+  if (TakesColumnBlocks()) {
     // Blocks of whole columns, each turned into a block of output rows.
-    const uint64_t bytes = std::min<uint64_t>(2 * imageBytes_, copyBlockLimit_) / 2;
-    int64_t perBlock = std::max<int64_t>(8, static_cast<int64_t>(bytes / std::max(rows_, 1) / pixelUnits));
-    if (bitsPerChannel_ == 1) perBlock -= perBlock % 8;
+    const int64_t perBlock = ColumnBlockWidth();
     plan = {perBlock, 0, true, flags.blocksFromEnd != 0};
     plan.blocks = (columns_ + perBlock - 1) / perBlock;
     // A turned block's rows round up on their own.
@@ -97,10 +93,14 @@ bool ImageFileWriter::CopyLinesToOutput(FileHandle file, int32_t n, int32_t of) 
   OpenWriterProgress(false, static_cast<int32_t>(ProgressTitleId(flags.reverseEachRow || flags.reverseRowOrder,
                                                                  flags.exchangeAxes != 0)),
                      static_cast<int32_t>(subtitle));
-  // A column block takes a few bytes of every row: gathered from a view of
-  // the file, not by a read each, where the system gives one.
   const uint64_t fileBytes = ProcessedRowBytes() * static_cast<uint64_t>(rows_);
-  if (plan.columns) firstPassView_ = MapFileView(file, fileBytes);
+  if (plan.columns) {
+    // The first pass is over: its band buffers make room for the strips.
+    AllocateBandBuffers(false, 0, 0, 0, 0, 0);
+    // A column block of a file in row order takes a few bytes of every row:
+    // gathered from a view of the file, not by a read each, where the system gives one.
+    if (!tileRows_) firstPassView_ = MapFileView(file, fileBytes);
+  }
   uint8_t* first = bufferBytes <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bufferBytes)))
                                              : nullptr;
   uint8_t* second = reorient && first ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bufferBytes))) : nullptr;
@@ -128,6 +128,10 @@ bool ImageFileWriter::CopyLinesToOutput(FileHandle file, int32_t n, int32_t of) 
   CloseWriterProgress();
   UnmapFileView(firstPassView_, fileBytes);
   firstPassView_ = nullptr;
+  // The tiles stay described: the file is still in tiles.
+  FreeBlock(strip_);
+  strip_ = nullptr;
+  stripIndex_ = -1;
   FreeBlock(first);
   FreeBlock(second);
   if (!copied) PlayBeep(0);

@@ -279,8 +279,7 @@ bool EpsFileWriter::CompletePreviewRows() {
 
 bool EpsFileWriter::WriteProcessedLines(const uint8_t* buffer, uint64_t bytes, int32_t rows) {
   if (bytes == 0) return true;
-  const bool written = bytes <= UINT32_MAX &&
-                       WriteBytesAt(gEps.processedFile, gEps.processedAt, buffer, static_cast<uint32_t>(bytes));
+  const bool written = WriteFirstPassLines(gEps.processedFile, gEps.processedAt, buffer, bytes);
   gEps.processedAt += bytes;
   if (gEps.previewWanted) AddPreviewRows(buffer, rows);
   return written;

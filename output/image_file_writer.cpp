@@ -262,6 +262,7 @@ void ImageFileWriter::FreePipeline() {
   if (reductionMade_) FreeReductionTable(&gScanReduction.table, &gScanReduction.inBits, &gScanReduction.outBits);
   reductionMade_ = false;
   AllocateBandBuffers(false, 0, 0, 0, 0, 0);
+  FreeFirstPassTiles();
 }
 
 bool WriteImageFile(int16_t kind, int16_t index, int16_t count, uint8_t* cancelled) {

@@ -70,6 +70,11 @@ class ImageFileWriter {
   // Processed rows in frame order: the first pass.
   virtual bool WriteProcessedLines(const uint8_t*, uint64_t, int32_t /*rows*/) { return true; }
 
+  // Processed rows for byte `at` of a first-pass file that the second pass
+  // reads back: written as they come, or, when the second pass takes column
+  // blocks, gathered into tiles (see first_pass_tiles.cpp).
+  bool WriteFirstPassLines(FileHandle file, uint64_t at, const uint8_t* buffer, uint64_t bytes);
+
   // Bytes of one processed row: samples per pixel x columns x bits / 8, a
   // 1-bit row's last byte taken whole.
   uint64_t ProcessedRowBytes() const;
@@ -105,6 +110,18 @@ class ImageFileWriter {
   uint32_t copyBlockLimit_ = kCopyBlockBytes;
   // The first-pass file's view while the second pass gathers column blocks; null: read.
   const uint8_t* firstPassView_ = nullptr;
+  // A first pass for column blocks is stored in groups of tileRows_ rows, each
+  // group strip by strip (tileColumns_ columns a strip, the last one narrower),
+  // so that the second pass reads a strip of every row in one read per group.
+  // tileRows_ 0: rows as they come.
+  int32_t tileRows_ = 0;
+  int32_t tileColumns_ = 0;
+  uint8_t* stage_ = nullptr;   // the group being filled
+  uint8_t* tile_ = nullptr;    // one strip's tile of the group, within stage_'s block
+  int32_t stagedRows_ = 0;
+  int32_t stageFirstRow_ = 0;
+  uint8_t* strip_ = nullptr;   // the strip being copied out, its rows one after another
+  int32_t stripIndex_ = -1;
 
  private:
   // Band and image sizes of the frame in frame order (rows_, columns_ and samplesPerPixel_ set).
@@ -112,7 +129,17 @@ class ImageFileWriter {
   int32_t ProcessBand(uint8_t* band, int32_t rows);
   void DrawIntoPane(const uint8_t* band, int32_t rows);
   void WritePaddingRows();
-  bool CopyBlocks(FileHandle file, int32_t n, int32_t of, uint8_t* first, uint8_t* second);
+  // Columns of a second-pass column block.
+  int64_t ColumnBlockWidth() const;
+  bool TakesColumnBlocks() const;
+  // The tiles of the first pass: planned at its first write, the group
+  // written when full, and the memory given back.
+  void PlanFirstPassTiles();
+  bool WriteStagedTiles(FileHandle file);
+  void FreeFirstPassTiles();
+  // The strip of the column block from the tiles into strip_; the block out of it.
+  bool ReadStrip(FileHandle file, int32_t index);
+  void CopyBlockFromStrip(const CopyBlock& block, uint8_t* buffer) const;
   void FreePipeline();
 
   const WriterOrientation* flags_ = &WriterOrientationRow(0);

@@ -47,7 +47,7 @@ bool JpegFileWriter::OpenOutput() {
 
 bool JpegFileWriter::WriteProcessedLines(const uint8_t* buffer, uint64_t bytes, int32_t) {
   if (bytes == 0) return true;
-  const bool written = bytes <= UINT32_MAX && WriteBytesAt(tempFile_, tempAt_, buffer, static_cast<uint32_t>(bytes));
+  const bool written = WriteFirstPassLines(tempFile_, tempAt_, buffer, bytes);
   tempAt_ += bytes;
   return written;
 }

@@ -98,7 +98,7 @@ bool TiffFileWriter::WriteProcessedLines(const uint8_t* buffer, uint64_t bytes, 
     }
     buffer = labRows_.data();
   }
-  const bool written = WriteBytesAt(firstPassFile_, firstPassAt_, buffer, static_cast<uint32_t>(bytes));
+  const bool written = WriteFirstPassLines(firstPassFile_, firstPassAt_, buffer, bytes);
   firstPassAt_ += bytes;
   return written;
 }

@@ -21,6 +21,14 @@ bool Seek(FileHandle file, uint64_t offset) {
   return SetFilePointerEx(Native(file), position, nullptr, FILE_BEGIN) != 0;
 }
 
+// The offset goes with the call: one system call, not a seek and a read.
+OVERLAPPED At(uint64_t offset) {
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
 }  // namespace
 
 FileHandle OpenFileReadWrite(const char* path) {
@@ -41,15 +49,17 @@ void CloseFile(FileHandle file) {
 }
 
 bool ReadBytesAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
-  if (!file || !Seek(file, offset)) return false;
+  if (!file) return false;
+  OVERLAPPED at = At(offset);
   DWORD got = 0;
-  return ReadFile(Native(file), buffer, count, &got, nullptr) && got == count;
+  return ReadFile(Native(file), buffer, count, &got, &at) && got == count;
 }
 
 bool WriteBytesAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) {
-  if (!file || !Seek(file, offset)) return false;
+  if (!file) return false;
+  OVERLAPPED at = At(offset);
   DWORD put = 0;
-  return WriteFile(Native(file), buffer, count, &put, nullptr) && put == count;
+  return WriteFile(Native(file), buffer, count, &put, &at) && put == count;
 }
 
 bool GetFileSize(FileHandle file, uint64_t* size) {

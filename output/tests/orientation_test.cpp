@@ -54,8 +54,6 @@ const KindCase kKinds[] = {
     {"lineart", "scan_small_grey8", 1, false, 0},
 };
 
-class OrientedWriteTest : public WriterTest, public ::testing::WithParamInterface<std::tuple<KindCase, int>> {};
-
 // The sample at (x, y) of the oriented image: mirrors first, then a quarter turn clockwise.
 uint16_t ExpectedAt(const ExpectedImage& image, const WriterOrientation& o, int32_t width, int32_t height, int32_t X,
                     int32_t Y, int32_t c) {
@@ -68,6 +66,33 @@ uint16_t ExpectedAt(const ExpectedImage& image, const WriterOrientation& o, int3
   const int32_t y = o.reverseRowOrder ? height - 1 - y1 : y1;
   return image.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(c));
 }
+
+class OrientedOutputTest : public WriterTest {
+ protected:
+  // The output of the writer against the image, oriented; planar: rows of planes.
+  static void ExpectOrientedOutput(const std::vector<uint8_t>& bytes, const ExpectedImage& expected,
+                                   const WriterOrientation& o, int32_t width, int32_t height,
+                                   const RawTestWriter& writer, const KindCase& kind, bool planar) {
+    const int32_t spp = kind.rgb ? 3 : 1;
+    int mismatches = 0;
+    for (int32_t y = 0; y < writer.Rows() && mismatches < 5; ++y)
+      for (int32_t x = 0; x < writer.Columns() && mismatches < 5; ++x)
+        for (int32_t c = 0; c < spp; ++c) {
+          uint16_t want = ExpectedAt(expected, o, width, height, x, y, c);
+          if (kind.bits == 1) want = want < 128 ? 1 : 0;
+          // A planar row is spp rows of one sample each.
+          const uint16_t got = planar ? SampleAt(bytes, writer.Columns(), 1, kind.bits, x, y * spp + c, 0)
+                                      : SampleAt(bytes, writer.Columns(), spp, kind.bits, x, y, c);
+          if (got != want) {
+            ADD_FAILURE() << "at " << x << "," << y << " plane " << c << ": " << got << " for " << want;
+            ++mismatches;
+          }
+        }
+  }
+};
+
+class OrientedWriteTest : public OrientedOutputTest,
+                          public ::testing::WithParamInterface<std::tuple<KindCase, int>> {};
 
 TEST_P(OrientedWriteTest, OutputIsTheOrientedFrame) {
   const KindCase kind = std::get<0>(GetParam());
@@ -97,22 +122,50 @@ TEST_P(OrientedWriteTest, OutputIsTheOrientedFrame) {
   const int32_t spp = kind.rgb ? 3 : 1;
   const uint64_t rowBytes = kind.bits == 1 ? (writer.Columns() + 7) / 8 : uint64_t(writer.Columns()) * spp * kind.bits / 8;
   ASSERT_EQ(bytes.size(), rowBytes * writer.Rows());
-  int mismatches = 0;
-  for (int32_t y = 0; y < writer.Rows() && mismatches < 5; ++y)
-    for (int32_t x = 0; x < writer.Columns() && mismatches < 5; ++x)
-      for (int32_t c = 0; c < spp; ++c) {
-        uint16_t want = ExpectedAt(expected, o, width, height, x, y, c);
-        if (kind.bits == 1) want = want < 128 ? 1 : 0;
-        const uint16_t got = SampleAt(bytes, writer.Columns(), spp, kind.bits, x, y, c);
-        if (got != want) {
-          ADD_FAILURE() << "at " << x << "," << y << " plane " << c << ": " << got << " for " << want;
-          ++mismatches;
-        }
-      }
+  ExpectOrientedOutput(bytes, expected, o, width, height, writer, kind, false);
   // For the numpy check: width, height, samples per pixel, bits and the user's choice.
   std::ofstream(name + ".txt") << writer.Columns() << " " << writer.Rows() << " " << spp << " " << kind.bits << " "
                                << int(frame.mirrorH) << " " << int(frame.mirrorV) << " " << frame.quarterTurns
                                << "\n";
+}
+
+// A turned frame's first pass is stored in tiles: groups of rows, each strip
+// by strip. Block limits that make groups and strips of several blocks, with
+// a shorter last group and a narrower last strip, and planes in rows of
+// their own; every turned and mirrored choice.
+TEST_F(OrientedOutputTest, TiledFirstPassGivesTheTurnedFrame) {
+  struct Case {
+    KindCase kind;
+    bool planar;
+    uint32_t limit;
+  };
+  const Case cases[] = {
+      {kKinds[1], false, 150},  // 37 x 23 grey: strips of 3 blocks (24 + 13 columns), groups of 8 rows
+      {kKinds[1], false, 64},   // strips of one block, groups of 3 rows
+      {kKinds[2], false, 400},  // RGB: strips of 2 blocks, groups of 7 rows
+      {kKinds[2], true, 400},
+      {kKinds[0], true, 6000},  // 640 x 40, 16-bit planes: 7 strips of 96 columns (the last 64), groups of 3 rows
+      {kKinds[3], false, 24},   // line art: a strip of 32 columns and one of 5 (a partial byte), groups of 9 rows
+  };
+  for (const Case& c : cases) {
+    FrameRecord frame = OpenFrame(c.kind.image, c.kind.bits, c.kind.rgb, c.kind.rows);
+    const ExpectedImage expected =
+        c.kind.bits == 16 ? LoadExpected(c.kind.image) : ReadStraight(c.kind.image, frame);
+    for (int row = 1; row < 16; row += 2) {
+      SCOPED_TRACE(std::string(c.kind.name) + (c.planar ? " planar" : "") + ", limit " + std::to_string(c.limit) +
+                   ", row " + std::to_string(row));
+      frame.mirrorH = (row >> 3) & 1;
+      frame.mirrorV = (row >> 2) & 1;
+      frame.quarterTurns = row & 3;
+      RawTestWriter writer(Scratch("tiled.raw"), Scratch("tiled.first"), false, c.limit);
+      if (c.planar) writer.WritePlanes();
+      ASSERT_FALSE(Write(writer, frame));
+      EXPECT_GT(writer.blocks.size(), 2u);
+      const WriterOrientation& o = WriterOrientationRow(static_cast<uint32_t>(row));
+      ExpectOrientedOutput(ReadOutput(Scratch("tiled.raw")), expected, o, frame.scanPixelWidth,
+                           frame.scanPixelHeight, writer, c.kind, c.planar);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndRows, OrientedWriteTest,

@@ -50,7 +50,7 @@ bool RawTestWriter::WriteProcessedLines(const uint8_t* buffer, uint64_t bytes, i
   processedRows.push_back(rows);
   if (afterWrite) afterWrite(static_cast<int32_t>(processedRows.size()));
   if (!TwoPasses()) return WriteOutputLines(buffer, bytes, rows, columns_);
-  const bool written = bytes == 0 || WriteBytesAt(firstPass_, firstPassAt_, buffer, static_cast<uint32_t>(bytes));
+  const bool written = WriteFirstPassLines(firstPass_, firstPassAt_, buffer, bytes);
   firstPassAt_ += bytes;
   return written;
 }

@@ -28,6 +28,8 @@ class RawTestWriter : public ImageFileWriter {
   bool FirstPassMade() const { return firstPassMade_; }
   bool Ended() const { return ended_; }
   uint32_t TitleId(bool mirror, bool rotate) const { return ProgressTitleId(mirror, rotate); }
+  // Rows of planes, one after another (as the EPS writer's), instead of whole pixels.
+  void WritePlanes() { interleave_ = 0; }
 
   std::vector<CopyBlock> blocks;          // as the second pass read them
   std::vector<int32_t> processedRows;     // rows of each WriteProcessedLines

@@ -1,0 +1,149 @@
+// The first-pass file in tiles. A column block of the second pass takes a few
+// bytes of every row: from a file in row order, a read (or a page of a view
+// touched) per row and block. So a first pass that is read back in column
+// blocks is held in memory a group of rows at a time and written strip by
+// strip, and the second pass reads a strip of every row with one read per
+// group. Group g (tileRows_ rows, the last fewer) starts at g x tileRows_
+// rows; within it a strip's tile follows the tiles of the strips before it.
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/memory.h"
+#include "output/column_parts.h"
+#include "output/image_file_writer.h"
+
+namespace {
+
+// The group of rows held in memory and the strip read back are at most this
+// many times the second pass's block limit.
+constexpr uint64_t kGroupBlockLimits = 2;
+constexpr uint64_t kStripBlockLimits = 4;
+
+}  // namespace
+
+bool ImageFileWriter::TakesColumnBlocks() const { return orientationNeeded_ && !Flags().rowsStayRows; }
+
+int64_t ImageFileWriter::ColumnBlockWidth() const {
+  const uint64_t pixelUnits = static_cast<uint64_t>(samplesPerPixel_) * (bitsPerChannel_ == 16 ? 2 : 1);
+  const uint64_t bytes = std::min<uint64_t>(2 * imageBytes_, copyBlockLimit_) / 2;
+  int64_t perBlock = std::max<int64_t>(8, static_cast<int64_t>(bytes / std::max(rows_, 1) / pixelUnits));
+  if (bitsPerChannel_ == 1) perBlock -= perBlock % 8;
+  return perBlock;
+}
+
+void ImageFileWriter::PlanFirstPassTiles() {
+  FreeFirstPassTiles();
+  if (!TakesColumnBlocks() || rows_ <= 0 || columns_ <= 0) return;
+  const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
+  const int64_t perBlock = ColumnBlockWidth();
+  const uint64_t blockBytes = BytesOf(perBlock, parts.bits) * static_cast<uint64_t>(parts.count * rows_);
+  // Strips of whole blocks, so that a block never spans two.
+  const int64_t blocks = std::max<int64_t>(1, static_cast<int64_t>(kStripBlockLimits * copyBlockLimit_ / blockBytes));
+  const int64_t allBlocks = (columns_ + perBlock - 1) / perBlock;
+  const uint64_t rowBytes = ProcessedRowBytes();
+  const uint64_t rows = std::max<uint64_t>(1, kGroupBlockLimits * copyBlockLimit_ / rowBytes);
+  tileColumns_ = static_cast<int32_t>(std::min(blocks, allBlocks) * perBlock);
+  tileRows_ = static_cast<int32_t>(std::min<uint64_t>(rows, static_cast<uint64_t>(rows_)));
+  // The group's rows, and after them room for one tile of it.
+  const uint64_t groupBytes = rowBytes * static_cast<uint64_t>(tileRows_);
+  const uint64_t tileBytes = BytesOf(tileColumns_, parts.bits) * static_cast<uint64_t>(parts.count * tileRows_);
+  const uint64_t bytes = groupBytes + tileBytes;
+  stage_ = bytes <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bytes))) : nullptr;
+  tile_ = stage_ ? stage_ + groupBytes : nullptr;
+  // Without the memory the rows go as they come, and the second pass gathers them.
+  if (!stage_) tileRows_ = 0;
+}
+
+void ImageFileWriter::FreeFirstPassTiles() {
+  FreeBlock(stage_);
+  FreeBlock(strip_);
+  stage_ = tile_ = strip_ = nullptr;
+  tileRows_ = tileColumns_ = 0;
+  stagedRows_ = stageFirstRow_ = 0;
+  stripIndex_ = -1;
+}
+
+bool ImageFileWriter::WriteFirstPassLines(FileHandle file, uint64_t at, const uint8_t* buffer, uint64_t bytes) {
+  if (bytes == 0) return true;
+  if (at == 0) PlanFirstPassTiles();
+  if (!tileRows_) return bytes <= UINT32_MAX && WriteBytesAt(file, at, buffer, static_cast<uint32_t>(bytes));
+  const uint64_t rowBytes = ProcessedRowBytes();
+  // Rows come in order, whole; rows past the frame's are never read back.
+  const uint64_t next = static_cast<uint64_t>(stageFirstRow_ + stagedRows_);
+  if (at != next * rowBytes || bytes % rowBytes != 0) return false;
+  for (uint64_t rows = std::min<uint64_t>(bytes / rowBytes, static_cast<uint64_t>(rows_) - next); rows > 0;) {
+    const uint64_t take = std::min<uint64_t>(rows, static_cast<uint64_t>(tileRows_ - stagedRows_));
+    std::memcpy(stage_ + rowBytes * static_cast<uint64_t>(stagedRows_), buffer, static_cast<size_t>(take * rowBytes));
+    buffer += take * rowBytes;
+    rows -= take;
+    stagedRows_ += static_cast<int32_t>(take);
+    if (stagedRows_ == tileRows_ || stageFirstRow_ + stagedRows_ == rows_) {
+      if (!WriteStagedTiles(file)) return false;
+      stageFirstRow_ += stagedRows_;
+      stagedRows_ = 0;
+    }
+  }
+  // The last group written: its memory makes room for the second pass.
+  if (stageFirstRow_ == rows_ && stage_) {
+    FreeBlock(stage_);
+    stage_ = tile_ = nullptr;
+  }
+  return true;
+}
+
+bool ImageFileWriter::WriteStagedTiles(FileHandle file) {
+  const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
+  const uint64_t rowBytes = ProcessedRowBytes();
+  const uint64_t rows = static_cast<uint64_t>(stagedRows_);
+  const uint64_t groupAt = rowBytes * static_cast<uint64_t>(stageFirstRow_);
+  for (int32_t first = 0; first < columns_; first += tileColumns_) {
+    const uint64_t start = BytesOf(first, parts.bits);
+    const uint64_t partBytes = BytesOf(std::min(tileColumns_, columns_ - first), parts.bits);
+    const uint64_t tileBytes = rows * partBytes * static_cast<uint64_t>(parts.count);
+    uint8_t* to = tile_;
+    for (uint64_t r = 0; r < rows; ++r)
+      for (int32_t p = 0; p < parts.count; ++p, to += partBytes)
+        std::memcpy(to, stage_ + rowBytes * r + parts.rowBytes * static_cast<uint64_t>(p) + start,
+                    static_cast<size_t>(partBytes));
+    const uint64_t tileAt = groupAt + rows * start * static_cast<uint64_t>(parts.count);
+    if (tileBytes > UINT32_MAX || !WriteBytesAt(file, tileAt, tile_, static_cast<uint32_t>(tileBytes)))
+      return false;
+  }
+  return true;
+}
+
+bool ImageFileWriter::ReadStrip(FileHandle file, int32_t index) {
+  const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
+  const uint64_t rowBytes = ProcessedRowBytes();
+  const int32_t first = index * tileColumns_;
+  const uint64_t start = BytesOf(first, parts.bits) * static_cast<uint64_t>(parts.count);
+  const uint64_t stripRowBytes = BytesOf(std::min(tileColumns_, columns_ - first), parts.bits) * parts.count;
+  if (!strip_) {
+    const uint64_t bytes = BytesOf(tileColumns_, parts.bits) * static_cast<uint64_t>(parts.count * rows_);
+    strip_ = bytes <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bytes))) : nullptr;
+    if (!strip_) return false;
+  }
+  stripIndex_ = -1;
+  for (int32_t row = 0; row < rows_; row += tileRows_) {
+    const uint64_t rows = static_cast<uint64_t>(std::min(tileRows_, rows_ - row));
+    const uint64_t bytes = rows * stripRowBytes;
+    if (bytes > UINT32_MAX ||
+        !ReadBytesAt(file, rowBytes * static_cast<uint64_t>(row) + rows * start,
+                     strip_ + stripRowBytes * static_cast<uint64_t>(row), static_cast<uint32_t>(bytes)))
+      return false;
+  }
+  stripIndex_ = index;
+  return true;
+}
+
+void ImageFileWriter::CopyBlockFromStrip(const CopyBlock& block, uint8_t* buffer) const {
+  const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
+  const int32_t first = stripIndex_ * tileColumns_;
+  const uint64_t stripPartBytes = BytesOf(std::min(tileColumns_, columns_ - first), parts.bits);
+  const uint64_t partBytes = BytesOf(block.columns, parts.bits);
+  const uint8_t* from = strip_ + BytesOf(block.firstColumn - first, parts.bits) +
+                        stripPartBytes * static_cast<uint64_t>(parts.count * block.firstRow);
+  const int64_t pieces = static_cast<int64_t>(block.rows) * parts.count;
+  for (int64_t i = 0; i < pieces; ++i, buffer += partBytes)
+    std::memcpy(buffer, from + stripPartBytes * static_cast<uint64_t>(i), static_cast<size_t>(partBytes));
+}
