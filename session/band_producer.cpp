@@ -239,7 +239,7 @@ uint32_t ReadBandRows(FrameRecord& frame, bool cancel, uint8_t* at, int32_t n, i
 void PrepareScanReduction(const FrameRecord& frame) {
   FreeReductionTable(&gScanReduction.table, &gScanReduction.inBits, &gScanReduction.outBits);
   if (!IsZirData(frame) || !GetDefault(gDefaults, kDefaultZirOutputReduction)) return;
-  const DeviceDescription& device = gDeviceLayer.description;
+  const DeviceCapabilityRecord& device = gDeviceLayer.description;
   const uint16_t inBits = frame.colorMode == 2 ? device.bitsPerPixel / 3 : device.bitsPerSample;
   CreateReductionTable(&gScanReduction.table, &gScanReduction.inBits, &gScanReduction.outBits, inBits, 16,
                        CurrentGamma());

@@ -81,10 +81,11 @@ void ResetDeviceStatus() {
   gDeviceLayer.stopFlag = 0;
 }
 
-void FillDeviceInfo(DeviceDescription* description) {
+// An image file has no options: only its depth and the resolutions it can be
+// resampled to replace the defaults.
+void FillDeviceInfo(DeviceCapabilityRecord* description) {
   const ImageFileInfo& info = gDeviceLayer.openedInfo;
   bool sixteen = gDataSourceState.deviceHas16Bits;
-  *description = DeviceDescription{};
   description->blackAndWhite = info.samplesPerPixel == 1 && info.bitsPerSample == 1;
   description->bitsPerSample = sixteen ? 16 : 8;
   description->bitsPerPixel = sixteen ? 48 : 24;
@@ -131,6 +132,7 @@ bool OpenImageDevice(const char* path) {
   if (!LoadImageDescription(path)) return false;
   DeviceLayerState& device = gDeviceLayer;
   InstallDeviceNameSource();
+  SetDeviceCapabilityDefaults(&device.description);
   FillDeviceInfo(&device.description);
   SessionUserInterface().initDeviceCapabilities();
 

@@ -9,7 +9,7 @@
 #include "records/device_entry.h"
 #include "state/data_source_state.h"
 
-struct DeviceDescription;
+struct DeviceCapabilityRecord;
 struct ImageFileInfo;
 
 // Error words of a failed read start: string ids of the texts shown after
@@ -51,8 +51,9 @@ bool OpenImageDevice(const char* path);
 bool LoadImageGeometry();
 // Scan area back to the whole image, status flags reset.
 void ResetDeviceStatus();
-// The description of the open image's abilities.
-void FillDeviceInfo(DeviceDescription* description);
+// Writes the open image's abilities over the description's defaults
+// (SetDeviceCapabilityDefaults): depth, black-and-white and resolution range.
+void FillDeviceInfo(DeviceCapabilityRecord* description);
 // Ends a read: frees the line buffers and lets the reader finish.
 bool CloseImageDevice();
 // The device table's row of the open device (its kind and index), or null.

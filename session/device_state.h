@@ -9,23 +9,8 @@
 #include "foundation/memory.h"
 #include "readers/image_file_reader.h"
 #include "records/image_file_info.h"
+#include "session/device_capabilities.h"
 #include "session/device_table.h"
-
-// The record of the device's abilities read by the capabilities and the
-// user interface; an image file has no options, so the rest stays fixed.
-struct DeviceDescription {
-  bool blackAndWhite;
-  uint16_t bitsPerSample;  // 8 or 16
-  uint16_t bitsPerPixel;   // 24 or 48
-  uint16_t minResolution;  // 10
-  uint16_t maxResolution;  // 1000
-  bool has16Bits;
-  // The film set corrects film negatives; an image file offers no such correction.
-  bool filmCorrection;
-  // A colour read delivers the image three times, one plane a row in each
-  // pass (red, green, blue); an image file delivers its planes together.
-  bool threePass;
-};
 
 struct ProgressRange {
   int32_t start;
@@ -82,7 +67,7 @@ struct DeviceLayerState {
   ImageFileInfo geometryInfo = {};  // of the last geometry read
   ImageFileInfo sideInfo = {};
   bool rawRead = false;
-  DeviceDescription description = {};
+  DeviceCapabilityRecord description = {};  // the device description
   uint16_t deviceKind = 0;
   uint16_t deviceIndex = 0;
   uint16_t kindWords[2] = {};

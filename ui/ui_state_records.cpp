@@ -10,6 +10,7 @@
 #include "frames/frame_record_init.h"
 #include "frames/frame_storage.h"
 #include "session/device_chooser.h"
+#include "session/device_capabilities.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
 #include "session/scan_session.h"
@@ -66,8 +67,12 @@ void InitToneTools() {
   UpgradeAllFrameSetRecords();
 }
 
-// Not built yet: there is no device capability record and no tool-strip flag.
-void InitDeviceCapabilities() {}
+void InitDeviceCapabilities() {
+  SetDeviceCapabilityDefaults(&gDeviceLayer.description);
+  FillDeviceInfo(&gDeviceLayer.description);
+}
+
+// Not built yet: there is no tool-strip flag.
 void SaveToolStripFlag() {}
 
 void ReopenCurrentDevice() {

@@ -6,7 +6,8 @@
 void ResetUiState();
 // Start-up initialisers of the tone tools and frame sets.
 void InitToneTools();
-// The capabilities of the open device into the user-interface state.
+// The device capability record: its defaults, then what the open device
+// writes over them (FillDeviceInfo).
 void InitDeviceCapabilities();
 // Opens the current device (the row of the open image) again; nothing when
 // the device table does not list it.

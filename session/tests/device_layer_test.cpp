@@ -46,7 +46,7 @@ TEST_F(DeviceLayerTest, OpensA48BitScan) {
   EXPECT_EQ(gDeviceLayer.minResolution, 50);
   EXPECT_EQ(gDeviceLayer.maxResolution, 300);
   EXPECT_EQ(gDeviceLayer.geometryInfo.bitsPerSample, 16);
-  const DeviceDescription& description = gDeviceLayer.description;
+  const DeviceCapabilityRecord& description = gDeviceLayer.description;
   EXPECT_EQ(description.bitsPerSample, 16);
   EXPECT_EQ(description.bitsPerPixel, 48);
   EXPECT_EQ(description.minResolution, 10);

@@ -1,10 +1,15 @@
 #include "ui/palette_tools.h"
 
+#include "frames/ui/frame_page_win32.h"
+#include "frames/ui/options_dialog_win32.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
 #include "tone/ui/expert_dialog_win32.h"
 #include "tone/ui/global_color_dialog_win32.h"
 #include "tone/ui/gradation_dialog_win32.h"
+#include "ui/main_commands.h"
+#include "ui/win32/main_caption_win32.h"
+#include "ui/win32/tool_strip_images_win32.h"
 
 namespace {
 
@@ -15,8 +20,16 @@ void OpenSelectiveColourDialog() {}
 void OpenGradationDialog() { RunGradationDialog(static_cast<HWND>(gPaletteWindow)); }
 // Not built yet: the histogram dialog.
 void OpenHistogramDialog() {}
-// Not built yet: the options dialog; the settings stay as they are.
-void OpenOptionsDialog() {}
+// The main window's caption, tool strip and settings combo show the applied options.
+void ShowAppliedOptions() {
+  SetMainCaption();
+  if (gMainDialog) UpdateToolStripImages(static_cast<HWND>(gMainDialog));
+  if (gPaletteFramePage) FillSettingsComboOfPanel(PaletteFramePage());
+}
+
+void OpenOptionsDialog() {
+  RunOptionsDialog(static_cast<HWND>(gPaletteWindow), {MainWindowService().hostTakesCmykMemory(), ShowAppliedOptions});
+}
 // Not built yet: the job manager window.
 void OpenJobManagerWindow() {}
 // Not built yet: the guided palette; no sequence runs.

@@ -1,0 +1,416 @@
+// The options dialog: opened by a real click on the floating palette's Option
+// button over the real main window, on the tab it last closed on; its value
+// fields typed with a scripted clock, its buttons pressed, its colour-management
+// check and its prescan question answered through the prompt seam.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/scripted_system.h"
+#include "frames/options_settings.h"
+#include "frames/ui/options_dialog_win32.h"
+#include "records/defaults_block.h"
+#include "session/device_state.h"
+#include "state/data_source_state.h"
+#include "color/color_management.h"
+#include "ui/dialog_shell.h"
+#include "ui/tests/stores_fixture.h"
+
+namespace {
+
+constexpr int kOptionButton = 1019, kTabs = 1265, kReset = 3, kApply = 4;
+constexpr int kGradationGamma = 1127, kZirGamma = 1128, kQuality = 1122;
+constexpr int kInputMode = 1139, kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144;
+constexpr char kTitle[] = "Voreinstellungen";
+
+class ScriptedClock : public PlatformServicesForwarder {
+ public:
+  std::atomic<uint32_t> ticks{50000};
+  uint32_t TickCount() override { return ticks; }
+};
+
+void SendMouse(DWORD flags, POINT at) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
+POINT Centre(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void Click(HWND window) {
+  const POINT at = Centre(window);
+  SendMouse(0, at);
+  Sleep(100);
+  SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+  Sleep(30);
+  SendMouse(MOUSEEVENTF_LEFTUP, at);
+}
+
+HWND WaitForDialog() {
+  for (int i = 0; i < 400; ++i, Sleep(25)) {
+    HWND dialog = FindWindowA("#32770", kTitle);
+    if (dialog && IsWindowVisible(dialog)) return dialog;
+  }
+  return nullptr;
+}
+
+// The shown page: the visible child dialog of the options dialog.
+HWND ShownPage(HWND dialog) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char type[16] = {};
+    GetClassNameA(child, type, sizeof type);
+    if (std::strcmp(type, "#32770") == 0 && IsWindowVisible(child)) return child;
+  }
+  return nullptr;
+}
+
+int ShownTab(HWND dialog) { return static_cast<int>(SendDlgItemMessageA(dialog, kTabs, TCM_GETCURSEL, 0, 0)); }
+
+// A click on a tab as the tab control reports it.
+void ChooseTab(HWND dialog, int tab) {
+  HWND tabs = GetDlgItem(dialog, kTabs);
+  NMHDR header = {tabs, static_cast<UINT_PTR>(kTabs), static_cast<UINT>(TCN_SELCHANGING)};
+  SendMessageA(dialog, WM_NOTIFY, kTabs, reinterpret_cast<LPARAM>(&header));
+  SendMessageA(tabs, TCM_SETCURSEL, tab, 0);
+  header.code = static_cast<UINT>(TCN_SELCHANGE);
+  SendMessageA(dialog, WM_NOTIFY, kTabs, reinterpret_cast<LPARAM>(&header));
+}
+
+std::string Text(HWND page, int id) {
+  char text[256] = {};
+  GetDlgItemTextA(page, id, text, sizeof text);
+  return text;
+}
+
+void Type(HWND page, int id, const char* text) {
+  HWND edit = GetDlgItem(page, id);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  for (const char* c = text; *c; ++c) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(*c), 0);
+}
+
+// Chooses the combo's item by its text, as a person's pick notifies the page.
+bool Choose(HWND page, int id, const char* item) {
+  HWND combo = GetDlgItem(page, id);
+  const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+  if (index == CB_ERR) return false;
+  SendMessageA(combo, CB_SETCURSEL, index, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  return true;
+}
+
+std::string Chosen(HWND page, int id) {
+  HWND combo = GetDlgItem(page, id);
+  char text[256] = {};
+  const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (index != CB_ERR) SendMessageA(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+void Press(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 300 && !condition(); ++i) Sleep(10);
+  return condition();
+}
+
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+void StoreTab(uint16_t tab) {
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kOptionTabRecordType, kOptionTabRecordId, &tab, sizeof tab, "x"));
+}
+
+// This thread runs the windows (the dialog's modal loop among them) until the person is done.
+void RunWindowsWhile(std::thread& person, const std::atomic<bool>& done) {
+  MSG message;
+  while (!done) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    Sleep(10);
+  }
+  person.join();
+}
+
+class OptionsDialogTest : public StoresTest {
+ protected:
+  void SetUp() override {
+    StoresTest::SetUp();
+    module_ = GetModuleInstance();
+    SetModuleInstance(GetModuleHandleA(nullptr));
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&controls);
+    SetDeviceCapabilityDefaults(&gDeviceLayer.description);
+    SetDefault(gDefaults, kDefaultGammaReflective, 1.8);
+    SetDefault(gDefaults, kDefaultZirGamma, 1.0);
+    SetDefault(gDefaults, kDefaultQualityFactor, 1.5);
+    SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{1});
+    SetDefault(gDefaults, kDefaultOutputCmsMode, int16_t{1});
+    SetDefault(gDefaults, kDefaultShadowTargetInverse, int16_t{2});
+    gScanFrame.screenRuling = 150;
+    gIcmEnabled = 1;
+    InstallSystemServices(&clock_);
+  }
+  void TearDown() override {
+    InstallSystemServices(nullptr);
+    gIcmEnabled = 0;
+    SetModuleInstance(module_);
+    StoresTest::TearDown();
+  }
+  // The dialog opened straight from its entry point (no palette), worked by the person.
+  template <typename Person>
+  void RunDialog(Person person, bool hostTakesCmyk = false) {
+    std::atomic<bool> done{false};
+    std::thread hand([&] {
+      if (HWND dialog = WaitForDialog()) person(dialog);
+      done = true;
+    });
+    RunOptionsDialog(nullptr, {hostTakesCmyk, nullptr});
+    done = true;
+    hand.join();
+  }
+
+  ScriptedClock clock_;
+  ModuleHandle module_ = nullptr;
+};
+
+TEST_F(OptionsDialogTest, GammaGradationIsStoredClampedAndShownSoAfterTwoSeconds) {
+  StoreTab(kOptionTabGeneral);
+  double typedGamma = 0, appliedGamma = 0;
+  std::string shownAtOnce, shownLater;
+  bool applyEnabled = false, applyAfterApply = true, resetAfterApply = false;
+  RunDialog([&](HWND dialog) {
+    HWND page = ShownPage(dialog);
+    Type(page, kGradationGamma, "5");
+    typedGamma = GetDefault(gDefaults, kDefaultGammaReflective);
+    shownAtOnce = Text(page, kGradationGamma);
+    applyEnabled = WaitFor([&] { return Enabled(dialog, kApply); });
+    clock_.ticks += 2000;
+    WaitFor([&] { return Text(page, kGradationGamma) == "3.00"; });
+    shownLater = Text(page, kGradationGamma);
+    Press(dialog, kApply);
+    appliedGamma = GetDefault(gDefaults, kDefaultGammaReflective);
+    applyAfterApply = Enabled(dialog, kApply);
+    resetAfterApply = Enabled(dialog, kReset);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(typedGamma, 3.0);
+  EXPECT_EQ(shownAtOnce, "5");
+  EXPECT_EQ(shownLater, "3.00");
+  EXPECT_TRUE(applyEnabled);
+  EXPECT_EQ(appliedGamma, 3.0);
+  EXPECT_FALSE(applyAfterApply);
+  EXPECT_TRUE(resetAfterApply);
+  // Abbruch restores the state area as at opening, the default frame's tone gammas with it.
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 1.8);
+  EXPECT_EQ(LoadActiveOptionTab(), kOptionTabGeneral);
+}
+
+TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
+  StoreTab(kOptionTabGeneral);
+  double quality = 0;
+  int16_t resolution = 0, shadow = 0;
+  RunDialog([&](HWND dialog) {
+    Type(ShownPage(dialog), kQuality, "1.8");
+    quality = GetDefault(gDefaults, kDefaultQualityFactor);
+    resolution = gScanFrame.outputResolution;
+    ChooseTab(dialog, kOptionTabAuto);
+    Type(ShownPage(dialog), kShadowTarget, "95");
+    shadow = GetDefault(gDefaults, kDefaultShadowTargetInverse);
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(quality, 1.8);
+  EXPECT_EQ(resolution, 270);
+  EXPECT_EQ(shadow, 5);
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultShadowTargetInverse), 5);
+  EXPECT_EQ(LoadActiveOptionTab(), kOptionTabAuto);
+}
+
+TEST_F(OptionsDialogTest, ResetRestoresTheOpeningStateAndChangingOnlyTheMonitorModeEnablesApply) {
+  StoreTab(kOptionTabCms);
+  bool applyAfterMonitor = false, resetBeforeReset = false, resetAfterReset = true, applyAfterReset = true;
+  std::string monitorAfterReset;
+  RunDialog([&](HWND dialog) {
+    HWND page = ShownPage(dialog);
+    ASSERT_TRUE(Choose(page, kMonitorMode, "Image Color Matching (ICM)"));
+    applyAfterMonitor = WaitFor([&] { return Enabled(dialog, kApply); });
+    ChooseTab(dialog, kOptionTabGeneral);
+    Type(ShownPage(dialog), kZirGamma, "2.2");
+    resetBeforeReset = WaitFor([&] { return Enabled(dialog, kReset); });
+    Press(dialog, kReset);
+    resetAfterReset = Enabled(dialog, kReset);
+    applyAfterReset = Enabled(dialog, kApply);
+    ChooseTab(dialog, kOptionTabCms);
+    monitorAfterReset = Chosen(ShownPage(dialog), kMonitorMode);
+    Press(dialog, IDOK);
+  });
+  EXPECT_TRUE(applyAfterMonitor);
+  EXPECT_TRUE(resetBeforeReset);
+  EXPECT_FALSE(resetAfterReset);
+  EXPECT_FALSE(applyAfterReset);
+  EXPECT_EQ(monitorAfterReset, "<Keine>");
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultZirGamma), 1.0);
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultMonitorMatchingMode), 0);
+}
+
+TEST_F(OptionsDialogTest, OkWithoutTheOutputProfileNamesItAndStaysOnTheCmsTab) {
+  StoreTab(kOptionTabGeneral);
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  bool stillOpen = false;
+  int tabAfterOk = -1;
+  std::string chosenOutput;
+  RunDialog(
+      [&](HWND dialog) {
+        ChooseTab(dialog, kOptionTabCms);
+        HWND page = ShownPage(dialog);
+        ASSERT_TRUE(Choose(page, kOutputMode, "Image Color Matching (ICM)"));
+        chosenOutput = Chosen(page, kOutputMode);
+        ChooseTab(dialog, kOptionTabSpecial);
+        Press(dialog, IDOK);
+        stillOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+        tabAfterOk = ShownTab(dialog);
+        Press(dialog, IDCANCEL);
+      },
+      true);
+  EXPECT_EQ(chosenOutput, "Image Color Matching (ICM)");
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(tabAfterOk, kOptionTabCms);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).title, "Fehler");
+  EXPECT_EQ(prompts.Asked(0).text,
+            "Sie haben die folgenden Farb-Management-Einstellungen gew\xE4hlt:\n"
+            "Intern -> Ausgabe: Image Color Matching (ICM)\n\n"
+            "F\xFCr ein korrektes Funktionieren fehlen die folgenden Einstellungen:\n"
+            "Intern\nAusgabe/Drucker\n");
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultOutputCmsMode), 1);
+}
+
+TEST_F(OptionsDialogTest, ComboItemsCarryTheirModeAndAnUnavailableChoiceKeepsTheCurrentOne) {
+  StoreTab(kOptionTabCms);
+  int16_t inputMode = 0, outputMode = 0;
+  std::string outputShown;
+  RunDialog([&](HWND dialog) {
+    HWND page = ShownPage(dialog);
+    // Without calibration the list has no "Kalibration": the embedded profile is still mode 4.
+    ASSERT_TRUE(Choose(page, kInputMode, "Eingebettetes Profil nutzen"));
+    inputMode = GetDefault(gDefaults, kDefaultInputCmsMode);
+    // The host takes no CMYK by memory: ICM output cannot be chosen.
+    ASSERT_TRUE(Choose(page, kOutputMode, "Image Color Matching (ICM)"));
+    outputMode = GetDefault(gDefaults, kDefaultOutputCmsMode);
+    outputShown = Chosen(page, kOutputMode);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(inputMode, 4);
+  EXPECT_EQ(outputMode, 1);
+  EXPECT_EQ(outputShown, "<RGB>");
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultInputCmsMode), 1);
+}
+
+// The main window that takes the posted prescan command.
+std::atomic<int> gPrescanCommands{0};
+LRESULT CALLBACK CountPrescans(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && LOWORD(wParam) == 10100) ++gPrescanCommands;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(OptionsDialogTest, AChangedZirGammaAsksForAPrescanAndYesPostsIt) {
+  WNDCLASSA type = {};
+  type.lpfnWndProc = CountPrescans;
+  type.hInstance = GetModuleHandleA(nullptr);
+  type.lpszClassName = "OptionsMainWindowStandIn";
+  RegisterClassA(&type);
+  HWND main = CreateWindowA(type.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, type.hInstance, nullptr);
+  gMainDialog = main;
+  StoreTab(kOptionTabGeneral);
+  for (int answer : {kAnswerNo, kAnswerYes}) {
+    gPrescanCommands = 0;
+    ScopedPrompts prompts;
+    prompts.Reply(answer);
+    RunDialog([&](HWND dialog) {
+      Type(ShownPage(dialog), kZirGamma, answer == kAnswerYes ? "2.0" : "1.5");
+      Press(dialog, IDOK);
+    });
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).title, "Hinweis");
+    EXPECT_EQ(prompts.Asked(0).textId, 842u);
+    EXPECT_EQ(gPrescanCommands, answer == kAnswerYes ? 1 : 0);
+  }
+  // Nothing the preview shows changed: no question.
+  {
+    ScopedPrompts prompts;
+    RunDialog([&](HWND dialog) {
+      Type(ShownPage(dialog), kQuality, "2.0");
+      Press(dialog, IDOK);
+    });
+  }
+  gMainDialog = nullptr;
+  DestroyWindow(main);
+}
+
+// The product's way in: a real click on the palette's Option button over the real main window.
+class OptionsDialogFromPalette : public OptionsDialogTest {
+ protected:
+  void SetUp() override {
+    OptionsDialogTest::SetUp();
+    ASSERT_TRUE(CreateMainDialog());
+    palette_ = static_cast<HWND>(gPaletteWindow);
+    ASSERT_NE(palette_, nullptr);
+  }
+  void TearDown() override {
+    DestroyMainDialog();
+    OptionsDialogTest::TearDown();
+  }
+  bool PaletteButtonReachable(int id) {
+    SetWindowPos(palette_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(palette_);
+    HWND button = GetDlgItem(palette_, id);
+    return button && WindowFromPoint(Centre(button)) == button;
+  }
+  HWND palette_ = nullptr;
+};
+
+TEST_F(OptionsDialogFromPalette, TheOptionButtonOpensTheDialogOnTheStoredTab) {
+  if (!PaletteButtonReachable(kOptionButton)) GTEST_SKIP() << "another window covers the palette";
+  StoreTab(kOptionTabSpecial);
+  int tab = -1, secondTab = -1;
+  std::string caption;
+  for (int round = 0; round < 2; ++round) {
+    std::atomic<bool> done{false};
+    std::thread person([&] {
+      Click(GetDlgItem(palette_, kOptionButton));
+      if (HWND dialog = WaitForDialog()) {
+        char text[64] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        caption = text;
+        (round == 0 ? tab : secondTab) = ShownTab(dialog);
+        if (round == 0) ChooseTab(dialog, kOptionTabCms);
+        Press(dialog, IDCANCEL);
+        WaitFor([&] { return !IsWindow(dialog); });
+      }
+      done = true;
+    });
+    RunWindowsWhile(person, done);
+  }
+  EXPECT_EQ(caption, kTitle);
+  EXPECT_EQ(tab, kOptionTabSpecial);
+  EXPECT_EQ(secondTab, kOptionTabCms);
+}
+
+}  // namespace
