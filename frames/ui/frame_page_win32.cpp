@@ -30,7 +30,7 @@
 #include "ui/shell/win32/palette_buttons_win32.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/ui/frame_panel_layout_win32.h"
-#include "frames/ui/record_cleanup_win32.h"
+#include "ui/shell/win32/record_cleanup_win32.h"
 #include "frames/ui/scan_mode_combo_win32.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"

@@ -4,7 +4,7 @@
 #include "foundation/record_store.h"
 #include "frames/frame_sets.h"
 #include "frames/frame_storage.h"
-#include "frames/ui/record_cleanup_win32.h"
+#include "ui/shell/win32/record_cleanup_win32.h"
 #include "state/data_source_state.h"
 
 void FillFrameSetCombo(HWND dialog, int combo) {

@@ -6,7 +6,7 @@
 
 #include "color/matrix_presets.h"
 #include "foundation/system.h"
-#include "frames/ui/record_cleanup_win32.h"
+#include "ui/shell/win32/record_cleanup_win32.h"
 #include "state/data_source_state.h"
 #include "twain/capability_containers.h"
 #include "twain/platform.h"
