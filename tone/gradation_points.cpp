@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/curves/curve_spline.h"
+#include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 
 namespace {
@@ -99,5 +100,31 @@ void BuildGradationCurve8(uint8_t* table, ToneBlock block, int32_t n) {
   CurveSpline(x, y, kGradationPoints, n - 1, table);
 }
 
-// Not built yet: inactive points stay where they are.
-void RecomputeFreeGradationPoints() {}
+void RecomputeFreeGradationPoints() {
+  ToneBlock& copy = gToneWorkingCopy;
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  int count = 0;
+  for (int16_t p = 0; p < kGradationPoints; ++p) {
+    if (!gActivePoints[p]) continue;
+    int16_t xOut;
+    const int16_t yOut = EvaluateGradationPoint(p, static_cast<int16_t>(copy.gradationY[p]), copy.gradationX[p], copy, &xOut);
+    // The spline needs inputs that rise; points pushed together leave the curve undefined.
+    if (xOut < 0 || (count > 0 && xOut <= x[count - 1])) return;
+    x[count] = static_cast<uint16_t>(xOut);
+    y[count] = static_cast<uint16_t>(yOut);
+    ++count;
+  }
+  // Fewer than two active points give no curve: the points stay as they are.
+  if (count < 2) return;
+  uint8_t table[kToneTop + 1];
+  CurveSpline(x, y, count, kToneTop, table);
+  for (int16_t p = 0; p < kGradationPoints; ++p) {
+    if (gActivePoints[p]) continue;
+    int16_t xOut;
+    EvaluateGradationPoint(p, static_cast<int16_t>(copy.gradationY[p]), copy.gradationX[p], copy, &xOut);
+    const int16_t at = static_cast<int16_t>(std::min(std::max<int>(xOut, 0), kToneTop));
+    int16_t rawX;
+    const int16_t raw = InvertGradationPoint(p, table[at], copy.gradationX[p], copy, &rawX);
+    copy.gradationY[p] = static_cast<uint16_t>(std::min(std::max<int>(raw, 0), kToneTop));
+  }
+}

@@ -1,8 +1,10 @@
 #include "ui/defaults_record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "color/cmyk_tables.h"
 #include "color/color_calibration.h"
@@ -220,6 +222,9 @@ void ReconcileDefaultsWithColourServices(DefaultsBlock& block) {
 }
 
 void LoadColourBalanceAndDefaults() {
+  // Without a stored record every gradation point is a control point: the
+  // end points, which no click can make active, stay draggable.
+  std::fill(std::begin(gDataSourceState.activePoints), std::end(gDataSourceState.activePoints), uint8_t{1});
   ReadExactRecord(kActivePointsType, kSmallRecordId, gDataSourceState.activePoints,
                   sizeof gDataSourceState.activePoints);
   gDataSourceState.colourBalanceGear = 1;

@@ -15,7 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/dialogs/testing/window_bitmap.h"
+#include "foundation/file_io.h"
+#include "foundation/folder_tools.h"
 #include "foundation/global_dib.h"
+#include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
@@ -23,7 +28,9 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/gradation_graph_layout.h"
+#include "tone/gradation_point_drag.h"
 #include "tone/gradation_points.h"
+#include "tone/gradation_presets.h"
 #include "tone/tone_engine_state.h"
 #include "tone/ui/gradation_dialog_win32.h"
 #include "tone/ui/tone_curve_graph_win32.h"
@@ -36,11 +43,13 @@ class ScriptedInput : public PlatformServicesForwarder {
   std::atomic<uint32_t> ticks{1000};
   std::atomic<int> beeps{0};
   std::atomic<bool> altDown{false};
+  std::atomic<bool> ctrlDown{false};
+  std::atomic<bool> realCursor{false};   // the pointer moved for real under the display
   WinPoint cursor{0, 0};
   void SoundBeep(uint32_t) override { ++beeps; }
   uint32_t TickCount() override { return ticks; }
-  bool AsyncKeyDown(int key) override { return key == VK_MENU && altDown; }
-  WinPoint CursorPosition() override { return cursor; }
+  bool AsyncKeyDown(int key) override { return (key == VK_MENU && altDown) || (key == VK_CONTROL && ctrlDown); }
+  WinPoint CursorPosition() override { return realCursor ? PlatformServicesForwarder::CursorPosition() : cursor; }
 };
 
 constexpr int kPreviewControl = 1047;
@@ -511,6 +520,231 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
   EXPECT_EQ(all.at(end.x, end.y), kBlack);
   DeleteObject(bitmap);
   DestroyWindow(dialog);
+}
+
+// The combo's items in order.
+std::vector<std::string> ComboItems(HWND dialog) {
+  std::vector<std::string> items;
+  HWND combo = GetDlgItem(dialog, 1030);
+  const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[256] = {};
+    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    items.push_back(text);
+  }
+  return items;
+}
+
+int ComboChoice(HWND dialog) { return static_cast<int>(SendDlgItemMessageA(dialog, 1030, CB_GETCURSEL, 0, 0)) + 1; }
+
+// The user picks the 1-based item: the list's selection changes and tells the dialog.
+void Choose(HWND dialog, int item) {
+  HWND combo = GetDlgItem(dialog, 1030);
+  SendMessageA(combo, CB_SETCURSEL, item - 1, 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1030, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+void WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
+  DeleteFileAt(path);
+  FileHandle file = CreateFileForWriting(path);
+  ASSERT_NE(file, nullptr) << path;
+  WriteBytesAt(file, 0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  CloseFile(file);
+}
+
+constexpr const char* kDialogStores = "tone_dialog_stores\\";
+
+TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
+  FrameRecord* frame = SeedFrame(kColorModeRgb, 8);
+  SeedBlocks(frame);
+  CreateFolder(kDialogStores);
+  DeleteFileAt((std::string(kDialogStores) + "presets.prf").c_str());
+  gAppStore = OpenOrCreateFile("presets.prf", kDialogStores);
+  ASSERT_NE(gAppStore, nullptr);
+  ToneBlock soft[4];
+  std::memcpy(soft, frame->tone, sizeof soft);
+  for (ToneBlock& t : soft) {
+    t.gradationY[3] = static_cast<uint16_t>(t.gradationY[3] + 30);
+    t.inputLow = 40;
+  }
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kGradationPresetType, 200, soft, 480, "Weich"));
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kGradationPresetType, 201, frame->tone, 480, "Gleich"));
+  // A flat curve at 50 in a curve file, and another installation's store holding "weich".
+  const std::string acv = std::string(kDialogStores) + "flach.acv";
+  WriteFile(acv.c_str(), {0, 4, 0, 1, 0, 2, 0, 50, 0, 0, 0, 50, 0, 255});
+  const std::string other = std::string(kDialogStores) + "fremd.prf";
+  DeleteFileAt(other.c_str());
+  FileHandle store = OpenOrCreateFile("fremd.prf", kDialogStores);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(RecordStoreAdd(store, kGradationPresetType, 128, soft, 480, "weich"));
+  CloseFile(store);
+  const int16_t inputLow = frame->tone[1].inputLow;
+  const uint16_t softPoint = soft[1].gradationY[3];
+
+  ScopedPrompts prompts;
+  prompts.Accept(PromptKind::kName, "Neu").Accept(PromptKind::kOpenFile, acv).Accept(PromptKind::kOpenFile, other);
+  struct Notes {
+    std::vector<std::string> items, afterSave, afterCleanup, afterImport;
+    int atOpen = 0, afterLoadChoice = 0, afterSaveChoice = 0, afterCurves = 0;
+    uint16_t loadedPoint = 0, curvePoint = 0;
+    int16_t keptInputLow = 0;
+    std::string editBefore, editAfter;
+  } notes;
+  Run([&](HWND dialog) {
+    notes.items = ComboItems(dialog);
+    notes.atOpen = ComboChoice(dialog);
+    notes.editBefore = Text(dialog, 1044);
+    Choose(dialog, 1);
+    notes.loadedPoint = gCurrentFrame->tone[1].gradationY[3];
+    notes.keptInputLow = gCurrentFrame->tone[1].inputLow;
+    notes.editAfter = Text(dialog, 1044);
+    notes.afterLoadChoice = ComboChoice(dialog);
+    Choose(dialog, 6);   // "Speichern..."
+    notes.afterSave = ComboItems(dialog);
+    notes.afterSaveChoice = ComboChoice(dialog);
+    // A preset stored meanwhile shows once the clean-up has run.
+    RecordStoreAdd(gAppStore, kGradationPresetType, 500, soft, 480, "Extern");
+    Choose(dialog, 6);   // "Löschen..." of seven items
+    notes.afterCleanup = ComboItems(dialog);
+    Choose(dialog, 5);   // "Photoshop-Import..." of eight
+    notes.curvePoint = gCurrentFrame->tone[2].gradationY[5];
+    notes.afterCurves = ComboChoice(dialog);
+    Choose(dialog, 6);   // "Quillbrook-Import..."
+    notes.afterImport = ComboItems(dialog);
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  const std::vector<std::string> actions = {"Photoshop-Import...", "Quillbrook-Import...", "L\xF6schen...",
+                                            "Speichern..."};
+  std::vector<std::string> expected = {"Weich", "Gleich"};
+  expected.insert(expected.end(), actions.begin(), actions.end());
+  EXPECT_EQ(notes.items, expected);
+  EXPECT_EQ(notes.atOpen, 2);
+  EXPECT_EQ(notes.loadedPoint, softPoint);
+  EXPECT_EQ(notes.keptInputLow, inputLow);
+  EXPECT_NE(notes.editAfter, notes.editBefore);
+  EXPECT_EQ(notes.afterLoadChoice, 1);
+  EXPECT_EQ(prompts.Asked(0).initial, "Kurve_202");
+  EXPECT_EQ(prompts.Asked(0).text, "Name der Kurve:");
+  ASSERT_EQ(notes.afterSave.size(), 7u);
+  EXPECT_EQ(notes.afterSave[2], "Neu");
+  EXPECT_EQ(notes.afterSaveChoice, 1);   // the loaded "Weich" matches first
+  ASSERT_EQ(notes.afterCleanup.size(), 8u);
+  EXPECT_EQ(notes.afterCleanup[3], "Extern");
+  EXPECT_EQ(prompts.Asked(1).title, "Photoshop-Kurve ausw\xE4hlen");
+  EXPECT_EQ(notes.curvePoint, 50);
+  EXPECT_EQ(notes.afterCurves, 8);       // no preset matches: the last item
+  ASSERT_EQ(notes.afterImport.size(), 9u);
+  EXPECT_EQ(notes.afterImport[4], "weich501");   // "Weich" is listed, letter case aside
+  CloseFile(gAppStore);
+}
+
+void SendMouse(DWORD flags, POINT at) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+  Sleep(40);
+}
+
+// Where point p of the working copy lies on the dialog's graph, on the screen.
+POINT PointOnScreen(HWND dialog, int p) {
+  RECT graph;
+  GetWindowRect(GetDlgItem(dialog, kGradationGraph), &graph);
+  GradationPlot plot;
+  MakeGradationPlot(WinRect{graph.left, graph.top, graph.right, graph.bottom}, &plot);
+  const WinPoint at = GradationPointOnPlot(plot, gToneWorkingCopy, p, gRgbDisplay != 0);
+  return POINT{at.x, at.y};
+}
+
+// Whether the dialog's thread holds the mouse (a drag runs).
+bool CaptureHeld(HWND dialog) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndCapture != nullptr;
+}
+
+TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithAlt) {
+  SeedFrame(kColorModeRgb, 8);
+  SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
+  const uint8_t flags[7] = {1, 1, 1, 1, 0, 1, 1};
+  std::memcpy(gActivePoints, flags, sizeof flags);
+  input_.realCursor = true;
+  struct Notes {
+    bool hovered = false, startedDrag = false, endedDrag = false, soloEnded = false;
+    int latticeDuringDrag = 0, afterRelease = 0;
+    uint16_t before = 0, after = 0, xBefore = 0, xAfter = 0;
+    uint8_t duringSolo[7] = {}, afterSolo[7] = {}, afterAlt[7] = {};
+    uint16_t soloPoint = 0, soloBefore = 0;
+    uint8_t liveAfter = 0;
+  } notes;
+  Run([&](HWND dialog) {
+    SetForegroundWindow(dialog);
+    notes.before = gCurrentFrame->tone[1].gradationY[3];
+    notes.xBefore = gCurrentFrame->tone[1].gradationX[3];
+    POINT at = PointOnScreen(dialog, 3);
+    SendMouse(0, at);
+    notes.hovered = WaitFor([] { return gHoveredGradationPoint == 3; });
+    gPreviewPaints.clear();
+    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    notes.startedDrag = WaitFor([dialog] { return CaptureHeld(dialog); });
+    for (int step = 1; step <= 4; ++step) SendMouse(0, POINT{at.x, at.y - 8 * step});
+    WaitFor([] { return gPreviewPaints.size() >= 2; });
+    notes.latticeDuringDrag = static_cast<int>(gPreviewPaints.size());
+    SaveWindowBitmap(dialog, "gradation_point_drag.bmp");
+    SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x, at.y - 32});
+    notes.endedDrag = WaitFor([dialog] { return !CaptureHeld(dialog) && gLivePreview == 1; });
+    notes.afterRelease = static_cast<int>(gPreviewPaints.size()) - notes.latticeDuringDrag;
+    notes.after = gCurrentFrame->tone[1].gradationY[3];
+    notes.xAfter = gCurrentFrame->tone[1].gradationX[3];
+    notes.liveAfter = gLivePreview;
+    // Ctrl on the inactive point 4: the only active inner point while it is dragged.
+    notes.soloBefore = gCurrentFrame->tone[1].gradationY[4];
+    at = PointOnScreen(dialog, 4);
+    SendMouse(0, at);
+    WaitFor([] { return gHoveredGradationPoint == 4; });
+    input_.ctrlDown = true;
+    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    WaitFor([] { return gActivePoints[4] == 1; });
+    input_.ctrlDown = false;
+    WaitFor([dialog] { return CaptureHeld(dialog); });
+    SendMouse(0, POINT{at.x, at.y + 12});
+    std::memcpy(notes.duringSolo, gActivePoints, 7);
+    SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x, at.y + 12});
+    notes.soloEnded = WaitFor([] { return gActivePoints[4] == 0; });
+    std::memcpy(notes.afterSolo, gActivePoints, 7);
+    notes.soloPoint = gCurrentFrame->tone[1].gradationY[4];
+    // Alt on the active point 2: inactive now, and not dragged.
+    at = PointOnScreen(dialog, 2);
+    SendMouse(0, at);
+    WaitFor([] { return gHoveredGradationPoint == 2; });
+    input_.altDown = true;
+    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    WaitFor([] { return gActivePoints[2] == 0; });
+    input_.altDown = false;
+    SendMouse(MOUSEEVENTF_LEFTUP, at);
+    std::memcpy(notes.afterAlt, gActivePoints, 7);
+    SendMouse(0, POINT{0, 0});
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  input_.realCursor = false;
+  ASSERT_TRUE(notes.hovered) << "the pointer never reached point 3";
+  EXPECT_TRUE(notes.startedDrag);
+  EXPECT_TRUE(notes.endedDrag);
+  EXPECT_GT(notes.after, notes.before + 20);   // 32 px up on a plot of about 200 px
+  EXPECT_LE(std::abs(notes.xAfter - notes.xBefore), 1);
+  EXPECT_GE(notes.latticeDuringDrag, 2);
+  EXPECT_GE(notes.afterRelease, 1);
+  EXPECT_EQ(notes.liveAfter, 1);
+  const uint8_t solo[7] = {1, 0, 0, 0, 1, 0, 1};
+  EXPECT_EQ(std::memcmp(notes.duringSolo, solo, 7), 0);
+  EXPECT_TRUE(notes.soloEnded);
+  EXPECT_EQ(std::memcmp(notes.afterSolo, flags, 7), 0);
+  // Back among the free points after the release: on the curve through the active ones again.
+  EXPECT_NE(notes.soloPoint, 0);
+  const uint8_t toggled[7] = {1, 1, 0, 1, 0, 1, 1};
+  EXPECT_EQ(std::memcmp(notes.afterAlt, toggled, 7), 0);
 }
 
 }  // namespace

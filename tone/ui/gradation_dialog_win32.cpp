@@ -14,11 +14,12 @@
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "tone/gradation_points.h"
-#include "tone/gradation_presets.h"
 #include "tone/gradation_values.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
 #include "tone/ui/fixed_pipette_window_win32.h"
+#include "tone/ui/gradation_point_editing_win32.h"
+#include "tone/ui/gradation_presets_win32.h"
 #include "tone/ui/tone_curve_graph_win32.h"
 #include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/preview_services.h"
@@ -391,6 +392,12 @@ void OnPaint(HWND dialog) {
   ValidateRect(graph, nullptr);
 }
 
+WinPoint ScreenPoint(HWND dialog, LPARAM lParam) {
+  POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  ClientToScreen(dialog, &at);
+  return WinPoint{at.x, at.y};
+}
+
 void OnDestroy(HWND dialog) {
   RemoveDialogTooltips(kGradationHintDialog, dialog);
   KillTimer(dialog, kGradationApplyTimer);
@@ -404,6 +411,22 @@ void OnDestroy(HWND dialog) {
 }  // namespace
 
 HWND GradationDialogWindow() { return gState.dialog; }
+
+void ShowGradationPointValues(HWND dialog, bool readout) {
+  ShowPointValues(dialog);
+  if (readout) DensitometerReadoutIfShown();
+}
+
+void TakeGradationAppliedCopy() { TakeAppliedCopy(); }
+
+void ShowReplacedGradation(HWND dialog) {
+  gGradationBefore = gToneWorkingCopy;
+  LoadToneWorkingCopy();
+  PaintGraphTwice();
+  ShowPointValues(dialog);
+  ShowExpertValues(dialog);
+  DensitometerReadoutIfShown();
+}
 
 void PaintGradationGraph(bool noRefresh) {
   if (!gState.dialog || !gState.graph) return;
@@ -528,6 +551,20 @@ INT_PTR CALLBACK GradationDialogProc(HWND dialog, UINT message, WPARAM wParam, L
       return TRUE;
     case WM_HSCROLL:
       OnSlider(dialog, reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+      return TRUE;
+    case WM_SETCURSOR:
+      if (GradationDragRunning() || !HitTestGradationPoints(dialog)) return FALSE;
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
+      return TRUE;
+    case WM_LBUTTONDOWN:
+      OnGradationButtonDown(dialog, ScreenPoint(dialog, lParam));
+      return TRUE;
+    case WM_MOUSEMOVE:
+      OnGradationMouseMove(dialog, (wParam & MK_LBUTTON) != 0, ScreenPoint(dialog, lParam));
+      return TRUE;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      OnGradationButtonUp(dialog);
       return TRUE;
     case WM_DESTROY:
       OnDestroy(dialog);

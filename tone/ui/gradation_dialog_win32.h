@@ -31,6 +31,14 @@ void PaintGradationGraph(bool noRefresh);
 // The dialog's window while it runs, else null.
 HWND GradationDialogWindow();
 
+// The point values shown again, with readout the densitometer's too when it shows.
+void ShowGradationPointValues(HWND dialog, bool readout);
+// The frame now stands as rendered into the preview.
+void TakeGradationAppliedCopy();
+// After a preset or a curve file replaced the frame's blocks: the working
+// copy loaded again, the graph painted, the values shown.
+void ShowReplacedGradation(HWND dialog);
+
 void OnGradationInit(HWND dialog);
 void SelectGradationChannel(HWND dialog, int channel);
 void ResetGradation(HWND dialog);

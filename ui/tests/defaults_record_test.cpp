@@ -202,6 +202,7 @@ TEST_F(DefaultsRecordTest, AnEmptyStoreGivesTheBuiltInValues) {
   ReconcileDefaultsWithColourServices(builtIn);
   EXPECT_EQ(0, std::memcmp(&gDefaults, &builtIn, sizeof builtIn));
   EXPECT_EQ(gDataSourceState.colourBalanceGear, 1);
+  for (uint8_t active : gDataSourceState.activePoints) EXPECT_EQ(active, 1);
 }
 
 TEST_F(DefaultsRecordTest, SavedSettingsComeBackAndRecordsOfAnotherSizeAreIgnored) {

@@ -466,12 +466,18 @@ TEST_F(ExpertDialogOnMainWindow, ADoublePressOfThePipetteButtonShowsOnlyTheMidPi
 }  // namespace
 
 // The palette's gradation button opens the gradation dialog over the current
-// frame; Abbruch leaves the frame as it was.
-TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheGradationButtonOpensTheGradationDialog) {
-  constexpr int kGradationButton = 1063, kGradationCancel = 1108;
+// frame, where a stored preset is chosen; Abbruch leaves the frame as it was.
+TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheGradationButtonOpensTheGradationDialogWithItsPresets) {
+  constexpr int kGradationButton = 1063, kGradationCancel = 1108, kPresetCombo = 1030;
   if (!PaletteButtonReachable(kGradationButton)) GTEST_SKIP() << "another window covers the palette";
+  ToneBlock lifted[4];
+  std::memcpy(lifted, gCurrentFrame->tone, sizeof lifted);
+  for (ToneBlock& block : lifted) block.gradationY[3] = 170;
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, TagFromString("Grad"), 300, lifted, sizeof lifted, "Hell"));
   std::atomic<bool> done{false};
   bool opened = false;
+  std::string firstItem;
+  uint16_t chosenPoint = 0;
   std::thread person([&] {
     const POINT at = Centre(GetDlgItem(palette_, kGradationButton));
     SendMouse(0, at);
@@ -479,11 +485,20 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheGradationButtonOpensTheGradation
     Click(at);
     if (HWND d = WaitForDialog("Gradation")) {
       opened = true;
+      HWND combo = GetDlgItem(d, kPresetCombo);
+      char text[64] = {};
+      SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+      firstItem = text;
+      SendMessageA(combo, CB_SETCURSEL, 0, 0);
+      SendMessageA(d, WM_COMMAND, MAKEWPARAM(kPresetCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+      chosenPoint = gCurrentFrame->tone[2].gradationY[3];
       Press(d, kGradationCancel);
     }
     done = true;
   });
   RunWindowsWhile(person, done);
   EXPECT_TRUE(opened) << "no gradation dialog after the click on 1063";
+  EXPECT_EQ(firstItem, "Hell");
+  EXPECT_EQ(chosenPoint, 170);
   EXPECT_TRUE(FrameAsOpened());
 }
