@@ -94,7 +94,8 @@ void MakeBlock(CalibrationFileBlock& b) {
 
 bool ReadOpenFile(FileHandle file) {
   CalibrationFileHead head;
-  if (!ReadBytesAt(file, 0, &head, sizeof head)) return false;
+  uint64_t at = 0;
+  if (!ReadBlockExact(file, &at, &head, sizeof head)) return false;
   const bool swap = std::memcmp(head.byteOrder, "MM", 2) == 0;
   if (!swap && std::memcmp(head.byteOrder, "II", 2) != 0) return false;
   if (swap) {
@@ -113,7 +114,7 @@ bool ReadOpenFile(FileHandle file) {
   if (head.version == 1) return true;
 
   std::unique_ptr<CalibrationFileBlock> block(new (std::nothrow) CalibrationFileBlock);
-  if (!block || !ReadBytesAt(file, sizeof head, block.get(), sizeof *block)) return false;
+  if (!block || !ReadBlockExact(file, &at, block.get(), sizeof *block)) return false;
   if (swap) SwapBlock(*block);
   return TakeBlock(*block);
 }
@@ -144,8 +145,9 @@ bool WriteCalibrationProfileFile(const char* path) {
   MakeBlock(*block);
   FileHandle file = CreateFileForWriting(path);
   if (!file) return false;
+  uint64_t at = 0;
   const bool written =
-      WriteBytesAt(file, 0, &head, sizeof head) && WriteBytesAt(file, sizeof head, block.get(), sizeof *block);
+      WriteBlockExact(file, &at, &head, sizeof head) && WriteBlockExact(file, &at, block.get(), sizeof *block);
   CloseFile(file);
   return written;
 }

@@ -24,6 +24,10 @@ void CloseFile(FileHandle file);
 // True only when all count bytes were read or written at the offset.
 bool ReadBytesAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count);
 bool WriteBytesAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count);
+// Blocks one after another from a running offset: true only when all n bytes
+// were read or written, and only then does the offset move on by n.
+bool ReadBlockExact(FileHandle file, uint64_t* at, void* buffer, uint32_t n);
+bool WriteBlockExact(FileHandle file, uint64_t* at, const void* buffer, uint32_t n);
 
 // Size of the open file in bytes; false when it cannot be had.
 bool GetFileSize(FileHandle file, uint64_t* size);

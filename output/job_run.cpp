@@ -14,6 +14,7 @@
 #include "output/file_output.h"
 #include "output/image_file_writer.h"
 #include "output/job_hooks.h"
+#include "output/output_checks.h"
 #include "output/output_names.h"
 #include "output/resource_text.h"
 #include "output/writer_progress.h"
@@ -100,12 +101,7 @@ bool CheckJobsBeforeRun(const JobList& list, const uint8_t* selection, uint8_t* 
     }
   }
   if (problem) go = FormatProblemAccepted(message);
-  if (go && overwrite) {
-    ShowAlert(GetModuleInstance(), kWarningCaptionString, kSourceOverwriteString, false, nullptr);
-    go = false;
-  } else if (go && found) {
-    go = ShowAlert(GetModuleInstance(), kWarningCaptionString, kFilesExistString, true, nullptr) == kAnswerYes;
-  }
+  if (go) go = ConfirmOutputOverwrite(overwrite, found);
   Store(exists, found);
   Store(sourceOverwrite, overwrite);
   Store(formatProblem, problem);

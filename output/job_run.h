@@ -8,10 +8,8 @@
 #include "output/job_list.h"
 
 enum : uint32_t {
-  kSourceOverwriteString = 148,  // "Vorsicht, Sie überschreiben Ihre Quelldaten !..."
   kJobOutputBaseString = 473,    // "Stapel Bild.tif"
   kWarningCaptionString = 500,   // "Warnung"
-  kFilesExistString = 502,       // "Einige Dateien sind bereits vorhanden.\n\nErsetzen ?"
   kHintString = 550,             // "Hinweis"
   kJobFormatProblemString = 1629,  // "Nicht alle Jobeinträge können im gewählten Dateiformat gespeichert werden."
   kJobWriteAsTiffString = 1630,    // "Sollen die entsprechenden Einträge stattdessen im TIFF-Format gespeichert werden?"

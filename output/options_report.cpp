@@ -5,6 +5,7 @@
 
 #include "color/icc_profile_bytes.h"
 #include "color/profile_files.h"
+#include "color/separation_hint.h"
 #include "foundation/paths.h"
 #include "foundation/name_list.h"
 #include "foundation/record_store.h"
@@ -124,8 +125,13 @@ const OptionsRow kCmsRows[] = {
        const std::string name = OptionText(kDefaultCalibrationProfileName);
        return Text(name.empty() ? "---" : name);
      }},
-    // The separation source's description: a service not built yet.
-    {2745, [] { return Text("???"); }},
+    {2745, [] {
+       const std::string name = OptionText(kDefaultCmykSourceName);
+       std::string description, path;
+       if (name.empty() || !DescribeSeparationSource(name.c_str(), &description, &path) || description.empty())
+         return Text("???");
+       return Text(description);
+     }},
 };
 
 const OptionsRow kScannerRows[] = {

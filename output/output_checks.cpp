@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/dialogs/alerts.h"
+#include "foundation/memory.h"
 #include "foundation/paths.h"
 #include "foundation/system_services.h"
 #include "frames/frame_list.h"
@@ -75,4 +77,13 @@ bool HasFreeSpaceFor(uint64_t bytes) {
   uint64_t freeBytes = 0;
   if (!QueryFreeDiskSpace(root, &freeBytes) || (freeBytes >> 32) != 0) return true;
   return freeBytes >= bytes;
+}
+
+bool ConfirmOutputOverwrite(bool sourceOverwritten, bool filesExist) {
+  if (sourceOverwritten) {
+    ShowAlert(GetModuleInstance(), kOutputWarningString, kSourceOverwriteString, false, nullptr);
+    return false;
+  }
+  if (!filesExist) return true;
+  return ShowAlert(GetModuleInstance(), kOutputWarningString, kFilesExistString, true, nullptr) == kAnswerYes;
 }

@@ -1,5 +1,6 @@
 // What the file output checks before it writes: whether a format can hold
-// the frames, and whether the output drive has room.
+// the frames, whether the output drive has room, and whether existing files
+// may be replaced.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@ enum : uint32_t {
   kDcsCmykOnlyString = 1632,  // "Das DCS-Format ist nur zum Speichern von CMYK-Daten vorgesehen."
   kEpsfDepthString = 1633,    // "1-Bit Strich- und ZIR(Roh)-Daten können im EPSF-Format nicht gespeichert werden."
   kLabOutputString = 1634,    // "L*a*b*-Daten können nicht im JPEG-, DCS- oder EPSF-Format gespeichert werden."
+  kOutputWarningString = 500,      // "Warnung"
+  kSourceOverwriteString = 148,    // "Vorsicht, Sie überschreiben Ihre Quelldaten !..."
+  kFilesExistString = 502,         // "Einige Dateien sind bereits vorhanden.\n\nErsetzen ?"
 };
 
 // Whether the output format can hold the frame (with the output colour
@@ -25,3 +29,8 @@ bool QueryFreeDiskSpace(const char* root, uint64_t* freeBytes);
 // Whether the drive of the output path has room for the bytes; a missing
 // output path, an unreadable drive or 4 GiB and more count as enough.
 bool HasFreeSpaceFor(uint64_t bytes);
+
+// Whether the output may go on: a run that would overwrite its source image
+// is refused with a warning; existing files are replaced only when the user
+// answers "Ja".
+bool ConfirmOutputOverwrite(bool sourceOverwritten, bool filesExist);

@@ -16,9 +16,7 @@ ReportString::ReportString(uint32_t id) {
 bool WriteReportText(ReportFile* file, const char* text) {
   const uint32_t length = static_cast<uint32_t>(std::strlen(text));
   if (length == 0) return true;
-  const bool written = WriteBytesAt(file->handle, file->at, text, length);
-  file->at += length;
-  return written;
+  return WriteBlockExact(file->handle, &file->at, text, length);
 }
 
 bool WriteReportIndent(ReportFile* file, int n) {

@@ -315,8 +315,8 @@ uint8_t AllocateBandBuffers(bool allocate, uint32_t lineBytes, int32_t sampleFac
 }
 
 uint8_t* BandDataForHost(uint8_t* band, uint8_t* second, const Rect16& rect) {
+  if (!IsBuppSession()) return band;
   const SessionBlock& session = *gSession;
-  if (session.hostSignature != kHostSignatureBupp) return band;
   const int32_t rows = Unsigned16(rect.bottom) - Unsigned16(rect.top);
   const int32_t width = Unsigned16(rect.right) - Unsigned16(rect.left);
   if (session.planes == 3 && session.depth == 16) {

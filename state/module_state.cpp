@@ -2,3 +2,5 @@
 
 SessionBlock* gSession;
 SessionBlock gSessionStorage;
+
+bool IsBuppSession() { return gSession && gSession->hostSignature == kHostSignatureBupp; }

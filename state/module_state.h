@@ -6,3 +6,7 @@
 
 extern SessionBlock* gSession;  // set at MSG_OPENDS
 extern SessionBlock gSessionStorage;
+
+// The host signed the session block "BUPP": it takes interleaved samples
+// where every other host takes planes. False without a session.
+bool IsBuppSession();

@@ -261,10 +261,10 @@ uint32_t FrameDragEffects() { return gPreviewZoomed ? kDropEffectMove : kDropEff
 void DragFrameParameters(FrameEditView& view) {
   const FrameListNode* head = FrameListHead();
   if (!head) return;
-  if (DoFrameDragDrop(head->frame, FrameDragEffects()) != kDropEffectNone) ShowFramesAfterDrop(view);
+  if (DoFrameDragDrop(head->frame, FrameDragEffects()) != kDropEffectNone) ShowFramesAfterListChange(view);
 }
 
-void ShowFramesAfterDrop(FrameEditView& view) {
+void ShowFramesAfterListChange(FrameEditView& view) {
   if (!FrameListHead()) return;
   RefreshPreviewAfterFrameChange(FrameListHead()->frame, false, true, 2, view);
   view.DrawAllFrames();

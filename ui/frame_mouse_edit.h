@@ -46,9 +46,10 @@ void SelectFrameUnderCursor(WinPoint press, FrameEditView& view);
 // The drag of the current frame's record; only MOVE while zoomed.
 uint32_t FrameDragEffects();
 void DragFrameParameters(FrameEditView& view);
-// After a drop changed the frame list: the preview, its frames, the tone
-// tools and the frame panel follow the current frame.
-void ShowFramesAfterDrop(FrameEditView& view);
+// After a drop changed the frame list, or another frame was made current:
+// the preview, its frames, the tone tools and the frame panel follow the
+// current frame.
+void ShowFramesAfterListChange(FrameEditView& view);
 // The delete command: the frame's area goes back to the unprocessed preview,
 // the next frame becomes current and the frames are painted again.
 void DeleteCurrentFrameInteractive(FrameEditView& view);

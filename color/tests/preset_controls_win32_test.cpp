@@ -1,6 +1,7 @@
 // The preset controls on real windows: the correction combo (a sorting
 // drop-down list, control 1030) filled, matched and driven by selections,
-// and the colour and sector popup menus through the prompt seam.
+// and the colour and sector popup menus through the prompt seam; the
+// clean-up dialog they open is seen and closed by a timer of the test's thread.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -23,12 +24,26 @@ namespace {
 
 const RecordType kWhole6 = TagFromString("P0CM");
 
+// What the person saw of a clean-up dialog before closing it.
 struct Cleanup {
-  WindowHandle owner;
-  RecordType type;
-  int32_t minimumId;
+  HWND owner;
+  std::vector<std::string> entries;
 };
 std::vector<Cleanup> gCleanups;
+
+void CALLBACK SeeCleanupDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = FindWindowA(nullptr, "Resourcen L\xf6schen");
+  if (!dialog) return;
+  Cleanup seen{GetWindow(dialog, GW_OWNER), {}};
+  HWND list = GetDlgItem(dialog, 1471);
+  for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+    char text[256] = "";
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    seen.entries.push_back(text);
+  }
+  gCleanups.push_back(seen);
+  SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
 
 class PresetControls : public testing::Test {
  protected:
@@ -50,12 +65,10 @@ class PresetControls : public testing::Test {
                            reinterpret_cast<HMENU>(kCorrectionCombo), nullptr, nullptr);
     ASSERT_NE(combo_, nullptr);
     gCleanups.clear();
-    InstallRecordCleanupDialog([](WindowHandle owner, FileHandle, RecordType type, int32_t minimumId) {
-      gCleanups.push_back({owner, type, minimumId});
-    });
+    cleanupTimer_ = SetTimer(nullptr, 0, 50, SeeCleanupDialog);
   }
   void TearDown() override {
-    InstallRecordCleanupDialog(nullptr);
+    KillTimer(nullptr, cleanupTimer_);
     DestroyWindow(parent_);
     gCurrentFrame = nullptr;
     CloseFile(gAppStore);
@@ -83,6 +96,7 @@ class PresetControls : public testing::Test {
   FrameRecord frame_;
   HWND parent_ = nullptr;
   HWND combo_ = nullptr;
+  UINT_PTR cleanupTimer_ = 0;
   ScopedScriptedSystem system_;
 };
 
@@ -126,8 +140,7 @@ TEST_F(PresetControls, SaveImportAndDeleteRefillTheCombo) {
   EXPECT_FALSE(OnCorrectionComboChange(parent_));
   ASSERT_EQ(gCleanups.size(), 1u);
   EXPECT_EQ(gCleanups[0].owner, parent_);
-  EXPECT_EQ(gCleanups[0].type, kWhole6);
-  EXPECT_EQ(gCleanups[0].minimumId, 0);
+  EXPECT_EQ(gCleanups[0].entries, (std::vector<std::string>{"Alpha", "Neu"}));
   EXPECT_EQ(Selected(), 1);
 }
 
@@ -148,8 +161,7 @@ TEST_F(PresetControls, TheColourMenuGoesThroughThePromptSeam) {
   EXPECT_FALSE(ShowColourPresetMenu(parent_, 1));
   EXPECT_TRUE(prompts.Asked(1).menu[0].checked) << "the row now equals the preset";
   ASSERT_EQ(gCleanups.size(), 1u);
-  EXPECT_EQ(gCleanups[0].type, TagFromString("P2CM"));
-  EXPECT_EQ(gCleanups[0].minimumId, kFirstUserPresetId);
+  EXPECT_TRUE(gCleanups[0].entries.empty()) << "the factory preset (id 0) is not offered";
   EXPECT_FALSE(ShowSectorPresetMenu(parent_, 4)) << "dismissed";
   EXPECT_EQ(prompts.Asked(2).menu.back().command, 14999u);
 }

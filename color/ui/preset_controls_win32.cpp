@@ -3,6 +3,8 @@
 #include "color/matrix12_presets.h"
 #include "color/selective_presets.h"
 #include "foundation/dialogs/win32/combo_win32.h"
+#include "state/data_source_state.h"
+#include "ui/shell/win32/record_cleanup_win32.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ bool OnPresetComboChange(HWND page, const MatrixPresetFamily& family) {
       Refill(page, family);
       return false;
     case CorrectionComboAction::kDelete:
-      RunPresetCleanup(page, family.wholeType, 0);
+      RunRecordCleanupDialog(page, gAppStore, family.wholeType, 0, false, nullptr, nullptr);
       Refill(page, family);
       return false;
     case CorrectionComboAction::kImport:
@@ -81,7 +83,7 @@ bool OnPartPresetCommand(HWND page, const MatrixPresetFamily& family, uint32_t c
   switch (decoded.action) {
     case PresetCommand::kSave: SavePartPreset(family, decoded.part, page); return false;
     case PresetCommand::kDelete:
-      RunPresetCleanup(page, family.partType(decoded.part), kFirstUserPresetId);
+      RunRecordCleanupDialog(page, gAppStore, family.partType(decoded.part), kFirstUserPresetId, false, nullptr, nullptr);
       return false;
     case PresetCommand::kApply: return ApplyPartPreset(family, decoded.part, decoded.index);
     case PresetCommand::kNone: break;

@@ -35,6 +35,30 @@ TEST(FileIo, WritesAndReadsExactCountsAtOffsets) {
   EXPECT_FALSE(FileExists(kPath));
 }
 
+// Blocks follow each other; a short read fails and leaves the offset where it was.
+TEST(FileIo, BlocksMoveTheOffsetOnlyWhenWhole) {
+  DeleteFileAt(kPath);
+  FileHandle file = OpenFileReadWrite(kPath);
+  ASSERT_NE(file, nullptr);
+  uint64_t at = 0;
+  ASSERT_TRUE(WriteBlockExact(file, &at, "head", 4));
+  ASSERT_TRUE(WriteBlockExact(file, &at, "body", 4));
+  EXPECT_EQ(at, 8u);
+  char buffer[8] = {};
+  at = 0;
+  ASSERT_TRUE(ReadBlockExact(file, &at, buffer, 4));
+  EXPECT_EQ(std::memcmp(buffer, "head", 4), 0);
+  EXPECT_FALSE(ReadBlockExact(file, &at, buffer, 5)) << "only four bytes are left";
+  EXPECT_EQ(at, 4u);
+  ASSERT_TRUE(ReadBlockExact(file, &at, buffer, 4));
+  EXPECT_EQ(std::memcmp(buffer, "body", 4), 0);
+  EXPECT_EQ(at, 8u);
+  EXPECT_FALSE(WriteBlockExact(nullptr, &at, "x", 1));
+  EXPECT_EQ(at, 8u);
+  CloseFile(file);
+  EXPECT_TRUE(DeleteFileAt(kPath));
+}
+
 // A view shows what was written, also bytes written after the last read;
 // a size past the end of the file gives no view (it would fault there).
 TEST(FileIo, ViewsShowTheWrittenBytesAndStopAtTheEnd) {

@@ -585,7 +585,7 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
   prompts.Accept(PromptKind::kName, "Neu").Accept(PromptKind::kOpenFile, acv).Accept(PromptKind::kOpenFile, other);
   struct Notes {
     std::vector<std::string> items, afterSave, afterCleanup, afterImport;
-    int atOpen = 0, afterLoadChoice = 0, afterSaveChoice = 0, afterCurves = 0;
+    int atOpen = 0, afterLoadChoice = 0, afterSaveChoice = 0, afterCurves = 0, cleanupOffered = -1;
     uint16_t loadedPoint = 0, curvePoint = 0;
     int16_t keptInputLow = 0;
     std::string editBefore, editAfter;
@@ -604,7 +604,19 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
     notes.afterSaveChoice = ComboChoice(dialog);
     // A preset stored meanwhile shows once the clean-up has run.
     RecordStoreAdd(gAppStore, kGradationPresetType, 500, soft, 480, "Extern");
+    // The clean-up dialog opens modally: the person looks at its list and ends it.
+    std::thread person([&notes] {
+      for (int i = 0; i < 400; ++i, Sleep(25)) {
+        HWND cleanup = FindWindowA("#32770", "Resourcen L\xF6schen");
+        if (!cleanup || !IsWindowVisible(cleanup)) continue;
+        notes.cleanupOffered = static_cast<int>(SendDlgItemMessageA(cleanup, 1471, LB_GETCOUNT, 0, 0));
+        PostMessageA(cleanup, WM_COMMAND, 1470, 0);
+        return;
+      }
+      ExitProcess(3);
+    });
     Choose(dialog, 6);   // "Löschen..." of seven items
+    person.join();
     notes.afterCleanup = ComboItems(dialog);
     Choose(dialog, 5);   // "Photoshop-Import..." of eight
     notes.curvePoint = gCurrentFrame->tone[2].gradationY[5];
@@ -628,6 +640,7 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
   ASSERT_EQ(notes.afterSave.size(), 7u);
   EXPECT_EQ(notes.afterSave[2], "Neu");
   EXPECT_EQ(notes.afterSaveChoice, 1);   // the loaded "Weich" matches first
+  EXPECT_EQ(notes.cleanupOffered, 4);
   ASSERT_EQ(notes.afterCleanup.size(), 8u);
   EXPECT_EQ(notes.afterCleanup[3], "Extern");
   EXPECT_EQ(prompts.Asked(1).title, "Photoshop-Kurve ausw\xE4hlen");

@@ -10,7 +10,7 @@
 #include "state/data_source_state.h"
 #include "ui/shell/combo_item_data.h"
 #include "ui/shell/control_hints.h"
-#include "ui/shell/separation_hint.h"
+#include "color/separation_hint.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "output/file_output.h"
+#include "output/transfer_check.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
@@ -198,9 +199,16 @@ void RunPrescanRoad(HWND dialog) {
   RefreshPaletteToolButtons();
 }
 
+// The frame the transfer check refused, shown as the current one.
+void ShowRefusedFrame() {
+  PreviewEditView view(static_cast<HWND>(gMainDialog), kPreviewControl);
+  ShowFramesAfterListChange(view);
+}
+
 void RunScanRoad() {
   // In file mode the user first chooses where the files go.
   if (gFileOutputMode && !ChooseScanOutputFile(gMainDialog)) return;
+  if (!CheckFramesBeforeTransfer(ShowRefusedFrame)) return;
   StorePreviewParam();
   MainWindowService().startTransfer();
 }

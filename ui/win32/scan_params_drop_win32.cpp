@@ -193,7 +193,7 @@ HRESULT ScanParamsDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL, DW
   // Another program's drop: nothing else shows the new frame list.
   if (!gOwnFrameDrag && gMainDialog) {
     PreviewEditView view(static_cast<HWND>(gMainDialog), kPreviewControl);
-    ShowFramesAfterDrop(view);
+    ShowFramesAfterListChange(view);
   }
   return result;
 }

@@ -1,4 +1,4 @@
-// The job run's texts as the data source module carries them (code page 1252).
+// The job run's and the transfer check's texts as the data source module carries them (code page 1252).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 
 #include "output/job_cache.h"
 #include "output/job_run.h"
+#include "output/output_checks.h"
+#include "output/transfer_check.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ const Text kTexts[] = {
     {kJobsFolderTipString, L"Quillbrook Jobs"},
     {16029, L"Tiff Stapelbearbeitung"},
     {16032, L"JPEG Stapelbearbeitung"},
+    {kOutputTooWideString,
+     L"Die Ausgabebreite eines der Rahmen in Pixeln ist zu breit.\nDie Host Applikation kann diesen nicht scannen."},
+    {kOutputTooHighString,
+     L"Die Ausgabeh\u00f6he eines der Rahmen in Pixeln ist zu gro\u00df.\nDie Host Applikation kann diesen nicht "
+     L"scannen."},
 };
 
 TEST(JobStrings, ModuleCarriesTheJobTexts) {

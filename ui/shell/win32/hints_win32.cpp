@@ -11,7 +11,7 @@
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "ui/shell/control_hints.h"
-#include "ui/shell/separation_hint.h"
+#include "color/separation_hint.h"
 
 namespace {
 

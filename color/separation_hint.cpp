@@ -1,4 +1,4 @@
-#include "ui/shell/separation_hint.h"
+#include "color/separation_hint.h"
 
 #include <cctype>
 #include <cstdio>
