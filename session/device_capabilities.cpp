@@ -10,4 +10,6 @@ void SetDeviceCapabilityDefaults(DeviceCapabilityRecord* record) {
   record->resolutionStep = 1;
   record->minScale = -3.0;
   record->maxScale = 3.0;
+  record->lampMaximum = 255;
+  for (int16_t& value : record->lampReset) value = 128;
 }

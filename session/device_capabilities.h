@@ -47,8 +47,18 @@ struct DeviceCapabilityRecord {
   uint8_t maxPrescanFactor;  // of the high-resolution prescan; below 2 none
   // The negative tool starts in 8 bits a channel.
   bool negativeEightBitDefault;
+  // The lamp control dialog: whether the device has an overall lamp value
+  // beside the three channel lamps, the range of all four and their reset
+  // values (overall, red, green, blue).
+  bool overallLamp;
+  int16_t lampMinimum;
+  int16_t lampMaximum;
+  int16_t lampReset[4];
+  // The bases of the two auto-pipette mid factors; the stored factors are offsets from base x 10.
+  float autoPipetteMidBase[2];
 };
 
 // Version 1, 8 bits a sample and 24 a pixel, 50 to 200 dpi in steps of 1,
-// scaling from -3.0 to 3.0, every flag and list cleared.
+// scaling from -3.0 to 3.0, lamps from 0 to 255 reset to 128, every flag,
+// list and mid-factor base cleared.
 void SetDeviceCapabilityDefaults(DeviceCapabilityRecord* record);

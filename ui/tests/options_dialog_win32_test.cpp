@@ -19,6 +19,9 @@
 #include "records/defaults_block.h"
 #include "session/device_state.h"
 #include "state/data_source_state.h"
+#include "records/session_block.h"
+#include "state/module_state.h"
+#include "tone/tone_engine_state.h"
 #include "color/color_management.h"
 #include "ui/dialog_shell.h"
 #include "ui/tests/stores_fixture.h"
@@ -362,6 +365,196 @@ TEST_F(OptionsDialogTest, AChangedZirGammaAsksForAPrescanAndYesPostsIt) {
   }
   gMainDialog = nullptr;
   DestroyWindow(main);
+}
+
+// ---- The small dialogs its buttons open ----
+
+HWND WaitForWindow(const char* title) {
+  for (int i = 0; i < 400; ++i, Sleep(25)) {
+    HWND window = FindWindowA("#32770", title);
+    if (window && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+// A person's click on a button of the page; false when another window covers it.
+bool ClickIfReachable(HWND page, int id) {
+  HWND button = GetDlgItem(page, id);
+  if (!button || !IsWindowVisible(button) || WindowFromPoint(Centre(button)) != button) return false;
+  Click(button);
+  return true;
+}
+
+// A slider dragged to the position: its thumb moves, then the drag ends.
+void Slide(HWND dialog, int id, int position) {
+  HWND slider = GetDlgItem(dialog, id);
+  SendMessageA(slider, TBM_SETPOS, TRUE, position);
+  SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position), reinterpret_cast<LPARAM>(slider));
+  SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+}
+
+constexpr int kAutoPipetteButton = 1134, kLampButton = 1135;
+
+TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestoresEverything) {
+  StoreTab(kOptionTabAuto);
+  gDeviceLayer.description.autoPipetteMidBase[0] = -2.5f;
+  gDeviceLayer.description.autoPipetteMidBase[1] = 2.5f;
+  SetDefault(gDefaults, kDefaultAutoPipetteMidFactor1, -10.7f);  // -25 - 10.7 shows -35
+  SetDefault(gDefaults, kDefaultAutoPipetteMidFactor2, 15.0f);   // 25 + 15 shows 40
+  FrameRecord frame;
+  std::memset(&frame, 0x5A, sizeof frame);
+  const FrameRecord frameBefore = frame;
+  gCurrentFrame = &frame;
+  std::memset(&gToneWorkingCopy, 0x33, sizeof gToneWorkingCopy);
+  const ToneBlock toneBefore = gToneWorkingCopy;
+
+  bool clicked = false;
+  std::string caption, first, second, afterSlide, typedAtOnce, typedLater;
+  float storedAfterSlide = 0, storedAfterTyping = 0;
+  int firstSlider = 0;
+  RunDialog([&](HWND dialog) {
+    clicked = ClickIfReachable(ShownPage(dialog), kAutoPipetteButton);
+    HWND factors = clicked ? WaitForWindow("Auto Pipette Mittenfaktor") : nullptr;
+    if (factors) {
+      first = Text(factors, 1165);
+      second = Text(factors, 1166);
+      firstSlider = static_cast<int>(SendDlgItemMessageA(factors, 1163, TBM_GETPOS, 0, 0));
+      Slide(factors, 1163, 30);
+      afterSlide = Text(factors, 1165);
+      storedAfterSlide = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor1);
+      Type(factors, 1166, "150");
+      typedAtOnce = Text(factors, 1166);
+      storedAfterTyping = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2);
+      clock_.ticks += 2001;
+      WaitFor([&] { return Text(factors, 1166) == "100"; });
+      typedLater = Text(factors, 1166);
+      char text[64] = {};
+      GetWindowTextA(factors, text, sizeof text);
+      caption = text;
+      Press(factors, IDCANCEL);
+      WaitFor([&] { return !IsWindow(factors); });
+    }
+    Press(dialog, IDCANCEL);
+  });
+  gCurrentFrame = nullptr;
+  if (!clicked) GTEST_SKIP() << "another window covers the options dialog";
+  EXPECT_EQ(caption, "Auto Pipette Mittenfaktor");
+  EXPECT_EQ(first, "-35");
+  EXPECT_EQ(second, "40");
+  EXPECT_EQ(firstSlider, 35);
+  EXPECT_EQ(afterSlide, "-30");
+  EXPECT_FLOAT_EQ(storedAfterSlide, -5.0f);  // -30 - (-2.5 x 10)
+  EXPECT_EQ(typedAtOnce, "150");
+  EXPECT_FLOAT_EQ(storedAfterTyping, 75.0f);  // 100 - 2.5 x 10
+  EXPECT_EQ(typedLater, "100");
+  EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor1), -10.7f);
+  EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2), 15.0f);
+  EXPECT_EQ(std::memcmp(&frame, &frameBefore, sizeof frame), 0);
+  EXPECT_EQ(std::memcmp(&gToneWorkingCopy, &toneBefore, sizeof toneBefore), 0);
+}
+
+TEST_F(OptionsDialogTest, LampValuesAreClampedToTheDeviceRangeAndAbbruchRestoresThem) {
+  StoreTab(kOptionTabSpecial);
+  DeviceCapabilityRecord& device = gDeviceLayer.description;
+  device.lampControl = true;
+  device.lampMinimum = 10;
+  device.lampMaximum = 200;
+  const int16_t resets[4] = {100, 110, 120, 130};
+  std::memcpy(device.lampReset, resets, sizeof resets);
+  const DefaultsField<int16_t> fields[4] = {kDefaultLampOverall, kDefaultLampRed, kDefaultLampGreen, kDefaultLampBlue};
+  const int edits[4] = {1162, 1159, 1160, 1161};
+  struct Case {
+    bool overall;
+    int button;  // how the dialog ends
+  };
+  for (const Case& c : {Case{true, IDOK}, Case{false, IDCANCEL}}) {
+    device.overallLamp = c.overall;
+    for (int i = 0; i < 4; ++i) SetDefault(gDefaults, fields[i], int16_t{50});
+    bool clicked = false, overallShown = false;
+    std::string typed[4], afterReset[4];
+    int16_t stored[4] = {}, storedSlider = 0, atClose[4] = {};
+    RunDialog([&](HWND dialog) {
+      clicked = ClickIfReachable(ShownPage(dialog), kLampButton);
+      HWND lamps = clicked ? WaitForWindow("Lampen Kontrolle") : nullptr;
+      if (!lamps) return Press(dialog, IDCANCEL);
+      overallShown = IsWindowVisible(GetDlgItem(lamps, 1155)) != FALSE;
+      const char* texts[4] = {"500", "3", "abc", "150"};
+      for (int i = 0; i < 4; ++i) {
+        SetDlgItemTextA(lamps, edits[i], texts[i]);  // pasted
+        stored[i] = GetDefault(gDefaults, fields[i]);
+        typed[i] = Text(lamps, edits[i]);
+      }
+      Slide(lamps, 1158, 77);
+      storedSlider = GetDefault(gDefaults, kDefaultLampBlue);
+      Press(lamps, 1152);
+      for (int i = 0; i < 4; ++i) afterReset[i] = Text(lamps, edits[i]);
+      Press(lamps, c.button);
+      WaitFor([&] { return !IsWindow(lamps); });
+      for (int i = 0; i < 4; ++i) atClose[i] = GetDefault(gDefaults, fields[i]);
+      Press(dialog, IDCANCEL);
+    });
+    if (!clicked) GTEST_SKIP() << "another window covers the options dialog";
+    EXPECT_EQ(overallShown, c.overall);
+    const int16_t clamped[4] = {200, 10, 10, 150};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(stored[i], clamped[i]) << i;
+      EXPECT_EQ(typed[i], std::to_string(clamped[i])) << i;
+      EXPECT_EQ(afterReset[i], std::to_string(resets[i])) << i;
+      EXPECT_EQ(atClose[i], c.button == IDOK ? resets[i] : 50) << i;
+    }
+    EXPECT_EQ(storedSlider, 77);
+  }
+}
+
+// The monitor-matching combo's "automatic" item, picked as a person does; posted,
+// since the warning's modal loop runs inside the page's handling of it.
+void PickAutomaticMonitorMatching(HWND page) {
+  HWND combo = GetDlgItem(page, kMonitorMode);
+  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT index = 0; index < count; ++index)
+    if ((SendMessageA(combo, CB_GETITEMDATA, index, 0) & 0xFFFF) == kMonitorCmsAuto) {
+      SendMessageA(combo, CB_SETCURSEL, index, 0);
+      PostMessageA(page, WM_COMMAND, MAKEWPARAM(kMonitorMode, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    }
+}
+
+TEST_F(OptionsDialogTest, AutomaticMonitorMatchingWarnsUntilTheWarningIsSuppressed) {
+  StoreTab(kOptionTabCms);
+  const char kWarning[] =
+      "F\xFCr ein fehlerfreies Funktionieren dieser Einstellung  m\xFCssen Sie sicherstellen, dass das in "
+      "Quillbrook eingestellte interne RGB-Profil mit dem der Host-Applikation (i.a. Photoshop) "
+      "\xFC" "bereinstimmt.";
+  SessionBlock session = {};
+  session.colourServices.value = &session;  // the host offers colour matching, so "automatic" can be chosen
+  gSession = &session;
+  for (bool suppressed : {false, true}) {
+    SetDefault(gDefaults, kDefaultCmsWarningSuppressed, uint8_t{suppressed});
+    bool warned = false;
+    uint8_t flagAfter = 0;
+    std::string text, box;
+    RunDialog([&](HWND dialog) {
+      PickAutomaticMonitorMatching(ShownPage(dialog));
+      HWND warning = nullptr;
+      for (int i = 0; i < (suppressed ? 40 : 400) && !warning; ++i, Sleep(25)) warning = FindWindowA("#32770", "Warnung");
+      if (warning) {
+        warned = true;
+        text = Text(warning, 1439);
+        box = Text(warning, 1438);
+        Click(GetDlgItem(warning, 1438));
+        WaitFor([&] { return IsDlgButtonChecked(warning, 1438) == BST_CHECKED; });
+        Press(warning, IDOK);
+        WaitFor([&] { return !IsWindow(warning); });
+        flagAfter = GetDefault(gDefaults, kDefaultCmsWarningSuppressed);
+      }
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(warned, !suppressed);
+    if (suppressed) continue;
+    EXPECT_EQ(text, kWarning);
+    EXPECT_EQ(box, "Diese Warnung zuk\xFCnftig nicht mehr zeigen");
+    EXPECT_EQ(flagAfter, 1);
+  }
+  gSession = nullptr;
 }
 
 // The product's way in: a real click on the palette's Option button over the real main window.
