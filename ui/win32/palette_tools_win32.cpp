@@ -7,6 +7,7 @@
 #include "tone/ui/expert_dialog_win32.h"
 #include "tone/ui/global_color_dialog_win32.h"
 #include "tone/ui/gradation_dialog_win32.h"
+#include "tone/ui/histogram_dialog_win32.h"
 #include "ui/main_commands.h"
 #include "ui/win32/main_caption_win32.h"
 #include "ui/win32/tool_strip_images_win32.h"
@@ -18,8 +19,7 @@ void OpenGlobalColourDialog() { RunGlobalColorDialog(static_cast<HWND>(gPaletteW
 // Not built yet: the selective colour correction dialog.
 void OpenSelectiveColourDialog() {}
 void OpenGradationDialog() { RunGradationDialog(static_cast<HWND>(gPaletteWindow)); }
-// Not built yet: the histogram dialog.
-void OpenHistogramDialog() {}
+void OpenHistogramDialog() { RunHistogramDialog(static_cast<HWND>(gPaletteWindow)); }
 // The main window's caption, tool strip and settings combo show the applied options.
 void ShowAppliedOptions() {
   SetMainCaption();
