@@ -127,9 +127,15 @@ void DensitometerReadoutIfShown() {
 
 // --- values -------------------------------------------------------------------
 
+// The channel limits still follow the stored percentage of an RGB frame with a preview.
+bool CastRemovalMatches() {
+  const FrameRecord* frame = Frame();
+  return frame && CastRowShown() && CastRemovalFollows(gState.cast, frame->castRemoval, *frame);
+}
+
 void ShowCastRemovalValue(HWND dialog) {
   const FrameRecord* frame = Frame();
-  const bool follows = frame && CastRowShown() && CastRemovalFollows(gState.cast, frame->castRemoval, *frame);
+  const bool follows = CastRemovalMatches();
   EnableWindow(GetDlgItem(dialog, kCastEdit), follows);
   Raise();
   if (follows)
