@@ -136,14 +136,14 @@ void TaskRoutePalette::UpdateButtons() {
 }
 
 void TaskRoutePalette::MarkCurrentStep() {
-  if (open_) window_->MoveMarker(kTaskRouteSteps[CurrentStep() - 1].buttonId);
+  if (open_) window_->MoveStepMarker(StepButtonId(CurrentStep()));
 }
 
 void TaskRoutePalette::RestoreFocus() {
   if (focusedStep_ == CurrentStep()) return;
   focusedStep_ = CurrentStep();
   if (!open_) return;
-  window_->FocusButton(kTaskRouteSteps[CurrentStep() - 1].buttonId);
+  window_->FocusButton(StepButtonId(CurrentStep()));
   ShowStepHint(true);
 }
 
@@ -194,7 +194,7 @@ void TaskRoutePalette::RunSetupDialog() {
   TaskRoutePrefs edited = prefs_;
   if (window_->RunSetup(edited)) {
     prefs_ = edited;
-    window_->Layout(prefs_);
+    window_->LayoutPalette(prefs_);
     ShowStepHint(true);
   }
   MarkCurrentStep();
@@ -203,7 +203,7 @@ void TaskRoutePalette::RunSetupDialog() {
 void TaskRoutePalette::OnPaletteInit() {
   focusedStep_ = 0;
   shown_ = 0;
-  window_->Layout(prefs_);
+  window_->LayoutPalette(prefs_);
   UpdateButtons();
   AdvanceToNextUsedStep();
   RestoreFocus();
@@ -305,7 +305,7 @@ void TaskRoutePalette::OnTimer() {
 void TaskRoutePalette::OnActivate(bool active) {
   if (!open_) return;
   if (active) {
-    window_->FocusButton(kTaskRouteSteps[CurrentStep() - 1].buttonId);
+    window_->FocusButton(StepButtonId(CurrentStep()));
     ShowStepHint(false);
   } else {
     window_->RemoveHint();

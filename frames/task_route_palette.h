@@ -40,8 +40,8 @@ class TaskRouteWindow {
   // The button that Return presses in the palette.
   virtual void SetDefaultButton(int buttonId) = 0;
   virtual void BringToFront() = 0;
-  virtual void MoveMarker(int buttonId) = 0;
-  virtual void Layout(const TaskRoutePrefs& prefs) = 0;
+  virtual void MoveStepMarker(int buttonId) = 0;
+  virtual void LayoutPalette(const TaskRoutePrefs& prefs) = 0;
   virtual void ShowHint(int step, bool recreate) = 0;
   virtual void RemoveHint() = 0;
   virtual void Beep() = 0;

@@ -46,6 +46,18 @@ void SaveTaskRoutePrefs(const TaskRoutePrefs& prefs) {
                  kTaskRoutePrefsRecordName);
 }
 
+namespace {
+
+const TaskRouteStep* StepEntry(int step) {
+  return step >= 1 && step <= kTaskRouteStepCount ? &kTaskRouteSteps[step - 1] : nullptr;
+}
+
+}  // namespace
+
+int StepButtonId(int step) { return StepEntry(step) ? StepEntry(step)->buttonId : 0; }
+int StepCheckBoxId(int step) { return StepEntry(step) ? StepEntry(step)->checkBoxId : 0; }
+int StepTextId(int step) { return StepEntry(step) ? StepEntry(step)->textId : 0; }
+
 int StepFromControlId(int id) {
   for (int step = 1; step <= kTaskRouteStepCount; ++step) {
     const TaskRouteStep& entry = kTaskRouteSteps[step - 1];

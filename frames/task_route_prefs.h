@@ -52,6 +52,10 @@ struct TaskRouteStep {
 // Step n (1-11) at index n - 1.
 extern const TaskRouteStep kTaskRouteSteps[kTaskRouteStepCount];
 
+// A step's controls and hint text by step 1-11; 0 for any other step.
+int StepButtonId(int step);
+int StepCheckBoxId(int step);
+int StepTextId(int step);
 // Step 1-11 of a step button or setup check box, 0 for any other id.
 int StepFromControlId(int id);
 int CountUsedSteps(const TaskRoutePrefs& prefs);

@@ -21,8 +21,8 @@ class FakeWindow : public TaskRouteWindow {
   void FocusButton(int id) override { focused = id; }
   void SetDefaultButton(int id) override { defaultButton = id; }
   void BringToFront() override {}
-  void MoveMarker(int id) override { marker = id; }
-  void Layout(const TaskRoutePrefs&) override { ++layouts; }
+  void MoveStepMarker(int id) override { marker = id; }
+  void LayoutPalette(const TaskRoutePrefs&) override { ++layouts; }
   void ShowHint(int step, bool) override { hints.push_back(step); }
   void RemoveHint() override {}
   void Beep() override { ++beeps; }
@@ -128,7 +128,12 @@ TEST_F(TaskRoutePaletteTest, StepTableLooksUpButtonsAndCheckBoxes) {
   for (int step = 1; step <= 11; ++step) {
     EXPECT_EQ(StepFromControlId(buttons[step - 1]), step);
     EXPECT_EQ(StepFromControlId(boxes[step - 1]), step);
+    EXPECT_EQ(StepButtonId(step), buttons[step - 1]);
+    EXPECT_EQ(StepCheckBoxId(step), boxes[step - 1]);
   }
+  EXPECT_EQ(StepTextId(9), 1815);
+  EXPECT_EQ(StepTextId(10), 1814);
+  for (int outside : {0, 12}) EXPECT_EQ(StepButtonId(outside) + StepCheckBoxId(outside) + StepTextId(outside), 0);
   for (int other : {0, 1320, 1321, 1293, 1307, 1287}) EXPECT_EQ(StepFromControlId(other), 0);
   EXPECT_EQ(palette.StepButtonBitmap(1290, true), 1070);
   EXPECT_EQ(palette.StepButtonBitmap(1297, false), 1073);

@@ -40,8 +40,8 @@ class PaletteWindow : public TaskRouteWindow {
   void FocusButton(int buttonId) override { if (window) SetFocus(GetDlgItem(window, buttonId)); }
   void SetDefaultButton(int buttonId) override { if (window) SendMessageA(window, DM_SETDEFID, buttonId, 0); }
   void BringToFront() override { if (window) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
-  void MoveMarker(int buttonId) override;
-  void Layout(const TaskRoutePrefs& prefs) override;
+  void MoveStepMarker(int buttonId) override;
+  void LayoutPalette(const TaskRoutePrefs& prefs) override;
   void ShowHint(int step, bool recreate) override;
   void RemoveHint() override { hint = DestroyStepHintWindow(hint); }
   void Beep() override { PlayBeep(0); }
@@ -82,7 +82,7 @@ RECT ItemRectInClient(HWND dialog, int id) {
   return r;
 }
 
-void PaletteWindow::MoveMarker(int buttonId) {
+void PaletteWindow::MoveStepMarker(int buttonId) {
   if (!window) return;
   const RECT button = ItemRectInClient(window, buttonId);
   const RECT marker = ItemRectInClient(window, kMarker);
@@ -125,7 +125,7 @@ int StepPitch(int index) {
   return index + 1 < kTaskRouteStepCount ? next.top - here.top : here.bottom - here.top;
 }
 
-void PaletteWindow::Layout(const TaskRoutePrefs& prefs) {
+void PaletteWindow::LayoutPalette(const TaskRoutePrefs& prefs) {
   if (!window) return;
   if (!gOriginal.captured) CaptureLayout(window);
   // Each unused step is moved out of sight and every button below it moves up into its place.
@@ -166,7 +166,7 @@ void PaletteWindow::ShowHint(int step, bool) {
   GetWindowRect(button, &r);
   beside.top = r.top;
   beside.bottom = r.bottom;
-  hint = ShowStepHintWindow(window, static_cast<uint32_t>(kTaskRouteSteps[step - 1].textId), beside);
+  hint = ShowStepHintWindow(window, static_cast<uint32_t>(StepTextId(step)), beside);
 }
 
 void PaletteWindow::SendPaletteCommand(int command, bool unzoomFirst) {
@@ -208,7 +208,7 @@ LRESULT CALLBACK TaskRouteMessageHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(gWindow ? gWindow->hook : nullptr, code, wParam, lParam);
 }
 
-void OnCommand(int id, int notification) {
+void OnPaletteStepButton(int id, int notification) {
   TaskRoutePalette& palette = *gTaskRoutePalette;
   // Nothing runs while the floating palette prescans.
   if (gUiBusyState == kUiPrescanRunning) return;
@@ -238,7 +238,7 @@ INT_PTR CALLBACK TaskRoutePaletteProc(HWND window, UINT message, WPARAM wParam, 
       ShowWindow(window, SW_SHOWNOACTIVATE);
       return FALSE;
     case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      OnPaletteStepButton(LOWORD(wParam), HIWORD(wParam));
       return TRUE;
     case WM_TIMER:
       if (wParam != kTimerId) return FALSE;
