@@ -525,3 +525,32 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheGlobalColourButtonOpensTheGlobal
   EXPECT_TRUE(opened) << "no global colour dialog after the click on 1061";
   EXPECT_TRUE(FrameAsOpened());
 }
+
+// The palette's histogram button opens the Histogram dialog over the current
+// frame of the loaded image, with the cast-removal row of an RGB frame;
+// Abbruch leaves the frame as it was.
+TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheHistogramButtonOpensTheHistogramDialog) {
+  constexpr int kHistogramButton = 1064, kHistogramCancel = 2, kCastEdit = 1049;
+  if (!PaletteButtonReachable(kHistogramButton)) GTEST_SKIP() << "another window covers the palette";
+  std::atomic<bool> done{false};
+  bool opened = false, castRowInside = false;
+  std::thread person([&] {
+    const POINT at = Centre(GetDlgItem(palette_, kHistogramButton));
+    SendMouse(0, at);
+    Sleep(100);
+    Click(at);
+    if (HWND d = WaitForDialog("Histogramm")) {
+      opened = true;
+      RECT window = {}, cast = {};
+      GetWindowRect(d, &window);
+      GetWindowRect(GetDlgItem(d, kCastEdit), &cast);
+      castRowInside = cast.left >= window.left && cast.right <= window.right;
+      Press(d, kHistogramCancel);
+    }
+    done = true;
+  });
+  RunWindowsWhile(person, done);
+  EXPECT_TRUE(opened) << "no Histogram dialog after the click on 1064";
+  EXPECT_TRUE(castRowInside);
+  EXPECT_TRUE(FrameAsOpened());
+}

@@ -1,5 +1,6 @@
 #include "ui/palette_tools.h"
 
+#include "frames/task_route_palette.h"
 #include "frames/ui/frame_page_win32.h"
 #include "frames/ui/options_dialog_win32.h"
 #include "state/data_source_state.h"
@@ -7,6 +8,7 @@
 #include "tone/ui/expert_dialog_win32.h"
 #include "tone/ui/global_color_dialog_win32.h"
 #include "tone/ui/gradation_dialog_win32.h"
+#include "tone/ui/histogram_dialog_win32.h"
 #include "ui/main_commands.h"
 #include "ui/win32/main_caption_win32.h"
 #include "ui/win32/tool_strip_images_win32.h"
@@ -18,8 +20,7 @@ void OpenGlobalColourDialog() { RunGlobalColorDialog(static_cast<HWND>(gPaletteW
 // Not built yet: the selective colour correction dialog.
 void OpenSelectiveColourDialog() {}
 void OpenGradationDialog() { RunGradationDialog(static_cast<HWND>(gPaletteWindow)); }
-// Not built yet: the histogram dialog.
-void OpenHistogramDialog() {}
+void OpenHistogramDialog() { RunHistogramDialog(static_cast<HWND>(gPaletteWindow)); }
 // The main window's caption, tool strip and settings combo show the applied options.
 void ShowAppliedOptions() {
   SetMainCaption();
@@ -32,8 +33,10 @@ void OpenOptionsDialog() {
 }
 // Not built yet: the job manager window.
 void OpenJobManagerWindow() {}
-// Not built yet: the guided palette; no sequence runs.
-void TellGuidedStepDone() {}
+// A tool the guided palette started has finished: its sequence goes on.
+void TellGuidedStepDone() {
+  if (gTaskRoutePalette && gTaskRoutePalette->IsSequenceRunning()) gTaskRoutePalette->PauseSequence();
+}
 
 void RunAutomaticAdjustment() { RunAutoAdjust(false, false); }
 
