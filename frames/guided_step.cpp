@@ -1,11 +1,4 @@
 #include "frames/guided_step.h"
 
-namespace {
-
-bool gStepRunning = false;
-
-}  // namespace
-
-bool IsGuidedStepRunning() { return gStepRunning; }
-
-void SetGuidedStepRunning(bool running) { gStepRunning = running; }
+// Not built yet: the guided workflow runs no step.
+bool IsGuidedStepRunning() { return false; }

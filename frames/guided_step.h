@@ -3,5 +3,3 @@
 #pragma once
 
 bool IsGuidedStepRunning();
-// Set by the guided palette for the duration of its gradation step.
-void SetGuidedStepRunning(bool running);
