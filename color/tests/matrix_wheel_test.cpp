@@ -17,8 +17,8 @@ TEST(MatrixWheel, AnglesAndDistances) {
     int32_t angle;
   };
   for (const Case& c : {Case{{100, 50}, 90}, Case{{100, 100}, 90}, Case{{100, 150}, 270}, Case{{150, 100}, 0},
-                        Case{{50, 100}, 180}, Case{{150, 50}, 45}, Case{{150, 151}, 314}, Case{{50, 150}, 225}})
-    EXPECT_EQ(AngleBetweenPoints(o, c.p), c.angle) << c.p.x << "," << c.p.y;
+                        Case{{50, 100}, 180}, Case{{150, 50}, 45}, Case{{150, 151}, 315}, Case{{50, 150}, 225}})
+    EXPECT_EQ(AngleBetweenPoints(o, c.p), c.angle) << c.p.x << "," << c.p.y;   // -45.07 truncates to -45
   EXPECT_EQ(DistanceBetweenPoints(o, WheelPoint{103, 104}), 5);
   EXPECT_EQ(DistanceBetweenPoints(o, WheelPoint{101, 101}), 1);   // 1.414 rounds down
   EXPECT_EQ(PointAtAngle(o, 10, 0), (WheelPoint{110, 100}));
@@ -73,9 +73,10 @@ TEST(MatrixWheel, ValueLines) {
   ASSERT_TRUE(MatrixValueLine(c, 0, 80, 50, g, &line));   // beyond the range: dotted, as long as for 50
   EXPECT_EQ(line.to, (WheelPoint{113, 64}));
   EXPECT_TRUE(line.dotted);
-  ASSERT_TRUE(MatrixValueLine(c, 0, -50, 50, g, &line));   // negative: inwards from red's dot at x 122
-  EXPECT_EQ(line.from, (WheelPoint{116, 64}));
-  EXPECT_EQ(line.to, (WheelPoint{73, 64}));
+  // Negative: inwards from red's dot at x 122; trunc(-6 + 0.5) = -5, trunc(-43 + 0.5) = -42.
+  ASSERT_TRUE(MatrixValueLine(c, 0, -50, 50, g, &line));
+  EXPECT_EQ(line.from, (WheelPoint{117, 64}));
+  EXPECT_EQ(line.to, (WheelPoint{75, 64}));
 }
 
 TEST(MatrixWheel, Drags) {

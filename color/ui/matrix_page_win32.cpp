@@ -615,7 +615,8 @@ bool OverPreview(POINT screen) {
 
 LRESULT CALLBACK PageMouseHook(int code, WPARAM wParam, LPARAM lParam) {
   const MOUSEHOOKSTRUCT* mouse = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-  if (code == HC_ACTION && mouse && gPage.page && mouse->hwnd == static_cast<HWND>(gMainDialog)) {
+  HWND main = static_cast<HWND>(gMainDialog);
+  if (code == HC_ACTION && mouse && gPage.page && main && (mouse->hwnd == main || IsChild(main, mouse->hwnd))) {
     if (wParam == WM_NCLBUTTONDOWN && OverPreview(mouse->pt)) {
       PickColourAtScreenPoint(mouse->pt);
       return 1;
