@@ -50,7 +50,7 @@ void UpdateWindows(HWND dialog) {
 }
 
 void RefillNames(HWND dialog, int combo) {
-  FillRecordCombo(dialog, combo, kMaskItemsBeforeNames, static_cast<FileHandle>(gAppStore), kMaskRecordType, 0, 0,
+  FillRecordCombo(dialog, combo, kMaskItemsBeforeNames, gAppStore, kMaskRecordType, -1, 0,
                   true, 0, nullptr, nullptr);
 }
 
@@ -135,7 +135,7 @@ void OnMaskComboChange(HWND dialog, int combo, bool fromCombo) {
     case kMaskItemDelete: {
       RECT area = {};
       InvalidateMaskAreaInDialog(FrameMaskName(), &area);
-      RunRecordCleanupDialog(dialog, static_cast<FileHandle>(gAppStore), kMaskRecordType, 0, true, nullptr, nullptr);
+      RunRecordCleanupDialog(dialog, gAppStore, kMaskRecordType, 0, true, nullptr, nullptr);
       RefillNames(dialog, combo);
       SelectFrameMaskInCombo(dialog, combo);
       if (!*FrameMaskName() && main) InvalidateRect(main, &area, FALSE);
