@@ -194,3 +194,22 @@ void ApplyMatrixBarRule(MatrixBar bar, int s, int32_t d, MatrixCellAccess& cells
       return;
   }
 }
+
+namespace {
+
+// A row of the six-colour matrix seen as its colour's main sector.
+struct RowAsSector : MatrixCellAccess {
+  RowAsSector(int row, MatrixCellAccess& rows) : row_(row), rows_(rows) {}
+  int32_t Get(int, int colour) override { return rows_.Get(row_, colour); }
+  void Add(int, int colour, int32_t delta) override { rows_.Add(row_, colour, delta); }
+  int row_;
+  MatrixCellAccess& rows_;
+};
+
+}  // namespace
+
+void ApplySelectiveBarRule(MatrixBar bar, int row, int32_t t, MatrixCellAccess& cells) {
+  static const int kMainSectorOfColour[kWheelColours] = {0, 4, 8, 6, 10, 2};
+  RowAsSector sector(row, cells);
+  ApplyMatrixBarRule(bar, kMainSectorOfColour[row], t, sector);
+}

@@ -181,4 +181,35 @@ TEST(MatrixWheel, HueBar) {
   }
 }
 
+// The six-colour page's rows: n and p are the colours 60 degrees on and back.
+TEST(MatrixWheel, SixColourBars) {
+  struct Rows : MatrixCellAccess {
+    std::array<std::array<int32_t, 6>, 6> cells{};
+    int32_t Get(int row, int colour) override { return cells[row][colour]; }
+    void Add(int row, int colour, int32_t delta) override { cells[row][colour] += delta; }
+  };
+  struct Case {
+    MatrixBar bar;
+    int row;
+    int32_t t;
+    std::array<int32_t, 6> before, after;
+  };
+  const Case cases[] = {
+      {kBarLightness, G, 1, {}, {0, 1, 0, 0, 1, 0}},                       // (k, k) and (k, c)
+      {kBarSaturation, R, 1, {}, {-1, 0, 0, 2, 0, 0}},                     // red: -t, c +2t
+      {kBarSaturation, Y, 10, {}, {0, 0, 10, 0, 0, -20}},                  // yellow: -2t, c +t
+      {kBarHue, R, 1, {10, 0, 0, 0, 10, 0}, {11, 0, 0, 0, 8, 0}},         // magenta (p) 10: red +1, magenta -2
+      {kBarHue, R, 1, {}, {-1, 0, 0, 0, 0, 2}},                            // else red -1, yellow (n) +2
+      {kBarHue, R, -1, {0, 0, 0, 0, 0, 3}, {1, 0, 0, 0, 0, 1}},            // t < 0 leaves yellow
+      {kBarHue, C, 1, {0, 1, 0, 0, 0, 0}, {0, 0, 0, 2, 0, 0}},             // cyan: green (p) 1: cyan +2, green -1
+      {kBarHue, M, 1, {}, {1, 0, 0, 0, -2, 0}},                            // magenta: -2, red (n) +1
+  };
+  for (const Case& c : cases) {
+    Rows rows;
+    rows.cells[c.row] = c.before;
+    ApplySelectiveBarRule(c.bar, c.row, c.t, rows);
+    EXPECT_EQ(rows.cells[c.row], c.after) << c.bar << " " << c.row << " " << c.t;
+  }
+}
+
 }  // namespace

@@ -395,7 +395,7 @@ void OnTyped(int edit) {
   AfterChange();
 }
 
-void OnPageCommand(HWND page, int id, int code) {
+void OnMatrixPageCommand(HWND page, int id, int code) {
   if (id >= kFirstMatrixEdit && id < kFirstMatrixEdit + 36) {
     if (code == EN_SETFOCUS) {
       SelectSectorOfEdit(id, Held(VK_SHIFT));
@@ -641,7 +641,7 @@ LRESULT CALLBACK PageMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
 
 // --- life ---
 
-void InitPage(HWND page) {
+void OnMatrixPageInit(HWND page) {
   gPage = MatrixPage{};
   gPage.page = page;
   gPage.opened = *gCurrentFrame;
@@ -676,7 +676,7 @@ void InitPage(HWND page) {
   SetCurrentFrameRefresh(RefreshMatrixPreview);
 }
 
-void DestroyPage(HWND page) {
+void OnMatrixPageDestroy(HWND page) {
   SetCurrentFrameRefresh(nullptr);
   RemoveDialogTooltips(kMatrixPage, page);
   KillTimer(page, kAltTimer);
@@ -699,7 +699,7 @@ void DestroyPage(HWND page) {
   gPage = MatrixPage{};
 }
 
-void OnTimer(HWND page, UINT_PTR id) {
+void OnMatrixPageTimer(HWND page, UINT_PTR id) {
   switch (id) {
     case kAltTimer: {
       char text[32] = "";
@@ -741,6 +741,21 @@ bool SetWheelCursor(HWND page) {
     if (InRect(gPage.dotHit[i], p)) gPage.cursor = kCursorInwards;
   if (!gPage.cursor && InRect(gPage.centreHit, p)) gPage.cursor = kCursorOutwards;
   return gPage.cursor && SetCursorById(gPage.cursor);
+}
+
+// The wheel, the toggle and the bars that meet the update rectangle are drawn again.
+void PaintMatrixPage(HWND page) {
+  RECT update = {};
+  GetUpdateRect(page, &update, FALSE);
+  PAINTSTRUCT ps;
+  BeginPaint(page, &ps);
+  EndPaint(page, &ps);
+  for (int id : {kWheel, kAllSixToggle, kBarL, kBarS, kBarH}) {
+    RECT r = {}, meet = {};
+    GetWindowRect(GetDlgItem(page, id), &r);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+    if (IntersectRect(&meet, &r, &update)) InvalidateControl(id);
+  }
 }
 
 POINT ScreenOf(HWND page, LPARAM lParam) {
@@ -842,18 +857,14 @@ HWND CreateMatrixPage(HWND tabDialog) {
 INT_PTR CALLBACK MatrixPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      InitPage(page);
+      OnMatrixPageInit(page);
       return FALSE;
     case WM_DESTROY:
-      DestroyPage(page);
+      OnMatrixPageDestroy(page);
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(page, &ps);
-      EndPaint(page, &ps);
-      for (int id : {kWheel, kAllSixToggle, kBarL, kBarS, kBarH}) InvalidateControl(id);
+    case WM_PAINT:
+      PaintMatrixPage(page);
       return TRUE;
-    }
     case WM_SETCURSOR:
       if (!SetWheelCursor(page)) return FALSE;
       SetWindowLongPtrA(page, DWLP_MSGRESULT, TRUE);
@@ -873,10 +884,10 @@ INT_PTR CALLBACK MatrixPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     case WM_NOTIFY:
       return OnTooltipNeedText(kMatrixPage, page, reinterpret_cast<const NMHDR*>(lParam));
     case WM_COMMAND:
-      if (gCurrentFrame) OnPageCommand(page, LOWORD(wParam), HIWORD(wParam));
+      if (gCurrentFrame) OnMatrixPageCommand(page, LOWORD(wParam), HIWORD(wParam));
       return TRUE;
     case WM_TIMER:
-      OnTimer(page, wParam);
+      OnMatrixPageTimer(page, wParam);
       return TRUE;
     case WM_LBUTTONDOWN:
       return gCurrentFrame && PressPage(ScreenOf(page, lParam));

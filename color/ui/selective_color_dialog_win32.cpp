@@ -60,7 +60,7 @@ void DestroyPage() {
   gTabs.page = nullptr;
 }
 
-void OnTabNotify(HWND dialog, const NMHDR* header) {
+void OnSelectiveColorTabNotify(HWND dialog, const NMHDR* header) {
   if (header->idFrom != kSelectiveColorTabs) return;
   if (header->code == TCN_SELCHANGING) DestroyPage();
   if (header->code == TCN_SELCHANGE)
@@ -75,7 +75,7 @@ void SelectTab(HWND dialog, int tab) {
   SendMessageA(dialog, WM_NOTIFY, kSelectiveColorTabs, reinterpret_cast<LPARAM>(&header));
 }
 
-void InitDialog(HWND dialog) {
+void OnSelectiveColorDialogInit(HWND dialog) {
   gTabs = TabDialog{};
   gTabs.dialog = dialog;
   RestoreDialogPosition(dialog, kSelectiveColorSlot);
@@ -88,7 +88,7 @@ void InitDialog(HWND dialog) {
   SetTimer(dialog, kHintTimer, 250, nullptr);
 }
 
-void OnHintTimer(HWND dialog) {
+void OnSelectiveColorDialogTimer(HWND dialog) {
   KillTimer(dialog, kHintTimer);
   if (gTabs.moved && !IsKeyDown(kVirtualKeyLeftButton)) {
     RedrawActivePageWheel(dialog);
@@ -106,7 +106,7 @@ void OnHintTimer(HWND dialog) {
 INT_PTR CALLBACK TabDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      InitDialog(dialog);
+      OnSelectiveColorDialogInit(dialog);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
@@ -115,10 +115,10 @@ INT_PTR CALLBACK TabDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       }
       return TRUE;
     case WM_NOTIFY:
-      OnTabNotify(dialog, reinterpret_cast<const NMHDR*>(lParam));
+      OnSelectiveColorTabNotify(dialog, reinterpret_cast<const NMHDR*>(lParam));
       return TRUE;
     case WM_TIMER:
-      if (wParam == kHintTimer) OnHintTimer(dialog);
+      if (wParam == kHintTimer) OnSelectiveColorDialogTimer(dialog);
       return TRUE;
     case WM_WINDOWPOSCHANGED: {
       const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
