@@ -34,11 +34,17 @@ std::vector<LayoutEntry> gLayout;
 LayoutEntry* Table() { return gLayout.data(); }
 int Count() { return static_cast<int>(gLayout.size()); }
 
-// Hides the row and closes its gap; the height taken out.
+// Hides the row and closes its gap from the row's highest control; the height taken out.
 int32_t HideRow(const Row& row) {
   bool hid = false;
-  for (int32_t id : row) hid = HideLayoutTarget(id, Table(), Count()) || hid;
-  return hid ? RelayoutAfterHide(*row.begin(), Table(), Count()) : 0;
+  int32_t highest = *row.begin();
+  UiRect target, top;
+  GetLayoutTarget(highest, &top, Table(), Count());
+  for (int32_t id : row) {
+    if (GetLayoutTarget(id, &target, Table(), Count()) && target.top < top.top) highest = id, top = target;
+    hid = HideLayoutTarget(id, Table(), Count()) || hid;
+  }
+  return hid ? RelayoutAfterHide(highest, Table(), Count()) : 0;
 }
 
 void ShrinkGroup(int32_t group, int32_t by) { AdjustLayoutTarget(group, 0, 0, 0, -by, Table(), Count()); }
