@@ -466,7 +466,7 @@ void EndWith(INT_PTR result) {
   EndDialog(gDialog.dialog, result);
 }
 
-BOOL OnCommand(int id, int code, HWND control) {
+BOOL OnCommand(int id, int code) {
   HWND d = gDialog.dialog;
   switch (id) {
     case IDOK: EndWith(1); return TRUE;
@@ -549,7 +549,6 @@ BOOL OnCommand(int id, int code, HWND control) {
       OnPrescan();
       return TRUE;
     default:
-      (void)control;
       return FALSE;
   }
 }
@@ -704,7 +703,7 @@ INT_PTR CALLBACK SharpenDialogProc(HWND d, UINT message, WPARAM wParam, LPARAM l
       OnDestroy(d);
       return FALSE;
     case WM_COMMAND:
-      return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      return OnCommand(LOWORD(wParam), HIWORD(wParam));
     case WM_HSCROLL:
       OnSlider(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
       return TRUE;
@@ -785,7 +784,9 @@ bool PickSharpenDetail(POINT screenPoint) {
   PreviewRectToFrame(frame, point, true);
   gSharpenPreview.detail = DRect{frame[0], frame[1], frame[2], frame[3]};
   gSharpenCompareSet = 1;
-  ZoomRecentre(&gDialog.zoom, gDialog.zoom.centre);
+  WinPoint middle;
+  GetRectCenter(gDialog.zoom.full, &middle);
+  ZoomRecentre(&gDialog.zoom, middle);
   RescanSharpenPreview(gPictures, Kind());
   return true;
 }
