@@ -69,6 +69,8 @@ enum : uint32_t {
   kScanningText = 16002,
 };
 constexpr int32_t kSliderMax = 100;
+// No string id: the first captions are always written.
+constexpr uint16_t kNoCaptionShown = 0xFFFF;
 constexpr double kCentimetresPerInch = 2.54;
 
 struct SharpenDialogState {
@@ -671,6 +673,8 @@ void OnInit(HWND d) {
   ZoomInit(&gDialog.zoom, WinRect{after.left, after.top, after.right, after.bottom});
   ShowZoom();
   gSharpenPreview.detail = DRect{};
+  // The captions shown are those of the template: every caption is written anew.
+  gSharpenPreview.captions = SharpenCaptions{kNoCaptionShown, kNoCaptionShown};
   ReloadPreviews();
   gSharpenCompareSet = DetailPicked();
   AddDialogTooltips(kHintTable, d);

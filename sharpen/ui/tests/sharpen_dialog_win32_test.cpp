@@ -538,4 +538,33 @@ TEST_F(SharpenDialog, ThePrescanButtonReadsUpdateWithShiftOverAPickedDetail) {
   EXPECT_EQ(withDetail, "Update");
 }
 
+// "Vorschau Moiré" shows the image without descreening before; the zoom
+// pictures step the factor within 1..8 and show it.
+TEST_F(SharpenDialog, MoirePreviewAndZoomFollowTheirControls) {
+  SeedFrame(3);
+  std::string beforeCaption, moireCaption, afterCaption, zoomIn, zoomBack;
+  bool moireFlag = false;
+  Run([&](HWND d) {
+    beforeCaption = Text(d, 1535);
+    afterCaption = Text(d, 1536);
+    Click(d, kSharpenMoireCheck);
+    moireFlag = gSharpenPreview.moirePreview;
+    moireCaption = Text(d, 1535);
+    auto clickPicture = [d](int item) {
+      SendMessageA(d, WM_COMMAND, MAKEWPARAM(item, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, item)));
+    };
+    for (int i = 0; i < 9; ++i) clickPicture(kSharpenZoomIn);
+    zoomIn = Text(d, kSharpenZoomLabel);
+    for (int i = 0; i < 10; ++i) clickPicture(kSharpenZoomOut);
+    zoomBack = Text(d, kSharpenZoomLabel);
+    Click(d, IDOK);
+  });
+  EXPECT_EQ(beforeCaption, "nicht gesch\xe4rft");
+  EXPECT_EQ(afterCaption, "entrastert und gesch\xe4rft");
+  EXPECT_TRUE(moireFlag);
+  EXPECT_EQ(moireCaption, "nicht entrastert");
+  EXPECT_EQ(zoomIn, "8x");
+  EXPECT_EQ(zoomBack, "1x");
+}
+
 }  // namespace
