@@ -4,7 +4,7 @@
 Column headers: a chip of the sector's hue (30 degrees a sector). Row labels:
 a chip of the colour. Bars (14 x 120): lightness dark to light, saturation grey
 to the hue, hue the neighbours on either side; top is the "-" end. Marks,
-indicators, scroll and range buttons: small black shapes on the face colour.
+indicators and scroll buttons: small black shapes on the face colour.
 
 usage: make_selective_artwork.py   (rewrites selective/*.bmp; the files are kept in the tree)
 """
@@ -65,12 +65,9 @@ def main():
     write(394, 6, 8, shape(6, 8, lambda x, y: x >= abs(y - 3.5) * 1.4 - 0.5))
     write(395, 6, 8, shape(6, 8, lambda x, y: x == 0 or abs(y - 3.5) * 1.4 + 0.5 > 5 - x >= abs(y - 3.5) * 1.4 - 0.5))
     write(396, 6, 8, shape(6, 8, lambda x, y: 5 - x >= abs(y - 3.5) * 1.4 - 0.5))
-    # Scroll buttons: arrows left and right; range buttons: minus and plus.
+    # Scroll buttons: arrows left and right (the range buttons use the sharpening dialog's zoom pictures).
     write(387, 9, 9, bordered(9, 9, lambda x, y: BLACK if 2 + abs(y - 4) <= x <= 6 else FACE))
     write(388, 9, 9, bordered(9, 9, lambda x, y: BLACK if 2 <= x <= 6 - abs(y - 4) else FACE))
-    write(397, 9, 9, bordered(9, 9, lambda x, y: BLACK if y == 4 and 2 <= x <= 6 else FACE))
-    write(398, 9, 9, bordered(9, 9, lambda x, y: BLACK if (y == 4 and 2 <= x <= 6) or (x == 4 and 2 <= y <= 6)
-                               else FACE))
     # The all-six toggle: filled when on, an empty frame when off.
     write(232, 11, 125, bordered(11, 125, lambda x, y: (96, 96, 96)))
     write(304, 11, 125, bordered(11, 125, lambda x, y: FACE))
