@@ -10,6 +10,7 @@
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/log/module_string.h"
 #include "foundation/pstring.h"
+#include "frames/task_route_palette.h"
 #include "foundation/record_store.h"
 #include "foundation/system.h"
 #include "frames/frame_panel.h"
@@ -282,6 +283,8 @@ void OnFilterChange(HWND page) {
   if (!gCurrentFrame) return;
   gCurrentFrame->filterMode = static_cast<uint8_t>(FilterKindAtIndex(gFilterKinds, ComboSelection(page, kFilterCombo)));
   RefreshPage();
+  // The guided palette's sharpening step ends with the choice.
+  if (gTaskRoutePalette && gTaskRoutePalette->IsSequenceRunning()) gTaskRoutePalette->PauseSequence();
 }
 
 void OnSettingsComboChange(HWND page) {
@@ -313,6 +316,12 @@ std::vector<std::string> SettingsNames() {
 }
 
 }  // namespace
+
+void ChooseFilterKind(HWND page, uint32_t kind) {
+  ComboSelect(page, kFilterCombo, FilterComboIndex(gFilterKinds, kind));
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(kFilterCombo, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(page, kFilterCombo)));
+}
 
 void FillScanTypeCombo(HWND page) {
   ComboClear(page, kScanTypeCombo);

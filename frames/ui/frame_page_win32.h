@@ -43,3 +43,5 @@ void FillSettingsComboWithCommands(HWND page);
 void FillSettingsComboOfPanel(HWND page);
 // The tone tools' subjects, the frame's image type selected.
 void FillImageTypeCombo(HWND page);
+// Selects the filter of that kind in the page's filter combo as a user's choice does.
+void ChooseFilterKind(HWND page, uint32_t kind);
