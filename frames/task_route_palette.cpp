@@ -8,6 +8,7 @@ TaskRoutePalette* gTaskRoutePalette = nullptr;
 namespace {
 
 constexpr int kGradationStep = 6;
+constexpr int kOutputSizeStep = 9;
 constexpr int kFinalStep = 11;
 
 }  // namespace
@@ -87,6 +88,18 @@ void TaskRoutePalette::ClosePalette() {
   window_->Destroy();
   window_->ActivateMainDialog();
   parent_ = nullptr;
+}
+
+void TaskRoutePalette::PlacePaletteWindow(void* other) {
+  if (open_ && StepUsed(kOutputSizeStep)) window_->PlaceBesidePalette(other);
+}
+
+WinPoint PlaceBesidePalette(const WinRect& palette, int32_t stepNineTop, int32_t width, const WinRect& workArea,
+                            bool hintOnRight) {
+  const bool passesRight = palette.right + width > workArea.right;
+  const bool roomOnLeft = palette.left - width >= workArea.left;
+  const bool left = passesRight || (hintOnRight && roomOnLeft);
+  return WinPoint{left ? palette.left - width : palette.right, stepNineTop};
 }
 
 int TaskRoutePalette::StepButtonBitmap(int buttonId, bool active) const {

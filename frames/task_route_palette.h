@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/geometry.h"
 #include "frames/task_route_prefs.h"
 
 constexpr int kTaskRouteStartButton = 1320;
@@ -57,7 +58,15 @@ class TaskRouteWindow {
   // The setup dialog; true when it ended with OK.
   virtual bool RunSetup(TaskRoutePrefs& prefs) = 0;
   virtual void ActivateMainDialog() = 0;
+  // Moves another window beside the palette, level with the step-9 button.
+  virtual void PlaceBesidePalette(void* other) = 0;
 };
+
+// Where a window of the given width goes beside the palette (screen
+// coordinates): to its right, or to its left when it would pass the work
+// area's right edge, or when a step hint lies to the right and the left has room.
+WinPoint PlaceBesidePalette(const WinRect& palette, int32_t stepNineTop, int32_t width, const WinRect& workArea,
+                            bool hintOnRight);
 
 class TaskRoutePalette {
  public:
@@ -75,6 +84,7 @@ class TaskRoutePalette {
   virtual void OpenPalette(void* parent);
   virtual void ClosePalette();
   virtual void StorePreferences() { SavePreferences(); }
+  virtual void PlacePaletteWindow(void* other);
   virtual void LoadPreferences() { prefs_ = LoadTaskRoutePrefs(); }
   virtual void SavePreferences() { SaveTaskRoutePrefs(prefs_); }
   virtual int StepButtonBitmap(int buttonId, bool active) const;

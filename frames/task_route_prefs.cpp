@@ -57,6 +57,7 @@ const TaskRouteStep* StepEntry(int step) {
 int StepButtonId(int step) { return StepEntry(step) ? StepEntry(step)->buttonId : 0; }
 int StepCheckBoxId(int step) { return StepEntry(step) ? StepEntry(step)->checkBoxId : 0; }
 int StepTextId(int step) { return StepEntry(step) ? StepEntry(step)->textId : 0; }
+int StepExtraId(int) { return 0; }
 
 int StepFromControlId(int id) {
   for (int step = 1; step <= kTaskRouteStepCount; ++step) {

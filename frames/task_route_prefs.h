@@ -56,6 +56,8 @@ extern const TaskRouteStep kTaskRouteSteps[kTaskRouteStepCount];
 int StepButtonId(int step);
 int StepCheckBoxId(int step);
 int StepTextId(int step);
+// No step has a further control.
+int StepExtraId(int step);
 // Step 1-11 of a step button or setup check box, 0 for any other id.
 int StepFromControlId(int id);
 int CountUsedSteps(const TaskRoutePrefs& prefs);

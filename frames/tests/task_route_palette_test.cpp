@@ -40,6 +40,7 @@ class FakeWindow : public TaskRouteWindow {
     return setupOk;
   }
   void ActivateMainDialog() override {}
+  void PlaceBesidePalette(void* other) override { placed = other; }
 
   bool created = false;
   std::map<int, int> images;
@@ -47,6 +48,7 @@ class FakeWindow : public TaskRouteWindow {
   std::vector<int> hints, commands;
   uint32_t now = 100000;
   bool rgb = true, setupOk = true, gradationFlagSeen = false;
+  void* placed = nullptr;
 };
 
 // Brings an open palette from idle into a state the way a user does.
@@ -335,6 +337,46 @@ TEST_F(TaskRoutePaletteTest, TheEndOfTheStepsStopsTheSequenceAndStartsOver) {
   palette.AdvanceToNextUsedStep();
   EXPECT_EQ(palette.State(), kTaskRouteIdle);
   EXPECT_EQ(palette.CurrentStep(), 2);
+}
+
+
+TEST(TaskRoutePlacement, AWindowGoesBesideThePaletteLevelWithStepNine) {
+  const WinRect palette{500, 10, 580, 500};
+  const WinRect work{0, 0, 1024, 740};
+  struct Case {
+    const char* what;
+    int32_t width;
+    bool hintOnRight;
+    WinRect work;
+    int32_t x;
+  } cases[] = {
+      {"right of the palette", 200, false, work, 580},
+      {"left when the right would pass the work area", 500, false, work, 0},
+      {"left when a hint lies to the right", 200, true, work, 300},
+      {"right beside a hint when the left has no room", 200, true, WinRect{400, 0, 1024, 740}, 580},
+  };
+  for (const Case& c : cases) {
+    const WinPoint at = PlaceBesidePalette(palette, 330, c.width, c.work, c.hintOnRight);
+    EXPECT_EQ(at.x, c.x) << c.what;
+    EXPECT_EQ(at.y, 330) << c.what;
+  }
+}
+
+TEST_F(TaskRoutePaletteTest, OnlyAnOpenPaletteWithStepNineUsedPlacesAWindow) {
+  int other = 0;
+  palette.PlacePaletteWindow(&other);
+  EXPECT_EQ(window.placed, nullptr) << "closed";
+  Open();
+  palette.PlacePaletteWindow(&other);
+  EXPECT_EQ(window.placed, &other);
+  window.placed = nullptr;
+  TaskRoutePrefs prefs = DefaultTaskRoutePrefs();
+  prefs.used[8] = 0;
+  SaveTaskRoutePrefs(prefs);
+  palette.LoadPreferences();
+  palette.PlacePaletteWindow(&other);
+  EXPECT_EQ(window.placed, nullptr) << "step 9 not used";
+  EXPECT_EQ(StepExtraId(9), 0);
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/shell/prescan_busy_state.h"
+#include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/step_hint_window_win32.h"
 
 namespace {
 
 constexpr int kPaletteTemplate = 1545;
+constexpr int kPositionSlot = 19;
+constexpr int kOutputSizeStep = 9;
 constexpr int kTimerId = 5011;
 constexpr UINT kTimerMs = 250;
 constexpr int kMarker = 1382;
@@ -26,7 +29,6 @@ constexpr int kAlertCaption = 550;
 constexpr int kAlertText = 1805;
 constexpr int kPaletteZoomCommand = 1060;
 constexpr uint32_t kRgbColorMode = 2;
-constexpr int kRunButtonImages[] = {376, 377, 378, 379};
 
 HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
@@ -55,20 +57,48 @@ class PaletteWindow : public TaskRouteWindow {
   // Not built yet: the setup dialog; the steps stay as they are.
   bool RunSetup(TaskRoutePrefs&) override { return false; }
   void ActivateMainDialog() override { if (gMainDialog) SetActiveWindow(static_cast<HWND>(gMainDialog)); }
+  void PlaceBesidePalette(void* other) override;
+
+  void LoadBitmaps();
+  void FreeBitmaps();
 
   HWND window = nullptr;
   HWND hint = nullptr;
   HHOOK hook = nullptr;
-  HBITMAP images[2000] = {};
+  // The step images (active, inactive) in step order, then the run buttons and the two decorations.
+  HBITMAP images[2 * kTaskRouteStepCount + 6] = {};
 };
 
+// The window of the one object while it exists; the module's own storage, so
+// that a load of the source allocates nothing for it.
+PaletteWindow gWindowStorage;
 PaletteWindow* gWindow = nullptr;
 
+int ImageId(int index) {
+  constexpr int kOtherImages[] = {kStartIdleImage, kStopRunningImage, kStartRunningImage, kStopIdleImage, 371, 373};
+  if (index < 2 * kTaskRouteStepCount) {
+    const TaskRouteStep& step = kTaskRouteSteps[index / 2];
+    return index % 2 == 0 ? step.activeImage : step.inactiveImage;
+  }
+  return kOtherImages[index - 2 * kTaskRouteStepCount];
+}
+
+void PaletteWindow::LoadBitmaps() {
+  for (int i = 0; i < static_cast<int>(sizeof images / sizeof images[0]); ++i)
+    images[i] = static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(ImageId(i)), IMAGE_BITMAP, 0, 0, 0));
+}
+
+void PaletteWindow::FreeBitmaps() {
+  for (HBITMAP& image : images) {
+    if (image) DeleteObject(image);
+    image = nullptr;
+  }
+}
+
 HBITMAP Image(int id) {
-  if (id <= 0 || id >= 2000) return nullptr;
-  HBITMAP& image = gWindow->images[id];
-  if (!image) image = static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
-  return image;
+  for (int i = 0; i < static_cast<int>(sizeof gWindow->images / sizeof gWindow->images[0]); ++i)
+    if (ImageId(i) == id) return gWindow->images[i];
+  return nullptr;
 }
 
 void PaletteWindow::SetButtonImage(int buttonId, int imageId) {
@@ -169,6 +199,21 @@ void PaletteWindow::ShowHint(int step, bool) {
   hint = ShowStepHintWindow(window, static_cast<uint32_t>(StepTextId(step)), beside);
 }
 
+void PaletteWindow::PlaceBesidePalette(void* other) {
+  HWND moved = static_cast<HWND>(other);
+  if (!window || !moved) return;
+  RECT palette = {}, stepNine = {}, size = {}, work = {}, hintRect = {};
+  GetWindowRect(window, &palette);
+  GetWindowRect(GetDlgItem(window, StepButtonId(kOutputSizeStep)), &stepNine);
+  GetWindowRect(moved, &size);
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const bool hintOnRight = hint && GetWindowRect(hint, &hintRect) && hintRect.left >= palette.right;
+  const WinPoint at = ::PlaceBesidePalette(WinRect{palette.left, palette.top, palette.right, palette.bottom},
+                                           stepNine.top, size.right - size.left,
+                                           WinRect{work.left, work.top, work.right, work.bottom}, hintOnRight);
+  SetWindowPos(moved, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void PaletteWindow::SendPaletteCommand(int command, bool unzoomFirst) {
   HWND palette = static_cast<HWND>(gPaletteWindow);
   if (!palette) return;
@@ -230,6 +275,7 @@ INT_PTR CALLBACK TaskRoutePaletteProc(HWND window, UINT message, WPARAM wParam, 
   switch (message) {
     case WM_INITDIALOG:
       gWindow->window = window;
+      RestoreDialogPosition(window, kPositionSlot);
       SendDlgItemMessageA(window, 1459, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Image(371)));
       SendDlgItemMessageA(window, 1385, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Image(373)));
       gTaskRoutePalette->OnPaletteInit();
@@ -247,6 +293,12 @@ INT_PTR CALLBACK TaskRoutePaletteProc(HWND window, UINT message, WPARAM wParam, 
       return TRUE;
     case WM_ACTIVATE:
       gTaskRoutePalette->OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return FALSE;
+    case WM_WINDOWPOSCHANGED:
+      if (window != gWindow->window) return FALSE;
+      StoreWindowPosition(window, kPositionSlot);
+      // The step hint follows the palette.
+      if (GetActiveWindow() == window) gTaskRoutePalette->ShowStepHint(true);
       return FALSE;
     case WM_CLOSE:
       gTaskRoutePalette->ClosePalette();
@@ -285,7 +337,9 @@ void PaletteWindow::Destroy() {
 
 void CreateTaskRoutePalette(HWND mainDialog) {
   if (gTaskRoutePalette) return;
-  gWindow = new PaletteWindow();
+  gWindow = &gWindowStorage;
+  *gWindow = PaletteWindow();
+  gWindow->LoadBitmaps();
   gTaskRoutePalette = new TaskRoutePalette(gWindow);
   gTaskRoutePalette->InitTaskRoutePalette();
   if (gTaskRoutePalette->IsPaletteShown()) gTaskRoutePalette->OpenPalette(mainDialog);
@@ -294,10 +348,8 @@ void CreateTaskRoutePalette(HWND mainDialog) {
 void DeleteTaskRoutePalette() {
   if (!gTaskRoutePalette) return;
   gTaskRoutePalette->DestroyTaskRoutePalette();
-  for (HBITMAP image : gWindow->images)
-    if (image) DeleteObject(image);
+  gWindow->FreeBitmaps();
   delete gTaskRoutePalette;
   gTaskRoutePalette = nullptr;
-  delete gWindow;
   gWindow = nullptr;
 }
