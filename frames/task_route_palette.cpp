@@ -15,6 +15,8 @@ constexpr int kFinalStep = 11;
 
 TaskRoutePalette::TaskRoutePalette(TaskRouteWindow* window) : window_(window) {}
 
+TaskRoutePalette* ConstructTaskRoutePalette(TaskRouteWindow* window) { return new TaskRoutePalette(window); }
+
 void TaskRoutePalette::InitTaskRoutePalette() {
   focusedStep_ = 0;
   parent_ = nullptr;

@@ -139,5 +139,8 @@ class TaskRoutePalette {
   uint32_t lastFocusTime_ = 0;
 };
 
+// A new object over its window, not yet initialised.
+TaskRoutePalette* ConstructTaskRoutePalette(TaskRouteWindow* window);
+
 // The object while the main dialog exists, else null.
 extern TaskRoutePalette* gTaskRoutePalette;

@@ -72,3 +72,12 @@ int CountUsedSteps(const TaskRoutePrefs& prefs) {
   for (uint8_t used : prefs.used) count += used != 0;
   return count;
 }
+
+bool SetStepUsed(TaskRoutePrefs& prefs, int step, bool used) {
+  constexpr int kFewestUsedSteps = 2;
+  if (step < 1 || step > kTaskRouteStepCount) return false;
+  uint8_t& flag = prefs.used[step - 1];
+  if (!used && flag && CountUsedSteps(prefs) <= kFewestUsedSteps) return false;
+  flag = used ? 1 : 0;
+  return true;
+}

@@ -61,3 +61,6 @@ int StepExtraId(int step);
 // Step 1-11 of a step button or setup check box, 0 for any other id.
 int StepFromControlId(int id);
 int CountUsedSteps(const TaskRoutePrefs& prefs);
+// Sets a step's used flag; false, with nothing changed, when fewer than two
+// steps would remain used.
+bool SetStepUsed(TaskRoutePrefs& prefs, int step, bool used);

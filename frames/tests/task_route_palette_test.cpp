@@ -379,4 +379,19 @@ TEST_F(TaskRoutePaletteTest, OnlyAnOpenPaletteWithStepNineUsedPlacesAWindow) {
   EXPECT_EQ(StepExtraId(9), 0);
 }
 
+TEST(TaskRouteSetup, TheLastTwoUsedStepsCannotBeTurnedOff) {
+  TaskRoutePrefs prefs = DefaultTaskRoutePrefs();
+  for (int step : {2, 4, 6, 9}) EXPECT_TRUE(SetStepUsed(prefs, step, false)) << step;
+  EXPECT_EQ(CountUsedSteps(prefs), 2);
+  for (int step : {1, 11}) {
+    EXPECT_FALSE(SetStepUsed(prefs, step, false)) << step;
+    EXPECT_EQ(prefs.used[step - 1], 1) << step;
+  }
+  EXPECT_TRUE(SetStepUsed(prefs, 3, false)) << "an unused step stays unused";
+  EXPECT_TRUE(SetStepUsed(prefs, 7, true));
+  EXPECT_TRUE(SetStepUsed(prefs, 1, false));
+  EXPECT_EQ(CountUsedSteps(prefs), 2);
+  for (int outside : {0, 12}) EXPECT_FALSE(SetStepUsed(prefs, outside, true));
+}
+
 }  // namespace

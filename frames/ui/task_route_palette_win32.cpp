@@ -9,9 +9,11 @@
 #include "foundation/system.h"
 #include "frames/task_route_palette.h"
 #include "frames/ui/frame_page_win32.h"
+#include "frames/ui/output_size_dialog_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/shell/prescan_busy_state.h"
+#include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/step_hint_window_win32.h"
@@ -23,6 +25,11 @@ constexpr int kPositionSlot = 19;
 constexpr int kOutputSizeStep = 9;
 constexpr int kTimerId = 5011;
 constexpr UINT kTimerMs = 250;
+constexpr int kSetupTemplate = 1550;
+constexpr int kSetupCaption = 318;
+constexpr int kSetupPositionSlot = 23;
+constexpr int kOpenAtStartBox = 1287;
+constexpr int kHintsBox = 1307;
 constexpr int kMarker = 1382;
 constexpr int kStepArea = 1384;
 constexpr int kAlertCaption = 550;
@@ -51,11 +58,9 @@ class PaletteWindow : public TaskRouteWindow {
   bool CurrentFrameIsRgb() override { return gCurrentFrame && gCurrentFrame->colorMode == kRgbColorMode; }
   void SendPaletteCommand(int command, bool unzoomFirst) override;
   void ShowFrameAlert() override;
-  // Not built yet: the output size dialog of step 9.
-  void RunOutputSize() override {}
+  void RunOutputSize() override { RunOutputSizeDialog(window); }
   void SelectSharpeningFilter() override;
-  // Not built yet: the setup dialog; the steps stay as they are.
-  bool RunSetup(TaskRoutePrefs&) override { return false; }
+  bool RunSetup(TaskRoutePrefs& prefs) override;
   void ActivateMainDialog() override { if (gMainDialog) SetActiveWindow(static_cast<HWND>(gMainDialog)); }
   void PlaceBesidePalette(void* other) override;
 
@@ -155,6 +160,15 @@ int StepPitch(int index) {
   return index + 1 < kTaskRouteStepCount ? next.top - here.top : here.bottom - here.top;
 }
 
+// A used step button goes to its template place, moved up by the unused
+// steps above it; an unused one is hidden and moved out of sight to the right.
+void PlaceStepButton(HWND button, const RECT& original, int shiftUp, bool used) {
+  constexpr int kOutOfSight = 5000;
+  SetWindowPos(button, nullptr, used ? original.left : original.left + kOutOfSight, original.top - shiftUp, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(button, used ? SW_SHOW : SW_HIDE);
+}
+
 void PaletteWindow::LayoutPalette(const TaskRoutePrefs& prefs) {
   if (!window) return;
   if (!gOriginal.captured) CaptureLayout(window);
@@ -170,10 +184,7 @@ void PaletteWindow::LayoutPalette(const TaskRoutePrefs& prefs) {
     const RECT& r = control.second;
     const int step = StepFromControlId(control.first);
     if (step != 0) {
-      const bool used = prefs.used[step - 1] != 0;
-      SetWindowPos(child, nullptr, used ? r.left : r.left + 5000, r.top - shiftAbove[step - 1], 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER);
-      ShowWindow(child, used ? SW_SHOW : SW_HIDE);
+      PlaceStepButton(child, r, shiftAbove[step - 1], prefs.used[step - 1] != 0);
     } else if (control.first == kStepArea) {
       SetWindowPos(child, nullptr, 0, 0, r.right - r.left, r.bottom - r.top - shift, SWP_NOMOVE | SWP_NOZORDER);
     } else if (r.top >= gOriginal.stepsBottom) {
@@ -233,6 +244,75 @@ void PaletteWindow::SelectSharpeningFilter() {
   ChooseFilterKind(page, kSharpeningFilterKind);
 }
 
+// ---- Dialog 1550: which steps the palette offers, its hints and its opening at start ----
+
+// The preferences the open setup dialog edits.
+TaskRoutePrefs* gSetupPrefs = nullptr;
+
+void OnSetupInit(HWND dialog) {
+  RestoreDialogPosition(dialog, kSetupPositionSlot);
+  SetWindowTextA(dialog, ModuleString(kSetupCaption).c_str());
+  for (int step = 1; step <= kTaskRouteStepCount; ++step) {
+    CheckDlgButton(dialog, StepCheckBoxId(step), gSetupPrefs->used[step - 1] ? BST_CHECKED : BST_UNCHECKED);
+    SendDlgItemMessageA(dialog, StepButtonId(step), BM_SETIMAGE, IMAGE_BITMAP,
+                        reinterpret_cast<LPARAM>(Image(kTaskRouteSteps[step - 1].activeImage)));
+  }
+  CheckDlgButton(dialog, kOpenAtStartBox, gSetupPrefs->openAtStart ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dialog, kHintsBox, gSetupPrefs->showHints ? BST_CHECKED : BST_UNCHECKED);
+  AddDialogTooltips(kSetupTemplate, dialog);
+  SetTimer(dialog, kTimerId, kTimerMs, nullptr);
+}
+
+void OnSetupCommand(HWND dialog, int id) {
+  const bool checked = IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+  const int step = StepFromControlId(id);
+  if (step != 0 && id == StepCheckBoxId(step)) {
+    // The last two used steps stay.
+    if (!SetStepUsed(*gSetupPrefs, step, checked)) {
+      CheckDlgButton(dialog, id, BST_CHECKED);
+      PlayBeep(0);
+    }
+    return;
+  }
+  switch (id) {
+    case kOpenAtStartBox: gSetupPrefs->openAtStart = checked ? 1 : 0; break;
+    case kHintsBox: gSetupPrefs->showHints = checked ? 1 : 0; break;
+    case IDOK: EndDialog(dialog, 1); break;
+    case IDCANCEL:
+    case 40007: EndDialog(dialog, 0); break;
+    default: break;
+  }
+}
+
+INT_PTR CALLBACK SetupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnSetupInit(dialog);
+      return TRUE;
+    case WM_COMMAND:
+      OnSetupCommand(dialog, LOWORD(wParam));
+      return TRUE;
+    case WM_TIMER:
+      if (wParam == kTimerId) UpdateHintLine(dialog, kSetupTemplate, nullptr);
+      return TRUE;
+    case WM_DESTROY:
+      RemoveDialogTooltips(kSetupTemplate, dialog);
+      KillTimer(dialog, kTimerId);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+bool PaletteWindow::RunSetup(TaskRoutePrefs& prefs) {
+  gSetupPrefs = &prefs;
+  EnableToolWindows(false);
+  const INT_PTR result = DialogBoxParamA(Module(), MAKEINTRESOURCEA(kSetupTemplate), window, SetupDialogProc, 0);
+  EnableToolWindows(true);
+  gSetupPrefs = nullptr;
+  return result == 1;
+}
+
 // Presses of a run button that must not act are swallowed before the button sees them.
 LRESULT CALLBACK TaskRouteMessageHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == 0 && gWindow && gWindow->window && gTaskRoutePalette) {
@@ -270,8 +350,7 @@ void OnPaletteStepButton(int id, int notification) {
   palette.OnPaletteCommand(id);
 }
 
-INT_PTR CALLBACK TaskRoutePaletteProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!gTaskRoutePalette || !gWindow) return FALSE;
+INT_PTR TaskRoutePaletteMessage(HWND window, UINT message, WPARAM wParam) {
   switch (message) {
     case WM_INITDIALOG:
       gWindow->window = window;
@@ -312,6 +391,10 @@ INT_PTR CALLBACK TaskRoutePaletteProc(HWND window, UINT message, WPARAM wParam, 
   }
 }
 
+INT_PTR CALLBACK TaskRoutePaletteProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  return gTaskRoutePalette && gWindow ? TaskRoutePaletteMessage(window, message, wParam) : FALSE;
+}
+
 bool PaletteWindow::Create(void* parent) {
   if (window) return true;
   hook = SetWindowsHookExA(WH_MSGFILTER, TaskRouteMessageHook, nullptr, GetCurrentThreadId());
@@ -340,7 +423,7 @@ void CreateTaskRoutePalette(HWND mainDialog) {
   gWindow = &gWindowStorage;
   *gWindow = PaletteWindow();
   gWindow->LoadBitmaps();
-  gTaskRoutePalette = new TaskRoutePalette(gWindow);
+  gTaskRoutePalette = ConstructTaskRoutePalette(gWindow);
   gTaskRoutePalette->InitTaskRoutePalette();
   if (gTaskRoutePalette->IsPaletteShown()) gTaskRoutePalette->OpenPalette(mainDialog);
 }
