@@ -1,6 +1,7 @@
 #include "ui/palette_tools.h"
 
 #include "color/ui/selective_color_dialog_win32.h"
+#include "frames/task_route_palette.h"
 #include "frames/ui/frame_page_win32.h"
 #include "frames/ui/options_dialog_win32.h"
 #include "state/data_source_state.h"
@@ -32,8 +33,10 @@ void OpenOptionsDialog() {
 }
 // Not built yet: the job manager window.
 void OpenJobManagerWindow() {}
-// Not built yet: the guided palette; no sequence runs.
-void TellGuidedStepDone() {}
+// A tool the guided palette started has finished: its sequence goes on.
+void TellGuidedStepDone() {
+  if (gTaskRoutePalette && gTaskRoutePalette->IsSequenceRunning()) gTaskRoutePalette->PauseSequence();
+}
 
 void RunAutomaticAdjustment() { RunAutoAdjust(false, false); }
 
