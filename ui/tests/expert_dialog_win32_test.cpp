@@ -21,6 +21,7 @@
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
 #include "frames/frame_region_paint.h"
+#include "frames/task_route_palette.h"
 #include "records/defaults_block.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
@@ -153,6 +154,8 @@ class ExpertDialogOnMainWindow : public StoresTest {
     dialog_ = static_cast<HWND>(gMainDialog);
     palette_ = static_cast<HWND>(gPaletteWindow);
     ASSERT_NE(palette_, nullptr);
+    // The guided palette opens at its place over the preview; the user closes it with its close box.
+    if (HWND guided = static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow())) SendMessageA(guided, WM_CLOSE, 0, 0);
     // The prescan's image: a ramp at the preview's size.
     HWND preview = GetDlgItem(dialog_, 1047);
     RECT client;
