@@ -2,7 +2,9 @@
 // from the floating palette by real clicks (mode 1 on the expert button, mode 2
 // by a double press of the pipette button), its fields typed with a scripted
 // clock and speaker, its buttons pressed, Alt+digit and Ctrl+Z as real keys
-// through the tool's message-filter hook.
+// through the tool's message-filter hook. The other tools the palette opens
+// run over the same window and preview; the Histogram dialog's graph markers
+// are dragged with real pointer moves, its Alt switch held on a scripted key.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -26,7 +28,11 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/expert_values.h"
+#include "tone/histogram_graph_layout.h"
+#include "tone/tone_engine_state.h"
 #include "tone/ui/expert_dialog_win32.h"
+#include "tone/ui/histogram_dialog_win32.h"
+#include "tone/ui/histogram_graph_win32.h"
 #include "ui/dialog_shell.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/tests/frame_list_fixture.h"
@@ -40,13 +46,17 @@ constexpr int kGraph = 1099, kGraphToggle = 1101, kDisplaySwitch = 1098, kReport
 constexpr int kOk = 1075, kCancel = 1074;
 constexpr char kExpertTitle[] = "Experten Dialog", kMidPipetteTitle[] = "Mitten-Pipette";
 
-// The real system with a clock and a speaker of the test's own.
+// The real system with a clock, a speaker and an Alt key of the test's own.
 class ClockAndSpeaker : public PlatformServicesForwarder {
  public:
   std::atomic<uint32_t> ticks{50000};
   std::atomic<int> beeps{0};
+  std::atomic<bool> altHeld{false};
   void SoundBeep(uint32_t) override { ++beeps; }
   uint32_t TickCount() override { return ticks; }
+  bool AsyncKeyDown(int key) override {
+    return (key == VK_MENU && altHeld) || PlatformServicesForwarder::AsyncKeyDown(key);
+  }
 };
 
 std::atomic<int> gNegativeRefreshes{0};
@@ -657,4 +667,210 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTab
   EXPECT_STREQ(gCurrentFrame->maskName, "Lasso_1");
   EXPECT_EQ(chosenMask, "Lasso_1");
   EXPECT_EQ(gToolDialogBusy, 0);
+
+namespace {
+
+// The graph control's pixels as the screen shows them (every second one).
+std::vector<COLORREF> GraphPixels(HWND dialog) {
+  HWND graph = GetDlgItem(dialog, kHistogramGraph);
+  RECT client = {};
+  GetClientRect(graph, &client);
+  std::vector<COLORREF> pixels;
+  HDC dc = GetDC(graph);
+  for (int y = 0; y < client.bottom; y += 2)
+    for (int x = 0; x < client.right; x += 2) pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(graph, dc);
+  return pixels;
+}
+
+// The tooltip window of the dialog's thread.
+HWND TooltipWindowOf(HWND dialog) {
+  const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+  for (HWND w = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); w;
+       w = FindWindowExA(nullptr, w, TOOLTIPS_CLASSA, nullptr))
+    if (GetWindowThreadProcessId(w, nullptr) == thread) return w;
+  return nullptr;
+}
+
+// The Histogram dialog over the main window's preview, opened as the palette
+// does, the person working it from another thread.
+class HistogramOnMainWindow : public ExpertDialogOnMainWindow {
+ protected:
+  template <typename Person>
+  void RunHistogram(Person person) {
+    std::atomic<bool> done{false};
+    std::thread hand([&] {
+      HWND dialog = WaitForDialog("Histogramm");
+      if (dialog) person(dialog);
+      done = true;
+    });
+    RunHistogramDialog(palette_);
+    done = true;
+    hand.join();
+  }
+  // The screen point of a marker of the last stacked paint: pane and slot (0, 1, 2 midtone).
+  static POINT MarkerOnScreen(HWND dialog, int pane, int slot) {
+    HWND graph = GetDlgItem(dialog, kHistogramGraph);
+    RECT client = {};
+    GetClientRect(graph, &client);
+    const WinRect r = gHistogramMarkerLayout.marker[pane][slot];
+    POINT at{1 + (r.left + r.right) / 2 * (client.right - 2) / kHistogramBins, 1 + (r.top + r.bottom) / 2};
+    ClientToScreen(graph, &at);
+    return at;
+  }
+  static int PaneOf(uint16_t mask) {
+    for (int p = 0; p < gHistogramMarkerLayout.paneCount; ++p)
+      if (gHistogramMarkerLayout.paneMask[p] == mask) return p;
+    return -1;
+  }
+};
+
+struct InputLimits {
+  int16_t low[3], high[3];
+};
+
+InputLimits CurrentInputLimits() {
+  InputLimits l = {};
+  for (int c = 1; c <= 3; ++c) {
+    l.low[c - 1] = gCurrentFrame->tone[c].inputLow;
+    l.high[c - 1] = gCurrentFrame->tone[c].inputHigh;
+  }
+  return l;
+}
+
+}  // namespace
+
+// Opening samples the current fixed point's colour for the pipette lines; the
+// graph's tooltip is its rectangle in the dialog; holding Alt longer than a
+// timer's beat shows the uncorrected histogram, letting go the corrected one.
+TEST_F(HistogramOnMainWindow, AltShowsTheUncorrectedHistogramAndTheFixedPointIsSampled) {
+  // A correction that changes the frame's histogram, rendered into the preview at opening.
+  for (ToneBlock& block : gCurrentFrame->tone) block.inputLow = 90, block.inputHigh = 170;
+  opening_ = *gCurrentFrame;
+  gLivePreview = 1;
+  gMarkedPoints[0].set = true;
+  gMarkedPoints[0].px = GlobalDibWidth(gPreviewBaseDib) / 2;
+  gMarkedPoints[0].py = GlobalDibHeight(gPreviewBaseDib) / 2;
+  gHistogramPipetteColour = HistogramPipetteColour{};
+  const ColorRef expected = AverageColorAroundPoint(gPreviewBaseDib, gMarkedPoints[0].px, gMarkedPoints[0].py,
+                                                    GetDefault(gDefaults, kDefaultDensitometerRadius));
+  std::vector<COLORREF> corrected, uncorrected, again;
+  bool graphToolByRectangle = false;
+  RunHistogram([&](HWND d) {
+    Sleep(300);
+    corrected = GraphPixels(d);
+    clock_.altHeld = true;
+    for (int i = 0; i < 100 && (uncorrected = GraphPixels(d)) == corrected; ++i) Sleep(20);
+    clock_.altHeld = false;
+    for (int i = 0; i < 100 && (again = GraphPixels(d)) != corrected; ++i) Sleep(20);
+    // The graph's tool: registered by the dialog and the control's id, over its rectangle.
+    HWND tips = TooltipWindowOf(d);
+    TTTOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = d;
+    tool.uId = kHistogramGraph;
+    RECT graph = {};
+    GetWindowRect(GetDlgItem(d, kHistogramGraph), &graph);
+    MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&graph), 2);
+    graphToolByRectangle = tips && SendMessageA(tips, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) &&
+                           !(tool.uFlags & TTF_IDISHWND) && EqualRect(&tool.rect, &graph);
+    Press(d, 2);
+  });
+  ASSERT_FALSE(corrected.empty()) << "no Histogram dialog";
+  EXPECT_NE(uncorrected, corrected) << "Alt held: the uncorrected histogram";
+  EXPECT_EQ(again, corrected) << "Alt released: the corrected one again";
+  EXPECT_TRUE(gHistogramPipetteColour.set);
+  EXPECT_EQ(gHistogramPipetteColour.rgb[0], RedOf(expected));
+  EXPECT_EQ(gHistogramPipetteColour.rgb[1], GreenOf(expected));
+  EXPECT_EQ(gHistogramPipetteColour.rgb[2], BlueOf(expected));
+  EXPECT_TRUE(graphToolByRectangle);
+  EXPECT_TRUE(FrameAsOpened());
+}
+
+// In the stacked display the midtone marker of channel 2's pane follows the
+// real pointer while the button is held and changes channel 2 alone, up to 20.
+TEST_F(HistogramOnMainWindow, AGraphMarkerDragChangesOnlyItsPanesChannel) {
+  gHistogramDisplayMode = kHistogramStacked;
+  gToneChannelMask = kToneMaskAllColors;
+  const FrameRecord before = *gCurrentFrame;
+  bool reached = false;
+  RunHistogram([&](HWND d) {
+    SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Sleep(300);
+    const int pane = PaneOf(1 << 2);
+    if (pane >= 0) {
+      const POINT at = MarkerOnScreen(d, pane, 2);
+      reached = GetAncestor(WindowFromPoint(at), GA_ROOT) == d;
+      if (reached) {
+        SendMouse(0, POINT{at.x - 1, at.y});
+        Sleep(100);
+        SendMouse(0, at);
+        Sleep(100);
+        SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+        Sleep(300);   // the press is taken where the pointer is when the dialog reads it
+        for (int dx = 10; dx <= 200; dx += 10, Sleep(30)) SendMouse(0, POINT{at.x + dx, at.y});
+        Sleep(100);
+        SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x + 200, at.y});
+        Sleep(200);
+      }
+    }
+    Press(d, 1);
+  });
+  gHistogramDisplayMode = kHistogramTogether;
+  if (!reached) GTEST_SKIP() << "another window covers the graph's marker";
+  const int16_t m = gCurrentFrame->tone[2].midtoneShift;
+  EXPECT_NE(m, before.tone[2].midtoneShift);
+  EXPECT_EQ(std::abs(m), 20) << "held at the limit";
+  for (int c : {0, 1, 3}) EXPECT_EQ(gCurrentFrame->tone[c].midtoneShift, before.tone[c].midtoneShift) << c;
+}
+
+// The cast-removal slider moves the three channels' input limits from the
+// common ones towards their own; the typed percentage moves the slider; a typed
+// input limit shows the percentage as no longer followed.
+TEST_F(HistogramOnMainWindow, TheCastSliderPullsTheChannelLimitsTogether) {
+  InputLimits none = {}, full = {}, half = {};
+  uint8_t halfPercent = 0;
+  std::string halfShown, notFollowed;
+  LRESULT typedSlider = -1;
+  bool editDisabled = false;
+  RunHistogram([&](HWND d) {
+    HWND slider = GetDlgItem(d, 1050);
+    auto key = [&](WPARAM k) {
+      SendMessageA(slider, WM_KEYDOWN, k, 0);
+      SendMessageA(slider, WM_KEYUP, k, 0);
+    };
+    key(VK_HOME);
+    none = CurrentInputLimits();
+    key(VK_END);
+    full = CurrentInputLimits();
+    key(VK_HOME);
+    for (int i = 0; i < 25; ++i) key(VK_RIGHT);
+    half = CurrentInputLimits();
+    halfPercent = gCurrentFrame->castRemoval;
+    halfShown = Text(d, 1049);
+    Type(d, 1049, "37");
+    typedSlider = SendMessageA(slider, TBM_GETPOS, 0, 0);
+    Type(d, 1118, "3");
+    WaitForText(d, 1049, "------");
+    notFollowed = Text(d, 1049);
+    editDisabled = !IsWindowEnabled(GetDlgItem(d, 1049));
+    Press(d, 2);
+  });
+  EXPECT_EQ(halfPercent, 50);
+  EXPECT_EQ(halfShown, "50");
+  EXPECT_EQ(typedSlider, 18);
+  EXPECT_EQ(notFollowed, "------");
+  EXPECT_TRUE(editDisabled);
+  // At 0 % the three channels share the widest limits; the generated preview has a
+  // cast, so at 100 % each channel has limits of its own.
+  for (int c = 1; c < 3; ++c) {
+    EXPECT_EQ(none.low[c], none.low[0]) << c;
+    EXPECT_EQ(none.high[c], none.high[0]) << c;
+  }
+  EXPECT_TRUE(full.low[0] != full.low[2] || full.high[0] != full.high[2]);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(half.low[c], (none.low[c] + full.low[c]) / 2.0, 1.0) << c;
+    EXPECT_NEAR(half.high[c], (none.high[c] + full.high[c]) / 2.0, 1.0) << c;
+  }
+  EXPECT_TRUE(FrameAsOpened()) << "Abbruch restores the frame";
 }
