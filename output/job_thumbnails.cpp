@@ -113,7 +113,7 @@ void MakeThumbnail(JobItem& item) {
   std::memcpy(item.thumbShownBits, item.thumbRawBits, PixelCount(item) * 4);
 }
 
-bool RefreshThumbnail(JobItem& item, int32_t fromFile) {
+bool BuildThumbnail(JobItem& item, int32_t fromFile) {
   ReplaceBitmaps(item, nullptr, nullptr, nullptr, nullptr);
   const char* file = OverviewFile(item, fromFile);
   if (file) FitOverviewThumbnailRect(item, file);
@@ -129,6 +129,11 @@ bool RefreshThumbnail(JobItem& item, int32_t fromFile) {
   ReplaceBitmaps(item, raw, rawBits, shown, shownBits);
   if (file) MakeOverviewThumbnail(item, file);
   else MakeThumbnail(item);
+  return true;
+}
+
+bool RefreshThumbnail(JobItem& item, int32_t fromFile) {
+  if (!BuildThumbnail(item, fromFile)) return false;
   RenderJobThumbnail(item);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "output/job_item.h"
 #include "output/job_row.h"
 #include "output/job_thumbnails.h"
+#include "state/data_source_state.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 
 namespace {
@@ -120,5 +121,23 @@ void DrawJobRow(HDC dc, const RECT& itemRect, UINT, UINT state, bool isEditedRow
   DeleteObject(canvas);
 }
 
-// Not built yet: the job manager window; there is no row to draw.
-void RedrawJobRow(int16_t, int16_t) {}
+void RedrawJobRow(int16_t index, int16_t scroll) {
+  HWND window = static_cast<HWND>(gJobManagerWindow);
+  HWND list = window ? GetDlgItem(window, kJobEntryList) : nullptr;
+  if (!list) return;
+  const int row = index - 1;
+  const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+  const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  RECT client;
+  GetClientRect(list, &client);
+  const int visible = (client.bottom - client.top) / kJobRowHeight;
+  const int lastShown = top + visible - 1 < count - 1 ? top + visible - 1 : count - 1;
+  if (row >= top && row <= lastShown) {
+    RECT rect;
+    SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    InvalidateRect(list, &rect, FALSE);
+    UpdateWindow(list);
+  } else if (scroll && row >= 0 && row < count) {
+    SendMessageA(list, LB_SETTOPINDEX, row, 0);
+  }
+}

@@ -21,6 +21,7 @@
 #include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "output/file_output.h"
+#include "output/ui/job_manager_window_win32.h"
 #include "output/transfer_check.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
@@ -206,6 +207,7 @@ void ShowRefusedFrame() {
 }
 
 void RunScanRoad() {
+  if (!OfferJobSave()) return;
   // In file mode the user first chooses where the files go.
   if (gFileOutputMode && !ChooseScanOutputFile(gMainDialog)) return;
   if (!CheckFramesBeforeTransfer(ShowRefusedFrame)) return;
@@ -347,6 +349,9 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
       WriteTdemSetting(static_cast<uint8_t>((ReadTdemSetting() + (IsKeyDown(kVirtualKeyShift) ? 3 : 1)) % 4));
       ReopenCurrentDevice();
       return FALSE;
+    case kCommandJobManager:
+      OpenJobManager();
+      return TRUE;
     case kCommandBrightnessExtremes: {
       if (IsKeyDown(kVirtualKeyShift) &&
           (gSpecialCursorId == kCursorBrightestPoint || gSpecialCursorId == kCursorDarkestPoint)) {
@@ -470,6 +475,7 @@ void MainDialogDestroy(HWND dialog) {
   ForgetPreviewLayout();
   FreeButtonBitmaps();
   ReleaseToolStripImages(dialog);
+  ShutdownJobManager();
   FreeToolBitmaps();
   gMainDialog = nullptr;
 }

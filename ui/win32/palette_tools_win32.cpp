@@ -2,6 +2,7 @@
 
 #include "frames/ui/frame_page_win32.h"
 #include "frames/ui/options_dialog_win32.h"
+#include "output/ui/job_manager_window_win32.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
 #include "tone/ui/expert_dialog_win32.h"
@@ -30,8 +31,6 @@ void ShowAppliedOptions() {
 void OpenOptionsDialog() {
   RunOptionsDialog(static_cast<HWND>(gPaletteWindow), {MainWindowService().hostTakesCmykMemory(), ShowAppliedOptions});
 }
-// Not built yet: the job manager window.
-void OpenJobManagerWindow() {}
 // Not built yet: the guided palette; no sequence runs.
 void TellGuidedStepDone() {}
 
@@ -41,6 +40,6 @@ void RunAutomaticAdjustment() { RunAutoAdjust(false, false); }
 
 const PaletteTools kPaletteTools = {
     OpenExpertDialog,    OpenGlobalColourDialog, OpenSelectiveColourDialog, OpenGradationDialog,
-    OpenHistogramDialog, RunAutomaticAdjustment, OpenOptionsDialog,         OpenJobManagerWindow,
+    OpenHistogramDialog, RunAutomaticAdjustment, OpenOptionsDialog,         OpenJobManager,
     TellGuidedStepDone,
 };
