@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The job manager through the built data source under Wine: the test host
-enables the source, opens the job manager by typing Ctrl+J on the main window
+enables the source, prescans, opens the job manager by typing Ctrl+J on the main window
 and again on the palette, adds the five seeded frames with the icon button and
 presses "Starten". The five TIFF files must hold the generator's samples
 exactly (numpy), and every row must show the written mark.
@@ -35,7 +35,7 @@ def main():
     runner, bin_folder, folder, kept = session_arguments('zir_job_manager_')
     if not prepare(folder, bin_folder, runner, frames=FRAMES):
         finish(['seeding failed'], folder, kept)
-    ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--job-manager'])
+    ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--job-manager', '--prescan'])
     problems = [] if ok else ['the host failed']
     wanted = ['Ctrl+J on the main window: job manager open', 'job manager closed: yes',
               'Ctrl+J on the palette: job manager open', 'job rows: %d' % FRAMES,

@@ -1585,13 +1585,14 @@ int RowsMarkedWritten(Host& host, HWND manager) {
 
 // Opens the job manager by Ctrl+J on the main window, closes it, opens it by
 // Ctrl+J on the palette, adds every frame with its icon button and presses
-// "Starten"; the rows then show their state.
-void RunJobManager(Host& host) {
+// "Starten"; the rows then show their state (and the window its snapshot).
+void RunJobManager(Host& host, const WindowActions& actions) {
   TW_IDENTITY assigned = host.source;
   assigned.Id = 7;
   host.Expect("MSG_OPENDS", DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &assigned, TWRC_SUCCESS);
   TW_USERINTERFACE ui = {};
   HWND window = EnableInWindow(host, &ui);
+  if (window && actions.prescan) Press(host, window, 1012, true);
   HWND manager = window ? PressCtrlJ(host, window, "main window") : nullptr;
   if (manager) {
     PostMessageA(manager, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -1608,6 +1609,11 @@ void RunJobManager(Host& host) {
     ClickWithMouse(host, GetDlgItem(manager, 1010));
     RunEvents(host);
     std::printf("rows marked written: %d\n", RowsMarkedWritten(host, manager));
+    // Without a window manager the main window may lie over its tool windows.
+    SetWindowPos(manager, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+    RunEvents(host);
+    TakeSnapshot(manager, actions);
   }
   if (window) Press(host, window, IDCANCEL, false);
   DisableAndClose(host, &ui, &assigned);
@@ -1745,7 +1751,7 @@ int main(int argc, char** argv) {
   }
   if (!files.empty()) SaveToFiles(host, batch, files, type, actions);
   if (cancel) CancelInWindow(host, actions);
-  if (jobManager) RunJobManager(host);
+  if (jobManager) RunJobManager(host, actions);
   FreeLibrary(host.module);
 
   if (rounds > 0) Loop(host, argv[1], rounds);
