@@ -8,6 +8,7 @@
 #include "output/job_row.h"
 #include "output/job_thumbnails.h"
 #include "state/data_source_state.h"
+#include "ui/shell/units.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 
 namespace {
@@ -83,7 +84,7 @@ void DrawTexts(HDC dc, int w, int h, const JobItem& item) {
                            "Small Fonts");
   HGDIOBJ old = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  const auto lines = JobRowTexts(item);
+  const auto lines = JobRowTexts(item, ResolutionUnit());
   RECT measure = {kRowTextLeft, 0, w - 6, 0};
   DrawTextA(dc, lines[0].c_str(), -1, &measure, DT_SINGLELINE | DT_CALCRECT);
   const int lineHeight = measure.bottom - measure.top;
