@@ -7,7 +7,8 @@
 
 JobList* gJobList = nullptr;
 uint8_t gEditingJobEntry = 0;
-uint8_t gPendingEditEntry = 0;
+int16_t gEditedJobEntry = 0;
+int16_t gPendingEditEntry = 0;
 uint8_t gJobRunActive = 0;
 NameNode* gJobFileNames = nullptr;
 uint16_t gNextJobNumber = 1;

@@ -10,9 +10,11 @@
 
 // The open job, null when none is open.
 extern JobList* gJobList;
-// The 1-based index of the entry being edited and of the row marked as edited (0: none).
+// An entry is being edited; its 1-based index and that of the row marked as
+// edited, which a click on another row moves ahead of the switch (0: none).
 extern uint8_t gEditingJobEntry;
-extern uint8_t gPendingEditEntry;
+extern int16_t gEditedJobEntry;
+extern int16_t gPendingEditEntry;
 // A run is in progress.
 extern uint8_t gJobRunActive;
 // The job names found in the jobs folder, in the order prepended; menu ids are 1-based positions.

@@ -28,6 +28,7 @@
 #include "output/job_manager.h"
 #include "output/output_names.h"
 #include "output/job_run.h"
+#include "output/ui/job_entry_edit_win32.h"
 #include "output/ui/job_row_win32.h"
 #include "output/ui/job_thumbnail_thread_win32.h"
 #include "output/ui/output_option_dialogs_win32.h"
@@ -386,6 +387,8 @@ bool FilterJobManagerMessage(MSG* message) {
       return true;
     }
   }
+  if ((kind == WM_LBUTTONDOWN || kind == WM_LBUTTONDBLCLK) && FilterEditModeListClick(*message, MessagePoint(*message)))
+    return true;
   if (message->hwnd == EntryList() && (kind == WM_RBUTTONDOWN || kind == WM_RBUTTONUP)) {
     const int row = RowAtScreenPoint(MessagePoint(*message));
     if (row < 0) return false;
@@ -488,8 +491,11 @@ BOOL OnJobManagerCommand(WPARAM wParam) {
       StartJobThumbnailThread();
       return TRUE;
     case kJobEntryList:
-      if (code == LBN_SELCHANGE) UpdateJobButtonImages();
+      if (code != LBN_SELCHANGE) return TRUE;
+      if (IsEditingJobEntry()) SwitchEditedJobEntry();
+      UpdateJobButtonImages();
       return TRUE;
+    case kJobEditButton: OnJobEditButton(); return TRUE;
     case kFolderButton: ChooseOutputFolder(); return TRUE;
     default: return FALSE;
   }

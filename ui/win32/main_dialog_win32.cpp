@@ -21,6 +21,8 @@
 #include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "output/file_output.h"
+#include "output/job_manager.h"
+#include "output/ui/job_entry_edit_win32.h"
 #include "output/ui/job_manager_window_win32.h"
 #include "output/transfer_check.h"
 #include "records/frame_record.h"
@@ -207,6 +209,11 @@ void ShowRefusedFrame() {
 }
 
 void RunScanRoad() {
+  // The scan button takes the edited frame back into its job entry.
+  if (IsEditingJobEntry()) {
+    CommitJobEntryEdit();
+    return;
+  }
   if (!OfferJobSave()) return;
   // In file mode the user first chooses where the files go.
   if (gFileOutputMode && !ChooseScanOutputFile(gMainDialog)) return;
@@ -305,7 +312,8 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
     case kCommandCancel:
     case kCommandPaletteCancel:
     case kCommandCloseKey:
-      MainWindowService().requestClose();
+      if (IsEditingJobEntry()) EndJobEntryEdit();
+      else if (OfferJobSave()) MainWindowService().requestClose();
       return TRUE;
     case kCommandPrescan:
       // Without Alt (outside a zoomed view) the button reads "Öffnen" and opens another image.
@@ -521,6 +529,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return FALSE;
     case WM_COMMAND:
       return MainDialogCommand(dialog, wParam);
+    case kRefreshMainCaptionMessage:
+      SetMainCaption();
+      return TRUE;
     case WM_TIMER:
       if (wParam != kHintTimer) return FALSE;
       KillTimer(dialog, kHintTimer);

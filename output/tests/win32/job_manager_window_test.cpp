@@ -19,6 +19,7 @@
 #include "output/job_cache.h"
 #include "output/job_manager.h"
 #include "output/output_names.h"
+#include "output/ui/job_entry_edit_win32.h"
 #include "output/ui/job_manager_window_win32.h"
 #include "state/data_source_state.h"
 #include "ui/shell/win32/window_classes_win32.h"
@@ -455,6 +456,95 @@ TEST_F(JobManagerWindowTest, TheRightButtonSelectsARowAndItsMenuResetsTheStatus)
   EXPECT_GT(SendMessageA(List(), LB_GETSEL, 0, 0), 0) << "the row under the pointer alone is selected";
   EXPECT_EQ(NthJobNode(*gJobList, 1)->item->status, kJobToRun);
   EXPECT_EQ(NthJobNode(*gJobList, 2)->item->status, kJobWritten);
+  gJobList->MarkStored();
+}
+
+// Edit mode: the edited entry is the main window's frame, the window is
+// locked, and the changes come back into the entry on request.
+TEST_F(JobManagerWindowTest, TheEditButtonLoadsTheEntryLocksTheWindowAndTakesTheChangesBack) {
+  OpenJobManager();
+  for (int i = 0; i < 3; ++i) Click(1007);
+  Select({1});
+  Command(1250, LBN_SELCHANGE);
+  Click(1252);
+  ASSERT_TRUE(IsEditingJobEntry());
+  EXPECT_EQ(gEditedJobEntry, 2);
+  EXPECT_EQ(IsDlgButtonChecked(Window(), 1252), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Window(), 1010)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Window(), 1259)));
+  Tick();
+  for (int position : {0, 1, 3, 4, 5, 7}) EXPECT_TRUE(MenuState(JobMenu(), position) & MF_GRAYED) << position;
+  EXPECT_FALSE(MenuState(JobMenu(), 9) & MF_GRAYED);
+  Click(1007);
+  EXPECT_EQ(Rows(), 3) << "adding is locked while editing";
+  Command(IDCANCEL);
+  EXPECT_TRUE(IsJobManagerOpen()) << "the close box is refused while editing";
+  ASSERT_NE(gCurrentFrame, nullptr);
+  EXPECT_FALSE(IsEditedEntryChanged());
+
+  gCurrentFrame->outputResolution = 123;
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerYes);
+    Click(1252);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).title, "Job-Manager");
+    EXPECT_EQ(prompts.Asked(0).text, "Sollen die \xc4nderungen gespeichert werden ?");
+  }
+  EXPECT_FALSE(IsEditingJobEntry());
+  EXPECT_EQ(NthJobNode(*gJobList, 2)->item->frame.outputResolution, 123);
+  EXPECT_EQ(IsDlgButtonChecked(Window(), 1252), BST_UNCHECKED);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Window(), 1010)));
+  gJobList->MarkStored();
+}
+
+// Clicks in the list while editing (entry 2 edited): Ctrl cannot deselect
+// the edited row, Shift acts only from the edited row, and a plain click on
+// another row makes that entry the edited one.
+TEST_F(JobManagerWindowTest, ListClicksWhileEditingFollowTheirRules) {
+  OpenJobManager();
+  for (int i = 0; i < 3; ++i) Click(1007);
+  Select({1});
+  Click(1252);
+  ASSERT_TRUE(IsEditingJobEntry());
+  const auto click = [&](int row, WPARAM keys) {
+    RECT r;
+    SendMessageA(List(), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM(r.left + 20, r.top + 20);
+    POINT screen = {r.left + 20, r.top + 20};
+    ClientToScreen(List(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(List(), WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    PostMessageA(List(), WM_LBUTTONUP, keys, at);
+    Pump();
+  };
+  const auto selected = [&] {
+    std::vector<int> rows;
+    for (int row = 0; row < Rows(); ++row)
+      if (SendMessageA(List(), LB_GETSEL, row, 0) > 0) rows.push_back(row);
+    return rows;
+  };
+  const struct {
+    const char* what;
+    int row;
+    WPARAM keys;
+    std::vector<int> selection;
+    int16_t edited;
+  } cases[] = {
+      {"Ctrl on the edited row is consumed", 1, MK_CONTROL, {1}, 2},
+      {"Shift with the caret elsewhere is consumed", 2, MK_SHIFT, {1}, 2},
+      {"a plain click switches the edited entry", 2, 0, {2}, 3},
+      {"Ctrl on another row passes", 0, MK_CONTROL, {0, 2}, 3},
+  };
+  for (const auto& c : cases) {
+    if (c.row == 2 && c.keys == MK_SHIFT) SendMessageA(List(), LB_SETCARETINDEX, 0, FALSE);
+    click(c.row, c.keys);
+    EXPECT_EQ(selected(), c.selection) << c.what;
+    EXPECT_EQ(gEditedJobEntry, c.edited) << c.what;
+  }
+  Select({2});
+  Click(1252);
+  EXPECT_FALSE(IsEditingJobEntry());
   gJobList->MarkStored();
 }
 
