@@ -2,8 +2,9 @@
 """The job manager through the built data source under Wine: the test host
 enables the source, prescans, opens the job manager by typing Ctrl+J on the main window
 and again on the palette, adds the five seeded frames with the icon button and
-presses "Starten". The five TIFF files must hold the generator's samples
-exactly (numpy), and every row must show the written mark.
+presses "Starten", then closes the source, which offers the job for saving.
+The five TIFF files must hold the generator's samples exactly (numpy), and
+every row must show the written mark.
 
 usage: job_manager_module_case.py <wine runner or ""> <bin folder> [--keep FOLDER]
 """
@@ -42,6 +43,9 @@ def main():
               'rows marked written: %d' % FRAMES, 'all answers as expected']
     problems += ['missing line: ' + line for line in wanted if line not in lines]
     problems += ['unexpected message box: ' + line for line in lines if line.startswith('notice:')]
+    # Closing the source offers the modified job for saving first.
+    if not any(line == 'question answered No: Job-Manager' for line in lines):
+        problems.append('no save question for the modified job when the source closed')
     written = sorted(glob.glob(os.path.join(folder, '*.tif')))
     written = [path for path in written if os.path.basename(path) != 'sample.tif']
     if len(written) != FRAMES:

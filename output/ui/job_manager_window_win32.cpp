@@ -590,7 +590,10 @@ bool IsJobManagerOpen() { return Window() && IsWindow(Window()); }
 bool OfferJobSave() {
   if (!gJobList || !gJobList->IsModified()) return true;
   if (!IsJobManagerOpen()) OpenJobManager();
-  return SaveJobIfModified();
+  StopJobThumbnailThread();
+  const bool go = SaveJobIfModified();
+  StartJobThumbnailThread();
+  return go;
 }
 
 void AddOverviewFileJob(FrameRecord* frame, uint8_t autoBeforeRun, const char* imagePath, void* thumbnail) {

@@ -410,17 +410,20 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
     }
     return TRUE;
   }
-  // Message boxes have an OK button and no other controls of ours; the
-  // source's progress window has a cancel button only.
+  // Message boxes have an OK button, or Yes and No for a question (answered
+  // No), and no other controls of ours; the source's progress window has a
+  // cancel button only.
   HWND ok = GetDlgItem(window, IDOK);
-  if (!ok) return TRUE;
+  HWND no = ok ? nullptr : GetDlgItem(window, IDNO);
+  if (!ok && !no) return TRUE;
   char caption[128] = {};
   GetWindowTextA(window, caption, sizeof caption);
   std::string text;
   EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&text));
-  std::printf("notice: %s: %s\n", caption, text.c_str());
+  if (ok) std::printf("notice: %s: %s\n", caption, text.c_str());
+  else std::printf("question answered No: %s\n", caption);
   std::fflush(stdout);
-  PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(ok ? IDOK : IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(ok ? ok : no));
   return TRUE;
 }
 
