@@ -1,5 +1,6 @@
 #include "ui/palette_tools.h"
 
+#include "color/ui/selective_color_dialog_win32.h"
 #include "frames/ui/frame_page_win32.h"
 #include "frames/ui/options_dialog_win32.h"
 #include "output/ui/job_manager_window_win32.h"
@@ -17,8 +18,7 @@ namespace {
 
 void OpenExpertDialog(int mode) { RunExpertDialog(static_cast<HWND>(gPaletteWindow), mode); }
 void OpenGlobalColourDialog() { RunGlobalColorDialog(static_cast<HWND>(gPaletteWindow)); }
-// Not built yet: the selective colour correction dialog.
-void OpenSelectiveColourDialog() {}
+void OpenSelectiveColourDialog() { SelectiveColorDialog(static_cast<HWND>(gPaletteWindow)); }
 void OpenGradationDialog() { RunGradationDialog(static_cast<HWND>(gPaletteWindow)); }
 void OpenHistogramDialog() { RunHistogramDialog(static_cast<HWND>(gPaletteWindow)); }
 // The main window's caption, tool strip and settings combo show the applied options.

@@ -105,6 +105,16 @@ void EnableToolWindows(bool enable) {
     if (list[i] && (IsWindowEnabled(list[i]) != 0) != enable) EnableWindow(list[i], enable);
 }
 
+bool PointInToolWindow(int32_t x, int32_t y) {
+  HWND list[kToolWindowCapacity];
+  const int count = ListToolWindows(list);
+  const POINT point = {x, y};
+  for (int i = 0; i < count; ++i) {
+    RECT r = {};
+    if (i != kToolMainDialog && list[i] && IsWindowVisible(list[i]) && GetWindowRect(list[i], &r) && PtInRect(&r, point)) return true;
+  }
+  return false;
+}
 
 void RefreshNegativeToolWindow() {
   HWND list[kToolWindowCapacity];
