@@ -1,6 +1,7 @@
 #include "ui/palette_tools.h"
 
 #include "color/ui/selective_color_dialog_win32.h"
+#include "frames/task_route_palette.h"
 #include "frames/ui/frame_page_win32.h"
 #include "frames/ui/options_dialog_win32.h"
 #include "output/ui/job_manager_window_win32.h"
@@ -31,8 +32,10 @@ void ShowAppliedOptions() {
 void OpenOptionsDialog() {
   RunOptionsDialog(static_cast<HWND>(gPaletteWindow), {MainWindowService().hostTakesCmykMemory(), ShowAppliedOptions});
 }
-// Not built yet: the guided palette; no sequence runs.
-void TellGuidedStepDone() {}
+// A tool the guided palette started has finished: its sequence goes on.
+void TellGuidedStepDone() {
+  if (gTaskRoutePalette && gTaskRoutePalette->IsSequenceRunning()) gTaskRoutePalette->PauseSequence();
+}
 
 void RunAutomaticAdjustment() { RunAutoAdjust(false, false); }
 
