@@ -4,6 +4,7 @@
 #include "frames/task_route_palette.h"
 #include "frames/ui/frame_page_win32.h"
 #include "frames/ui/options_dialog_win32.h"
+#include "output/ui/job_manager_window_win32.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
 #include "tone/ui/expert_dialog_win32.h"
@@ -31,8 +32,6 @@ void ShowAppliedOptions() {
 void OpenOptionsDialog() {
   RunOptionsDialog(static_cast<HWND>(gPaletteWindow), {MainWindowService().hostTakesCmykMemory(), ShowAppliedOptions});
 }
-// Not built yet: the job manager window.
-void OpenJobManagerWindow() {}
 // A tool the guided palette started has finished: its sequence goes on.
 void TellGuidedStepDone() {
   if (gTaskRoutePalette && gTaskRoutePalette->IsSequenceRunning()) gTaskRoutePalette->PauseSequence();
@@ -44,6 +43,6 @@ void RunAutomaticAdjustment() { RunAutoAdjust(false, false); }
 
 const PaletteTools kPaletteTools = {
     OpenExpertDialog,    OpenGlobalColourDialog, OpenSelectiveColourDialog, OpenGradationDialog,
-    OpenHistogramDialog, RunAutomaticAdjustment, OpenOptionsDialog,         OpenJobManagerWindow,
+    OpenHistogramDialog, RunAutomaticAdjustment, OpenOptionsDialog,         OpenJobManager,
     TellGuidedStepDone,
 };
