@@ -9,6 +9,7 @@
 #include "output/ui/job_row_win32.h"
 #include "output/ui/output_option_dialogs_win32.h"
 #include "state/data_source_state.h"
+#include "sharpen/ui/negative_tool_win32.h"
 #include "state/module_state.h"
 #include "ui/dialog_shell.h"
 #include "ui/shell/win32/window_classes_win32.h"
@@ -65,6 +66,7 @@ bool CreateMainDialog() {
                                    HostWindow(), MainDialogProc, 0);
   gMainDialog = dialog;
   if (dialog) CreateFloatingPalette(dialog);
+  if (dialog) ShowNegativeTool();
   // Without its window the session still starts from the state the window would set up.
   if (!dialog) ResetUiState();
   return dialog != nullptr;
@@ -95,7 +97,13 @@ void InstallUserInterfaceWindowHooks() {
   InstallOutputOptionDialogs();
 }
 
+void ShowNegativeToolWindow() {
+  ShowNegativeTool();
+  RefreshNegativeTool();
+}
+
 void DestroyMainDialog() {
+  CloseNegativeTool();
   DestroyFloatingPalette();
   if (MainDialog()) DestroyWindow(MainDialog());
   UnregisterClassA(kMainDialogClass, Module());
