@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/dialogs/alerts.h"
+#include "foundation/dialogs/prompts.h"
 #include "foundation/dialogs/user_prompts.h"
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/fixed_point.h"
@@ -44,9 +46,7 @@ void SaveNegativeData(HWND dialog) {
   if (!AskName(name, dialog, kNamePrompt)) return;
   int32_t existing = 0;
   if (RecordStoreFind(gAppStore, kNegativeDataType, name, &existing)) {
-    if (MessageBoxA(dialog, ModuleString(kReplaceNameString).c_str(), ModuleString(kWarningCaption).c_str(),
-                    MB_YESNO | MB_ICONWARNING) != IDYES)
-      return;
+    if (ShowAlert(GetModuleInstance(), kWarningCaption, kReplaceNameString, true, dialog) != kAnswerYes) return;
     RecordStoreDelete(gAppStore, kNegativeDataType, existing);
   }
   uint32_t size = 0;

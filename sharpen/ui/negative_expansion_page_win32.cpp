@@ -62,7 +62,6 @@ struct ExpansionPage {
   PreviewHistogram* histograms = nullptr;
   bool stale = true;
   bool repaint = true;
-  uint8_t params8[8] = {};
   uint8_t saved8[8] = {};
   HistogramMarkerLayout markers = {};
   int cursorKind = kNoMarkerCursor;
@@ -90,14 +89,14 @@ ColorWheel* HighlightWheel() { return gPage.wheels[gNegativeRgbCmy ? 0 : 1]; }
 
 int32_t MarkerPosition(int channel, int marker) {
   if (gPage.highBit) return LevelToGraphPosition(gNegativeToolParams16[2 * channel + marker], kDisplayGamma);
-  return 255 - gPage.params8[2 * channel + marker];
+  return 255 - gNegativeToolParams8[2 * channel + marker];
 }
 
 void SetMarkerPosition(int channel, int marker, int32_t position) {
   if (gPage.highBit)
     gNegativeToolParams16[2 * channel + marker] = GraphPositionToLevel(position, kDisplayGamma);
   else
-    gPage.params8[2 * channel + marker] = static_cast<uint8_t>(255 - position);
+    gNegativeToolParams8[2 * channel + marker] = static_cast<uint8_t>(255 - position);
 }
 
 void PaintGraph(HWND control) {
@@ -161,7 +160,7 @@ void CreateWheels(HWND page) {
   }
 }
 
-bool PageParamsDiffer(const uint8_t* other) { return std::memcmp(gPage.params8, other, 8) != 0; }
+bool PageParamsDiffer(const uint8_t* other) { return std::memcmp(gNegativeToolParams8, other, 8) != 0; }
 
 void RunUpkeep(HWND page) {
   if (NegativeHighBitSource() != gPage.highBit) {
@@ -334,7 +333,7 @@ void Reset(HWND page) {
     RenderPreview(true);
   } else {
     changed = PageParamsDiffer(gPage.saved8);
-    std::memcpy(gPage.saved8, gPage.params8, 8);
+    std::memcpy(gPage.saved8, gNegativeToolParams8, 8);
   }
   if (changed) MarkSetByHand();
   RefreshExpansionPage(false);
@@ -375,7 +374,7 @@ void OnCommand(HWND page, int id, int code) {
       SyncNegativeFromFrame();
       return;
     case kApplyButton:
-      std::memcpy(DefaultsBytes(gDefaults, kDefaultFilmLimits), gPage.params8, 8);
+      std::memcpy(DefaultsBytes(gDefaults, kDefaultFilmLimits), gNegativeToolParams8, 8);
       RefreshFramesPreview(1);
       return;
     case kAdaptCheck: gNegativeAdaptOnLoad = IsDlgButtonChecked(page, kAdaptCheck) != 0; return;
@@ -397,7 +396,6 @@ void InitPage(HWND page) {
   gPage.page = page;
   AddDialogTooltips(kNegativeExpansionPage, page);
   gPage.highBit = NegativeHighBitSource();
-  std::memcpy(gPage.params8, gNegativeToolParams8, 8);
   std::memcpy(gPage.saved8, gNegativeToolParams8, 8);
   CreateWheels(page);
   FillNegativeDataCombo(page, kDataCombo);
