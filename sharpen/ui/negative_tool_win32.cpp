@@ -90,6 +90,7 @@ struct NegativeToolState {
   uint32_t delayedDue = 0;
   HHOOK hook = nullptr;
   HBITMAP faces[3] = {};
+  int32_t loadedProfile = -1;  // the id gNegativeToolProfile was loaded for
 };
 NegativeToolState gTool;
 
@@ -200,6 +201,7 @@ void RenderAfterFrameChange(bool idChanged) {
 // The profile id taken: loaded, stored in the frame, the controls and the preview brought along.
 void TakeProfile(HWND dialog, int32_t id) {
   LoadFilmProfile(&gNegativeToolProfile, id);
+  gTool.loadedProfile = id;
   if (!gNegativeToolProfile) id = 0;
   bool changed = false;
   if (gCurrentFrame && static_cast<int32_t>(gCurrentFrame->filmProfileRef) != id) {
@@ -559,7 +561,10 @@ void RefreshNegativeTool() {
   HWND dialog = gTool.window;
   if (!dialog) return;
   Updating hold;
-  if (!gNegativeToolProfile) LoadFilmProfile(&gNegativeToolProfile, FrameProfileId());
+  if (gTool.loadedProfile != FrameProfileId()) {
+    gTool.loadedProfile = FrameProfileId();
+    LoadFilmProfile(&gNegativeToolProfile, gTool.loadedProfile);
+  }
   const bool many = ProfileHasManyCurves();
   EnableItem(dialog, kExposureTrackbar, many);
   EnableItem(dialog, kExposureEdit, many);
@@ -580,6 +585,7 @@ void SelectFrameFilmProfile(bool force) {
   const int32_t id = FrameProfileId();
   if (!gTool.window || (!force && id == shownId)) return;
   shownId = id;
+  gTool.loadedProfile = id;
   LoadFilmProfile(&gNegativeToolProfile, id);
   FillFilmCombos(gTool.window);
 }

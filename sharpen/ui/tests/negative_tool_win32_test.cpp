@@ -30,6 +30,7 @@
 #include "sharpen/negative_tool_rules.h"
 #include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
+#include "ui/shell/win32/window_classes_win32.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ class NegativeToolTest : public testing::Test {
     SetModuleInstance(GetModuleHandleA(nullptr));
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
+    RegisterDialogClasses();
     InstallSystemServices(&clock_);
     CreateFolder(kFolder);
     const std::string name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prf";
@@ -401,6 +403,7 @@ TEST_F(NegativeToolTest, SavedNegativeSettings) {
   EXPECT_EQ(Selected(page, kDataCombo), "Meine Maske");  // it matches the working mask
 
   // The same name again: No keeps the record, Yes replaces it.
+  const uint16_t first = gNegativeToolParams16[3];
   gNegativeToolParams16[3] = 1234;
   for (int answer : {kAnswerNo, kAnswerYes}) {
     ScopedPrompts prompts;
@@ -411,11 +414,11 @@ TEST_F(NegativeToolTest, SavedNegativeSettings) {
     int32_t now = 0;
     ASSERT_TRUE(RecordStoreFind(gAppStore, kNegativeDataType, "Meine Maske", &now));
     ASSERT_TRUE(RecordStoreRead(gAppStore, kNegativeDataType, now, stored, sizeof stored));
-    EXPECT_EQ(stored[3], answer == kAnswerYes ? 1234 : 65535);
+    EXPECT_EQ(stored[3], answer == kAnswerYes ? 1234 : first);
   }
 
   // Loading a saved mask writes it into the frame.
-  gNegativeToolParams16[3] = 65535;
+  gNegativeToolParams16[3] = first;
   const int item = static_cast<int>(SendDlgItemMessageA(page, kDataCombo, CB_FINDSTRINGEXACT, -1, (LPARAM) "Meine Maske"));
   Choose(page, kDataCombo, item);
   EXPECT_EQ(gNegativeToolParams16[3], 1234);
