@@ -101,9 +101,6 @@ struct Updating {
   ~Updating() { --gTool.updating; }
 };
 
-// The curves page is not built: no pick mode is ever on.
-bool PickModeOn() { return false; }
-
 std::string Bracketed(uint32_t id) {
   const std::string text = ModuleString(id);
   return !text.empty() && text[0] == '<' ? text : "<" + text + ">";
@@ -345,7 +342,7 @@ void SetExpanded(HWND dialog, bool expanded) {
 }
 
 void SetExpandFace(HWND dialog) {
-  const HBITMAP face = gTool.faces[!gTool.expanded ? 0 : PickModeOn() ? 2 : 1];
+  const HBITMAP face = gTool.faces[!gTool.expanded ? 0 : IsNegativePickModeOn() ? 2 : 1];
   SetButtonImageIfChanged(dialog, kExpandButton, face);
 }
 
@@ -355,7 +352,7 @@ void RunUpkeep(HWND dialog) {
     gTool.pendingProfile = 0;
     TakeProfile(dialog, id);
   }
-  for (int id : {int{kMakerCombo}, int{kLineCombo}, int{kProfileCombo}}) EnableItem(dialog, id, !PickModeOn());
+  for (int id : {int{kMakerCombo}, int{kLineCombo}, int{kProfileCombo}}) EnableItem(dialog, id, !IsNegativePickModeOn());
   SetExpandFace(dialog);
   const bool byHand = gCurrentFrame && gCurrentFrame->reserved2048;
   ShowWindow(GetDlgItem(dialog, kMaskByHandImage), byHand ? SW_SHOWNA : SW_HIDE);
@@ -373,7 +370,7 @@ LRESULT CALLBACK ToolMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
   if (code == MSGF_DIALOGBOX && gTool.window && message &&
       (message->message == WM_LBUTTONDOWN || message->message == WM_LBUTTONDBLCLK) &&
       message->hwnd == GetDlgItem(gTool.window, kExpandButton)) {
-    if (!PickModeOn()) PostMessageA(gTool.window, WM_COMMAND, kExpandButton, 0);
+    if (!IsNegativePickModeOn()) PostMessageA(gTool.window, WM_COMMAND, kExpandButton, 0);
     return 1;
   }
   return CallNextHookEx(gTool.hook, code, wParam, lParam);
@@ -429,7 +426,7 @@ void EndTool(HWND dialog) {
 }
 
 void OnCancel(HWND dialog) {
-  if (PickModeOn()) return PlayBeep(0);
+  if (IsNegativePickModeOn()) return PlayBeep(0);
   DestroyWindow(dialog);
   HWND page = gPaletteGeneralPage;
   if (!page) return;
@@ -463,7 +460,7 @@ void OnCommand(HWND dialog, int id, int code) {
 INT_PTR OnNotify(HWND dialog, const NMHDR* header) {
   if (header->idFrom == kTabControl) {
     if (header->code == TCN_SELCHANGING) {
-      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, PickModeOn() ? 1 : 0);
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, IsNegativePickModeOn() ? 1 : 0);
       return TRUE;
     }
     if (header->code == TCN_SELCHANGE && gTool.expanded) PlacePage(dialog);
@@ -475,6 +472,9 @@ INT_PTR OnNotify(HWND dialog, const NMHDR* header) {
 }  // namespace
 
 bool NegativeHighBitSource() { return gHighBitPreview; }
+
+// The curves page, which picks colour points, is not built: no pick is ever on.
+bool IsNegativePickModeOn() { return false; }
 
 HWND NegativeToolPage(int tab) { return gTool.window ? gTool.pages[tab] : nullptr; }
 
@@ -530,9 +530,13 @@ HWND ShowNegativeTool() {
     CloseNegativeTool();
     return nullptr;
   }
-  if (!gTool.window)
+  if (!gTool.window) {
+    // The template's tab control and trackbars.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
     CreateDialogParamA(Module(), MAKEINTRESOURCEA(kNegativeToolDialog), static_cast<HWND>(gMainDialog),
                        NegativeToolProc, 0);
+  }
   return gTool.window;
 }
 

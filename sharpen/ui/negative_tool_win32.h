@@ -28,6 +28,8 @@ void RestoreNegativeParameters();
 // A profile the curves page has just saved: the next 500 ms tick selects it.
 void SetPendingFilmProfile(int32_t id);
 void SelectFrameFilmProfile(bool force);
+// The curves page picks a colour point: the window refuses tab changes and closing.
+bool IsNegativePickModeOn();
 
 // The tool's settings that outlive its windows.
 extern bool gNegativeRgbCmy;         // the expansion page shows CMY

@@ -128,8 +128,6 @@ class NegativeToolTest : public testing::Test {
   void SetUp() override {
     ResetDataSourceState();
     SetModuleInstance(GetModuleHandleA(nullptr));
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
-    InitCommonControlsEx(&controls);
     RegisterDialogClasses();
     InstallSystemServices(&clock_);
     CreateFolder(kFolder);
