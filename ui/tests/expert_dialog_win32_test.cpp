@@ -5,6 +5,7 @@
 // through the tool's message-filter hook.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -13,11 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "color/matrix12_presets.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
+#include "frames/frame_region_paint.h"
 #include "records/defaults_block.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
@@ -553,4 +556,102 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheHistogramButtonOpensTheHistogram
   EXPECT_TRUE(opened) << "no Histogram dialog after the click on 1064";
   EXPECT_TRUE(castRowInside);
   EXPECT_TRUE(FrameAsOpened());
+}
+
+// The palette's selective colour button opens the tabbed selective colour
+// dialog on its twelve-colour page. A real click on the main window's preview
+// picks the hue sector of the colour there; the mask combo's "new mask" item
+// lets a real drag on the preview draw a lasso mask, which becomes the frame's.
+TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTabbedDialog) {
+  constexpr int kSelectiveColourButton = 1062, kMaskCombo = 1031;
+  if (!PaletteButtonReachable(kSelectiveColourButton)) GTEST_SKIP() << "another window covers the palette";
+  ScopedPrompts prompts;
+  prompts.Accept(PromptKind::kName, "Lasso_1");
+  gColorMatrix12State.currentSector = 0;
+  gCurrentFrame->selectiveColorMode = 2;   // the twelve-colour tab
+  HWND preview = GetDlgItem(dialog_, 1047);
+  RECT area;
+  GetWindowRect(preview, &area);
+  // A point of the preview whose colour is not of sector 0: the gradient's bluish lower right.
+  const POINT pick = {area.right - 20, area.bottom - 20};
+  uint8_t r, g, b;
+  {
+    POINT client = pick;
+    ScreenToClient(preview, &client);
+    const ColorRef c = AverageColorAroundPoint(gPreviewBaseDib, client.x, client.y, 0);
+    r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+    FrameRecord plain = *gCurrentFrame;
+    std::memset(plain.colorMatrix12, 0, sizeof plain.colorMatrix12);
+    std::memset(plain.selectiveColorMatrix, 0, sizeof plain.selectiveColorMatrix);
+    ApplyFrameCorrectionsToColor(&r, &g, &b, plain, RegionPaintOptions{0});
+  }
+  const int expectedSector = ColourSector(r, g, b);
+  ASSERT_NE(expectedSector, 0);
+  std::atomic<bool> done{false};
+  bool opened = false, pageShown = false, picked = false;
+  std::string tabText;
+  std::string chosenMask;
+  std::thread person([&] {
+    const POINT at = Centre(GetDlgItem(palette_, kSelectiveColourButton));
+    SendMouse(0, at);
+    Sleep(100);
+    Click(at);
+    if (HWND d = WaitForDialog("Selektive Farbkorrektur")) {
+      opened = true;
+      HWND page = nullptr;
+      for (int i = 0; i < 200 && !(page = FindWindowExA(d, nullptr, "#32770", nullptr)); ++i) Sleep(10);
+      pageShown = page && GetDlgItem(page, 1300) && GetDlgItem(page, kMaskCombo);
+      char text[64] = "";
+      TCITEMA item = {};
+      item.mask = TCIF_TEXT;
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      SendMessageA(GetDlgItem(d, 1374), TCM_GETITEMA, 1, reinterpret_cast<LPARAM>(&item));
+      tabText = text;
+      // The dialog off the preview, then the pick.
+      SetWindowPos(d, HWND_TOPMOST, area.right + 10, 0, 0, 0, SWP_NOSIZE);
+      SendMouse(0, pick);
+      Sleep(100);
+      Click(pick);
+      for (int i = 0; i < 200 && gColorMatrix12State.currentSector != static_cast<uint32_t>(expectedSector); ++i)
+        Sleep(10);
+      picked = gColorMatrix12State.currentSector == static_cast<uint32_t>(expectedSector);
+      if (page) {
+        // "<Neue Maske / Maske erweitern>": the page waits for the press, the drag draws the lasso.
+        HWND combo = GetDlgItem(page, kMaskCombo);
+        PostMessageA(combo, CB_SETCURSEL, 1, 0);
+        PostMessageA(page, WM_COMMAND, MAKEWPARAM(kMaskCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        Sleep(200);
+        const POINT corners[] = {{area.left + 20, area.top + 20}, {area.left + 80, area.top + 25},
+                                 {area.left + 70, area.top + 70}, {area.left + 25, area.top + 60}};
+        SendMouse(0, corners[0]);
+        Sleep(50);
+        SendMouse(MOUSEEVENTF_LEFTDOWN, corners[0]);
+        for (const POINT& p : corners) {
+          Sleep(60);
+          SendMouse(0, p);
+        }
+        Sleep(60);
+        SendMouse(MOUSEEVENTF_LEFTUP, corners[3]);
+        for (int i = 0; i < 300 && std::strcmp(gCurrentFrame->maskName, "Lasso_1") != 0; ++i) Sleep(10);
+        Sleep(100);
+        char shown[128] = "";
+        const int selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+        SendMessageA(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(shown));
+        chosenMask = shown;
+        Press(page, 1);
+      } else {
+        SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+      }
+    }
+    done = true;
+  });
+  RunWindowsWhile(person, done);
+  EXPECT_TRUE(opened) << "no selective colour dialog after the click on 1062";
+  EXPECT_TRUE(pageShown);
+  EXPECT_EQ(tabText, "Color Matrix 12");
+  EXPECT_TRUE(picked) << "the click on the preview did not pick sector " << expectedSector;
+  EXPECT_STREQ(gCurrentFrame->maskName, "Lasso_1");
+  EXPECT_EQ(chosenMask, "Lasso_1");
+  EXPECT_EQ(gToolDialogBusy, 0);
 }
