@@ -14,7 +14,6 @@
 
 namespace {
 
-RecordCleanupDialog gCleanupDialog = nullptr;
 
 std::string LoadText(uint32_t id) {
   char text[256];
@@ -234,10 +233,3 @@ CorrectionComboAction CorrectionComboActionOf(int count, int selection) {
   return CorrectionComboAction::kApply;
 }
 
-void InstallRecordCleanupDialog(RecordCleanupDialog dialog) { gCleanupDialog = dialog; }
-
-void RunPresetCleanup(WindowHandle owner, RecordType type, int32_t minimumId) {
-  if (gCleanupDialog && gAppStore) gCleanupDialog(owner, gAppStore, type, minimumId);
-}
-
-HookRecordView RecordCleanupDialogHookRecord() { return ViewHookRecord("RecordCleanupDialog", gCleanupDialog); }

@@ -111,9 +111,3 @@ PartPresetCommand DecodePartPresetCommand(const MatrixPresetFamily& family, uint
 enum class CorrectionComboAction { kNone, kApply, kImport, kDelete, kSave };
 CorrectionComboAction CorrectionComboActionOf(int count, int selection);
 
-// The record clean-up dialog of the frames, reached through a hook the upper
-// layer installs; without it nothing happens.
-typedef void (*RecordCleanupDialog)(WindowHandle owner, FileHandle store, RecordType type, int32_t minimumId);
-void InstallRecordCleanupDialog(RecordCleanupDialog dialog);
-HookRecordView RecordCleanupDialogHookRecord();
-void RunPresetCleanup(WindowHandle owner, RecordType type, int32_t minimumId);

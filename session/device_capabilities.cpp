@@ -1,5 +1,7 @@
 #include "session/device_capabilities.h"
 
+#include <algorithm>
+
 void SetDeviceCapabilityDefaults(DeviceCapabilityRecord* record) {
   *record = DeviceCapabilityRecord{};
   record->version = 1;
@@ -12,4 +14,6 @@ void SetDeviceCapabilityDefaults(DeviceCapabilityRecord* record) {
   record->maxScale = 3.0;
   record->lampMaximum = 255;
   for (int16_t& value : record->lampReset) value = 128;
+  const uint8_t levels[8] = {20, 120, 30, 170, 20, 120, 16, 100};
+  std::copy(levels, levels + 8, record->negativeLevels);
 }

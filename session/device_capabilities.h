@@ -47,6 +47,8 @@ struct DeviceCapabilityRecord {
   uint8_t maxPrescanFactor;  // of the high-resolution prescan; below 2 none
   // The negative tool starts in 8 bits a channel.
   bool negativeEightBitDefault;
+  // The negative tool's default 8-bit levels: low and high of master, red, green, blue.
+  uint8_t negativeLevels[8];
   // The lamp control dialog: whether the device has an overall lamp value
   // beside the three channel lamps, the range of all four and their reset
   // values (overall, red, green, blue).

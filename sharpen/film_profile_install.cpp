@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "color/matrix_presets.h"
 #include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/user_prompts.h"
 #include "foundation/log/module_string.h"
@@ -168,7 +167,6 @@ bool ImportFilmProfiles(WindowHandle owner) {
 
 void InstallFilmProfileReload(void (*reload)()) { gReloadFrameProfiles = reload; }
 
-void DeleteFilmProfiles(WindowHandle owner) { RunPresetCleanup(owner, kFilmRecordType, kFirstUserFilmId); }
 
 int ImportFilmProfilesFrom(FileHandle source) {
   int copied = 0;

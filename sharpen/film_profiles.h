@@ -59,9 +59,6 @@ bool ImportFilmProfiles(WindowHandle owner);
 // at module attach, null uninstalls.
 void InstallFilmProfileReload(void (*reload)());
 HookRecordView FilmProfileReloadHookRecord();
-// The record clean-up dialog over the stored profiles, offering only the
-// user's (ids from 2501 up).
-void DeleteFilmProfiles(WindowHandle owner);
 // Copies each profile of the store, in directory order, under its id and
 // name, except a user profile whose id the application store already uses;
 // built-in ids replace the application store's. The number copied.

@@ -128,6 +128,29 @@ std::vector<std::string> FilmLinesOf(ModuleHandle module, int maker) {
   return StringFields(module, kFilmMakerListString + static_cast<uint32_t>(maker));
 }
 
+std::vector<std::string> FilmMakers(ModuleHandle module) { return StringFields(module, kFilmMakerListString); }
+
+FilmLineChoices FilmLineChoicesOf(ModuleHandle module, int maker, const std::vector<FilmProfileName>& profiles) {
+  FilmLineChoices choices{{}, false};
+  if (maker < 1) return choices;
+  const std::vector<std::string> lines = FilmLinesOf(module, maker);
+  for (int line = 1; line <= static_cast<int>(lines.size()); ++line)
+    if (FirstFilmProfileOf(module, maker, line, profiles) != 1) choices.lines.push_back(lines[line - 1]);
+  choices.other = choices.lines.empty() || FirstFilmProfileOf(module, maker, -1, profiles) != 1;
+  return choices;
+}
+
+int32_t FirstFilmProfileOf(ModuleHandle module, int maker, int line, const std::vector<FilmProfileName>& profiles) {
+  const std::vector<std::string> makers = FilmMakers(module);
+  if (maker < 1 || maker > static_cast<int>(makers.size())) return 1;
+  for (const FilmProfileName& profile : profiles) {
+    const FilmNameParts parts = ParseFilmName(module, profile.name.c_str());
+    if (parts.maker != maker) continue;
+    if (line == 0 || (line > 0 && parts.line == line) || (line < 0 && parts.line == 0)) return profile.id;
+  }
+  return 1;
+}
+
 FilmProfileFilter FilmProfileFilterFor(ModuleHandle module, const char* name) {
   FilmProfileFilter filter;
   const FilmNameParts parts = ParseFilmName(module, name);

@@ -43,6 +43,24 @@ FilmNameParts ParseFilmName(ModuleHandle module, const char* name);
 // The film lines of a maker (1-based), in list order.
 std::vector<std::string> FilmLinesOf(ModuleHandle module, int maker);
 
+std::vector<std::string> FilmMakers(ModuleHandle module);
+
+struct FilmProfileName {
+  int32_t id;
+  std::string name;
+};
+// The lines of the maker (1-based) for which a profile exists, in list order;
+// other is set when the maker has a profile of no listed line or no line has one.
+struct FilmLineChoices {
+  std::vector<std::string> lines;
+  bool other;
+};
+FilmLineChoices FilmLineChoicesOf(ModuleHandle module, int maker, const std::vector<FilmProfileName>& profiles);
+// The first profile, in store order, of the maker (no line: any), of the
+// maker's line (line > 0), or with line < 0 of the maker and none of its
+// listed lines; 1 when none.
+int32_t FirstFilmProfileOf(ModuleHandle module, int maker, int line, const std::vector<FilmProfileName>& profiles);
+
 struct FilmProfileFilter {
   std::string include;               // empty: every name qualifies
   std::vector<std::string> exclude;  // every prefix ends with a blank

@@ -76,6 +76,7 @@ struct DataSourceState {
   WindowRef paletteFramePage = nullptr;  // the frame page the tone tools open over
   WindowRef fixedPipetteWindow = nullptr;
   WindowRef negativeToolWindow = nullptr;
+  uint8_t analysisInset = 10;    // percent of a frame's extent the negative analysis leaves out
   uint8_t fixedPointsShown = 0;  // the fixed measuring points' window and markers are shown
   WindowRef paletteWindow = nullptr;     // the floating palette, while it exists
   // The tool the palette runs (0 none, 1 expert ... 8 pipette mode; other
@@ -112,6 +113,7 @@ inline WindowRef& gMultiJobWindow = gDataSourceState.multiJobWindow;
 inline WindowRef& gPaletteFramePage = gDataSourceState.paletteFramePage;
 inline WindowRef& gFixedPipetteWindow = gDataSourceState.fixedPipetteWindow;
 inline WindowRef& gNegativeToolWindow = gDataSourceState.negativeToolWindow;
+inline uint8_t& gAnalysisInset = gDataSourceState.analysisInset;
 inline WindowRef& gPaletteWindow = gDataSourceState.paletteWindow;
 inline uint32_t& gActivePaletteTool = gDataSourceState.activePaletteTool;
 inline uint8_t& gZoomHintState = gDataSourceState.zoomHintState;

@@ -62,7 +62,6 @@ bool OnModuleAttach(ModuleRef instance) {
   InstallOutputSessionHooks();
   InstallUserInterfaceJobHooks();
   InstallUserInterfaceWindowHooks();
-  InstallRecordCleanupHook();
   // The selective colour presets' install also installs the default frame sets and the built-in film profiles.
   InstallOwnerPresetInstaller([] {
     InstallAllDefaultFrameSets();

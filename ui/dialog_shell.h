@@ -15,6 +15,8 @@ void RelayoutMainPreview();
 void RedrawMainPreview();
 // The main window shows the current frame: preview, outlines and frame panel.
 void RefreshMainEditor();
+// The negative tool shown or closed for the device as it now stands.
+void ShowNegativeToolWindow();
 // The window layer's parts of the hooks below it, installed at module attach:
 // the tool-window switch of the modal dialogs, the preview drawing, the image
 // session's reopening and the save-as dialog's option dialogs.

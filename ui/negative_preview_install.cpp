@@ -15,10 +15,6 @@
 
 namespace {
 
-// The analysis leaves this percentage of a frame's extent out at its edges;
-// no record keeps it.
-constexpr uint8_t kAnalysisInsetPercent = 10;
-
 bool LockSamples(bool large, PreviewSamples* out) {
   if (large) {
     if (!gPrescanStore) return false;
@@ -86,7 +82,7 @@ const NegativePreviewServices kServices = {
     FreePreviewConversionLut,
     [] { return gCurrentFrame; },
     [] { return &gDefaults.bytes[kDefaultNegativeMode.offset]; },
-    [] { return kAnalysisInsetPercent; },
+    [] { return gAnalysisInset; },
     [] { return gGreyChannelChoice; },
     CurrentGamma,
 };

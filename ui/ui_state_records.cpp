@@ -18,6 +18,7 @@
 #include "tone/gradation_presets.h"
 #include "tone/tone_engine_state.h"
 #include "ui/defaults_record.h"
+#include "ui/dialog_shell.h"
 #include "ui/device_names.h"
 #include "ui/shell/monitor_matching.h"
 #include "ui/palette_state.h"
@@ -76,8 +77,8 @@ void InitDeviceCapabilities() {
 void SaveToolStripFlag() {}
 
 void ReopenCurrentDevice() {
-  // The negative tool, which would be refreshed next, does not exist yet.
   if (const DeviceEntry* entry = OpenDeviceEntry()) OpenSourceDevice(*entry);
+  ShowNegativeToolWindow();
 }
 
 void ReopenCurrentDeviceAfterReset() { ReopenCurrentDevice(); }

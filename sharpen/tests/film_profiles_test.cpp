@@ -264,27 +264,6 @@ TEST_F(FilmProfilesTest, ImportCopiesBuiltinsAndNewUserProfiles) {
   EXPECT_STREQ(name, "Neu");
 }
 
-TEST_F(FilmProfilesTest, DeleteOffersTheUserProfilesOfTheApplicationStore) {
-  struct Asked {
-    FileHandle store;
-    RecordType type;
-    int32_t minimumId;
-    int calls;
-  };
-  static Asked asked;
-  asked = Asked{};
-  DeleteFilmProfiles(nullptr);  // no dialog installed: nothing happens
-  InstallRecordCleanupDialog([](WindowHandle, FileHandle store, RecordType type, int32_t minimumId) {
-    asked = Asked{store, type, minimumId, asked.calls + 1};
-  });
-  DeleteFilmProfiles(nullptr);
-  InstallRecordCleanupDialog(nullptr);
-  EXPECT_EQ(asked.calls, 1);
-  EXPECT_EQ(asked.store, gAppStore);
-  EXPECT_EQ(asked.type, kFilmRecordType);
-  EXPECT_EQ(asked.minimumId, 2501);
-}
-
 TEST_F(FilmProfilesTest, TheFrameProfileDrivesTheCurves) {
   ASSERT_TRUE(InstallBuiltinFilmProfiles());
   FrameRecord frame = {};

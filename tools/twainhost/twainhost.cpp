@@ -44,6 +44,9 @@
 //                           path typed as the file name; an empty PATH cancels it
 //     --choose PATH         (with --transfer) answer the open-image dialog that a
 //                           source without a recent image shows at MSG_ENABLEDS
+//     --negative PATH       (with --transfer or --cancel) choose "Negativ" on the
+//                           palette, expand the negative tool with a click and
+//                           save it as a .bmp
 //     --snapshot PATH       (with --transfer or --cancel) the source's window as a
 //                           .bmp before Scan or Cancel
 //     --progress-snapshot PATH  (with --transfer memory) the source's progress
@@ -777,6 +780,8 @@ struct WindowActions {
   std::vector<int> palettePresses;
   std::string sendImage;
   bool densitometer = false;
+  bool negative = false;
+  std::string negativeSnapshot;
   bool hints = false;
 };
 
@@ -1090,6 +1095,49 @@ void ClickWithMouse(Host& host, HWND button) {
   ClickAt(host, button, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+// The general page's list of "Positiv" and "Negativ" (the frame page has another 1032).
+BOOL CALLBACK FindPositiveNegativeCombo(HWND child, LPARAM found) {
+  char first[64] = {};
+  if (GetDlgCtrlID(child) != 1032 || SendMessageA(child, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first)) <= 0 ||
+      std::strcmp(first, "Positiv") != 0)
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
+// "Negativ" chosen in the palette's positive/negative list as a user's pick
+// does; the negative tool window that follows is expanded with a click on its
+// button, its expansion page's wheels reported and the window taken as the
+// screen shows it.
+void ChooseNegative(Host& host, HWND window, const std::string& snapshot) {
+  HWND combo = nullptr;
+  EnumSourceControls(window, FindPositiveNegativeCombo, reinterpret_cast<LPARAM>(&combo));
+  if (!combo) {
+    Fail("the positive/negative list in the source's window", 0, 1);
+    return;
+  }
+  SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  PostMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(1032, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  RunEvents(host);
+  HWND tool = FindWindowA("QBFloatingDialog", "Negativ");
+  if (!tool || !IsWindowVisible(tool)) {
+    Fail("the negative tool window shown", 0, 1);
+    return;
+  }
+  std::printf("negative tool: shown\n");
+  ClickWithMouse(host, GetDlgItem(tool, 1270));
+  HWND wheels[2] = {};
+  EnumChildWindows(tool, [](HWND child, LPARAM found) {
+    HWND* out = reinterpret_cast<HWND*>(found);
+    if (GetDlgCtrlID(child) == 1319) out[0] = child;
+    if (GetDlgCtrlID(child) == 1321) out[1] = child;
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(wheels));
+  const bool shown = wheels[0] && wheels[1] && IsWindowVisible(wheels[0]) && IsWindowVisible(wheels[1]);
+  std::printf("negative tool: expanded, both wheels %s\n", shown ? "shown" : "hidden");
+  if (!snapshot.empty() && !WriteWindowSnapshot(tool, snapshot)) Fail("the negative tool snapshot", 0, 1);
+}
+
 // Presses Scan on the floating palette; false (the reason kept) when the source shows none.
 bool PressPaletteScan(Host& host) {
   HWND palette = PaletteWindow();
@@ -1371,6 +1419,7 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   if (window)
     for (int id : actions.palettePresses) PressOnPalette(host, window, id < 0 ? -id : id, id < 0);
   if (window && actions.densitometer) ExerciseDensitometer(host, window);
+  if (window && actions.negative) ChooseNegative(host, window, actions.negativeSnapshot);
   if (window && actions.hints) ReportHints(host, window);
   TakeSnapshot(window, actions);
   if (window && batch) ChooseScanMode(host, window, kScanModeBatch);
@@ -1679,6 +1728,9 @@ int main(int argc, char** argv) {
       actions.sendImage = argv[++i];
     } else if (std::strcmp(argv[i], "--densitometer") == 0) {
       actions.densitometer = true;
+    } else if (std::strcmp(argv[i], "--negative") == 0 && i + 1 < argc) {
+      actions.negative = true;
+      actions.negativeSnapshot = argv[++i];
     } else if (std::strcmp(argv[i], "--hints") == 0) {
       actions.hints = true;
     } else if (std::strcmp(argv[i], "--palette-scan") == 0) {
@@ -1731,6 +1783,7 @@ int main(int argc, char** argv) {
   // The person does what the other options have the host do.
   const bool automatic = cycle || rounds > 0 || batch || cancel || jobManager || !files.empty() || !type.empty() ||
                          actions.prescan || actions.paletteScan || actions.hideUi || actions.resizeWidth > 0 ||
+                         actions.negative ||
                          actions.fieldId != 0 || actions.open || !actions.snapshot.empty() ||
                          !gProgressSnapshot.empty();
   if (interactive && automatic) {

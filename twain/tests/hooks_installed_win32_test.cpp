@@ -28,7 +28,7 @@ namespace {
 HookRecordView (*const kHookRecords[])() = {
     SessionServicesHookRecord,  ToolWindowSwitchHookRecord,     SaveAsOutputHookRecord,
     FileThumbnailSourceHookRecord, MatchedDibDrawHookRecord,    MaskRegionHookRecord,
-    ProfileWriterHookRecord,    RecordCleanupDialogHookRecord,  OwnerPresetInstallerHookRecord,
+    ProfileWriterHookRecord,    OwnerPresetInstallerHookRecord,
     FilmProfileReloadHookRecord, NegativePreviewHookRecord,     ToneWindowHookRecord,
     MaskZoomHookRecord,         SessionUserInterfaceHookRecord,
     MultiScanHookRecord,        JobWindowHookRecord,            MainWindowHookRecord,

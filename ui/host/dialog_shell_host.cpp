@@ -13,4 +13,5 @@ bool TranslateMainAccelerator(void*) { return false; }
 void RelayoutMainPreview() {}
 void RedrawMainPreview() {}
 void RefreshMainEditor() {}
+void ShowNegativeToolWindow() {}
 void InstallUserInterfaceWindowHooks() {}

@@ -51,6 +51,19 @@ constexpr HintRow kJobManagerRows[] = {
     Row(1008, 26405), Row(1252, 26406), Row(1281, 26407), Row(1005, 26408), Row(40025, 26409),
 };
 
+// The negative tool window.
+constexpr HintRow kNegativeToolRows[] = {
+    Row(1274, 39268), Row(1275, 39269), Row(1271, 39270), Row(1267, 39271), Row(1268, 39272),
+    Row(1272, 39273), Row(1270, 39274), Row(1331, 39275), Row(1315, 39276),
+};
+
+// The negative tool's expansion page.
+constexpr HintRow kNegativeExpansionRows[] = {
+    Row(1317, 39260), Row(1319, 39261), Row(1321, 39261), Row(1320, 39262), Row(1322, 39262), Row(1324, 39263),
+    Row(1325, 39264), Row(1326, 39265), Row(1328, 39265), Row(1327, 39266), Row(1346, 39267), Row(1348, 39292),
+    Row(1349, 39293),
+};
+
 // The negative tool's curves page.
 constexpr HintRow kNegativeCurvesRows[] = {
     Row(1342, 39280), Row(1343, 39281), Row(1344, 39282), Row(1345, 39283), Row(1332, 39284),
@@ -101,6 +114,8 @@ HintTable HintTableOf(int dialogId) {
     case 1564: return TableOf(kSharpenRows);
     case 1566: return TableOf(kHistogramRows);
     case 1550: return TableOf(kGuidedSetupRows);
+    case 1568: return TableOf(kNegativeToolRows);
+    case 1569: return TableOf(kNegativeExpansionRows);
     case 1570: return TableOf(kNegativeCurvesRows);
     default: return HintTable{nullptr, 0};
   }

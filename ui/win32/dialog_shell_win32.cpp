@@ -11,6 +11,7 @@
 #include "output/ui/job_row_win32.h"
 #include "output/ui/output_option_dialogs_win32.h"
 #include "state/data_source_state.h"
+#include "sharpen/ui/negative_tool_win32.h"
 #include "state/module_state.h"
 #include "ui/dialog_shell.h"
 #include "ui/shell/win32/window_classes_win32.h"
@@ -79,6 +80,7 @@ bool CreateMainDialog() {
   gMainDialog = dialog;
   if (dialog) CreateFloatingPalette(dialog);
   if (dialog) CreateTaskRoutePalette(dialog);
+  if (dialog) ShowNegativeTool();
   // Without its window the session still starts from the state the window would set up.
   if (!dialog) ResetUiState();
   return dialog != nullptr;
@@ -109,7 +111,13 @@ void InstallUserInterfaceWindowHooks() {
   InstallOutputOptionDialogs();
 }
 
+void ShowNegativeToolWindow() {
+  ShowNegativeTool();
+  RefreshNegativeTool();
+}
+
 void DestroyMainDialog() {
+  CloseNegativeTool();
   DeleteTaskRoutePalette();
   DestroyFloatingPalette();
   if (MainDialog()) DestroyWindow(MainDialog());

@@ -17,6 +17,7 @@
 #include "session/device_state.h"
 #include "session/device_table.h"
 #include "session/preview_store.h"
+#include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "ui/brightness_extremes.h"
 #include "ui/device_names.h"
@@ -241,6 +242,8 @@ void SelectAllCommand() {
   frame->width = gScanAreaInches.width;
   frame->height = gScanAreaInches.height;
   ReloadFramePanel();
+  // A negative whose tool follows the frame is measured again over the new area.
+  if (gNegativeToolWindow && !frame->reserved2048) SyncNegativeFromFrame();
   RedrawMainPreview();
 }
 

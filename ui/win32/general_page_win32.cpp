@@ -12,6 +12,7 @@
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/preview_files.h"
+#include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "ui/main_commands.h"
 #include "ui/shell/win32/dialog_placement.h"
@@ -54,6 +55,7 @@ void ApplyPositiveNegativeChange(bool negative) {
   SetDefault(gDefaults, kDefaultNegativeMode, static_cast<uint8_t>(negative));
   DeletePreviewAuxFile();
   if (!PreviewFileExists(false)) PostDeviceCommand(kCommandDevicePrescan, true);
+  ShowNegativeTool();
   if (gMainDialog) InvalidateRect(static_cast<HWND>(gMainDialog), nullptr, FALSE);
 }
 

@@ -31,6 +31,7 @@
 #include "session/frame_geometry.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
+#include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "ui/shell/frame_region_refresh.h"
 #include "ui/frame_settings_reset.h"
@@ -332,6 +333,7 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
         RunPrescanRoad(dialog);
       } else {
         if (gDeviceTable.count > kOpenImageRow) ReopenImageSession(gDeviceTable.entries[kOpenImageRow], nullptr, false);
+        ShowNegativeTool();
       }
       return FALSE;
     case kCommandOverview:

@@ -1,0 +1,595 @@
+#include "sharpen/ui/negative_tool_win32.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/decimal.h"
+#include "foundation/dialogs/win32/combo_win32.h"
+#include "foundation/dialogs/win32/dialog_items_win32.h"
+#include "foundation/fixed_point.h"
+#include "foundation/log/info_window.h"
+#include "foundation/log/module_string.h"
+#include "foundation/record_store.h"
+#include "foundation/system.h"
+#include "frames/frame_storage.h"
+#include "records/defaults_block.h"
+#include "session/device_state.h"
+#include "session/preview_store.h"
+#include "sharpen/film_profiles.h"
+#include "sharpen/negative_curves.h"
+#include "sharpen/negative_preview.h"
+#include "sharpen/negative_tool_rules.h"
+#include "sharpen/ui/negative_expansion_page_win32.h"
+#include "state/data_source_state.h"
+#include "ui/shell/combo_item_data.h"
+#include "ui/shell/preview_services.h"
+#include "ui/shell/win32/dialog_positions_win32.h"
+#include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/win32/owner_drawn_combo_win32.h"
+#include "ui/shell/win32/preview_area_win32.h"
+#include "ui/shell/win32/record_cleanup_win32.h"
+#include "ui/shell/win32/record_combo_win32.h"
+#include "ui/shell/win32/window_classes_win32.h"
+
+bool gNegativeRgbCmy = false;
+float gNegativeTolerance = 0.0f;
+bool gNegativeAdaptOnLoad = false;
+uint8_t gNegativeToolParams8[8] = {};
+uint16_t gNegativeToolParams16[8] = {0, 65535, 0, 65535, 0, 65535, 0, 65535};
+
+namespace {
+
+enum : int {
+  kFilmGroup = 1266,
+  kExposureTrackbar = 1267,
+  kExposureEdit = 1268,
+  kExpandButton = 1270,
+  kProfileCombo = 1271,
+  kHelpImage = 1272,
+  kMakerCombo = 1274,
+  kLineCombo = 1275,
+  kMaskSetImage = 1330,
+  kMaskByHandImage = 1331,
+  kTabControl = 1315,
+  kAutoButton = 1584,
+  kCurvesPage = 1570,
+};
+constexpr int kCloseCommand = 40007;
+constexpr UINT_PTR kUpkeepTimer = 5005;
+constexpr UINT kUpkeepMs = 500;
+constexpr UINT_PTR kHintTimer = 5011;
+constexpr UINT kHintMs = 250;
+constexpr int kNoDelayedAction = 0x8300;
+constexpr uint32_t kDelayedRefreshMs = 2000;
+constexpr uint32_t kTitleString = 51;
+constexpr uint32_t kExpansionTabString = 2207;
+constexpr uint32_t kCurvesTabString = 2208;
+constexpr uint32_t kOtherString = 2251;
+constexpr uint32_t kImportString = 411;
+constexpr uint32_t kDeleteString = 414;
+constexpr uint32_t kGuideString = 524;
+constexpr int kCollapsedFace = 438, kExpandedFace = 439, kPickingFace = 417;
+constexpr int kPageTop = 25;
+constexpr int kBelowMargin = 8;
+constexpr int kPositiveItem = 1;
+constexpr int kPositiveNegativeCombo = 1032;
+
+struct NegativeToolState {
+  HWND window = nullptr;
+  HWND pages[2] = {};
+  HWND shown = nullptr;
+  bool expanded = false;
+  int32_t position = 0;
+  int updating = 0;
+  int32_t pendingProfile = 0;
+  int delayedId = kNoDelayedAction;
+  uint32_t delayedDue = 0;
+  HHOOK hook = nullptr;
+  HBITMAP faces[3] = {};
+  int32_t loadedProfile = -1;  // the id gNegativeToolProfile was loaded for
+};
+NegativeToolState gTool;
+
+HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
+
+struct Updating {
+  Updating() { ++gTool.updating; }
+  ~Updating() { --gTool.updating; }
+};
+
+std::string Bracketed(uint32_t id) {
+  const std::string text = ModuleString(id);
+  return !text.empty() && text[0] == '<' ? text : "<" + text + ">";
+}
+
+std::vector<FilmProfileName> StoredProfiles() {
+  std::vector<FilmProfileName> profiles;
+  const int count = gAppStore ? RecordStoreCount(gAppStore, kFilmRecordType) : 0;
+  for (int i = 1; i <= count; ++i) {
+    int32_t id = 0;
+    char name[256] = {};
+    if (RecordStoreIdAtIndex(gAppStore, kFilmRecordType, i, &id) &&
+        RecordStoreNameByIndex(gAppStore, kFilmRecordType, i, name))
+      profiles.push_back({id, name});
+  }
+  return profiles;
+}
+
+int32_t FrameProfileId() {
+  const int32_t id = gCurrentFrame ? static_cast<int32_t>(gCurrentFrame->filmProfileRef) : 0;
+  return id ? id : 1;
+}
+
+std::string ProfileName(int32_t id) {
+  char name[256] = {};
+  if (gAppStore) RecordStoreNameById(gAppStore, kFilmRecordType, id, name);
+  return name;
+}
+
+NameNode* ListOf(const std::vector<std::string>& texts) {
+  NameNode* head = nullptr;
+  for (const std::string& text : texts) head = PushNameNode(head, text.c_str());
+  return head;
+}
+
+void FillMakerCombo(HWND dialog, const FilmNameParts& parts) {
+  ComboClear(dialog, kMakerCombo);
+  for (const std::string& maker : FilmMakers(Module())) ComboAddText(dialog, kMakerCombo, maker.c_str());
+  ComboAddText(dialog, kMakerCombo, ModuleString(kOtherString).c_str());
+  ComboAddText(dialog, kMakerCombo, Bracketed(kDeleteString).c_str());
+  ComboAddText(dialog, kMakerCombo, Bracketed(kImportString).c_str());
+  const int makers = static_cast<int>(FilmMakers(Module()).size());
+  ComboSelect(dialog, kMakerCombo, parts.maker ? parts.maker : makers + 1);
+}
+
+void FillLineCombo(HWND dialog, const FilmNameParts& parts, const std::vector<FilmProfileName>& profiles) {
+  ComboClear(dialog, kLineCombo);
+  const FilmLineChoices choices = FilmLineChoicesOf(Module(), parts.maker, profiles);
+  for (const std::string& line : choices.lines) ComboAddText(dialog, kLineCombo, line.c_str());
+  if (choices.other || !parts.maker) ComboAddText(dialog, kLineCombo, ModuleString(kOtherString).c_str());
+  if (!parts.line || !ComboSelectText(dialog, kLineCombo, parts.lineName.c_str()))
+    ComboSelect(dialog, kLineCombo, ComboCount(dialog, kLineCombo));
+}
+
+void FillProfileCombo(HWND dialog, const char* name) {
+  const FilmProfileFilter filter = FilmProfileFilterFor(Module(), name);
+  NameNode* include = filter.include.empty() ? nullptr : PushNameNode(nullptr, filter.include.c_str());
+  NameNode* exclude = ListOf(filter.exclude);
+  ComboClear(dialog, kProfileCombo);
+  FillRecordCombo(dialog, kProfileCombo, 0, gAppStore, kFilmRecordType, -1, 0, false, kFirstUserFilmId, include,
+                  exclude);
+  FreeNameList(&include);
+  FreeNameList(&exclude);
+  const int32_t id = FrameProfileId();
+  for (int i = 0; i < ComboCount(dialog, kProfileCombo); ++i)
+    if (ComboItemData(dialog, kProfileCombo, i) == id) ComboSelect(dialog, kProfileCombo, i + 1);
+}
+
+void FillFilmCombos(HWND dialog) {
+  Updating hold;
+  const std::string name = ProfileName(FrameProfileId());
+  const FilmNameParts parts = ParseFilmName(Module(), name.c_str());
+  FillMakerCombo(dialog, parts);
+  FillLineCombo(dialog, parts, StoredProfiles());
+  FillProfileCombo(dialog, name.c_str());
+}
+
+bool ProfileHasManyCurves() {
+  return gNegativeToolProfile && FilmCurveCount(gNegativeToolProfile) > 1;
+}
+
+void RenderAfterFrameChange(bool idChanged) {
+  if (NegativeHighBitSource()) {
+    if (gCurrentFrame) {
+      gScanFrame.filmProfileRef = gCurrentFrame->filmProfileRef;
+      gScanFrame.filmProfileValue = gCurrentFrame->filmProfileValue;
+    }
+    RenderPreview(true);
+    return;
+  }
+  if (idChanged && gMainDialog && gPreviewDib) SendMessageA(static_cast<HWND>(gMainDialog), WM_COMMAND, 1065, 0);
+  RefreshFramesPreview(1);
+}
+
+// The profile id taken: loaded, stored in the frame, the controls and the preview brought along.
+void TakeProfile(HWND dialog, int32_t id) {
+  LoadFilmProfile(&gNegativeToolProfile, id);
+  gTool.loadedProfile = id;
+  if (!gNegativeToolProfile) id = 0;
+  bool changed = false;
+  if (gCurrentFrame && static_cast<int32_t>(gCurrentFrame->filmProfileRef) != id) {
+    gCurrentFrame->filmProfileRef = static_cast<uint32_t>(id);
+    changed = true;
+  }
+  FillFilmCombos(dialog);
+  RefreshNegativeTool();
+  RenderAfterFrameChange(changed);
+}
+
+void OnMakerChosen(HWND dialog) {
+  const int item = ComboSelection(dialog, kMakerCombo);
+  const int makers = static_cast<int>(FilmMakers(Module()).size());
+  if (item == makers + 2) {
+    RunRecordCleanupDialog(dialog, gAppStore, kFilmRecordType, kFirstUserFilmId, false, nullptr, nullptr);
+    FixUpLoadedFrames();
+    return TakeProfile(dialog, FrameProfileId());
+  }
+  if (item == makers + 3) {
+    ImportFilmProfiles(dialog);
+    return TakeProfile(dialog, FrameProfileId());
+  }
+  TakeProfile(dialog, FirstFilmProfileOf(Module(), item <= makers ? item : 0, 0, StoredProfiles()));
+}
+
+void OnLineChosen(HWND dialog) {
+  const FilmNameParts parts = ParseFilmName(Module(), ProfileName(FrameProfileId()).c_str());
+  char text[256] = {};
+  ComboItemText(dialog, kLineCombo, ComboSelection(dialog, kLineCombo), text);
+  const std::vector<std::string> lines = FilmLinesOf(Module(), parts.maker);
+  int line = -1;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == text) line = static_cast<int>(i) + 1;
+  TakeProfile(dialog, FirstFilmProfileOf(Module(), parts.maker, line, StoredProfiles()));
+}
+
+void OnProfileChosen(HWND dialog) {
+  const int item = ComboSelection(dialog, kProfileCombo);
+  const int32_t data = item > 0 ? ComboItemData(dialog, kProfileCombo, item - 1) : 0;
+  // A heading is not a choice: the frame's profile is selected again.
+  if (item < 1 || (data & kComboItemGreyed)) return TakeProfile(dialog, FrameProfileId());
+  TakeProfile(dialog, data);
+}
+
+void SetExposure(int32_t position) {
+  gTool.position = position;
+  if (!gCurrentFrame) return;
+  gCurrentFrame->filmProfileValue = SliderPositionToExposure(position);
+  gNegativeToolExposure = gCurrentFrame->filmProfileValue;
+}
+
+void OnExposureEdit(HWND dialog) {
+  if (gTool.updating > 0) return;
+  char text[64] = {};
+  GetDlgItemTextA(dialog, kExposureEdit, text, sizeof text);
+  const ExposureEdit edit = ReadExposureEdit(text);
+  const int32_t position = edit.empty ? ExposureToSliderPosition(gCurrentFrame ? gCurrentFrame->filmProfileValue : 0)
+                                      : edit.position;
+  SetExposure(position);
+  gTool.delayedId = edit.outOfRange ? kExposureEdit : kNoDelayedAction;
+  gTool.delayedDue = TickCountMs() + kDelayedRefreshMs;
+  {
+    Updating hold;
+    SendDlgItemMessageA(dialog, kExposureTrackbar, TBM_SETPOS, TRUE, position);
+  }
+  RenderAfterFrameChange(false);
+}
+
+void OnExposureScroll(HWND dialog, int code) {
+  if (gTool.updating > 0) return;
+  const int32_t position = static_cast<int32_t>(SendDlgItemMessageA(dialog, kExposureTrackbar, TBM_GETPOS, 0, 0));
+  const bool highBit = NegativeHighBitSource();
+  if (code == TB_ENDTRACK) {
+    if (!highBit) FreePreviewLattice();
+    RenderAfterFrameChange(false);
+    return;
+  }
+  if (position == gTool.position) return;
+  if (!highBit && !gPreviewLattice) RebuildPreviewLattice();
+  SetExposure(position);
+  {
+    Updating hold;
+    SetDlgItemTextA(dialog, kExposureEdit, ExposureEditText(position).c_str());
+  }
+  if (highBit)
+    RenderAfterFrameChange(false);
+  else
+    RefreshFramePreview(gPreviewLattice != nullptr);
+}
+
+RECT ChildRect(HWND dialog, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The window's client ends bottom pixels down.
+void SetClientBottom(HWND dialog, int bottom) {
+  RECT window, client;
+  GetWindowRect(dialog, &window);
+  GetClientRect(dialog, &client);
+  const int frame = (window.bottom - window.top) - client.bottom;
+  SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left, bottom + frame,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PlacePage(HWND dialog) {
+  HWND tabs = GetDlgItem(dialog, kTabControl);
+  const int tab = static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+  HWND page = gTool.pages[tab == 1 ? 1 : 0];
+  if (gTool.shown && gTool.shown != page) ShowWindow(gTool.shown, SW_HIDE);
+  gTool.shown = page;
+  if (!page) return;
+  RECT pageRect;
+  if (tab == 0) {
+    ExpansionPageRect(&pageRect);
+  } else {
+    GetWindowRect(page, &pageRect);
+  }
+  const int width = pageRect.right - pageRect.left, height = pageRect.bottom - pageRect.top;
+  RECT tabRect = ChildRect(dialog, tabs);
+  const int tabHeight = kPageTop + height + kBelowMargin;
+  SetWindowPos(tabs, nullptr, 0, 0, tabRect.right - tabRect.left, tabHeight, SWP_NOMOVE | SWP_NOZORDER);
+  SetClientBottom(dialog, tabRect.top + tabHeight + kBelowMargin);
+  const int left = tabRect.left + ((tabRect.right - tabRect.left) - width) / 2;
+  SetWindowPos(page, HWND_TOP, left, tabRect.top + kPageTop, width, height, SWP_NOACTIVATE);
+  ShowWindow(page, SW_SHOWNA);
+}
+
+void SetExpanded(HWND dialog, bool expanded) {
+  gTool.expanded = expanded;
+  ShowWindow(GetDlgItem(dialog, kTabControl), expanded ? SW_SHOWNA : SW_HIDE);
+  if (expanded) {
+    PlacePage(dialog);
+  } else {
+    if (gTool.shown) ShowWindow(gTool.shown, SW_HIDE);
+    SetClientBottom(dialog, ChildRect(dialog, GetDlgItem(dialog, kFilmGroup)).bottom + kBelowMargin);
+  }
+}
+
+void SetExpandFace(HWND dialog) {
+  const HBITMAP face = gTool.faces[!gTool.expanded ? 0 : IsNegativePickModeOn() ? 2 : 1];
+  SetButtonImageIfChanged(dialog, kExpandButton, face);
+}
+
+void RunUpkeep(HWND dialog) {
+  if (gTool.pendingProfile) {
+    const int32_t id = gTool.pendingProfile;
+    gTool.pendingProfile = 0;
+    TakeProfile(dialog, id);
+  }
+  for (int id : {int{kMakerCombo}, int{kLineCombo}, int{kProfileCombo}}) EnableItem(dialog, id, !IsNegativePickModeOn());
+  SetExpandFace(dialog);
+  const bool byHand = gCurrentFrame && gCurrentFrame->reserved2048;
+  ShowWindow(GetDlgItem(dialog, kMaskByHandImage), byHand ? SW_SHOWNA : SW_HIDE);
+  if (gTool.delayedId != kNoDelayedAction && static_cast<int32_t>(TickCountMs() - gTool.delayedDue) >= 0) {
+    gTool.delayedId = kNoDelayedAction;
+    RefreshNegativeTool();
+    FocusAndSelect(dialog, kExposureEdit, 0, -1);
+    PlayBeep(0);
+  }
+}
+
+// A press on the expand button is taken before the button sees it.
+LRESULT CALLBACK ToolMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == MSGF_DIALOGBOX && gTool.window && message &&
+      (message->message == WM_LBUTTONDOWN || message->message == WM_LBUTTONDBLCLK) &&
+      message->hwnd == GetDlgItem(gTool.window, kExpandButton)) {
+    if (!IsNegativePickModeOn()) PostMessageA(gTool.window, WM_COMMAND, kExpandButton, 0);
+    return 1;
+  }
+  return CallNextHookEx(gTool.hook, code, wParam, lParam);
+}
+
+void InitTool(HWND dialog) {
+  gTool.window = dialog;
+  gNegativeToolWindow = dialog;
+  std::memcpy(gNegativeToolParams8, DefaultsBytes(gDefaults, kDefaultFilmLimits), 8);
+  if (NegativeHighBitSource())
+    FloatsToU16((gCurrentFrame ? gCurrentFrame : &gScanFrame)->negativeLimits, 8, gNegativeToolParams16);
+  SetWindowTextA(dialog, ModuleString(kTitleString).c_str());
+  RestoreDialogPosition(dialog, kNegativeToolPositionSlot);
+  FillFilmCombos(dialog);
+  ShowWindow(GetDlgItem(dialog, kMaskByHandImage), SW_HIDE);
+  const int faces[3] = {kCollapsedFace, kExpandedFace, kPickingFace};
+  for (int i = 0; i < 3; ++i) gTool.faces[i] = LoadBitmapA(Module(), MAKEINTRESOURCEA(faces[i]));
+  SendDlgItemMessageA(dialog, kExposureTrackbar, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+  gTool.hook = SetWindowsHookExA(WH_MSGFILTER, ToolMessageFilter, nullptr, GetCurrentThreadId());
+  HWND tabs = GetDlgItem(dialog, kTabControl);
+  const uint32_t tabTexts[2] = {kExpansionTabString, kCurvesTabString};
+  for (int i = 0; i < 2; ++i) {
+    std::string text = ModuleString(tabTexts[i]);
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = &text[0];
+    SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+  }
+  gTool.pages[0] = CreateDialogParamA(Module(), MAKEINTRESOURCEA(kNegativeExpansionPage), dialog,
+                                      NegativeExpansionPageProc, 0);
+  gTool.pages[1] = nullptr;  // the curves page is not built
+  SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
+  ShowWindow(GetDlgItem(dialog, kAutoButton), SW_HIDE);
+  SetExpanded(dialog, false);
+  RefreshNegativeTool();
+  SelectFrameFilmProfile(false);
+  AddDialogTooltips(kNegativeToolDialog, dialog);
+  SetTimer(dialog, kUpkeepTimer, kUpkeepMs, nullptr);
+  SetTimer(dialog, kHintTimer, kHintMs, nullptr);
+  SetExpandFace(dialog);
+  ShowWindow(dialog, SW_SHOWNOACTIVATE);
+}
+
+void EndTool(HWND dialog) {
+  RemoveDialogTooltips(kNegativeToolDialog, dialog);
+  KillTimer(dialog, kUpkeepTimer);
+  KillTimer(dialog, kHintTimer);
+  if (gTool.hook) UnhookWindowsHookEx(gTool.hook);
+  for (HBITMAP face : gTool.faces)
+    if (face) DeleteObject(face);
+  gTool = NegativeToolState{};
+  gNegativeToolWindow = nullptr;
+}
+
+void OnCancel(HWND dialog) {
+  if (IsNegativePickModeOn()) return PlayBeep(0);
+  DestroyWindow(dialog);
+  HWND page = gPaletteGeneralPage;
+  if (!page) return;
+  // The frame panel turns back to a positive original as if chosen there.
+  ComboSelect(page, kPositiveNegativeCombo, kPositiveItem);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(kPositiveNegativeCombo, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(page, kPositiveNegativeCombo)));
+}
+
+void OnCommand(HWND dialog, int id, int code) {
+  switch (id) {
+    case IDCANCEL:
+    case kCloseCommand: return OnCancel(dialog);
+    case kExpandButton: return SetExpanded(dialog, !gTool.expanded);
+    case kHelpImage: OpenHelpDocument(kGuideString); return;
+    case kExposureEdit:
+      if (code == EN_CHANGE) OnExposureEdit(dialog);
+      return;
+    case kProfileCombo:
+      if (code == CBN_SELCHANGE) OnProfileChosen(dialog);
+      return;
+    case kMakerCombo:
+      if (code == CBN_SELCHANGE) OnMakerChosen(dialog);
+      return;
+    case kLineCombo:
+      if (code == CBN_SELCHANGE) OnLineChosen(dialog);
+      return;
+  }
+}
+
+INT_PTR OnNotify(HWND dialog, const NMHDR* header) {
+  if (header->idFrom == kTabControl) {
+    if (header->code == TCN_SELCHANGING) {
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, IsNegativePickModeOn() ? 1 : 0);
+      return TRUE;
+    }
+    if (header->code == TCN_SELCHANGE && gTool.expanded) PlacePage(dialog);
+    return TRUE;
+  }
+  return OnTooltipNeedText(kNegativeToolDialog, dialog, header);
+}
+
+}  // namespace
+
+bool NegativeHighBitSource() { return gHighBitPreview; }
+
+// The curves page, which picks colour points, is not built: no pick is ever on.
+bool IsNegativePickModeOn() { return false; }
+
+HWND NegativeToolPage(int tab) { return gTool.window ? gTool.pages[tab] : nullptr; }
+
+INT_PTR CALLBACK NegativeToolProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      InitTool(dialog);
+      return FALSE;
+    case WM_COMMAND:
+      OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_NOTIFY:
+      return OnNotify(dialog, reinterpret_cast<const NMHDR*>(lParam));
+    case WM_HSCROLL:
+      if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, kExposureTrackbar))
+        OnExposureScroll(dialog, LOWORD(wParam));
+      return TRUE;
+    case WM_TIMER:
+      KillTimer(dialog, wParam);
+      if (wParam == kUpkeepTimer) {
+        RunUpkeep(dialog);
+        SetTimer(dialog, kUpkeepTimer, kUpkeepMs, nullptr);
+      } else if (wParam == kHintTimer) {
+        POINT at;
+        GetCursorPos(&at);
+        HWND page = WindowFromPoint(at) && gTool.expanded ? gTool.shown : nullptr;
+        UpdateHintLine(dialog, kNegativeToolDialog, page);
+        SetTimer(dialog, kHintTimer, kHintMs, nullptr);
+      }
+      return TRUE;
+    case WM_MEASUREITEM:
+      if (wParam == kProfileCombo) MeasureOwnerDrawComboItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_DRAWITEM:
+      if (wParam == kProfileCombo) DrawOwnerDrawComboItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_WINDOWPOSCHANGED:
+      StoreWindowPosition(dialog, kNegativeToolPositionSlot);
+      return FALSE;
+    case kRefreshNegativeToolMessage:
+      RefreshNegativeTool();
+      return TRUE;
+    case WM_DESTROY:
+      EndTool(dialog);
+      return FALSE;
+  }
+  return FALSE;
+}
+
+HWND ShowNegativeTool() {
+  const bool applies = GetDefault(gDefaults, kDefaultNegativeMode) != 0;
+  if (!applies) {
+    CloseNegativeTool();
+    return nullptr;
+  }
+  if (!gTool.window) {
+    // The template's tab control and trackbars.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    CreateDialogParamA(Module(), MAKEINTRESOURCEA(kNegativeToolDialog), static_cast<HWND>(gMainDialog),
+                       NegativeToolProc, 0);
+  }
+  return gTool.window;
+}
+
+void CloseNegativeTool() {
+  if (gTool.window) DestroyWindow(gTool.window);
+  gTool.window = nullptr;
+  gNegativeToolWindow = nullptr;
+}
+
+void SyncNegativeFromFrame() {
+  if (!NegativeHighBitSource()) return;
+  FrameRecord* frame = gCurrentFrame;
+  if (frame && !frame->reserved2048)
+    AnalyseNegativePreview(DefaultsBytes(gDefaults, kDefaultFilmLimits), frame->negativeLimits, gNegativeTolerance);
+  if (frame) {
+    FloatsToU16(frame->negativeLimits, 8, gNegativeToolParams16);
+    std::memcpy(gScanFrame.negativeLimits, frame->negativeLimits, sizeof frame->negativeLimits);
+  }
+  RefreshNegativeTool();
+  RefreshExpansionPage(true);
+  RenderPreview(true);
+}
+
+void RefreshNegativeTool() {
+  gTool.position = ExposureToSliderPosition(gCurrentFrame ? gCurrentFrame->filmProfileValue : 0.0f);
+  HWND dialog = gTool.window;
+  if (!dialog) return;
+  Updating hold;
+  if (gTool.loadedProfile != FrameProfileId()) {
+    gTool.loadedProfile = FrameProfileId();
+    LoadFilmProfile(&gNegativeToolProfile, gTool.loadedProfile);
+  }
+  const bool many = ProfileHasManyCurves();
+  EnableItem(dialog, kExposureTrackbar, many);
+  EnableItem(dialog, kExposureEdit, many);
+  FillFilmCombos(dialog);
+  SendDlgItemMessageA(dialog, kExposureTrackbar, TBM_SETPOS, TRUE, gTool.position);
+  SetDlgItemTextA(dialog, kExposureEdit, ExposureEditText(gTool.position).c_str());
+  RefreshExpansionPage(false);
+}
+
+void RestoreNegativeParameters() {
+  std::memcpy(DefaultsBytes(gDefaults, kDefaultFilmLimits), gDeviceLayer.description.negativeLevels, 8);
+}
+
+void SetPendingFilmProfile(int32_t id) { gTool.pendingProfile = id; }
+
+void SelectFrameFilmProfile(bool force) {
+  static int32_t shownId = -1;
+  const int32_t id = FrameProfileId();
+  if (!gTool.window || (!force && id == shownId)) return;
+  shownId = id;
+  gTool.loadedProfile = id;
+  LoadFilmProfile(&gNegativeToolProfile, id);
+  FillFilmCombos(gTool.window);
+}

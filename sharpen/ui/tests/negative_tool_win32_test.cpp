@@ -1,0 +1,451 @@
+// The negative tool window 1568 and its expansion page 1569 over an owner
+// window, a seeded frame and seeded 16-bit preview samples, driven by the
+// messages a user's clicks and typing send; the clock is scripted.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/file_io.h"
+#include "foundation/fixed_point.h"
+#include "foundation/memory.h"
+#include "foundation/record_store.h"
+#include "foundation/scripted_system.h"
+#include "frames/frame_list.h"
+#include "frames/frame_record_init.h"
+#include "records/defaults_block.h"
+#include "session/device_capabilities.h"
+#include "session/device_state.h"
+#include "session/preview_store.h"
+#include "sharpen/film_point_list.h"
+#include "sharpen/film_profiles.h"
+#include "sharpen/negative_curves.h"
+#include "sharpen/negative_preview.h"
+#include "sharpen/negative_tool_rules.h"
+#include "sharpen/ui/negative_tool_win32.h"
+#include "state/data_source_state.h"
+#include "ui/shell/win32/window_classes_win32.h"
+
+namespace {
+
+enum : int {
+  kExposureTrackbar = 1267, kExposureEdit = 1268, kExpandButton = 1270, kProfileCombo = 1271,
+  kMakerCombo = 1274, kLineCombo = 1275, kTabControl = 1315, kFilmGroup = 1266,
+  kDataCombo = 1325, kResetButton = 1327, kApplyButton = 1329, kToleranceSlider = 1346,
+};
+constexpr char kFolder[] = "negative_tool_test\\";
+constexpr RecordType kNegativeDataType = TagFromString("NgDt");
+
+class ScriptedClock : public PlatformServicesForwarder {
+ public:
+  std::atomic<uint32_t> ticks{1000};
+  uint32_t TickCount() override { return ticks; }
+};
+
+// 64 x 32 samples: a negative whose channels run from dark to light across the frame.
+std::vector<uint16_t> gSamples;
+constexpr int32_t kWidth = 64, kHeight = 32;
+bool Lock(bool large, PreviewSamples* out) {
+  if (large) return false;
+  *out = {gSamples.data(), kWidth, kHeight};
+  return true;
+}
+void Unlock(bool) {}
+bool Small(const FrameRecord*) { return false; }
+PreviewRect Rect(const FrameRecord*, bool) { return {0, 0, kHeight, kWidth}; }
+void Map(int32_t*, int32_t*) {}
+bool BuildLut() { return true; }
+bool ApplyLut(const uint16_t* in, uint8_t* out, int32_t pixels) {
+  for (int32_t i = 0; i < 3 * pixels; ++i) out[i] = static_cast<uint8_t>(in[i] >> 8);
+  return true;
+}
+void FreeLut() {}
+FrameRecord* Current() { return gCurrentFrame; }
+uint8_t* NegativeMode() { return &gDefaults.bytes[kDefaultNegativeMode.offset]; }
+uint8_t Inset() { return gAnalysisInset; }
+uint8_t Grey() { return 0; }
+double Gamma() { return 2.2; }
+const NegativePreviewServices kServices = {Lock,    Unlock,  Small,        Rect,  Map,  BuildLut, ApplyLut,
+                                           FreeLut, Current, NegativeMode, Inset, Grey, Gamma};
+
+std::string Text(HWND dialog, int item) {
+  char text[256] = {};
+  GetDlgItemTextA(dialog, item, text, sizeof text);
+  return text;
+}
+
+std::vector<std::string> Items(HWND dialog, int combo) {
+  std::vector<std::string> items;
+  const int n = static_cast<int>(SendDlgItemMessageA(dialog, combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char text[256] = {};
+    SendDlgItemMessageA(dialog, combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    items.push_back(text);
+  }
+  return items;
+}
+
+std::string Selected(HWND dialog, int combo) {
+  const int i = static_cast<int>(SendDlgItemMessageA(dialog, combo, CB_GETCURSEL, 0, 0));
+  return i < 0 ? "" : Items(dialog, combo)[i];
+}
+
+// What a user's choice in a drop-down list sends.
+void Choose(HWND dialog, int combo, int index) {
+  SendDlgItemMessageA(dialog, combo, CB_SETCURSEL, index, 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, combo)));
+}
+
+void Click(HWND dialog, int button) { SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0); }
+
+// The messages waiting for the window, through the dialog filter the host's loop uses.
+void Pump(HWND dialog) {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    if (!IsDialogMessageA(dialog, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+}
+
+void Tick(HWND window, UINT_PTR timer) { SendMessageA(window, WM_TIMER, timer, 0); }
+
+int ClientHeight(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  return r.bottom;
+}
+
+class NegativeToolTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataSourceState();
+    SetModuleInstance(GetModuleHandleA(nullptr));
+    RegisterDialogClasses();
+    InstallSystemServices(&clock_);
+    CreateFolder(kFolder);
+    const std::string name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prf";
+    DeleteFileAt((std::string(kFolder) + name).c_str());
+    gAppStore = OpenOrCreateFile(name.c_str(), kFolder);
+    ASSERT_NE(gAppStore, nullptr);
+    ASSERT_TRUE(InstallBuiltinFilmProfiles());
+    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300, nullptr,
+                             nullptr, nullptr, nullptr);
+    gMainDialog = owner_;
+    SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
+    gSamples.assign(3 * kWidth * kHeight, 0);
+    for (int32_t y = 0; y < kHeight; ++y)
+      for (int32_t x = 0; x < kWidth; ++x)
+        for (int c = 0; c < 3; ++c) gSamples[(y * 3 + c) * kWidth + x] = static_cast<uint16_t>(8000 + 800 * x + 300 * c);
+    InstallNegativePreviewServices(&kServices);
+    FrameRecord frame{};
+    FrameInitInputs inputs = {};
+    inputs.defaults = &gDefaults;
+    InitFrameRecordWith(&frame, true, inputs);
+    AppendFrameNode(NewFrameNode(frame));
+    gCurrentFrame = &FrameListHead()->frame;
+  }
+  void TearDown() override {
+    CloseNegativeTool();
+    DeleteAllFrames();
+    gCurrentFrame = nullptr;
+    gHighBitPreview = false;
+    DestroyWindow(owner_);
+    InstallNegativePreviewServices(nullptr);
+    FreeFilmProfileCache();
+    CloseFile(gAppStore);
+    InstallSystemServices(nullptr);
+    ResetDataSourceState();
+  }
+
+  // A user profile: a copy of profile 1 with the curve count given.
+  void AddProfile(int32_t id, const char* name, int16_t curves) {
+    uint32_t size = 0;
+    ASSERT_TRUE(RecordStoreSize(gAppStore, kFilmRecordType, 1, &size));
+    std::vector<uint8_t> data(size);
+    ASSERT_TRUE(RecordStoreRead(gAppStore, kFilmRecordType, 1, data.data(), size));
+    std::memcpy(data.data() + kFilmCurveCountOffset, &curves, sizeof curves);
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, kFilmRecordType, id, data.data(), size, name));
+  }
+
+  std::string ProfileNameOf(uint32_t id) {
+    char name[256] = {};
+    RecordStoreNameById(gAppStore, kFilmRecordType, static_cast<int32_t>(id), name);
+    return name;
+  }
+
+  int32_t IdOf(const char* name) {
+    int32_t id = 0;
+    EXPECT_TRUE(RecordStoreFind(gAppStore, kFilmRecordType, name, &id)) << name;
+    return id;
+  }
+
+  HWND Open() {
+    HWND tool = ShowNegativeTool();
+    EXPECT_NE(tool, nullptr);
+    return tool;
+  }
+
+  ScriptedClock clock_;
+  HWND owner_ = nullptr;
+};
+
+TEST_F(NegativeToolTest, OpensOnlyInNegativeModeAndClosesOnCancel) {
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
+  EXPECT_EQ(ShowNegativeTool(), nullptr);
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
+  HWND tool = Open();
+  EXPECT_EQ(static_cast<HWND>(gNegativeToolWindow), tool);
+  EXPECT_EQ(ShowNegativeTool(), tool);  // one window
+  char title[64] = {};
+  GetWindowTextA(tool, title, sizeof title);
+  EXPECT_STREQ(title, "Negativ");
+  SendMessageA(tool, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(IsWindow(tool));
+  EXPECT_EQ(gNegativeToolWindow, nullptr);
+}
+
+TEST_F(NegativeToolTest, MakerLineAndProfileCombos) {
+  AddProfile(2600, "Eigenbau Film 100", 3);
+  gCurrentFrame->filmProfileRef = 2600;
+  HWND tool = Open();
+  std::vector<std::string> expected = {"Agfa", "Ferrania", "Fuji", "Ilford", "Kodak", "Konica", "Mitsubishi",
+                                       "Polaroid", "<Andere>", "<L\xF6schen...>", "<Importieren...>"};
+  EXPECT_EQ(Items(tool, kMakerCombo), expected);
+  EXPECT_EQ(Selected(tool, kMakerCombo), "<Andere>");  // a maker of no list
+
+  // A heading between the built-in and the user's profiles is no choice: the frame's profile stays.
+  const std::vector<std::string> profiles = Items(tool, kProfileCombo);
+  int heading = -1;
+  for (int i = 0; i < static_cast<int>(profiles.size()); ++i)
+    if (SendDlgItemMessageA(tool, kProfileCombo, CB_GETITEMDATA, i, 0) & 0x10000) heading = i;
+  ASSERT_GE(heading, 0);
+  Choose(tool, kProfileCombo, heading);
+  EXPECT_EQ(gCurrentFrame->filmProfileRef, 2600u);
+  EXPECT_EQ(Selected(tool, kProfileCombo), "Eigenbau Film 100");
+
+  // Optima lists its own profiles, not those of Optima II that begin like it.
+  const int32_t optima = IdOf("Agfa Optima 200");
+  Choose(tool, kMakerCombo, 0);
+  EXPECT_EQ(Selected(tool, kMakerCombo), "Agfa");
+  SendDlgItemMessageA(tool, kLineCombo, CB_SETCURSEL,
+                      SendDlgItemMessageA(tool, kLineCombo, CB_FINDSTRINGEXACT, -1, (LPARAM) "Optima"), 0);
+  SendMessageA(tool, WM_COMMAND, MAKEWPARAM(kLineCombo, CBN_SELCHANGE), 0);
+  EXPECT_EQ(Selected(tool, kLineCombo), "Optima");
+  const std::string chosen = ProfileNameOf(gCurrentFrame->filmProfileRef);
+  EXPECT_EQ(chosen.rfind("Agfa Optima ", 0), 0u) << chosen;
+  EXPECT_EQ(chosen.find("Optima II"), std::string::npos);
+  for (const std::string& item : Items(tool, kProfileCombo)) EXPECT_NE(item.rfind("II", 0), 0u) << item;
+  const int item = static_cast<int>(SendDlgItemMessageA(tool, kProfileCombo, CB_FINDSTRINGEXACT, -1, (LPARAM) "200"));
+  ASSERT_GE(item, 0);
+  Choose(tool, kProfileCombo, item);
+  EXPECT_EQ(gCurrentFrame->filmProfileRef, static_cast<uint32_t>(optima));
+}
+
+TEST_F(NegativeToolTest, ExposureFromTheEditAndTheDelayedRewrite) {
+  AddProfile(2600, "Eigenbau Eins", 1);
+  AddProfile(2601, "Eigenbau Drei", 3);
+  gCurrentFrame->filmProfileRef = 2600;
+  HWND tool = Open();
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(tool, kExposureTrackbar)));  // one curve: no exposure
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(tool, kExposureEdit)));
+  Choose(tool, kProfileCombo,
+         static_cast<int>(SendDlgItemMessageA(tool, kProfileCombo, CB_FINDSTRINGEXACT, -1, (LPARAM) "Eigenbau Drei")));
+  ASSERT_EQ(gCurrentFrame->filmProfileRef, 2601u);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(tool, kExposureTrackbar)));
+
+  SetDlgItemTextA(tool, kExposureEdit, "1,5");
+  EXPECT_EQ(SendDlgItemMessageA(tool, kExposureTrackbar, TBM_GETPOS, 0, 0), 75);
+  EXPECT_FLOAT_EQ(gCurrentFrame->filmProfileValue, 0.75f);
+
+  SetDlgItemTextA(tool, kExposureEdit, "9");
+  EXPECT_EQ(SendDlgItemMessageA(tool, kExposureTrackbar, TBM_GETPOS, 0, 0), 100);
+  clock_.ticks += 1999;
+  Tick(tool, 5005);
+  EXPECT_EQ(Text(tool, kExposureEdit), "9");
+  clock_.ticks += 1;
+  Tick(tool, 5005);
+  EXPECT_EQ(Text(tool, kExposureEdit), ExposureEditText(100));
+  DWORD start = 0, end = 0;
+  SendDlgItemMessageA(tool, kExposureEdit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, ExposureEditText(100).size());
+
+  // A value in range cancels the rewrite.
+  SetDlgItemTextA(tool, kExposureEdit, "-7");
+  SetDlgItemTextA(tool, kExposureEdit, "1");
+  clock_.ticks += 5000;
+  Tick(tool, 5005);
+  EXPECT_EQ(Text(tool, kExposureEdit), "1");
+  EXPECT_EQ(SendDlgItemMessageA(tool, kExposureTrackbar, TBM_GETPOS, 0, 0), 67);
+
+  // The trackbar moves the frame's exposure and the edit.
+  SendDlgItemMessageA(tool, kExposureTrackbar, TBM_SETPOS, TRUE, 25);
+  SendMessageA(tool, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 25), (LPARAM)GetDlgItem(tool, kExposureTrackbar));
+  EXPECT_FLOAT_EQ(gCurrentFrame->filmProfileValue, 0.25f);
+  EXPECT_EQ(Text(tool, kExposureEdit), ExposureEditText(25));
+}
+
+TEST_F(NegativeToolTest, TheExpandButtonWorksThroughTheMessageFilter) {
+  HWND tool = Open();
+  const int collapsed = ClientHeight(tool);
+  RECT group;
+  GetWindowRect(GetDlgItem(tool, kFilmGroup), &group);
+  MapWindowPoints(nullptr, tool, reinterpret_cast<POINT*>(&group), 2);
+  EXPECT_EQ(collapsed, group.bottom + 8);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(tool, kTabControl)));
+
+  HWND button = GetDlgItem(tool, kExpandButton);
+  PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  Pump(tool);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(tool, kTabControl)));
+  HWND page = NegativeToolPage(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(IsWindowVisible(page));
+  EXPECT_GT(ClientHeight(tool), collapsed + 100);
+  // The page sits 25 pixels below the tab control's top, centred in it.
+  RECT tabs, placed;
+  GetWindowRect(GetDlgItem(tool, kTabControl), &tabs);
+  GetWindowRect(page, &placed);
+  EXPECT_EQ(placed.top - tabs.top, 25);
+  EXPECT_LE(std::abs((placed.left - tabs.left) - (tabs.right - placed.right)), 1);
+
+  PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  Pump(tool);
+  EXPECT_EQ(ClientHeight(tool), collapsed);
+  EXPECT_FALSE(IsWindowVisible(page));
+}
+
+TEST_F(NegativeToolTest, ExpansionPageOnAHighBitSource) {
+  gHighBitPreview = true;
+  const float set[8] = {0.1f, 0.9f, 0.1f, 0.8f, 0.2f, 0.9f, 0.05f, 0.7f};
+  std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
+  gCurrentFrame->reserved2048 = 1;
+  HWND tool = Open();
+  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+  HWND page = NegativeToolPage(0);
+  ASSERT_NE(page, nullptr);
+  uint16_t before[8];
+  FloatsToU16(set, 8, before);
+  EXPECT_EQ(std::memcmp(gNegativeToolParams16, before, sizeof before), 0);
+
+  gCurrentFrame->reserved2048 = 0;
+  Click(page, kResetButton);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(gNegativeToolParams16[2 * k], 0);
+    EXPECT_EQ(gNegativeToolParams16[2 * k + 1], 65535);
+    EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[2 * k], 0.0f);
+    EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[2 * k + 1], 1.0f);
+  }
+  EXPECT_EQ(gCurrentFrame->reserved2048, 1);  // it differed: now set by hand
+  gCurrentFrame->reserved2048 = 0;
+  Click(page, kResetButton);
+  EXPECT_EQ(gCurrentFrame->reserved2048, 0);  // already full: nothing changed
+
+  // The tolerance slider: 60 of 120 is 0.5 x 0.5 x 0.001; the end of the drag analyses the preview.
+  SendDlgItemMessageA(page, kToleranceSlider, TBM_SETPOS, TRUE, 60);
+  SendMessageA(page, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 60), (LPARAM)GetDlgItem(page, kToleranceSlider));
+  EXPECT_FLOAT_EQ(gNegativeTolerance, 0.00025f);
+  SendMessageA(page, WM_HSCROLL, SB_ENDSCROLL, (LPARAM)GetDlgItem(page, kToleranceSlider));
+  EXPECT_EQ(gCurrentFrame->reserved2048, 0);
+  uint8_t levels[8] = {};
+  float measured[8] = {};
+  ASSERT_TRUE(AnalyseNegativePreview(levels, measured, gNegativeTolerance));
+  for (int k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[k], measured[k]) << k;
+  EXPECT_GT(gCurrentFrame->negativeLimits[2], 0.1f);  // the seeded samples start well above 0
+
+  CloseNegativeTool();
+  tool = Open();
+  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+  EXPECT_EQ(SendDlgItemMessageA(NegativeToolPage(0), kToleranceSlider, TBM_GETPOS, 0, 0), 60);
+}
+
+TEST_F(NegativeToolTest, SavedNegativeSettings) {
+  gHighBitPreview = true;
+  const uint8_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kNegativeDataType, 300, eight, sizeof eight, "Acht"));
+  HWND tool = Open();
+  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+  HWND page = NegativeToolPage(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Items(page, kDataCombo), (std::vector<std::string>{"Acht", "L\xF6schen...", "Speichern..."}));
+  EXPECT_EQ(Selected(page, kDataCombo), "Speichern...");
+
+  // 8-byte settings do not fit a high-bit source.
+  uint16_t before[8];
+  std::memcpy(before, gNegativeToolParams16, sizeof before);
+  Choose(page, kDataCombo, 0);
+  EXPECT_EQ(std::memcmp(before, gNegativeToolParams16, sizeof before), 0);
+
+  {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kName, "Meine Maske");
+    Choose(page, kDataCombo, 2);
+    EXPECT_EQ(prompts.Asked(0).initial, "Negativ_" + std::to_string(RecordStoreUniqueIdAbove(gAppStore, kNegativeDataType, 127) - 1));
+    EXPECT_EQ(prompts.Asked(0).text, "Name der Negativ-Daten:");
+  }
+  int32_t id = 0;
+  ASSERT_TRUE(RecordStoreFind(gAppStore, kNegativeDataType, "Meine Maske", &id));
+  EXPECT_GT(id, 300);
+  uint32_t size = 0;
+  ASSERT_TRUE(RecordStoreSize(gAppStore, kNegativeDataType, id, &size));
+  EXPECT_EQ(size, 16u);
+  EXPECT_EQ(Selected(page, kDataCombo), "Meine Maske");  // it matches the working mask
+
+  // The same name again: No keeps the record, Yes replaces it.
+  const uint16_t first = gNegativeToolParams16[3];
+  gNegativeToolParams16[3] = 1234;
+  for (int answer : {kAnswerNo, kAnswerYes}) {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kName, "Meine Maske").Reply(answer);
+    Choose(page, kDataCombo, static_cast<int>(Items(page, kDataCombo).size()) - 1);
+    EXPECT_EQ(prompts.Asked(1).textId, 501u);
+    uint16_t stored[8] = {};
+    int32_t now = 0;
+    ASSERT_TRUE(RecordStoreFind(gAppStore, kNegativeDataType, "Meine Maske", &now));
+    ASSERT_TRUE(RecordStoreRead(gAppStore, kNegativeDataType, now, stored, sizeof stored));
+    EXPECT_EQ(stored[3], answer == kAnswerYes ? 1234 : first);
+  }
+
+  // Loading a saved mask writes it into the frame.
+  gNegativeToolParams16[3] = first;
+  const int item = static_cast<int>(SendDlgItemMessageA(page, kDataCombo, CB_FINDSTRINGEXACT, -1, (LPARAM) "Meine Maske"));
+  Choose(page, kDataCombo, item);
+  EXPECT_EQ(gNegativeToolParams16[3], 1234);
+  EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[3], 1234.0f / 65535.0f);
+  EXPECT_EQ(gCurrentFrame->reserved2048, 1);
+}
+
+TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
+  gHighBitPreview = false;
+  SetDeviceCapabilityDefaults(&gDeviceLayer.description);
+  RestoreNegativeParameters();
+  const uint8_t device[8] = {20, 120, 30, 170, 20, 120, 16, 100};
+  EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFilmLimits), device, 8), 0);
+  const uint8_t eight[8] = {10, 200, 20, 210, 30, 220, 40, 230};
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kNegativeDataType, 300, eight, sizeof eight, "Acht"));
+  HWND tool = Open();
+  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+  HWND page = NegativeToolPage(0);
+  ASSERT_NE(page, nullptr);
+  Tick(page, 5005);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
+  Choose(page, kDataCombo, 0);
+  EXPECT_EQ(std::memcmp(gNegativeToolParams8, eight, 8), 0);
+  Tick(page, 5005);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
+  Click(page, kApplyButton);
+  EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFilmLimits), eight, 8), 0);
+  Tick(page, 5005);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
+}
+
+}  // namespace
