@@ -23,6 +23,7 @@
 #include "state/module_state.h"
 #include "tone/tone_engine_state.h"
 #include "color/color_management.h"
+#include "ui/defaults_record.h"
 #include "ui/dialog_shell.h"
 #include "ui/tests/stores_fixture.h"
 
@@ -221,6 +222,32 @@ TEST_F(OptionsDialogTest, GammaGradationIsStoredClampedAndShownSoAfterTwoSeconds
   // Abbruch restores the state area as at opening, the default frame's tone gammas with it.
   EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 1.8);
   EXPECT_EQ(LoadActiveOptionTab(), kOptionTabGeneral);
+}
+
+// OK keeps an applied gamma; a later change applied and then abandoned by
+// Abbruch is undone. The block the session writes at its end is read by
+// check_defaults_store.py.
+TEST_F(OptionsDialogTest, AbbruchUndoesAnAppliedChangeAndTheStoredBlockKeepsTheConfirmedOne) {
+  StoreTab(kOptionTabGeneral);
+  {
+    // The changed gamma asks for a new prescan; the person declines.
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerNo);
+    RunDialog([&](HWND dialog) {
+      Type(ShownPage(dialog), kGradationGamma, "5");
+      Press(dialog, kApply);
+      Press(dialog, IDOK);
+    });
+  }
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 3.0);
+  RunDialog([&](HWND dialog) {
+    Type(ShownPage(dialog), kGradationGamma, "0.1");
+    Press(dialog, kApply);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 3.0);
+  // As the session does when the host disables it.
+  SaveColourBalanceAndDefaults();
 }
 
 TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
