@@ -3,3 +3,6 @@
 
 // True while a job entry's frame is loaded into the main window for editing.
 bool IsEditingJobEntry();
+// The entries of the open job check their resolution and scale against the
+// device's limits again, their thumbnails and rows redrawn.
+void RevalidateJobEntries();

@@ -31,8 +31,10 @@
 #include "records/session_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
+#include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
+#include "tone/auto_adjust.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
 #include "ui/shell/combo_item_data.h"
@@ -261,6 +263,14 @@ int32_t ChosenValue(HWND page, int combo, int32_t current) {
   return ItemValue(page, combo, index);
 }
 
+// The working copies the tools read follow the state area: the tone tools'
+// colour model and the automatic adjustment's output limits. (Its thresholds
+// it reads from the defaults themselves.)
+void TakeWorkingCopies() {
+  gRgbDisplay = GetDefault(gDefaults, kDefaultColorModelRgb) != 0 ? 1 : 0;
+  LoadAutoAdjustLimits(gDefaults);
+}
+
 bool IcmAvailable() { return gIcmEnabled != 0; }
 bool BuppSession() { return gSession && gSession->hostSignature == kHostSignatureBupp; }
 bool HostColourCallback() { return gSession && gSession->colourServices.value; }
@@ -478,7 +488,9 @@ void RefreshPage(int tab, bool forcePending) {
       SetCheck(page, kAutoContrastBox, GetDefault(gDefaults, AutoContrastField()) != 0);
       break;
     case kOptionTabCms: {
-      SelectValue(page, kInputModeCombo, GetDefault(gDefaults, kDefaultInputCmsMode));
+      const bool filmLocked = InputCmsLockedByFilm(gDefaults, Device().filmCorrection);
+      SelectValue(page, kInputModeCombo, filmLocked ? kInputCmsNone : GetDefault(gDefaults, kDefaultInputCmsMode));
+      EnableControls(page, {kInputModeCombo, kEmbeddedText}, !filmLocked);
       SelectValue(page, kMonitorModeCombo, gOptionsCopies.workingMonitorMode);
       SelectValue(page, kOutputModeCombo, GetDefault(gDefaults, kDefaultOutputCmsMode));
       SelectValue(page, kIntentCombo, static_cast<int32_t>(GetDefault(gDefaults, kDefaultRenderingIntent)));
@@ -629,6 +641,7 @@ void OnEditChanged(int tab, int id) {
   bool invalid = false;
   const double typed = ReadNumberFromEdit(page, id, row->get(), &invalid);
   row->set(typed);
+  TakeWorkingCopies();
   const double stored = row->get();
   if (invalid || text[0] == '\0' || std::fabs(stored - typed) > 1e-9) {
     StartPendingEdit(tab, id);
@@ -716,6 +729,7 @@ void OnGeneralChoice(HWND page, int id) {
   switch (id) {
     case kColorModelCombo:
       SetDefault(gDefaults, kDefaultColorModelRgb, static_cast<uint8_t>(value));
+      TakeWorkingCopies();
       break;
     case kUnitCombo:
       SetDefault(gDefaults, kDefaultSizeUnit, static_cast<uint8_t>(value));
@@ -778,7 +792,13 @@ void OnCheck(int tab, HWND page, int id) {
     Area().defaultFrame.fastScan = on;
     for (FrameListNode* node = FrameListHead(); node; node = node->next) node->frame.fastScan = on;
   }
-  if (tab == kOptionTabSpecial && id == kMonochromePrescanBox) RefreshPage(kOptionTabSpecial, false);
+  // The scratch frame describes the preview pass: its colour mode is the
+  // prescan's pixel type, and its fast-scan byte takes "Prescan schneller".
+  if (tab == kOptionTabSpecial && id == kMonochromePrescanBox) {
+    Area().scratchFrame.colorMode = PrescanColorMode(on);
+    RefreshPage(kOptionTabSpecial, false);
+  }
+  if (tab == kOptionTabSpecial && id == kFastPrescanBox) Area().scratchFrame.fastScan = on;
 }
 
 void PageCommand(int tab, HWND page, int id, int code) {
@@ -888,12 +908,14 @@ void ApplyOptions() {
   ApplyDefaultSettingsChange();
   ReloadFramePanel();
   RedrawAfterChange();
+  RevalidateJobEntries();
   gOptionsCopies.applied = Area();
 }
 
 void RestoreEntryCopy() {
   Area() = gOptionsCopies.entry;
   LoadWorkingMonitorMode(Area());
+  TakeWorkingCopies();
   RebuildColorTransforms();
 }
 
@@ -918,6 +940,7 @@ void DialogCommand(HWND dialog, int id) {
       RefreshPages();
       ReloadFramePanel();
       RedrawAfterChange();
+      RevalidateJobEntries();
       gOptionsCopies.applied = Area();
       UpdateButtons();
       break;
@@ -929,6 +952,7 @@ void DialogCommand(HWND dialog, int id) {
     case kUndoCommand:
       SwapFrameStateSnapshot();
       LoadWorkingMonitorMode(Area());
+      TakeWorkingCopies();
       RefreshPages();
       if (LivePreview()) RenderPreview(true);
       break;
@@ -967,6 +991,7 @@ void InitOptionsDialog(HWND dialog) {
 void DestroyOptionsDialog(HWND dialog) {
   ApplyDefaultSettingsChange();
   RenderPreview(true);
+  RevalidateJobEntries();
   ApplyPendingEdit();
   SaveActiveOptionTab(ShownTab() >= 0 ? ShownTab() : 0);
   for (HWND& page : gOptions.pages) {
@@ -1042,7 +1067,7 @@ void RunOptionsDialog(HWND owner, const OptionsDialogCaller& caller) {
   gOptions.hook = nullptr;
   // Asked once the dialog is gone: a command posted while its modal loop
   // ends would be taken from the queue by that loop and dropped.
-  if (gOptions.prescanChanged) gOptions.changed = AskPrescanNow(owner);
+  if (gOptions.prescanChanged) gOptions.changed = AskPrescanNow(owner, gOptions.caller.releaseZoomButton);
   if (gOptions.changed) {
     UpdateToolWindows();
     if (gMainDialog) InvalidateRect(static_cast<HWND>(gMainDialog), nullptr, FALSE);
@@ -1098,11 +1123,14 @@ void GetFrameProfileDescription(char* out) {
   out[255] = '\0';
 }
 
-bool AskPrescanNow(HWND owner) {
+bool AskPrescanNow(HWND owner, void (*releaseZoomButton)()) {
   const int answer = ShowMessageBox(owner, ModuleString(kNoticeCaptionString).c_str(),
                                     ModuleString(kPrescanQuestionString).c_str(), MB_YESNO | MB_ICONQUESTION,
                                     kNoticeCaptionString, kPrescanQuestionString);
   if (answer != IDYES) return false;
+  // The new prescan shows the whole scan area.
+  gPreviewZoomed = false;
+  if (releaseZoomButton) releaseZoomButton();
   return PostDeviceCommand(kPrescanCommand, true);
 }
 

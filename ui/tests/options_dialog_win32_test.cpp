@@ -18,9 +18,11 @@
 #include "frames/ui/options_dialog_win32.h"
 #include "records/defaults_block.h"
 #include "session/device_state.h"
+#include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "records/session_block.h"
 #include "state/module_state.h"
+#include "tone/auto_adjust.h"
 #include "tone/tone_engine_state.h"
 #include "color/color_management.h"
 #include "ui/defaults_record.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr int kOptionButton = 1019, kTabs = 1265, kReset = 3, kApply = 4;
 constexpr int kGradationGamma = 1127, kZirGamma = 1128, kQuality = 1122;
+constexpr int kColorModel = 1120, kHighlightTarget = 1143, kMonochromePrescan = 1136;
 constexpr int kInputMode = 1139, kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144;
 constexpr char kTitle[] = "Voreinstellungen";
 
@@ -137,6 +140,10 @@ void StoreTab(uint16_t tab) {
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kOptionTabRecordType, kOptionTabRecordId, &tab, sizeof tab, "x"));
 }
 
+// The palette's zoom button shown released, as the opener does it.
+int gZoomButtonReleases = 0;
+void CountZoomButtonRelease() { ++gZoomButtonReleases; }
+
 // This thread runs the windows (the dialog's modal loop among them) until the person is done.
 void RunWindowsWhile(std::thread& person, const std::atomic<bool>& done) {
   MSG message;
@@ -183,7 +190,7 @@ class OptionsDialogTest : public StoresTest {
       if (HWND dialog = WaitForDialog()) person(dialog);
       done = true;
     });
-    RunOptionsDialog(nullptr, {hostTakesCmyk, nullptr});
+    RunOptionsDialog(nullptr, {hostTakesCmyk, nullptr, CountZoomButtonRelease});
     done = true;
     hand.join();
   }
@@ -248,6 +255,41 @@ TEST_F(OptionsDialogTest, AbbruchUndoesAnAppliedChangeAndTheStoredBlockKeepsTheC
   EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 3.0);
   // As the session does when the host disables it.
   SaveColourBalanceAndDefaults();
+}
+
+// The tools' working copies and the preview pass follow what the dialog
+// edits, and follow Abbruch back.
+TEST_F(OptionsDialogTest, WorkingCopiesAndThePrescanPassFollowTheEditsAndAbbruch) {
+  SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
+  SetDefault(gDefaults, kDefaultHighlightTargetPercent, int16_t{2});
+  gRgbDisplay = 1;
+  LoadAutoAdjustLimits(gDefaults);
+  gDataSourceState.frameStateArea.scratchFrame.colorMode = 2;
+  StoreTab(kOptionTabGeneral);
+  uint8_t rgbDisplay = 1;
+  int16_t highPercent = 0, lowPercent = 0;
+  uint32_t prescanMode = 2;
+  RunDialog([&](HWND dialog) {
+    Choose(ShownPage(dialog), kColorModel, "CMY");
+    rgbDisplay = gRgbDisplay;
+    ChooseTab(dialog, kOptionTabAuto);
+    Type(ShownPage(dialog), kHighlightTarget, "7");
+    Type(ShownPage(dialog), kShadowTarget, "90");
+    highPercent = gAutoAdjustSettings.highPercent;
+    lowPercent = gAutoAdjustSettings.lowPercent;
+    ChooseTab(dialog, kOptionTabSpecial);
+    Press(ShownPage(dialog), kMonochromePrescan);
+    prescanMode = gDataSourceState.frameStateArea.scratchFrame.colorMode;
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(rgbDisplay, 0);
+  EXPECT_EQ(highPercent, 7);
+  EXPECT_EQ(lowPercent, 10);
+  EXPECT_EQ(prescanMode, 0u);
+  EXPECT_EQ(gRgbDisplay, 1);
+  EXPECT_EQ(gAutoAdjustSettings.highPercent, 2);
+  EXPECT_EQ(gAutoAdjustSettings.lowPercent, 2);
+  EXPECT_EQ(gDataSourceState.frameStateArea.scratchFrame.colorMode, 2u);
 }
 
 TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
@@ -369,6 +411,8 @@ TEST_F(OptionsDialogTest, AChangedZirGammaAsksForAPrescanAndYesPostsIt) {
   StoreTab(kOptionTabGeneral);
   for (int answer : {kAnswerNo, kAnswerYes}) {
     gPrescanCommands = 0;
+    gZoomButtonReleases = 0;
+    gPreviewZoomed = true;
     ScopedPrompts prompts;
     prompts.Reply(answer);
     RunDialog([&](HWND dialog) {
@@ -381,7 +425,11 @@ TEST_F(OptionsDialogTest, AChangedZirGammaAsksForAPrescanAndYesPostsIt) {
     EXPECT_EQ(prompts.Asked(0).title, "Hinweis");
     EXPECT_EQ(prompts.Asked(0).textId, 842u);
     EXPECT_EQ(gPrescanCommands, answer == kAnswerYes ? 1 : 0);
+    // Yes ends the zoom for the new prescan and releases the zoom button.
+    EXPECT_EQ(gPreviewZoomed, answer != kAnswerYes);
+    EXPECT_EQ(gZoomButtonReleases, answer == kAnswerYes ? 1 : 0);
   }
+  gPreviewZoomed = false;
   // Nothing the preview shows changed: no question.
   {
     ScopedPrompts prompts;

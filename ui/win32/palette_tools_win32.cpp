@@ -8,7 +8,9 @@
 #include "tone/ui/global_color_dialog_win32.h"
 #include "tone/ui/gradation_dialog_win32.h"
 #include "tone/ui/histogram_dialog_win32.h"
+#include "ui/floating_palette.h"
 #include "ui/main_commands.h"
+#include "ui/win32/floating_palette_win32.h"
 #include "ui/win32/main_caption_win32.h"
 #include "ui/win32/tool_strip_images_win32.h"
 
@@ -27,8 +29,13 @@ void ShowAppliedOptions() {
   if (gPaletteFramePage) FillSettingsComboOfPanel(PaletteFramePage());
 }
 
+void ReleaseZoomButton() {
+  if (gPaletteWindow) SetToolButtonState(static_cast<HWND>(gPaletteWindow), kPaletteZoom, false);
+}
+
 void OpenOptionsDialog() {
-  RunOptionsDialog(static_cast<HWND>(gPaletteWindow), {MainWindowService().hostTakesCmykMemory(), ShowAppliedOptions});
+  RunOptionsDialog(static_cast<HWND>(gPaletteWindow),
+                   {MainWindowService().hostTakesCmykMemory(), ShowAppliedOptions, ReleaseZoomButton});
 }
 // Not built yet: the job manager window.
 void OpenJobManagerWindow() {}
