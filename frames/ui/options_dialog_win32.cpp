@@ -26,11 +26,13 @@
 #include "frames/frame_record_init.h"
 #include "frames/options_settings.h"
 #include "frames/param_snapshot.h"
+#include "frames/ui/frame_page_win32.h"
 #include "frames/ui/small_option_dialogs_win32.h"
 #include "output/job_manager.h"
 #include "records/session_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
+#include "session/light_source_option.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
@@ -218,10 +220,6 @@ const CheckRow kChecks[] = {
     {kOptionTabSpecial, kSingleFocusBox, kDefaultSingleFocusInBatch, false},
     {kOptionTabSpecial, kFeederFrameBox, kDefaultMaxFrameWithFeeder, false},
 };
-
-DefaultsField<uint8_t> AutoContrastField() {
-  return Transparency() ? kDefaultAutoContrastTransparency : kDefaultAutoContrastReflective;
-}
 
 void SetCheck(HWND page, int id, bool on) {
   if ((IsDlgButtonChecked(page, id) == BST_CHECKED) != on) CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
@@ -485,7 +483,7 @@ void RefreshPage(int tab, bool forcePending) {
       break;
     }
     case kOptionTabAuto:
-      SetCheck(page, kAutoContrastBox, GetDefault(gDefaults, AutoContrastField()) != 0);
+      SetCheck(page, kAutoContrastBox, GetLightSourceOption() != 0);
       break;
     case kOptionTabCms: {
       const bool filmLocked = InputCmsLockedByFilm(gDefaults, Device().filmCorrection);
@@ -786,7 +784,7 @@ void OnCheck(int tab, HWND page, int id) {
   const bool on = IsDlgButtonChecked(page, id) == BST_CHECKED;
   for (const CheckRow& row : kChecks)
     if (row.tab == tab && row.id == id) SetDefault(gDefaults, row.field, static_cast<uint8_t>(on != row.inverted));
-  if (tab == kOptionTabAuto && id == kAutoContrastBox) SetDefault(gDefaults, AutoContrastField(), uint8_t{on});
+  if (tab == kOptionTabAuto && id == kAutoContrastBox) SetLightSourceOption(uint8_t{on});
   if (tab == kOptionTabSpecial && id == kFastScanBox) {
     SetDefault(gDefaults, kDefaultFastScan, uint8_t{on});
     Area().defaultFrame.fastScan = on;
@@ -907,6 +905,8 @@ void ApplyOptions() {
   RebuildColorTransforms();
   ApplyDefaultSettingsChange();
   ReloadFramePanel();
+  // The automatic contrast option may no longer match the frame's values.
+  if (gPaletteFramePage) SyncImageTypeCombo(PaletteFramePage());
   RedrawAfterChange();
   RevalidateJobEntries();
   gOptionsCopies.applied = Area();

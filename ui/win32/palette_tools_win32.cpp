@@ -1,6 +1,7 @@
 #include "ui/palette_tools.h"
 
 #include "frames/ui/frame_page_win32.h"
+#include "frames/ui/frame_set_combo_win32.h"
 #include "frames/ui/options_dialog_win32.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
@@ -10,6 +11,7 @@
 #include "tone/ui/histogram_dialog_win32.h"
 #include "ui/floating_palette.h"
 #include "ui/main_commands.h"
+#include "ui/shell/win32/preview_area_win32.h"
 #include "ui/win32/floating_palette_win32.h"
 #include "ui/win32/main_caption_win32.h"
 #include "ui/win32/tool_strip_images_win32.h"
@@ -27,6 +29,7 @@ void ShowAppliedOptions() {
   SetMainCaption();
   if (gMainDialog) UpdateToolStripImages(static_cast<HWND>(gMainDialog));
   if (gPaletteFramePage) FillSettingsComboOfPanel(PaletteFramePage());
+  if (gPaletteGeneralPage) FillFrameSetCombo(gPaletteGeneralPage, kFrameSetCombo);
 }
 
 void ReleaseZoomButton() {
