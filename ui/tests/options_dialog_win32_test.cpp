@@ -22,7 +22,9 @@
 #include "state/data_source_state.h"
 #include "records/session_block.h"
 #include "state/module_state.h"
+#include "foundation/global_dib.h"
 #include "tone/auto_adjust.h"
+#include "tone/tone_window_hooks.h"
 #include "tone/tone_engine_state.h"
 #include "color/color_management.h"
 #include "ui/defaults_record.h"
@@ -526,6 +528,66 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2), 15.0f);
   EXPECT_EQ(std::memcmp(&frame, &frameBefore, sizeof frame), 0);
   EXPECT_EQ(std::memcmp(&gToneWorkingCopy, &toneBefore, sizeof toneBefore), 0);
+}
+
+// A preview of 90 % dark and 10 % bright grey: its median lies below the
+// middle, so the dark mid factor decides the frame's mid-tone shift.
+GlobalDib gMidPreview = nullptr;
+
+TEST_F(OptionsDialogTest, WithTheAutomaticAdjustmentOnTheFactorsReachTheFrameAndAbbruchTakesThemBack) {
+  StoreTab(kOptionTabAuto);
+  gMidPreview = CreateGlobalDib(10, 100, 24, true);
+  for (int row = 0; row < 10; ++row)
+    std::memset(GlobalDibBits(gMidPreview) + row * GlobalDibStride(gMidPreview), row == 0 ? 220 : 20, 300);
+  const ToneWindowHooks kept = ToneWindow();
+  ToneWindowHooks hooks = kept;
+  hooks.previewImage = [](bool) -> const DibHeader* { return gMidPreview; };
+  hooks.previewClientRect = [](bool) { return WinRect{0, 0, 100, 10}; };
+  hooks.frameToPreviewRect = [](const FrameRecord&, const WinRect& area) { return area; };
+  InstallToneWindowHooks(hooks);
+  BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &gLightSourceFlag});
+  FrameRecord frame = {};
+  frame.colorMode = 0;
+  frame.width = frame.height = 1.0;
+  gCurrentFrame = &frame;
+  gDeviceLayer.description.autoPipetteMidBase[0] = 0.0f;
+  SetDefault(gDefaults, kDefaultAutoPipetteMidFactor1, 0.0f);
+  bool clicked = false;
+  for (uint8_t active : {uint8_t{1}, uint8_t{0}}) {
+    SetDefault(gDefaults, kDefaultAutoWithFeeder, active);
+    std::memset(&frame.tone, 0, sizeof frame.tone);
+    const FrameRecord before = frame;
+    int16_t shiftAt0 = 99, shiftAt100 = 99;
+    RunDialog([&](HWND dialog) {
+      clicked = ClickIfReachable(ShownPage(dialog), kAutoPipetteButton);
+      HWND factors = clicked ? WaitForWindow("Auto Pipette Mittenfaktor") : nullptr;
+      if (factors) {
+        shiftAt0 = frame.tone[0].midtoneShift;
+        Slide(factors, 1163, 100);
+        shiftAt100 = frame.tone[0].midtoneShift;
+        Press(factors, IDCANCEL);
+        WaitFor([&] { return !IsWindow(factors); });
+      }
+      Press(dialog, IDCANCEL);
+    });
+    if (!clicked) break;
+    if (active) {
+      // The dark factor at 0 leaves the mid-tones alone; at 100 the adjustment
+      // run after the slide lightens them.
+      EXPECT_EQ(shiftAt0, 0);
+      EXPECT_LT(shiftAt100, 0);
+    } else {
+      EXPECT_EQ(shiftAt0, 0);
+      EXPECT_EQ(shiftAt100, 0);
+    }
+    EXPECT_EQ(std::memcmp(&frame, &before, sizeof frame), 0) << "active " << int(active);
+  }
+  SetDefault(gDefaults, kDefaultAutoWithFeeder, uint8_t{0});
+  InstallToneWindowHooks(kept);
+  gCurrentFrame = nullptr;
+  FreeGlobalDib(gMidPreview);
+  gMidPreview = nullptr;
+  if (!clicked) GTEST_SKIP() << "another window covers the options dialog";
 }
 
 TEST_F(OptionsDialogTest, LampValuesAreClampedToTheDeviceRangeAndAbbruchRestoresThem) {
