@@ -25,8 +25,16 @@ uint32_t NumberSize(uint16_t type) {
 
 bool TiffSource::Read(uint64_t offset, void* buffer, uint64_t count) const {
   if (offset > fileSize_ || count > fileSize_ - offset) return false;
-  if (count == 0) return true;
-  return ReadBytesAt(file_, offset, buffer, static_cast<uint32_t>(count));
+  // The file layer reads at most 4 GiB a call; a larger count goes in pieces instead of being cut.
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  while (count > 0) {
+    const uint32_t piece = count > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(count);
+    if (!ReadBytesAt(file_, offset, bytes, piece)) return false;
+    offset += piece;
+    bytes += piece;
+    count -= piece;
+  }
+  return true;
 }
 
 bool TiffSource::ReadOrZero(uint64_t offset, uint8_t* buffer, uint32_t count) const {

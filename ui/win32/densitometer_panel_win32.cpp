@@ -3,9 +3,9 @@
 #include <commctrl.h>
 
 #include "color/color_profile_set.h"
+#include "color/output_colour_space.h"
 #include "foundation/log/module_string.h"
 #include "foundation/memory.h"
-#include "foundation/progress/session_services.h"
 #include "foundation/system.h"
 #include "frames/frame_panel.h"
 #include "frames/param_snapshot.h"
@@ -87,9 +87,7 @@ void SizeFloatingWindow() {
 // The output-conversion switch applies only while the output is converted.
 bool ConversionApplies() {
   const int16_t mode = GetDefault(gDefaults, kDefaultOutputCmsMode);
-  const SessionServices& services = InstalledSessionServices();
-  const bool outputIsRgb = !services.outputIsRgb || services.outputIsRgb();
-  return (mode == 2 || mode == 5) && !outputIsRgb;
+  return (mode == 2 || mode == 5) && !IsOutputRgb();
 }
 
 void ShowConversionButton(HWND panel) {
