@@ -20,6 +20,7 @@
 #include "frames/param_snapshot.h"
 #include "frames/settings_records.h"
 #include "session/device_layer.h"
+#include "sharpen/band_filters.h"
 #include "session/frame_geometry.h"
 #include "session/light_source_option.h"
 #include <commctrl.h>
@@ -33,6 +34,7 @@
 #include "frames/orientation/preview_orientation.h"
 #include "frames/ui/frame_panel_layout_win32.h"
 #include "ui/shell/win32/record_cleanup_win32.h"
+#include "ui/shell/win32/sharpen_request_win32.h"
 #include "frames/ui/scan_mode_combo_win32.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
@@ -280,10 +282,15 @@ void OnImageTypeChange(HWND page) {
   RefreshPage();
 }
 
+// The descreening kinds open the sharpening dialog through the main window,
+// which lies above the dialog's library.
 void OnFilterChange(HWND page) {
   if (!gCurrentFrame) return;
   gCurrentFrame->filterMode = static_cast<uint8_t>(FilterKindAtIndex(gFilterKinds, ComboSelection(page, kFilterCombo)));
+  PrepareAutoSharpen(gCurrentFrame);
   RefreshPage();
+  const uint8_t kind = gCurrentFrame->filterMode;
+  if ((kind == 2 || kind == 3) && gMainDialog) PostMessageA(static_cast<HWND>(gMainDialog), kOpenSharpenDialogMessage, kind, 0);
 }
 
 void OnSettingsComboChange(HWND page) {

@@ -44,6 +44,13 @@ constexpr HintRow kNegativeCurvesRows[] = {
     Row(1339, 39290), Row(1338, 39291), Row(1340, 39292), Row(1341, 39293),
 };
 
+// The sharpening dialog; "Prescan" has a second text while Shift is held over a picked detail.
+constexpr HintRow kSharpenRows[] = {
+    Row(1206, 38001), Row(kHintVariantB, 38002), Row(1209, 38003), Row(1210, 38004), Row(1205, 38005),
+    Row(1208, 38005), Row(1486, 38006), Row(1509, 38007), Row(1207, 38007), Row(1510, 38008),
+    Row(1037, 38008), Row(1030, 38009), Row(1537, 38010), Row(1414, 38011), Row(1415, 38011),
+};
+
 // The guided palette's step buttons, shared by the palette and its setup dialog.
 #define GUIDED_STEP_BUTTON_ROWS                                                                       \
   Row(1290, 26001), Row(1311, 37004), Row(1309, 26022), Row(1310, 26027), Row(1312, 26026),          \
@@ -76,6 +83,7 @@ HintTable HintTableOf(int dialogId) {
     case 367: return TableOf(kPaletteRows);
     case 368: return TableOf(kGeneralPageRows);
     case 1545: return TableOf(kGuidedPaletteRows);
+    case 1564: return TableOf(kSharpenRows);
     case 1550: return TableOf(kGuidedSetupRows);
     case 1570: return TableOf(kNegativeCurvesRows);
     default: return HintTable{nullptr, 0};

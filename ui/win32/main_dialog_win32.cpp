@@ -51,6 +51,9 @@
 #include "ui/shell/win32/dialog_size_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
+#include "ui/shell/win32/sharpen_request_win32.h"
+#include "sharpen/ui/sharpen_dialog_win32.h"
+#include "ui/palette_tools.h"
 #include "ui/shell/win32/window_rects_win32.h"
 #include "ui/shell/win32/preview_area_win32.h"
 #include "ui/shell/window_state_records.h"
@@ -296,6 +299,14 @@ void UndoCommand(HWND dialog) {
   PaintPreviewNow(dialog);
 }
 
+// The frame page asked for the sharpening dialog after a descreening kind was
+// chosen; the page shows what the dialog left, and the guided palette's step ends.
+void OpenSharpenDialog(HWND dialog) {
+  RunSharpenDialog(dialog);
+  ReloadFramePanel();
+  kPaletteTools.guidedStepDone();
+}
+
 BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
   const int command = LOWORD(wParam);
   if (TakeCommandWhileBusy(command)) return TRUE;
@@ -515,6 +526,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return FALSE;
     case WM_COMMAND:
       return MainDialogCommand(dialog, wParam);
+    case kOpenSharpenDialogMessage:
+      OpenSharpenDialog(dialog);
+      return TRUE;
     case WM_TIMER:
       if (wParam != kHintTimer) return FALSE;
       KillTimer(dialog, kHintTimer);
