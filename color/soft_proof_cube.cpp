@@ -72,5 +72,12 @@ void BuildSoftProofCube(MemHandle* out) {
   DisposeMemHandle(cmyk);
 }
 
-// Not built yet: the twelve-colour selective colour dialog does not exist, so there is nothing to refresh.
-void RefreshCurrentFrameCallback() {}
+namespace {
+void (*gCurrentFrameRefresh)() = nullptr;
+}  // namespace
+
+void SetCurrentFrameRefresh(void (*refresh)()) { gCurrentFrameRefresh = refresh; }
+
+void RefreshCurrentFrameCallback() {
+  if (gCurrentFrameRefresh) gCurrentFrameRefresh();
+}

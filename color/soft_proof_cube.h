@@ -18,5 +18,8 @@ void ProofCmykInks(const uint8_t* cmyk, uint8_t* rgb, int32_t count);
 void BuildSoftProofCube(MemHandle* out);
 
 // The twelve-colour selective colour dialog's refresh of the current frame's
-// preview (overlay erased, the frame's area re-rendered, overlay drawn again).
+// preview (overlay erased, the frame's area re-rendered, overlay drawn again):
+// the refresh the open dialog installs; nothing while none is open.
 void RefreshCurrentFrameCallback();
+// The dialog's page installs its refresh while it lives (null removes it).
+void SetCurrentFrameRefresh(void (*refresh)());

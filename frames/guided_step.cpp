@@ -1,4 +1,11 @@
 #include "frames/guided_step.h"
 
-// Not built yet: the guided workflow runs no step.
-bool IsGuidedStepRunning() { return false; }
+namespace {
+
+bool gStepRunning = false;
+
+}  // namespace
+
+bool IsGuidedStepRunning() { return gStepRunning; }
+
+void SetGuidedStepRunning(bool running) { gStepRunning = running; }

@@ -3,3 +3,5 @@
 #pragma once
 
 bool IsGuidedStepRunning();
+// Set by the guided palette for the duration of its gradation step.
+void SetGuidedStepRunning(bool running);

@@ -1,6 +1,8 @@
 // Speckle noise reduction: each colour plane, framed by a border of zeros, is
 // pulled towards its neighbours along four directions, one grey step at a
 // time up and down; isolated spikes and pits shrink while edges stay.
+// A step's second half needs its first half's rows only next to the row it
+// writes, so the first half is kept in a ring of three rows, not a whole plane.
 #include <cstring>
 
 #include "imagelib/entry_work.h"
@@ -24,12 +26,11 @@ class FramedPlanes {
  public:
   FramedPlanes(int width, int height)
       : width_(width), height_(height), stride_(static_cast<size_t>(width) + 2),
-        size_(stride_ * (static_cast<size_t>(height) + 2)), block_(static_cast<uint64_t>(size_) * 4) {}
+        size_(stride_ * (static_cast<size_t>(height) + 2)),
+        block_(static_cast<uint64_t>(size_) * kRgbBytes + static_cast<uint64_t>(stride_) * kRingRows) {}
 
   bool ok() const { return static_cast<bool>(block_); }
   uint8_t* plane(int index) const { return block_.As<uint8_t>() + size_ * index; }
-  uint8_t* temp() const { return plane(kRgbBytes); }
-  size_t stride() const { return stride_; }
 
   void Fill(const uint8_t* rgb) {
     for (int y = 0; y < height_; ++y)
@@ -43,36 +44,52 @@ class FramedPlanes {
         for (int c = 0; c < kRgbBytes; ++c) rgb[c] = plane(c)[Interior(x, y)];
   }
 
-  // One step with the neighbour at offset o: up raises a value by one towards
+  // One step with the neighbour at (dx, dy): up raises a value by one towards
   // a higher neighbour, down lowers it towards a lower one. "+ 1" wraps at 256.
+  // The first half's row r is made just before the second half writes row
+  // r - 1, when the plane's rows r - 1 to r + 1 it reads are still unwritten.
   template <bool kUp>
-  void Step(uint8_t* plane, ptrdiff_t o) const {
-    uint8_t* temp = this->temp();
+  void Step(uint8_t* plane, int dx, int dy) const {
     const ptrdiff_t width = width_;  // a local bound: byte stores could alias the member
-    for (int y = 0; y < height_; ++y) {
-      const uint8_t* in = plane + Interior(0, y);
-      uint8_t* out = temp + Interior(0, y);
+    const ptrdiff_t o = static_cast<ptrdiff_t>(dy) * static_cast<ptrdiff_t>(stride_) + dx;
+    // The first half of framed row r; the frame rows and columns are zero.
+    auto firstHalf = [&](int r) {
+      uint8_t* out = Ring(r);
+      if (r == 0 || r == height_ + 1) {
+        std::memset(out, 0, stride_);
+        return;
+      }
+      out[0] = out[width + 1] = 0;
+      const uint8_t* in = plane + static_cast<size_t>(r) * stride_ + 1;
       for (ptrdiff_t x = 0; x < width; ++x) {
         uint8_t a = in[x];
         uint8_t n = in[x + o];
-        out[x] = kUp ? (a < n ? a + 1 : a) : (static_cast<uint8_t>(n + 1) < a ? a - 1 : a);
+        out[x + 1] = kUp ? (a < n ? a + 1 : a) : (static_cast<uint8_t>(n + 1) < a ? a - 1 : a);
       }
-    }
-    for (int y = 0; y < height_; ++y) {
-      const uint8_t* in = temp + Interior(0, y);
-      uint8_t* out = plane + Interior(0, y);
+    };
+    firstHalf(0);
+    firstHalf(1);
+    for (int r = 1; r <= height_; ++r) {
+      firstHalf(r + 1);
+      const uint8_t* in = Ring(r) + 1;
+      const uint8_t* before = Ring(r - dy) + 1 - dx;
+      const uint8_t* after = Ring(r + dy) + 1 + dx;
+      uint8_t* out = plane + static_cast<size_t>(r) * stride_ + 1;
       for (ptrdiff_t x = 0; x < width; ++x) {
         uint8_t k = in[x];
-        uint8_t m1 = static_cast<uint8_t>(in[x - o] + 1);
-        uint8_t n = in[x + o];
+        uint8_t m1 = static_cast<uint8_t>(before[x] + 1);
+        uint8_t n = after[x];
         out[x] = kUp ? (k < m1 && k < n ? k + 1 : k) : (m1 < k && n < k ? k - 1 : k);
       }
     }
   }
 
-  void ClearTemp() const { std::memset(temp(), 0, size_); }
-
  private:
+  static constexpr int kRingRows = 3;
+
+  uint8_t* Ring(int r) const {
+    return block_.As<uint8_t>() + size_ * kRgbBytes + stride_ * static_cast<size_t>(r % kRingRows);
+  }
   size_t Interior(int x, int y) const {
     return (static_cast<size_t>(y) + 1) * stride_ + static_cast<size_t>(x) + 1;
   }
@@ -101,14 +118,12 @@ extern "C" int ReduceNoise(void* pixels, int width, int height) {
   if (!work.Progress(0, kProgressSteps)) return 0;
   int pass = 0;
   for (const Direction& d : kDirections) {
-    ptrdiff_t o = static_cast<ptrdiff_t>(d.dy) * static_cast<ptrdiff_t>(planes.stride()) + d.dx;
     for (int c = 0; c < kRgbBytes; ++c) {
       uint8_t* plane = planes.plane(c);
-      planes.Step<true>(plane, o);
-      planes.Step<true>(plane, -o);
-      planes.Step<false>(plane, -o);
-      planes.Step<false>(plane, o);
-      planes.ClearTemp();
+      planes.Step<true>(plane, d.dx, d.dy);
+      planes.Step<true>(plane, -d.dx, -d.dy);
+      planes.Step<false>(plane, -d.dx, -d.dy);
+      planes.Step<false>(plane, d.dx, d.dy);
       if (!work.Progress(2 + pass++, kProgressSteps)) return 0;
     }
   }

@@ -10,6 +10,7 @@
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/log/module_string.h"
 #include "foundation/pstring.h"
+#include "frames/task_route_palette.h"
 #include "foundation/record_store.h"
 #include "foundation/system.h"
 #include "frames/frame_panel.h"
@@ -84,7 +85,9 @@ double SizeFactor(const FrameRecord& frame) { return UnitFactor(SizeUnit(), fram
 // Pixels are whole numbers, the other units show one decimal.
 std::string SizeText(double value) { return Decimal(value, SizeUnit() == 4 ? 0 : 1); }
 
-TypedNumber ReadNumber(HWND page, int id) {
+}  // namespace
+
+TypedNumber ReadFieldNumber(HWND page, int id) {
   char text[256] = "";
   GetDlgItemTextA(page, id, text, sizeof text);
   unsigned char number[256];
@@ -92,6 +95,23 @@ TypedNumber ReadNumber(HWND page, int id) {
   const bool valid = std::strspn(text, " ") < std::strlen(text) && std::strpbrk(text, "0123456789") != nullptr;
   return TypedNumber{valid, ParseDecimal(number)};
 }
+
+std::string OutputSizeText(const FrameRecord& frame, bool width) {
+  const double extent = width ? frame.width : frame.height;
+  const double scale = width ? frame.outputScaleX : frame.outputScaleY;
+  return SizeText(scale * extent * 0.01 * SizeFactor(frame));
+}
+
+bool ApplyOutputSizeField(FrameRecord* frame, bool width, TypedNumber typed) {
+  return ApplyOutputSizeEdit(frame, CurrentPanelLimits(), width, typed, SizeFactor(*frame), gFrameSizeLocks.link,
+                             ClampPanelScale);
+}
+
+bool ApplyScreenRulingField(FrameRecord* frame, TypedNumber typed, double unitFactor) {
+  return ApplyScreenRulingEdit(frame, CurrentPanelLimits(), typed, unitFactor);
+}
+
+namespace {
 
 void ShowFields(HWND page, int except) {
   const FrameRecord* frame = gCurrentFrame;
@@ -109,7 +129,7 @@ void ShowFields(HWND page, int except) {
     const double scale = width ? frame->outputScaleX : frame->outputScaleY;
     if (id == kScaleXField || id == kScaleYField) show(id, Decimal(scale, 1));
     else if (id == kOriginalWidthField || id == kOriginalHeightField) show(id, SizeText(extent * factor));
-    else show(id, SizeText(scale * extent * 0.01 * factor));
+    else show(id, OutputSizeText(*frame, width));
   }
   show(kQualityFactorField, Decimal(frame->qualityFactor, 1));
   show(kScreenRulingField, std::to_string(frame->screenRuling));
@@ -161,6 +181,12 @@ void RefreshPage() {
   ShowFields(PaletteFramePage(), 0);
   ShowTrackbar(PaletteFramePage());
 }
+
+}  // namespace
+
+void RefreshFramePage() { RefreshPage(); }
+
+namespace {
 
 // The trackbar chooses the output resolution from the device's list; the
 // screen ruling follows by the quality factor.
@@ -215,7 +241,7 @@ void OnFieldEdited(HWND page, int id) {
   FrameRecord* frame = gCurrentFrame;
   if (!frame) return;
   const PanelLimits limits = CurrentPanelLimits();
-  const TypedNumber typed = ReadNumber(page, id);
+  const TypedNumber typed = ReadFieldNumber(page, id);
   bool pending = false;
   switch (id) {
     case kFrameNameField: {
@@ -291,6 +317,8 @@ void OnFilterChange(HWND page) {
   RefreshPage();
   const uint8_t kind = gCurrentFrame->filterMode;
   if ((kind == 2 || kind == 3) && gMainDialog) PostMessageA(static_cast<HWND>(gMainDialog), kOpenSharpenDialogMessage, kind, 0);
+  // The guided palette's sharpening step ends with the choice.
+  if (gTaskRoutePalette && gTaskRoutePalette->IsSequenceRunning()) gTaskRoutePalette->PauseSequence();
 }
 
 void OnSettingsComboChange(HWND page) {
@@ -322,6 +350,12 @@ std::vector<std::string> SettingsNames() {
 }
 
 }  // namespace
+
+void ChooseFilterKind(HWND page, uint32_t kind) {
+  ComboSelect(page, kFilterCombo, FilterComboIndex(gFilterKinds, kind));
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(kFilterCombo, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(page, kFilterCombo)));
+}
 
 void FillScanTypeCombo(HWND page) {
   ComboClear(page, kScanTypeCombo);

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "frames/panel_bounds.h"
 #include "state/data_source_state.h"
 
 enum : int {
@@ -46,3 +49,19 @@ void FillImageTypeCombo(HWND page);
 // The frame keeps its image type while its tone blocks still hold what that
 // type's automatic adjustment set; otherwise it takes type 0. The combo shows it.
 void SyncImageTypeCombo(HWND page);
+// The page shows the current frame's fields again, when it exists.
+void RefreshFramePage();
+
+// For the windows that edit the frame's output beside the page (the guided
+// palette's output size dialog): an edit field's number, a frame's output
+// width or height in the size unit as the page shows it, and the page's
+// handlers for a typed output size (width or height) and screen ruling
+// (unitFactor: ruling units per inch). The handlers return whether the typed
+// value was limited, so that the field stays pending.
+TypedNumber ReadFieldNumber(HWND dialog, int id);
+std::string OutputSizeText(const FrameRecord& frame, bool width);
+bool ApplyOutputSizeField(FrameRecord* frame, bool width, TypedNumber typed);
+bool ApplyScreenRulingField(FrameRecord* frame, TypedNumber typed, double unitFactor);
+
+// Selects the filter of that kind in the page's filter combo as a user's choice does.
+void ChooseFilterKind(HWND page, uint32_t kind);

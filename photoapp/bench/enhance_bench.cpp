@@ -28,16 +28,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Clock::time_point start = Clock::now();
-  // The loaded image, the working source and the working document, as the dialog holds them.
-  ImageDocument loaded, source, working;
+  // The loaded image and the working document, as the dialog holds them at full size.
+  ImageDocument loaded, working;
   if (loaded.LoadFile(argv[1]) != kImageOk || !loaded.HasPixels()) {
     std::fprintf(stderr, "cannot load %s\n", argv[1]);
     return 1;
   }
   const double load = SecondsSince(start);
   Clock::time_point phase = Clock::now();
-  source.CopyFrom(loaded);
-  working.CopyFrom(source);
+  working.CopyFrom(loaded);
   Quiet quiet;
   EnhanceDocument(working, EnhancementSettings(), true, quiet);
   const double enhance = SecondsSince(phase);

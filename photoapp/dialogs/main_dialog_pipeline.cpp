@@ -16,10 +16,12 @@ EnhancementSettings MainDialog::ReadSettings() const {
 }
 
 // Every run starts again from the working source, so runs never accumulate.
+// At full size that is the loaded image itself, which nothing changes: a copy
+// of it would be one more full-size image alive.
 void MainDialog::ApplyEnhancements() {
   UpdateData(true);
   ImageDocument& working = after_view_.GetDocument();
-  working.CopyFrom(working_source_);
+  working.CopyFrom(full_size_ ? before_view_.GetDocument() : working_source_);
   {
     WaitCursor wait;
     EnhanceDocument(working, ReadSettings(), before_view_.HasImage(), *this);
@@ -33,8 +35,8 @@ void MainDialog::WorkOnFullSize() {
   before_view_.ShowOriginalSize();
   before_view_.CenterImage();
   full_size_ = true;
-  working_source_.CopyFrom(before_view_.GetDocument());
-  after_view_.GetDocument().CopyFrom(working_source_);
+  working_source_.ResetImage();
+  after_view_.GetDocument().CopyFrom(before_view_.GetDocument());
   after_view_.ShowOriginalSize();
   after_view_.CenterImage();
   SetStatusText("Working on the original...");

@@ -92,6 +92,10 @@ def shapes():
         429: (both(cross, *[lambda p, d=d: line(p, 15, 15, 15 + d[0] * 12, 15 + d[1] * 12)
                             for d in ((1, 1), (-1, 1), (1, -1), (-1, -1))]), (15, 15)),
         430: (both(cross, lambda p: box(p, 11, 11, 19, 19), lambda p: box(p, 12, 12, 18, 18)), (15, 15)),
+        # the selective colour wheel: a value dragged outwards, inwards; the colour pick on the preview
+        261: (both(lambda p: arrow(p, 15, 15, 1, 0, 12), lambda p: box(p, 12, 12, 18, 18)), (15, 15)),
+        262: (both(lambda p: arrow(p, 15, 15, -1, 0, 12), lambda p: box(p, 12, 12, 18, 18)), (15, 15)),
+        435: (both(cross, lambda p: box(p, 20, 20, 28, 28), lambda p: line(p, 20, 28, 28, 20)), (15, 15)),
         # the sharpening dialog's detail pick: a cross with the detail's frame beside it
         230: (both(cross, lambda p: box(p, 18, 2, 29, 11)), (15, 15)),
         # mask tools: the lasso's loop and the polygon, plain, adding (+) and taking away (-)

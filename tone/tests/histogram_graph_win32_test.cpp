@@ -285,6 +285,8 @@ TEST_F(HistogramGraph, StripsPlaceTheirTrianglesUnderTheGraphsColumns) {
   EXPECT_EQ(StripPixel(10, 6), kDarkBlue);
   EXPECT_EQ(StripPixel(210, 6), kGrey);
   EXPECT_EQ(StripPixel(210, 1), ground);
+  EXPECT_EQ(StripPixel(210 - 5, 9), ground) << "the downward triangle's ground is left out too";
+  EXPECT_EQ(StripPixel(210 - 6, 3), 0u) << "and its black base kept";
 
   gRgbDisplay = 0;
   PaintEndRangeStrip(block);   // CMY: 256 - v

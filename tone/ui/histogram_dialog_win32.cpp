@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "foundation/dialogs/win32/dialog_items_win32.h"
+#include "foundation/global_dib.h"
 #include "foundation/system.h"
 #include "foundation/win32/gdi_helpers_win32.h"
 #include "frames/param_snapshot.h"
 #include "frames/tool_active_flags.h"
 #include "state/data_source_state.h"
+#include "records/defaults_block.h"
 #include "tone/auto_adjust.h"
+#include "tone/fixed_pipette_window.h"
 #include "tone/gradation_points.h"
 #include "tone/histogram_graph_layout.h"
 #include "tone/histogram_values.h"
@@ -302,6 +305,20 @@ void OnHistogramEditChanged(HWND dialog, int id) {
   else if (id == kCastEdit)
     OnCastEdit(dialog);
   Lower();
+}
+
+// The graph's pipette lines show the current fixed point's colour as the
+// unprocessed preview has it around the point now; without a set point or a
+// preview the colour stays as it was.
+void SampleCurrentFixedPoint() {
+  const int current = CurrentFixedPoint();
+  if (current < 0 || current >= kMarkedPointCount) return;
+  const MarkedPoint& point = gMarkedPoints[current];
+  const DibHeader* preview = ToneWindow().previewImage(false);
+  if (!point.set || !preview) return;
+  const ColorRef colour =
+      AverageColorAroundPoint(preview, point.px, point.py, GetDefault(ToneDefaults(), kDefaultDensitometerRadius));
+  gHistogramPipetteColour = HistogramPipetteColour{true, {RedOf(colour), GreenOf(colour), BlueOf(colour)}};
 }
 
 // --- cast removal -------------------------------------------------------------------
@@ -802,6 +819,7 @@ void OnHistogramInit(HWND dialog) {
   gState.requestA = gState.requestB = false;
   gState.deadlineA = gState.deadlineB = 0;
   gState.altDown = false;
+  SampleCurrentFixedPoint();
   if (frame) gState.cancel = gState.rendered = *frame;
   RestoreDialogPosition(dialog, kHistogramPositionSlot);
   char title[64] = {};
@@ -829,6 +847,9 @@ void OnHistogramInit(HWND dialog) {
   SetDialogButtonBitmaps(dialog, kHistogramDialog);
   ShowHistogramValues(dialog);
   AddDialogTooltips(kHistogramDialog, dialog);
+  // The graph draws its markers over the strips' columns: its tip belongs to its rectangle.
+  RemoveControlTooltip(dialog, kHistogramGraph);
+  AddControlTooltip(kHistogramDialog, dialog, kHistogramGraph);
   ArmHistogramEditCorrection(false, kNoEdit);
   SaveParamSnapshot();
   SetTimer(dialog, kHistogramRenderTimer, 1000, nullptr);
@@ -841,6 +862,7 @@ void OnHistogramInit(HWND dialog) {
 
 void OnHistogramDestroy(HWND dialog) {
   RemoveDialogTooltips(kHistogramDialog, dialog);
+  RemoveControlTooltip(dialog, kHistogramGraph);
   KillTimer(dialog, kHistogramRenderTimer);
   KillTimer(dialog, kHistogramAltTimer);
   KillTimer(dialog, kHistogramHintTimer);

@@ -28,8 +28,12 @@ HBITMAP ScreenBitmap(int width, int height) {
   return bitmap;
 }
 
-// The bitmap drawn with its corner pixel's colour left out, so the strip's
-// ground shows around the triangle. The bitmap is changed (it is a loaded copy).
+// The triangles' ground colour in their artwork. It is named rather than read
+// from a corner: the downward triangles have their black base along the top row.
+constexpr COLORREF kStripMarkerKey = RGB(255, 0, 255);
+
+// The bitmap drawn with its ground colour left out, so the strip's ground
+// shows around the triangle. The bitmap is changed (it is a loaded copy).
 void DrawKeyed(HDC target, HBITMAP bitmap, int x, int y) {
   HDC picture = CreateCompatibleDC(target);
   HDC mask = CreateCompatibleDC(target);
@@ -38,7 +42,7 @@ void DrawKeyed(HDC target, HBITMAP bitmap, int x, int y) {
     HGDIOBJ oldPicture = SelectObject(picture, bitmap);
     HGDIOBJ oldMask = SelectObject(mask, maskBitmap);
     // Mask: 1 where the picture has the key colour.
-    SetBkColor(picture, GetPixel(picture, 0, 0));
+    SetBkColor(picture, kStripMarkerKey);
     BitBlt(mask, 0, 0, kStripMarkerWidth, kStripMarkerHeight, picture, 0, 0, SRCCOPY);
     // The ground cleared under the triangle, the key colour cleared in the picture, then both joined.
     const COLORREF oldBk = SetBkColor(target, RGB(255, 255, 255));

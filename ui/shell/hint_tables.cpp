@@ -37,6 +37,14 @@ constexpr HintRow kGradationRows[] = {
     Row(1052, 30026),  Row(1040, 30027), Row(1115, 30028),
 };
 
+// The Histogram dialog; its buttons share the Gradation dialog's texts.
+constexpr HintRow kHistogramRows[] = {
+    Row(1, 30001),     Row(2, 30002),     Row(3, 30101),     Row(1076, 30005),  Row(1077, 30006),
+    Row(1078, 30007),  Row(1079, 30008),  Row(1080, 30009),  Row(1081, 30102),  Row(1126, 30103),
+    Row(1115, 30028),  Row(1118, 30104),  Row(1119, 30105),  Row(1127, 30106),  Row(1120, 30107),
+    Row(1121, 30108),  Row(1122, 30109),  Row(1048, 30110),  Row(1050, 30111),  Row(1049, 30112),
+};
+
 // The negative tool's curves page.
 constexpr HintRow kNegativeCurvesRows[] = {
     Row(1342, 39280), Row(1343, 39281), Row(1344, 39282), Row(1345, 39283), Row(1332, 39284),
@@ -84,6 +92,7 @@ HintTable HintTableOf(int dialogId) {
     case 368: return TableOf(kGeneralPageRows);
     case 1545: return TableOf(kGuidedPaletteRows);
     case 1564: return TableOf(kSharpenRows);
+    case 1566: return TableOf(kHistogramRows);
     case 1550: return TableOf(kGuidedSetupRows);
     case 1570: return TableOf(kNegativeCurvesRows);
     default: return HintTable{nullptr, 0};

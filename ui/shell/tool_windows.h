@@ -13,6 +13,8 @@ bool StepToolWindowNesting(bool enable);
 // The windows switched by the rule above (main window included); installed
 // as foundation's tool-window switch.
 void EnableToolWindows(bool enable);
+// The screen point lies in a shown tool window other than the main window.
+bool PointInToolWindow(int32_t x, int32_t y);
 
 // Slots of the tool window list in their order; the guided palette's window
 // is listed only while its object exists.

@@ -2,9 +2,12 @@
 // from the floating palette by real clicks (mode 1 on the expert button, mode 2
 // by a double press of the pipette button), its fields typed with a scripted
 // clock and speaker, its buttons pressed, Alt+digit and Ctrl+Z as real keys
-// through the tool's message-filter hook.
+// through the tool's message-filter hook. The other tools the palette opens
+// run over the same window and preview; the Histogram dialog's graph markers
+// are dragged with real pointer moves, its Alt switch held on a scripted key.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -13,16 +16,23 @@
 #include <thread>
 #include <vector>
 
+#include "color/matrix12_presets.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
+#include "frames/frame_region_paint.h"
+#include "frames/task_route_palette.h"
 #include "records/defaults_block.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/expert_values.h"
+#include "tone/histogram_graph_layout.h"
+#include "tone/tone_engine_state.h"
 #include "tone/ui/expert_dialog_win32.h"
+#include "tone/ui/histogram_dialog_win32.h"
+#include "tone/ui/histogram_graph_win32.h"
 #include "ui/dialog_shell.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/tests/frame_list_fixture.h"
@@ -36,13 +46,17 @@ constexpr int kGraph = 1099, kGraphToggle = 1101, kDisplaySwitch = 1098, kReport
 constexpr int kOk = 1075, kCancel = 1074;
 constexpr char kExpertTitle[] = "Experten Dialog", kMidPipetteTitle[] = "Mitten-Pipette";
 
-// The real system with a clock and a speaker of the test's own.
+// The real system with a clock, a speaker and an Alt key of the test's own.
 class ClockAndSpeaker : public PlatformServicesForwarder {
  public:
   std::atomic<uint32_t> ticks{50000};
   std::atomic<int> beeps{0};
+  std::atomic<bool> altHeld{false};
   void SoundBeep(uint32_t) override { ++beeps; }
   uint32_t TickCount() override { return ticks; }
+  bool AsyncKeyDown(int key) override {
+    return (key == VK_MENU && altHeld) || PlatformServicesForwarder::AsyncKeyDown(key);
+  }
 };
 
 std::atomic<int> gNegativeRefreshes{0};
@@ -150,6 +164,8 @@ class ExpertDialogOnMainWindow : public StoresTest {
     dialog_ = static_cast<HWND>(gMainDialog);
     palette_ = static_cast<HWND>(gPaletteWindow);
     ASSERT_NE(palette_, nullptr);
+    // The guided palette opens at its place over the preview; the user closes it with its close box.
+    if (HWND guided = static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow())) SendMessageA(guided, WM_CLOSE, 0, 0);
     // The prescan's image: a ramp at the preview's size.
     HWND preview = GetDlgItem(dialog_, 1047);
     RECT client;
@@ -553,4 +569,308 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheHistogramButtonOpensTheHistogram
   EXPECT_TRUE(opened) << "no Histogram dialog after the click on 1064";
   EXPECT_TRUE(castRowInside);
   EXPECT_TRUE(FrameAsOpened());
+}
+
+// The palette's selective colour button opens the tabbed selective colour
+// dialog on its twelve-colour page. A real click on the main window's preview
+// picks the hue sector of the colour there; the mask combo's "new mask" item
+// lets a real drag on the preview draw a lasso mask, which becomes the frame's.
+TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTabbedDialog) {
+  constexpr int kSelectiveColourButton = 1062, kMaskCombo = 1031;
+  if (!PaletteButtonReachable(kSelectiveColourButton)) GTEST_SKIP() << "another window covers the palette";
+  ScopedPrompts prompts;
+  prompts.Accept(PromptKind::kName, "Lasso_1");
+  gColorMatrix12State.currentSector = 0;
+  gCurrentFrame->selectiveColorMode = 2;   // the twelve-colour tab
+  HWND preview = GetDlgItem(dialog_, 1047);
+  RECT area;
+  GetWindowRect(preview, &area);
+  // A point of the preview whose colour is not of sector 0: the gradient's bluish lower right.
+  const POINT pick = {area.right - 20, area.bottom - 20};
+  uint8_t r, g, b;
+  {
+    POINT client = pick;
+    ScreenToClient(preview, &client);
+    const ColorRef c = AverageColorAroundPoint(gPreviewBaseDib, client.x, client.y, 0);
+    r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+    FrameRecord plain = *gCurrentFrame;
+    std::memset(plain.colorMatrix12, 0, sizeof plain.colorMatrix12);
+    std::memset(plain.selectiveColorMatrix, 0, sizeof plain.selectiveColorMatrix);
+    ApplyFrameCorrectionsToColor(&r, &g, &b, plain, RegionPaintOptions{0});
+  }
+  const int expectedSector = ColourSector(r, g, b);
+  ASSERT_NE(expectedSector, 0);
+  std::atomic<bool> done{false};
+  bool opened = false, pageShown = false, picked = false;
+  std::string tabText;
+  std::string chosenMask;
+  std::thread person([&] {
+    const POINT at = Centre(GetDlgItem(palette_, kSelectiveColourButton));
+    SendMouse(0, at);
+    Sleep(100);
+    Click(at);
+    if (HWND d = WaitForDialog("Selektive Farbkorrektur")) {
+      opened = true;
+      HWND page = nullptr;
+      for (int i = 0; i < 200 && !(page = FindWindowExA(d, nullptr, "#32770", nullptr)); ++i) Sleep(10);
+      pageShown = page && GetDlgItem(page, 1300) && GetDlgItem(page, kMaskCombo);
+      char text[64] = "";
+      TCITEMA item = {};
+      item.mask = TCIF_TEXT;
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      SendMessageA(GetDlgItem(d, 1374), TCM_GETITEMA, 1, reinterpret_cast<LPARAM>(&item));
+      tabText = text;
+      // The dialog off the preview, then the pick.
+      SetWindowPos(d, HWND_TOPMOST, area.right + 10, 0, 0, 0, SWP_NOSIZE);
+      SendMouse(0, pick);
+      Sleep(100);
+      Click(pick);
+      for (int i = 0; i < 200 && gColorMatrix12State.currentSector != static_cast<uint32_t>(expectedSector); ++i)
+        Sleep(10);
+      picked = gColorMatrix12State.currentSector == static_cast<uint32_t>(expectedSector);
+      if (page) {
+        // "<Neue Maske / Maske erweitern>": the page waits for the press, the drag draws the lasso.
+        HWND combo = GetDlgItem(page, kMaskCombo);
+        PostMessageA(combo, CB_SETCURSEL, 1, 0);
+        PostMessageA(page, WM_COMMAND, MAKEWPARAM(kMaskCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        Sleep(200);
+        const POINT corners[] = {{area.left + 20, area.top + 20}, {area.left + 80, area.top + 25},
+                                 {area.left + 70, area.top + 70}, {area.left + 25, area.top + 60}};
+        SendMouse(0, corners[0]);
+        Sleep(50);
+        SendMouse(MOUSEEVENTF_LEFTDOWN, corners[0]);
+        for (const POINT& p : corners) {
+          Sleep(60);
+          SendMouse(0, p);
+        }
+        Sleep(60);
+        SendMouse(MOUSEEVENTF_LEFTUP, corners[3]);
+        for (int i = 0; i < 300 && std::strcmp(gCurrentFrame->maskName, "Lasso_1") != 0; ++i) Sleep(10);
+        Sleep(100);
+        char shown[128] = "";
+        const int selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+        SendMessageA(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(shown));
+        chosenMask = shown;
+        Press(page, 1);
+      } else {
+        SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+      }
+    }
+    done = true;
+  });
+  RunWindowsWhile(person, done);
+  EXPECT_TRUE(opened) << "no selective colour dialog after the click on 1062";
+  EXPECT_TRUE(pageShown);
+  EXPECT_EQ(tabText, "Color Matrix 12");
+  EXPECT_TRUE(picked) << "the click on the preview did not pick sector " << expectedSector;
+  EXPECT_STREQ(gCurrentFrame->maskName, "Lasso_1");
+  EXPECT_EQ(chosenMask, "Lasso_1");
+  EXPECT_EQ(gToolDialogBusy, 0);
+
+namespace {
+
+// The graph control's pixels as the screen shows them (every second one).
+std::vector<COLORREF> GraphPixels(HWND dialog) {
+  HWND graph = GetDlgItem(dialog, kHistogramGraph);
+  RECT client = {};
+  GetClientRect(graph, &client);
+  std::vector<COLORREF> pixels;
+  HDC dc = GetDC(graph);
+  for (int y = 0; y < client.bottom; y += 2)
+    for (int x = 0; x < client.right; x += 2) pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(graph, dc);
+  return pixels;
+}
+
+// The tooltip window of the dialog's thread.
+HWND TooltipWindowOf(HWND dialog) {
+  const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+  for (HWND w = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); w;
+       w = FindWindowExA(nullptr, w, TOOLTIPS_CLASSA, nullptr))
+    if (GetWindowThreadProcessId(w, nullptr) == thread) return w;
+  return nullptr;
+}
+
+// The Histogram dialog over the main window's preview, opened as the palette
+// does, the person working it from another thread.
+class HistogramOnMainWindow : public ExpertDialogOnMainWindow {
+ protected:
+  template <typename Person>
+  void RunHistogram(Person person) {
+    std::atomic<bool> done{false};
+    std::thread hand([&] {
+      HWND dialog = WaitForDialog("Histogramm");
+      if (dialog) person(dialog);
+      done = true;
+    });
+    RunHistogramDialog(palette_);
+    done = true;
+    hand.join();
+  }
+  // The screen point of a marker of the last stacked paint: pane and slot (0, 1, 2 midtone).
+  static POINT MarkerOnScreen(HWND dialog, int pane, int slot) {
+    HWND graph = GetDlgItem(dialog, kHistogramGraph);
+    RECT client = {};
+    GetClientRect(graph, &client);
+    const WinRect r = gHistogramMarkerLayout.marker[pane][slot];
+    POINT at{1 + (r.left + r.right) / 2 * (client.right - 2) / kHistogramBins, 1 + (r.top + r.bottom) / 2};
+    ClientToScreen(graph, &at);
+    return at;
+  }
+  static int PaneOf(uint16_t mask) {
+    for (int p = 0; p < gHistogramMarkerLayout.paneCount; ++p)
+      if (gHistogramMarkerLayout.paneMask[p] == mask) return p;
+    return -1;
+  }
+};
+
+struct InputLimits {
+  int16_t low[3], high[3];
+};
+
+InputLimits CurrentInputLimits() {
+  InputLimits l = {};
+  for (int c = 1; c <= 3; ++c) {
+    l.low[c - 1] = gCurrentFrame->tone[c].inputLow;
+    l.high[c - 1] = gCurrentFrame->tone[c].inputHigh;
+  }
+  return l;
+}
+
+}  // namespace
+
+// Opening samples the current fixed point's colour for the pipette lines; the
+// graph's tooltip is its rectangle in the dialog; holding Alt longer than a
+// timer's beat shows the uncorrected histogram, letting go the corrected one.
+TEST_F(HistogramOnMainWindow, AltShowsTheUncorrectedHistogramAndTheFixedPointIsSampled) {
+  // A correction that changes the frame's histogram, rendered into the preview at opening.
+  for (ToneBlock& block : gCurrentFrame->tone) block.inputLow = 90, block.inputHigh = 170;
+  opening_ = *gCurrentFrame;
+  gLivePreview = 1;
+  gMarkedPoints[0].set = true;
+  gMarkedPoints[0].px = GlobalDibWidth(gPreviewBaseDib) / 2;
+  gMarkedPoints[0].py = GlobalDibHeight(gPreviewBaseDib) / 2;
+  gHistogramPipetteColour = HistogramPipetteColour{};
+  const ColorRef expected = AverageColorAroundPoint(gPreviewBaseDib, gMarkedPoints[0].px, gMarkedPoints[0].py,
+                                                    GetDefault(gDefaults, kDefaultDensitometerRadius));
+  std::vector<COLORREF> corrected, uncorrected, again;
+  bool graphToolByRectangle = false;
+  RunHistogram([&](HWND d) {
+    Sleep(300);
+    corrected = GraphPixels(d);
+    clock_.altHeld = true;
+    for (int i = 0; i < 100 && (uncorrected = GraphPixels(d)) == corrected; ++i) Sleep(20);
+    clock_.altHeld = false;
+    for (int i = 0; i < 100 && (again = GraphPixels(d)) != corrected; ++i) Sleep(20);
+    // The graph's tool: registered by the dialog and the control's id, over its rectangle.
+    HWND tips = TooltipWindowOf(d);
+    TTTOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = d;
+    tool.uId = kHistogramGraph;
+    RECT graph = {};
+    GetWindowRect(GetDlgItem(d, kHistogramGraph), &graph);
+    MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&graph), 2);
+    graphToolByRectangle = tips && SendMessageA(tips, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) &&
+                           !(tool.uFlags & TTF_IDISHWND) && EqualRect(&tool.rect, &graph);
+    Press(d, 2);
+  });
+  ASSERT_FALSE(corrected.empty()) << "no Histogram dialog";
+  EXPECT_NE(uncorrected, corrected) << "Alt held: the uncorrected histogram";
+  EXPECT_EQ(again, corrected) << "Alt released: the corrected one again";
+  EXPECT_TRUE(gHistogramPipetteColour.set);
+  EXPECT_EQ(gHistogramPipetteColour.rgb[0], RedOf(expected));
+  EXPECT_EQ(gHistogramPipetteColour.rgb[1], GreenOf(expected));
+  EXPECT_EQ(gHistogramPipetteColour.rgb[2], BlueOf(expected));
+  EXPECT_TRUE(graphToolByRectangle);
+  EXPECT_TRUE(FrameAsOpened());
+}
+
+// In the stacked display the midtone marker of channel 2's pane follows the
+// real pointer while the button is held and changes channel 2 alone, up to 20.
+TEST_F(HistogramOnMainWindow, AGraphMarkerDragChangesOnlyItsPanesChannel) {
+  gHistogramDisplayMode = kHistogramStacked;
+  gToneChannelMask = kToneMaskAllColors;
+  const FrameRecord before = *gCurrentFrame;
+  bool reached = false;
+  RunHistogram([&](HWND d) {
+    SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Sleep(300);
+    const int pane = PaneOf(1 << 2);
+    if (pane >= 0) {
+      const POINT at = MarkerOnScreen(d, pane, 2);
+      reached = GetAncestor(WindowFromPoint(at), GA_ROOT) == d;
+      if (reached) {
+        SendMouse(0, POINT{at.x - 1, at.y});
+        Sleep(100);
+        SendMouse(0, at);
+        Sleep(100);
+        SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+        Sleep(300);   // the press is taken where the pointer is when the dialog reads it
+        for (int dx = 10; dx <= 200; dx += 10, Sleep(30)) SendMouse(0, POINT{at.x + dx, at.y});
+        Sleep(100);
+        SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x + 200, at.y});
+        Sleep(200);
+      }
+    }
+    Press(d, 1);
+  });
+  gHistogramDisplayMode = kHistogramTogether;
+  if (!reached) GTEST_SKIP() << "another window covers the graph's marker";
+  const int16_t m = gCurrentFrame->tone[2].midtoneShift;
+  EXPECT_NE(m, before.tone[2].midtoneShift);
+  EXPECT_EQ(std::abs(m), 20) << "held at the limit";
+  for (int c : {0, 1, 3}) EXPECT_EQ(gCurrentFrame->tone[c].midtoneShift, before.tone[c].midtoneShift) << c;
+}
+
+// The cast-removal slider moves the three channels' input limits from the
+// common ones towards their own; the typed percentage moves the slider; a typed
+// input limit shows the percentage as no longer followed.
+TEST_F(HistogramOnMainWindow, TheCastSliderPullsTheChannelLimitsTogether) {
+  InputLimits none = {}, full = {}, half = {};
+  uint8_t halfPercent = 0;
+  std::string halfShown, notFollowed;
+  LRESULT typedSlider = -1;
+  bool editDisabled = false;
+  RunHistogram([&](HWND d) {
+    HWND slider = GetDlgItem(d, 1050);
+    auto key = [&](WPARAM k) {
+      SendMessageA(slider, WM_KEYDOWN, k, 0);
+      SendMessageA(slider, WM_KEYUP, k, 0);
+    };
+    key(VK_HOME);
+    none = CurrentInputLimits();
+    key(VK_END);
+    full = CurrentInputLimits();
+    key(VK_HOME);
+    for (int i = 0; i < 25; ++i) key(VK_RIGHT);
+    half = CurrentInputLimits();
+    halfPercent = gCurrentFrame->castRemoval;
+    halfShown = Text(d, 1049);
+    Type(d, 1049, "37");
+    typedSlider = SendMessageA(slider, TBM_GETPOS, 0, 0);
+    Type(d, 1118, "3");
+    WaitForText(d, 1049, "------");
+    notFollowed = Text(d, 1049);
+    editDisabled = !IsWindowEnabled(GetDlgItem(d, 1049));
+    Press(d, 2);
+  });
+  EXPECT_EQ(halfPercent, 50);
+  EXPECT_EQ(halfShown, "50");
+  EXPECT_EQ(typedSlider, 18);
+  EXPECT_EQ(notFollowed, "------");
+  EXPECT_TRUE(editDisabled);
+  // At 0 % the three channels share the widest limits; the generated preview has a
+  // cast, so at 100 % each channel has limits of its own.
+  for (int c = 1; c < 3; ++c) {
+    EXPECT_EQ(none.low[c], none.low[0]) << c;
+    EXPECT_EQ(none.high[c], none.high[0]) << c;
+  }
+  EXPECT_TRUE(full.low[0] != full.low[2] || full.high[0] != full.high[2]);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(half.low[c], (none.low[c] + full.low[c]) / 2.0, 1.0) << c;
+    EXPECT_NEAR(half.high[c], (none.high[c] + full.high[c]) / 2.0, 1.0) << c;
+  }
+  EXPECT_TRUE(FrameAsOpened()) << "Abbruch restores the frame";
 }

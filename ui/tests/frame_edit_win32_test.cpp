@@ -26,6 +26,7 @@
 #include "frames/frame_panel.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/panel_sizes.h"
+#include "frames/task_route_palette.h"
 #include "frames/ui/frame_page_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
@@ -73,6 +74,8 @@ class MainWindowFrameEdit : public testing::Test {
     dialog_ = static_cast<HWND>(gMainDialog);
     // The palette opens active over the window; the user puts it aside and works on the window.
     ShowWindow(static_cast<HWND>(gPaletteWindow), SW_HIDE);
+    // The guided palette opens beside it; the user closes it with its close box.
+    if (HWND guided = static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow())) SendMessageA(guided, WM_CLOSE, 0, 0);
     if (HWND densitometer = FloatingDensitometerWindow()) ShowWindow(densitometer, SW_HIDE);
     SetActiveWindow(dialog_);
     control_ = GetDlgItem(dialog_, kPreviewControl);

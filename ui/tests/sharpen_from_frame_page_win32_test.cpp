@@ -17,6 +17,7 @@
 #include "ui/shell/preview_geometry.h"
 #include "foundation/memory.h"
 #include "frames/frame_list.h"
+#include "frames/task_route_palette.h"
 #include "frames/ui/frame_page_win32.h"
 #include "sharpen/ui/sharpen_dialog_win32.h"
 #include "state/data_source_state.h"
@@ -138,6 +139,8 @@ TEST_F(SharpenFromFramePage, AClickIntoThePreviewAfterPrescanPicksTheDetail) {
   HWND main = static_cast<HWND>(gMainDialog);
   HWND control = GetDlgItem(main, 1047);
   ShowWindow(static_cast<HWND>(gPaletteWindow), SW_HIDE);
+  // The guided palette opens at its place over the preview; the user closes it with its close box.
+  if (HWND guided = static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow())) SendMessageA(guided, WM_CLOSE, 0, 0);
   RECT client;
   GetClientRect(control, &client);
   ASSERT_TRUE(AllocPreviewBuffers(client.bottom, client.right));

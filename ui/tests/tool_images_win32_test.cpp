@@ -14,6 +14,7 @@
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
 #include "frames/orientation/preview_orientation.h"
+#include "frames/task_route_palette.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "ui/shell/window_state_records.h"
@@ -348,6 +349,8 @@ void SendMouse(DWORD flags, POINT at) {
 TEST_F(ToolImages, ARealClickOnEachHalfOfTheMirrorButtonMirrorsThePreview) {
   SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   ShowWindow(palette_, SW_HIDE);
+  // The guided palette opens over the tool strip; the user closes it with its close box.
+  if (HWND guided = static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow())) SendMessageA(guided, WM_CLOSE, 0, 0);
   SetForegroundWindow(dialog_);
   UpdateWindow(dialog_);
   HWND mirror = GetDlgItem(dialog_, kMirrorButton);

@@ -5,6 +5,8 @@
 
 #include "foundation/dialogs/dialog_services.h"
 #include "foundation/memory.h"
+#include "frames/task_route_palette.h"
+#include "frames/ui/task_route_palette_win32.h"
 #include "output/job_hooks.h"
 #include "output/ui/job_row_win32.h"
 #include "output/ui/output_option_dialogs_win32.h"
@@ -42,8 +44,19 @@ LRESULT CALLBACK MainMsgFilterHook(int code, WPARAM wParam, LPARAM lParam) {
   return code == MSGF_DIALOGBOX && TranslateMainAccelerator(reinterpret_cast<MSG*>(lParam));
 }
 
-// Return pauses a running guided sequence; until that palette exists every key passes.
+bool IsForegroundToolWindow() {
+  HWND foreground = GetForegroundWindow();
+  return foreground && (foreground == MainDialog() || foreground == static_cast<HWND>(gPaletteWindow));
+}
+
+// Return ends the guided sequence's frame step while it holds; the dialog never sees that key.
 LRESULT CALLBACK MainKeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+  const bool keyDown = (lParam & 0x80000000) == 0;
+  if (code == HC_ACTION && wParam == VK_RETURN && keyDown && gTaskRoutePalette &&
+      gTaskRoutePalette->IsSequenceHeld() && IsForegroundToolWindow()) {
+    gTaskRoutePalette->PauseSequence();
+    return 1;
+  }
   return CallNextHookEx(gKeyboardHook, code, wParam, lParam);
 }
 
@@ -65,6 +78,7 @@ bool CreateMainDialog() {
                                    HostWindow(), MainDialogProc, 0);
   gMainDialog = dialog;
   if (dialog) CreateFloatingPalette(dialog);
+  if (dialog) CreateTaskRoutePalette(dialog);
   // Without its window the session still starts from the state the window would set up.
   if (!dialog) ResetUiState();
   return dialog != nullptr;
@@ -96,6 +110,7 @@ void InstallUserInterfaceWindowHooks() {
 }
 
 void DestroyMainDialog() {
+  DeleteTaskRoutePalette();
   DestroyFloatingPalette();
   if (MainDialog()) DestroyWindow(MainDialog());
   UnregisterClassA(kMainDialogClass, Module());

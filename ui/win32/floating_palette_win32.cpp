@@ -287,6 +287,8 @@ bool PaletteCommand(HWND palette, WPARAM wParam, LPARAM lParam) {
     case kCommandUndo:
       // The main dialog carries these out; Ctrl+Z there exchanges the parameters with the snapshot.
       if (MainDialog()) SendMessageA(MainDialog(), WM_COMMAND, wParam, lParam);
+      // A guided step that prescanned or scanned has finished.
+      if (command == kCommandPrescan || command == kCommandScan) kPaletteTools.guidedStepDone();
       return true;
     case kPaletteOption: OptionCommand(palette); return true;
     case kPaletteExpert:

@@ -1,5 +1,7 @@
 #include "ui/palette_tools.h"
 
+#include "color/ui/selective_color_dialog_win32.h"
+#include "frames/task_route_palette.h"
 #include "frames/ui/frame_page_win32.h"
 #include "frames/ui/frame_set_combo_win32.h"
 #include "frames/ui/options_dialog_win32.h"
@@ -20,8 +22,7 @@ namespace {
 
 void OpenExpertDialog(int mode) { RunExpertDialog(static_cast<HWND>(gPaletteWindow), mode); }
 void OpenGlobalColourDialog() { RunGlobalColorDialog(static_cast<HWND>(gPaletteWindow)); }
-// Not built yet: the selective colour correction dialog.
-void OpenSelectiveColourDialog() {}
+void OpenSelectiveColourDialog() { SelectiveColorDialog(static_cast<HWND>(gPaletteWindow)); }
 void OpenGradationDialog() { RunGradationDialog(static_cast<HWND>(gPaletteWindow)); }
 void OpenHistogramDialog() { RunHistogramDialog(static_cast<HWND>(gPaletteWindow)); }
 // The main window's caption, tool strip and settings combo show the applied options.
@@ -42,8 +43,10 @@ void OpenOptionsDialog() {
 }
 // Not built yet: the job manager window.
 void OpenJobManagerWindow() {}
-// Not built yet: the guided palette; no sequence runs.
-void TellGuidedStepDone() {}
+// A tool the guided palette started has finished: its sequence goes on.
+void TellGuidedStepDone() {
+  if (gTaskRoutePalette && gTaskRoutePalette->IsSequenceRunning()) gTaskRoutePalette->PauseSequence();
+}
 
 void RunAutomaticAdjustment() { RunAutoAdjust(false, false); }
 

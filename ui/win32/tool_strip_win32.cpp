@@ -16,7 +16,7 @@
 #include "frames/orientation/preview_orientation.h"
 #include "ui/preview_cursor.h"
 #include "ui/win32/floating_palette_win32.h"
-#include "ui/win32/task_route_palette_win32.h"
+#include "frames/task_route_palette.h"
 #include "ui/win32/tool_bitmaps_win32.h"
 #include "ui/win32/tool_strip_images_win32.h"
 

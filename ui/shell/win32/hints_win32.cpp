@@ -190,6 +190,11 @@ void RemoveControlTooltip(HWND dialog, int control) {
   tool.hwnd = dialog;
   tool.uId = static_cast<UINT_PTR>(control);
   SendMessageA(gTooltipWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  // The control's own tool, as AddDialogTooltips registers it, goes too.
+  if (HWND item = GetDlgItem(dialog, control)) {
+    TTTOOLINFOA own = ToolOf(dialog, item);
+    SendMessageA(gTooltipWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&own));
+  }
 }
 
 bool OnTooltipNeedText(int dialogId, HWND dialog, const NMHDR* header) {

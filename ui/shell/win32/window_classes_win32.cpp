@@ -1,5 +1,6 @@
 #include "ui/shell/win32/window_classes_win32.h"
 
+#include "frames/task_route_palette.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "ui/shell/main_dialog_support.h"
@@ -14,8 +15,7 @@ HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
 }  // namespace
 
-// Windows that later parts add (the guided palette) are 0 until they exist;
-// so is every window while it is closed.
+// Every window is 0 while it is closed.
 int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
   for (HWND& w : list) w = nullptr;
   list[kToolMainDialog] = static_cast<HWND>(gMainDialog);
@@ -29,14 +29,17 @@ int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
     if (parent != list[kToolPalette]) list[kToolDensitometer] = parent;
   }
   // Without the guided palette's object its slot is left out of the list.
-  return ToolWindowCount(false);
+  if (!gTaskRoutePalette) return ToolWindowCount(false);
+  list[kToolGuidedPalette] = static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow());
+  return ToolWindowCount(true);
 }
 
 // The non-zero tool windows, the main dialog last when asked for.
 int CollectToolWindows(HWND* out, int capacity, bool withMain) {
   HWND list[kToolWindowCapacity];
   ListToolWindows(list);
-  const int order[] = {kToolPalette, kToolDensitometer, kToolFixedPipette, kToolJobManager, kToolNegativeTool};
+  const int order[] = {kToolPalette,    kToolDensitometer, kToolFixedPipette,
+                       kToolJobManager, kToolNegativeTool, kToolGuidedPalette};
   int count = 0;
   for (int slot : order)
     if (list[slot] && count < capacity) out[count++] = list[slot];
@@ -105,6 +108,16 @@ void EnableToolWindows(bool enable) {
     if (list[i] && (IsWindowEnabled(list[i]) != 0) != enable) EnableWindow(list[i], enable);
 }
 
+bool PointInToolWindow(int32_t x, int32_t y) {
+  HWND list[kToolWindowCapacity];
+  const int count = ListToolWindows(list);
+  const POINT point = {x, y};
+  for (int i = 0; i < count; ++i) {
+    RECT r = {};
+    if (i != kToolMainDialog && list[i] && IsWindowVisible(list[i]) && GetWindowRect(list[i], &r) && PtInRect(&r, point)) return true;
+  }
+  return false;
+}
 
 void RefreshNegativeToolWindow() {
   HWND list[kToolWindowCapacity];

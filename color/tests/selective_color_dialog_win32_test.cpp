@@ -1,0 +1,489 @@
+// The tabbed selective colour dialog 1552 over an owner window with a preview
+// control 1047, on a seeded RGB frame. A robot thread clicks tabs, marks and
+// buttons, types into the grid and presses the wheel and the bars with the
+// messages the mouse delivers; keys, pointer and clock are scripted.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "color/matrix12_presets.h"
+#include "color/matrix_wheel.h"
+#include "color/ui/mask_combo_win32.h"
+#include "color/ui/matrix_page_win32.h"
+#include "color/ui/selective_color_dialog_win32.h"
+#include "foundation/global_dib.h"
+#include "foundation/scripted_system.h"
+#include "foundation/system.h"
+#include "frames/frame_list.h"
+#include "frames/frame_record_init.h"
+#include "records/defaults_block.h"
+#include "session/preview_store.h"
+#include "state/data_source_state.h"
+#include "tone/tone_engine_state.h"
+
+namespace {
+
+constexpr char kTitle[] = "Selektive Farbkorrektur";
+constexpr int kPreviewControl = 1047, kTabs = 1374;
+constexpr int kBarL = 1196, kBarH = 1198, kWheel = 1199;
+constexpr int R = 0, G = 1, C = 3, M = 4, Y = 5;
+
+// Keys, button, pointer and clock of the test's own; the pointer may be the real one.
+class ScriptedInput : public PlatformServicesForwarder {
+ public:
+  std::atomic<uint32_t> ticks{1000};
+  std::atomic<bool> shiftDown{false}, altDown{false}, ctrlDown{false}, buttonDown{false}, realCursor{false};
+  std::atomic<int> cursorX{0}, cursorY{0};
+  uint32_t TickCount() override { return ticks; }
+  bool AsyncKeyDown(int key) override {
+    if (realCursor) return PlatformServicesForwarder::AsyncKeyDown(key);
+    return (key == VK_SHIFT && shiftDown) || (key == VK_MENU && altDown) || (key == VK_CONTROL && ctrlDown) ||
+           (key == kVirtualKeyLeftButton && buttonDown);
+  }
+  bool MouseButtonsSwapped() override { return false; }
+  WinPoint CursorPosition() override {
+    return realCursor ? PlatformServicesForwarder::CursorPosition() : WinPoint{cursorX, cursorY};
+  }
+};
+
+std::string Text(HWND dialog, int item) {
+  char text[64] = {};
+  GetDlgItemTextA(dialog, item, text, sizeof text);
+  return text;
+}
+
+template <typename Done>
+bool WaitFor(Done done, int tries = 300) {
+  for (int i = 0; i < tries; ++i, Sleep(10))
+    if (done()) return true;
+  return done();
+}
+
+RECT ScreenRect(HWND dialog, int item) {
+  RECT r = {};
+  GetWindowRect(GetDlgItem(dialog, item), &r);
+  return r;
+}
+
+// A press or release as the mouse delivers it to the window under a screen point.
+void PostMouse(HWND window, UINT message, POINT screen) {
+  ScreenToClient(window, &screen);
+  PostMessageA(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(screen.x, screen.y));
+}
+
+void ClickControl(HWND dialog, int item) {
+  HWND control = GetDlgItem(dialog, item);
+  PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+// Typing into a field: focus it (as a click does), select its text, then the characters.
+void Type(HWND page, int item, const char* text) {
+  HWND edit = GetDlgItem(page, item);
+  SendMessageA(page, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  if (!*text) SendMessageA(edit, WM_CHAR, VK_BACK, 0);
+  for (const char* c = text; *c; ++c) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(*c), 0);
+}
+
+HWND PageOf(HWND dialog) { return FindWindowExA(dialog, nullptr, "#32770", nullptr); }
+
+int16_t Cell(int sector, int colour) { return gCurrentFrame->colorMatrix12[sector * 6 + colour]; }
+
+std::vector<int> Selected() {
+  std::vector<int> sectors;
+  for (int s = 0; s < 12; ++s)
+    if (gColorMatrix12State.selected[s]) sectors.push_back(s);
+  return sectors;
+}
+
+// The owner's messages: a pick at a screen point (the hook's handler, on the
+// window's own thread) and a mark that every message posted before it was handled.
+constexpr UINT kPickMessage = WM_APP, kDrainMessage = WM_APP + 1;
+std::atomic<int> gDrained{0};
+WNDPROC gOwnerProc = nullptr;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kPickMessage) {
+    PickColourAtScreenPoint(POINT{static_cast<LONG>(wParam), static_cast<LONG>(lParam)});
+    return 0;
+  }
+  if (message == kDrainMessage) {
+    ++gDrained;
+    return 0;
+  }
+  return CallWindowProcA(gOwnerProc, window, message, wParam, lParam);
+}
+
+class SelectiveColorDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataSourceState();
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    InstallSystemServices(&input_);
+    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 300, nullptr,
+                             nullptr, nullptr, nullptr);
+    preview_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, owner_,
+                               reinterpret_cast<HMENU>(kPreviewControl), nullptr, nullptr);
+    gOwnerProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnerProc)));
+    gMainDialog = owner_;
+    SetDefault(gDefaults, kDefaultLivePreview, uint8_t{1});
+    SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{0});
+    SetDefault(gDefaults, kDefaultGammaReflective, 1.0);
+    SetDefault(gDefaults, kDefaultGammaTransparency, 1.0);
+    BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &lightSource_});
+    InitColorMatrix12State();
+    ACCEL keys[] = {{FVIRTKEY, VK_F5, 40001}, {FVIRTKEY, VK_F6, 40003}, {FVIRTKEY, VK_F7, 40004},
+                    {FVIRTKEY, VK_F8, 40008}};
+    gMainAccelerators[0] = CreateAcceleratorTableA(keys, 4);
+  }
+  void TearDown() override {
+    DestroyAcceleratorTable(static_cast<HACCEL>(gMainAccelerators[0]));
+    gMainAccelerators[0] = nullptr;
+    FreeGlobalDib(gPreviewDib);
+    FreeGlobalDib(gPreviewBaseDib);
+    gPreviewDib = gPreviewBaseDib = nullptr;
+    DeleteAllFrames();
+    gCurrentFrame = nullptr;
+    DestroyWindow(owner_);
+    BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
+    FreeColorMatrix12State();
+    InstallSystemServices(nullptr);
+    ResetDataSourceState();
+  }
+
+  FrameRecord* SeedFrame(uint32_t mode) {
+    FrameRecord frame{};
+    FrameInitInputs inputs = {};
+    inputs.defaults = &gDefaults;
+    InitFrameRecordWith(&frame, true, inputs);
+    frame.colorMode = kColorModeRgb;
+    frame.bitsPerChannel = 8;
+    frame.selectiveColorMode = mode;
+    AppendFrameNode(NewFrameNode(frame));
+    gCurrentFrame = &FrameListHead()->frame;
+    return gCurrentFrame;
+  }
+
+  // Runs the dialog as the palette does; the robot's steps start once it shows.
+  void Run(std::function<void(HWND)> steps, bool withPage = true) {
+    std::thread robot([steps, withPage] {
+      for (int i = 0; i < 400; ++i, Sleep(25)) {
+        HWND dialog = FindWindowA("#32770", kTitle);
+        if (!dialog || !IsWindowVisible(dialog) || (withPage && !(PageOf(dialog) && IsWindowVisible(PageOf(dialog)))))
+          continue;
+        steps(dialog);
+        return;
+      }
+      ExitProcess(3);   // no dialog within 10 s: the modal loop would wait for ever
+    });
+    SelectiveColorDialog(owner_);
+    robot.join();
+  }
+
+  // A press in a bar's lower or upper half with the pointer held there, one step, then the release.
+  void PressBar(HWND page, int bar, bool lower) {
+    const RECT r = ScreenRect(page, bar);
+    const POINT at = {(r.left + r.right) / 2, lower ? r.bottom - 2 : r.top + 2};
+    input_.cursorX = at.x;
+    input_.cursorY = at.y;
+    PostMouse(page, WM_LBUTTONDOWN, at);
+    PostMouse(page, WM_LBUTTONUP, at);
+    Drain();
+  }
+
+  // Waits until the dialog's thread has handled every message posted so far.
+  void Drain() {
+    const int before = gDrained;
+    PostMessageA(owner_, kDrainMessage, 0, 0);
+    WaitFor([before] { return gDrained > before; });
+  }
+
+  ScriptedInput input_;
+  HWND owner_ = nullptr, preview_ = nullptr;
+  uint8_t lightSource_ = 0;
+};
+
+TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
+  FrameRecord* frame = SeedFrame(2);
+  frame->colorMatrix12[3 * 6 + R] = 7;    // sector 3, shown in column 0
+  frame->colorMatrix12[10 * 6 + M] = 5;   // sector 10, hidden at f = 3
+  gColorMatrix12State.currentSector = 3;
+  gColorMatrix12State.selected[0] = 0;
+  gColorMatrix12State.selected[1] = gColorMatrix12State.selected[3] = gColorMatrix12State.selected[5] = 1;
+  struct Notes {
+    std::vector<std::string> tabs, grid;
+    int tab = -1;
+    std::string rangeLabel, resetText, resetAltText;
+    std::vector<int> afterMark, afterShiftMark;
+    int16_t typed = 0, undone = 1, redone = 0, stepped = 0;
+    std::vector<int16_t> afterResetAll, afterUndoAll;
+    uint32_t modeAfterSix = 0, modeAfterTwelve = 0;
+    bool sixShowsNoPage = false;
+    std::string cellAfterReturn;
+  } notes;
+  Run([&](HWND dialog) {
+    HWND tabs = GetDlgItem(dialog, kTabs);
+    for (int i = 0; i < 2; ++i) {
+      char text[64] = "";
+      TCITEMA item = {};
+      item.mask = TCIF_TEXT;
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      SendMessageA(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+      notes.tabs.push_back(text);
+    }
+    notes.tab = static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+    HWND page = PageOf(dialog);
+    for (int id : {1300, 1301, 1306}) notes.grid.push_back(Text(page, id));
+    notes.rangeLabel = Text(page, 1202);
+    notes.resetText = Text(page, 3);
+    input_.altDown = true;
+    WaitFor([&] { return Text(page, 3) == "Reset All"; });
+    notes.resetAltText = Text(page, 3);
+    input_.altDown = false;
+    WaitFor([&] { return Text(page, 3) == "Reset"; });
+    // The mark under column 0 at f = 3: sector 3 alone; Shift on the only one keeps it, on column 2 adds 5.
+    ClickControl(page, 1400);
+    WaitFor([] { return Selected() == std::vector<int>{3}; });
+    notes.afterMark = Selected();
+    input_.shiftDown = true;
+    ClickControl(page, 1400);
+    ClickControl(page, 1402);
+    WaitFor([] { return Selected() == std::vector<int>{3, 5}; });
+    notes.afterShiftMark = Selected();
+    input_.shiftDown = false;
+    // Typing -15 into sector 3's green; Ctrl+Z (F5 here) and again; the step key adds 1.
+    Type(page, 1301, "-15");
+    notes.typed = Cell(3, G);
+    HWND edit = GetDlgItem(page, 1301);
+    PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
+    WaitFor([] { return Cell(3, G) == 0; });
+    notes.undone = Cell(3, G);
+    PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
+    WaitFor([] { return Cell(3, G) == -15; });
+    notes.redone = Cell(3, G);
+    PostMessageA(edit, WM_KEYDOWN, VK_F6, 0);
+    WaitFor([] { return Cell(3, G) == -14; });
+    notes.stepped = Cell(3, G);
+    // Reset with Alt clears all 72 cells, hidden ones included; Ctrl+Z brings them all back.
+    input_.altDown = true;
+    SendDlgItemMessageA(page, 3, BM_CLICK, 0, 0);
+    input_.altDown = false;
+    notes.afterResetAll = {Cell(3, R), Cell(3, G), Cell(10, M)};
+    PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
+    WaitFor([] { return Cell(10, M) == 5; });
+    notes.afterUndoAll = {Cell(3, R), Cell(3, G), Cell(10, M)};
+    // The six-colour tab: the page goes (its edits stay), mode word 1; back: mode word 2.
+    RECT tab0 = {};
+    SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab0));
+    PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((tab0.left + tab0.right) / 2, (tab0.top + tab0.bottom) / 2));
+    PostMessageA(tabs, WM_LBUTTONUP, 0, MAKELPARAM((tab0.left + tab0.right) / 2, (tab0.top + tab0.bottom) / 2));
+    WaitFor([&] { return gCurrentFrame->selectiveColorMode == 1; });
+    notes.modeAfterSix = gCurrentFrame->selectiveColorMode;
+    notes.sixShowsNoPage = PageOf(dialog) == nullptr;
+    RECT tab1 = {};
+    SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab1));
+    PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((tab1.left + tab1.right) / 2, (tab1.top + tab1.bottom) / 2));
+    PostMessageA(tabs, WM_LBUTTONUP, 0, MAKELPARAM((tab1.left + tab1.right) / 2, (tab1.top + tab1.bottom) / 2));
+    WaitFor([&] { return PageOf(dialog) && IsWindowVisible(PageOf(dialog)); });
+    notes.modeAfterTwelve = gCurrentFrame->selectiveColorMode;
+    page = PageOf(dialog);
+    notes.cellAfterReturn = Text(page, 1301);
+    // Edits on the new page, then Abbruch: the frame as this page found it, the mode word kept.
+    Type(page, 1302, "33");
+    SendDlgItemMessageA(page, 2, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(notes.tabs, (std::vector<std::string>{"Color Matrix 6", "Color Matrix 12"}));
+  EXPECT_EQ(notes.tab, 1);
+  EXPECT_EQ(notes.grid, (std::vector<std::string>{"7", "", ""}));   // 0 shows empty
+  EXPECT_EQ(notes.rangeLabel, "1x");
+  EXPECT_EQ(notes.resetText, "Reset");
+  EXPECT_EQ(notes.resetAltText, "Reset All");
+  EXPECT_EQ(notes.afterMark, std::vector<int>{3});
+  EXPECT_EQ(gColorMatrix12State.currentSector, 3u);
+  EXPECT_EQ(notes.afterShiftMark, (std::vector<int>{3, 5}));
+  EXPECT_EQ(notes.typed, -15);
+  EXPECT_EQ(notes.undone, 0);
+  EXPECT_EQ(notes.redone, -15);
+  EXPECT_EQ(notes.stepped, -14);
+  EXPECT_EQ(notes.afterResetAll, (std::vector<int16_t>{0, 0, 0}));
+  EXPECT_EQ(notes.afterUndoAll, (std::vector<int16_t>{7, -14, 5}));
+  EXPECT_EQ(notes.modeAfterSix, 1u);
+  EXPECT_TRUE(notes.sixShowsNoPage);
+  EXPECT_EQ(notes.modeAfterTwelve, 2u);
+  EXPECT_EQ(notes.cellAfterReturn, "-14");
+  EXPECT_EQ(Cell(3, G), -14);
+  EXPECT_EQ(Cell(3, 2), 0);   // the 33 typed after the return was cancelled
+  EXPECT_EQ(gCurrentFrame->selectiveColorMode, 2u);
+  EXPECT_EQ(gToolDialogBusy, 0);
+}
+
+TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
+  SeedFrame(1);   // opens on the six-colour tab: switched to twelve by the robot
+  gColorMatrix12State.currentSector = 0;
+  struct Notes {
+    std::vector<int16_t> afterShiftL, afterH, afterHWithMagenta;
+    int16_t centreDrag = 0, beyondRim = 0, outsideCone = 0;
+    int tab = -1;
+  } notes;
+  Run([&](HWND dialog) {
+    HWND tabs = GetDlgItem(dialog, kTabs);
+    notes.tab = static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
+    RECT tab1 = {};
+    SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab1));
+    PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((tab1.left + tab1.right) / 2, (tab1.top + tab1.bottom) / 2));
+    PostMessageA(tabs, WM_LBUTTONUP, 0, MAKELPARAM((tab1.left + tab1.right) / 2, (tab1.top + tab1.bottom) / 2));
+    WaitFor([&] { return PageOf(dialog) && IsWindowVisible(PageOf(dialog)); });
+    HWND page = PageOf(dialog);
+    // Sectors 0 and 4 selected: Shift in the lower half of L adds 10 to red and cyan of 0, green and magenta of 4.
+    input_.shiftDown = true;
+    ClickControl(page, 1404);   // column 4 shows sector 4 at f = 0
+    WaitFor([] { return Selected() == std::vector<int>{0, 4}; });
+    PressBar(page, kBarL, true);
+    input_.shiftDown = false;
+    notes.afterShiftL = {Cell(0, R), Cell(0, C), Cell(4, G), Cell(4, M)};
+    // Sector 0 alone; H, lower half (d = +1): magenta 0 gives red -1, yellow +2; magenta 4 gives red +1, magenta 2.
+    ClickControl(page, 1400);
+    WaitFor([] { return Selected() == std::vector<int>{0}; });
+    Type(page, 1300 + R, "");
+    Type(page, 1300 + C, "");
+    PressBar(page, kBarH, true);
+    notes.afterH = {Cell(0, R), Cell(0, Y), Cell(0, M)};
+    Type(page, 1300 + M, "4");
+    Type(page, 1300 + R, "");
+    Type(page, 1300 + Y, "");
+    PressBar(page, kBarH, true);
+    notes.afterHWithMagenta = {Cell(0, R), Cell(0, Y), Cell(0, M)};
+    Type(page, 1300 + R, "");
+    Type(page, 1300 + M, "");
+    // The centre dot dragged to the right by L beyond its rim: red at the range, 50.
+    RECT client = {};
+    GetClientRect(GetDlgItem(page, kWheel), &client);
+    const MatrixWheelGeometry g = ComputeMatrixWheelGeometry(client.right, client.bottom);
+    POINT c = {client.right / 2, client.bottom / 2};
+    MapWindowPoints(GetDlgItem(page, kWheel), nullptr, &c, 1);
+    PostMouse(page, WM_LBUTTONDOWN, c);
+    PostMouse(page, WM_MOUSEMOVE, POINT{c.x + g.dotRadius + g.unit, c.y});
+    PostMouse(page, WM_LBUTTONUP, POINT{c.x + g.dotRadius + g.unit, c.y});
+    WaitFor([] { return Cell(0, R) == 50; });
+    notes.centreDrag = Cell(0, R);
+    // Red's handle (at the line's end) dragged twice as far: 100, kept beyond the range.
+    const POINT handle = {c.x + g.dotRadius + 1 + g.unit, c.y};
+    PostMouse(page, WM_LBUTTONDOWN, handle);
+    PostMouse(page, WM_MOUSEMOVE, POINT{c.x + g.dotRadius + 2 * g.unit, c.y});
+    PostMouse(page, WM_LBUTTONUP, POINT{c.x + g.dotRadius + 2 * g.unit, c.y});
+    WaitFor([] { return Cell(0, R) == 100; });
+    notes.beyondRim = Cell(0, R);
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  }, false);
+  EXPECT_EQ(notes.tab, 0);
+  EXPECT_EQ(notes.afterShiftL, (std::vector<int16_t>{10, 10, 10, 10}));
+  EXPECT_EQ(notes.afterH, (std::vector<int16_t>{-1, 2, 0}));
+  EXPECT_EQ(notes.afterHWithMagenta, (std::vector<int16_t>{1, 0, 2}));
+  EXPECT_EQ(notes.centreDrag, 50);
+  EXPECT_EQ(notes.beyondRim, 100);
+  EXPECT_EQ(gCurrentFrame->selectiveColorMode, 2u);   // OK keeps the mode of the tab shown
+}
+
+TEST_F(SelectiveColorDialogTest, MaskComboItems) {
+  SeedFrame(2);
+  struct Notes {
+    std::vector<std::string> texts;
+    std::vector<int32_t> data;
+    int selection = 0;
+    std::vector<int32_t> dataAfterPolygon;
+  } notes;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    HWND combo = GetDlgItem(page, kMaskCombo);
+    const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char text[128] = "";
+      SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      notes.texts.push_back(text);
+      notes.data.push_back(static_cast<int32_t>(SendMessageA(combo, CB_GETITEMDATA, i, 0)));
+    }
+    notes.selection = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    SendMessageA(combo, CB_SETCURSEL, kMaskItemPolygon - 1, 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(kMaskCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    for (int i = 6; i <= 7; ++i)
+      notes.dataAfterPolygon.push_back(static_cast<int32_t>(SendMessageA(combo, CB_GETITEMDATA, i, 0)));
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(notes.texts, (std::vector<std::string>{"<Keine Maske>", "<Neue Maske / Maske erweitern>", "<Invertieren>",
+                                                   "<Verschieben>", "<L\xf6schen...>", "", "<Modus: Lasso>",
+                                                   "<Modus: Polygon>", ""}));
+  // Without a mask: invert, move and delete disabled; separators; the lasso checked ('*', entry 1 of the prefixes).
+  const int32_t image = 0x200000, check = 0x100000 | 1;
+  EXPECT_EQ(notes.data, (std::vector<int32_t>{0, 0, 0x10000, 0x10000, 0x10000, 0x90000, image | check,
+                                              image | (1 << 4), 0x90000}));
+  EXPECT_EQ(notes.selection, 0);
+  EXPECT_EQ(notes.dataAfterPolygon, (std::vector<int32_t>{image, image | (1 << 4) | check}));
+  EXPECT_EQ(gMaskToolMode, 2);
+  gMaskToolMode = 1;
+}
+
+// A press on the preview picks the sector of the colour there: the preview's
+// left half grey (sector 0), its right half green (sector 4). The click is a
+// real one; where Wine does not hand the disabled owner's press to the mouse
+// hook, the hook's handler is called with the same point.
+TEST_F(SelectiveColorDialogTest, ColourPickOnThePreview) {
+  SeedFrame(2);
+  gColorMatrix12State.currentSector = 6;
+  gPreviewBaseDib = CreateGlobalDib(150, 200, 24, true);
+  gPreviewDib = CreateGlobalDib(150, 200, 24, true);
+  FillGlobalDib(gPreviewBaseDib, MakeColorRef(128, 128, 128));
+  for (int y = 0; y < 150; ++y) {
+    uint8_t* row = GlobalDibBits(gPreviewBaseDib) + y * ((200 * 3 + 3) & ~3);
+    for (int x = 100; x < 200; ++x) row[x * 3] = 0, row[x * 3 + 1] = 200, row[x * 3 + 2] = 0;
+  }
+  struct Notes {
+    std::vector<uint32_t> sectors;
+    bool realClickPicked = false;
+  } notes;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    // Move the dialog off the preview.
+    SetWindowPos(dialog, nullptr, 450, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT preview = {};
+    GetWindowRect(preview_, &preview);
+    const POINT green = {preview.left + 150, preview.top + 75}, grey = {preview.left + 50, preview.top + 75};
+    input_.realCursor = true;
+    INPUT input[2] = {};
+    for (INPUT& i : input) {
+      i.type = INPUT_MOUSE;
+      i.mi.dx = MulDiv(green.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+      i.mi.dy = MulDiv(green.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    input[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+    notes.realClickPicked = WaitFor([] { return gColorMatrix12State.currentSector == 4; }, 100);
+    if (!notes.realClickPicked) {
+      PostMessageA(owner_, kPickMessage, green.x, green.y);
+      Drain();
+    }
+    notes.sectors.push_back(gColorMatrix12State.currentSector);
+    PostMessageA(owner_, kPickMessage, grey.x, grey.y);
+    Drain();
+    notes.sectors.push_back(gColorMatrix12State.currentSector);
+    input_.realCursor = false;
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  if (!notes.realClickPicked) std::printf("Wine did not hand the press on the disabled owner to the mouse hook\n");
+  EXPECT_EQ(notes.sectors, (std::vector<uint32_t>{4, 0}));
+  EXPECT_EQ(Selected(), std::vector<int>{0});
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "frames/ui/output_size_dialog_win32.h"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/dialogs/win32/dialog_items_win32.h"
+#include "foundation/log/module_string.h"
+#include "foundation/system.h"
+#include "frames/orientation/preview_orientation.h"
+#include "frames/param_snapshot.h"
+#include "frames/task_route_palette.h"
+#include "frames/ui/frame_page_win32.h"
+#include "records/defaults_block.h"
+#include "state/data_source_state.h"
+#include "ui/shell/tool_windows.h"
+#include "ui/shell/win32/dialog_positions_win32.h"
+#include "ui/shell/win32/hints_win32.h"
+
+namespace {
+
+constexpr int kTemplate = 1546;
+constexpr uint32_t kCaption = 317;
+constexpr int kPositionSlot = 20;
+constexpr int kTimerId = 5011;
+constexpr UINT kTimerMs = 250;
+constexpr int kHiddenCombo = 1042;
+constexpr int kRulingField = 1256, kWidthField = 1257, kHeightField = 1258;
+constexpr int kRulingUnitButton = 1259, kSizeUnitButton = 1260;
+constexpr uint16_t kNoPendingField = 0x8300;
+constexpr uint32_t kPendingCheckMs = 2000;
+constexpr int kSizeUnitCount = 5;
+constexpr uint32_t kRulingUnitStrings[] = {652, 653};  // "lpi", "lpcm"
+constexpr double kRulingUnitFactors[] = {1.0, 2.54};
+constexpr uint32_t kFirstSizeUnitString = 650;  // "inch", "cm"
+constexpr uint32_t kPicaUnitString = 656;       // then "point", "pixel"
+
+struct OutputSizeRun {
+  FrameRecord saved;
+  bool writing = false;  // the dialog writes its fields; their changes are not edits
+  uint16_t pendingField = kNoPendingField;
+  uint32_t pendingDue = 0;
+};
+OutputSizeRun gRun;
+// Lines per inch (0) or per centimetre (1); the option settings keep no ruling unit yet.
+int gRulingUnit = 0;
+
+// The width field shows the height while the preview is turned.
+bool FieldIsWidth(int id) { return (id == kWidthField) != (OrientationSwapAxes() != 0); }
+
+void ShowFields(HWND dialog, int except) {
+  const FrameRecord* frame = gCurrentFrame;
+  if (!frame) return;
+  gRun.writing = true;
+  if (except != kRulingField) {
+    const long ruling = std::lround(frame->screenRuling / kRulingUnitFactors[gRulingUnit]);
+    SetItemTextIfChanged(dialog, kRulingField, std::to_string(ruling).c_str());
+  }
+  for (int id : {kWidthField, kHeightField})
+    if (id != except) SetItemTextIfChanged(dialog, id, OutputSizeText(*frame, FieldIsWidth(id)).c_str());
+  SetItemTextIfChanged(dialog, kRulingUnitButton, ModuleString(kRulingUnitStrings[gRulingUnit]).c_str());
+  const int unit = GetDefault(gDefaults, kDefaultSizeUnit);
+  const uint32_t unitString = unit <= 1 ? kFirstSizeUnitString + unit : kPicaUnitString + (unit - 2);
+  SetItemTextIfChanged(dialog, kSizeUnitButton, ModuleString(unitString).c_str());
+  gRun.writing = false;
+}
+
+void OnInit(HWND dialog) {
+  RestoreDialogPosition(dialog, kPositionSlot);
+  if (gTaskRoutePalette) gTaskRoutePalette->PlacePaletteWindow(dialog);
+  SetWindowTextA(dialog, ModuleString(kCaption).c_str());
+  ShowWindow(GetDlgItem(dialog, kHiddenCombo), SW_HIDE);
+  ShowFields(dialog, 0);
+  RefreshFramePage();
+  gRun.pendingField = kNoPendingField;
+  SaveParamSnapshot();
+  AddDialogTooltips(kTemplate, dialog);
+  SetTimer(dialog, kTimerId, kTimerMs, nullptr);
+}
+
+void OnFieldChanged(HWND dialog, int id) {
+  FrameRecord* frame = gCurrentFrame;
+  if (gRun.writing || !frame) return;
+  const TypedNumber typed = ReadFieldNumber(dialog, id);
+  const bool limited = id == kRulingField ? ApplyScreenRulingField(frame, typed, kRulingUnitFactors[gRulingUnit])
+                                          : ApplyOutputSizeField(frame, FieldIsWidth(id), typed);
+  // A limited value stays as typed until the check shows what the frame holds.
+  if (limited) {
+    gRun.pendingField = static_cast<uint16_t>(id);
+    gRun.pendingDue = TickCountMs() + kPendingCheckMs;
+  }
+  ShowFields(dialog, id);
+  RefreshFramePage();
+}
+
+// A limited edit whose time has come: the fields show the frame again and the
+// field is selected for a new try.
+void RunPendingCheck(HWND dialog) {
+  if (gRun.pendingField == kNoPendingField) return;
+  const int id = gRun.pendingField;
+  gRun.pendingField = kNoPendingField;
+  ShowFields(dialog, 0);
+  RefreshFramePage();
+  SetFocus(GetDlgItem(dialog, id));
+  SendDlgItemMessageA(dialog, id, EM_SETSEL, 0, -1);
+  PlayBeep(0);
+}
+
+void OnCommand(HWND dialog, int id, int notification) {
+  switch (id) {
+    case kRulingField:
+    case kWidthField:
+    case kHeightField:
+      if (notification == EN_SETFOCUS) SaveParamSnapshot();
+      if (notification == EN_CHANGE) OnFieldChanged(dialog, id);
+      return;
+    case kRulingUnitButton:
+      gRulingUnit = 1 - gRulingUnit;
+      ShowFields(dialog, 0);
+      return;
+    case kSizeUnitButton:
+      SetDefault(gDefaults, kDefaultSizeUnit,
+                 static_cast<uint8_t>((GetDefault(gDefaults, kDefaultSizeUnit) + 1) % kSizeUnitCount));
+      ShowFields(dialog, 0);
+      RefreshFramePage();
+      return;
+    case IDOK:
+      EndDialog(dialog, 1);
+      return;
+    case IDCANCEL:
+      if (gCurrentFrame) *gCurrentFrame = gRun.saved;
+      RefreshFramePage();
+      EndDialog(dialog, 0);
+      return;
+    default:
+      return;
+  }
+}
+
+INT_PTR CALLBACK OutputSizeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInit(dialog);
+      return TRUE;
+    case WM_COMMAND:
+      OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_TIMER:
+      if (wParam != kTimerId) return FALSE;
+      UpdateHintLine(dialog, kTemplate, nullptr);
+      if (gRun.pendingField != kNoPendingField && static_cast<int32_t>(TickCountMs() - gRun.pendingDue) >= 0)
+        RunPendingCheck(dialog);
+      return TRUE;
+    case WM_WINDOWPOSCHANGED:
+      StoreWindowPosition(dialog, kPositionSlot);
+      return FALSE;
+    case WM_DESTROY:
+      RunPendingCheck(dialog);
+      RemoveDialogTooltips(kTemplate, dialog);
+      KillTimer(dialog, kTimerId);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+bool RunOutputSizeDialog(HWND owner) {
+  if (!gCurrentFrame) return false;
+  gRun = OutputSizeRun{};
+  gRun.saved = *gCurrentFrame;
+  EnableToolWindows(false);
+  const INT_PTR result = DialogBoxParamA(static_cast<HINSTANCE>(GetModuleInstance()), MAKEINTRESOURCEA(kTemplate),
+                                         owner, OutputSizeProc, 0);
+  EnableToolWindows(true);
+  return result == 1;
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Draws the guided palette's images (our own simple artwork) into guided/.
+
+usage: make_guided_images.py   (rewrites guided/*.bmp; the files are kept in the tree)
+
+Step buttons are 22 x 22: the step's number in white on blue when active, in
+grey on the button face when inactive. Run buttons are 20 x 20: Start a
+triangle, Stop a square, coloured while they can act. 371 and 373 are the
+palette's top and bottom bands, 80 x 15.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import bitmap_file  # noqa: E402
+
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "guided")
+FACE, WHITE, GREY, BLUE = (192, 192, 192), (255, 255, 255), (128, 128, 128), (40, 80, 180)
+DIGITS = {
+    "0": ["111", "101", "101", "101", "111"], "1": ["010", "110", "010", "010", "111"],
+    "2": ["111", "001", "111", "100", "111"], "3": ["111", "001", "111", "001", "111"],
+    "4": ["101", "101", "111", "001", "001"], "5": ["111", "100", "111", "001", "111"],
+    "6": ["111", "100", "111", "101", "111"], "7": ["111", "001", "001", "001", "001"],
+    "8": ["111", "101", "111", "101", "111"], "9": ["111", "101", "111", "001", "111"],
+}
+
+
+def number_pixels(text, size, scale=2):
+    """The pixels of the number, centred in a square of that size."""
+    width = (4 * len(text) - 1) * scale
+    left, top = (size - width) // 2, (size - 5 * scale) // 2
+    on = set()
+    for i, ch in enumerate(text):
+        for row, bits in enumerate(DIGITS[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    for dx in range(scale):
+                        for dy in range(scale):
+                            on.add((left + (4 * i + col) * scale + dx, top + row * scale + dy))
+    return on
+
+
+def step_image(name, step, active):
+    on = number_pixels(str(step), 22)
+    ground, ink = (BLUE, WHITE) if active else (FACE, GREY)
+    bitmap_file.write_bmp(os.path.join(HERE, name), 22, 22, lambda x, y: ink if (x, y) in on else ground)
+
+
+def run_image(name, stop, active):
+    colour = ((200, 0, 0) if stop else (0, 150, 0)) if active else GREY
+
+    def pixel(x, y):
+        if stop:
+            inside = 5 <= x <= 14 and 5 <= y <= 14
+        else:
+            inside = 6 <= x <= 15 and abs(y - 10) <= (15 - x) * 2 // 3
+        return colour if inside else FACE
+
+    bitmap_file.write_bmp(os.path.join(HERE, name), 20, 20, pixel)
+
+
+def band_image(name):
+    bitmap_file.write_bmp(os.path.join(HERE, name), 80, 15,
+                          lambda x, y: (40 + x, 80 + x, 180) if 3 <= y <= 11 else FACE)
+
+
+def main():
+    os.makedirs(HERE, exist_ok=True)
+    # Step, active image, inactive image, for the steps without a tool image of the palette.
+    for step, active, inactive in [(1, 1070, 1071), (2, 1033, 1034), (9, 1074, 1075), (10, 1076, 1077),
+                                   (11, 1072, 1073)]:
+        step_image(f"{active}.bmp", step, True)
+        step_image(f"{inactive}.bmp", step, False)
+    step_image("1032.bmp", 3, False)
+    run_image("376.bmp", False, True)
+    run_image("378.bmp", False, False)
+    run_image("377.bmp", True, True)
+    run_image("379.bmp", True, False)
+    band_image("371.bmp")
+    band_image("373.bmp")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,215 @@
+// The guided palette on the real main window: it opens with the main dialog
+// when its preferences ask for it, tool-strip button 1217 closes and reopens
+// it, the tool windows list it, unused steps leave the palette shorter, and
+// its setup dialog chooses the steps, and its output step opens the output
+// size dialog beside it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <thread>
+
+#include "foundation/memory.h"
+#include "frames/task_route_palette.h"
+#include "frames/task_route_prefs.h"
+#include "records/defaults_block.h"
+#include "state/data_source_state.h"
+#include "ui/dialog_shell.h"
+#include "ui/shell/tool_windows.h"
+#include "ui/shell/win32/window_classes_win32.h"
+#include "ui/tests/frame_list_fixture.h"
+#include "ui/tests/stores_fixture.h"
+
+namespace {
+
+constexpr int kToolStripGuidedPalette = 1217;
+
+int VisibleStepButtons(HWND palette) {
+  int count = 0;
+  for (const TaskRouteStep& step : kTaskRouteSteps) count += IsWindowVisible(GetDlgItem(palette, step.buttonId)) != 0;
+  return count;
+}
+
+int WindowHeight(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return r.bottom - r.top;
+}
+
+class GuidedPaletteWindow : public StoresTest {
+ protected:
+  void SetUp() override {
+    StoresTest::SetUp();
+    module_ = GetModuleInstance();
+    SetModuleInstance(GetModuleHandleA(nullptr));
+  }
+  void TearDown() override {
+    DestroyMainDialog();
+    SetModuleInstance(module_);
+    StoresTest::TearDown();
+  }
+  HWND OpenMainDialog() {
+    EXPECT_TRUE(CreateMainDialog());
+    return static_cast<HWND>(gMainDialog);
+  }
+  HWND Palette() const { return gTaskRoutePalette ? static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow()) : nullptr; }
+
+  ModuleHandle module_ = nullptr;
+};
+
+TEST_F(GuidedPaletteWindow, OpensAtStartAndTheToolStripTogglesIt) {
+  HWND main = OpenMainDialog();
+  ASSERT_NE(gTaskRoutePalette, nullptr);
+  HWND palette = Palette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(IsWindowVisible(palette));
+  EXPECT_EQ(VisibleStepButtons(palette), 6);
+  HWND list[kToolWindowCapacity];
+  EXPECT_EQ(ListToolWindows(list), ToolWindowCount(true));
+  EXPECT_EQ(list[kToolGuidedPalette], palette);
+
+  SendDlgItemMessageA(main, kToolStripGuidedPalette, BM_CLICK, 0, 0);
+  EXPECT_EQ(Palette(), nullptr);
+  EXPECT_FALSE(IsWindow(palette));
+  SendDlgItemMessageA(main, kToolStripGuidedPalette, BM_CLICK, 0, 0);
+  EXPECT_NE(Palette(), nullptr);
+}
+
+TEST_F(GuidedPaletteWindow, WithOnlyTheFirstAndLastStepsThePaletteShrinks) {
+  HWND full = nullptr;
+  int fullHeight = 0;
+  {
+    OpenMainDialog();
+    full = Palette();
+    ASSERT_NE(full, nullptr);
+    fullHeight = WindowHeight(full);
+    DestroyMainDialog();
+  }
+  TaskRoutePrefs prefs = DefaultTaskRoutePrefs();
+  for (uint8_t& used : prefs.used) used = 0;
+  prefs.used[0] = prefs.used[10] = 1;
+  SaveTaskRoutePrefs(prefs);
+  OpenMainDialog();
+  HWND palette = Palette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(VisibleStepButtons(palette), 2);
+  EXPECT_LT(WindowHeight(palette), fullHeight);
+  // The last step sits right below the first.
+  RECT first = {}, last = {};
+  GetWindowRect(GetDlgItem(palette, 1290), &first);
+  GetWindowRect(GetDlgItem(palette, 1297), &last);
+  EXPECT_LT(last.top - first.top, 2 * (first.bottom - first.top));
+}
+
+TEST_F(GuidedPaletteWindow, ClosedAtStartWhenThePreferencesSaySo) {
+  TaskRoutePrefs prefs = DefaultTaskRoutePrefs();
+  prefs.openAtStart = 0;
+  SaveTaskRoutePrefs(prefs);
+  OpenMainDialog();
+  ASSERT_NE(gTaskRoutePalette, nullptr);
+  EXPECT_EQ(Palette(), nullptr);
+}
+
+HWND WaitForSetupDialog() {
+  for (int i = 0; i < 400; ++i, Sleep(25)) {
+    HWND dialog = FindWindowA("#32770", "Einstellungen");
+    if (dialog && IsWindowVisible(dialog)) return dialog;
+  }
+  return nullptr;
+}
+
+// A person opens the setup dialog with Option, turns off steps 2, 4, 6 and 9,
+// tries to turn off step 11 as well (only two would be left), and ends with
+// OK or Abbruch.
+TEST_F(GuidedPaletteWindow, TheSetupDialogChoosesTheStepsAndKeepsTwo) {
+  for (int button : {IDCANCEL, IDOK}) {
+    OpenMainDialog();
+    HWND palette = Palette();
+    ASSERT_NE(palette, nullptr);
+    bool step11Kept = false, hintsShown = false, openAtStartShown = false;
+    std::thread person([&] {
+      HWND dialog = WaitForSetupDialog();
+      if (!dialog) return;
+      hintsShown = IsDlgButtonChecked(dialog, 1307) == BST_CHECKED;
+      openAtStartShown = IsDlgButtonChecked(dialog, 1287) == BST_CHECKED;
+      for (int box : {1299, 1301, 1304, 1319, 1302}) SendDlgItemMessageA(dialog, box, BM_CLICK, 0, 0);
+      step11Kept = IsDlgButtonChecked(dialog, 1302) == BST_CHECKED;
+      SendDlgItemMessageA(dialog, 1307, BM_CLICK, 0, 0);
+      SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0);
+    });
+    SendDlgItemMessageA(palette, kTaskRouteOptionButton, BM_CLICK, 0, 0);
+    person.join();
+    EXPECT_TRUE(hintsShown && openAtStartShown);
+    EXPECT_TRUE(step11Kept) << "two used steps stay";
+    EXPECT_TRUE(IsWindowEnabled(palette)) << "the tool windows are enabled again";
+    const TaskRoutePrefs& prefs = gTaskRoutePalette->Prefs();
+    if (button == IDOK) {
+      EXPECT_EQ(CountUsedSteps(prefs), 2);
+      EXPECT_EQ(prefs.showHints, 0);
+      EXPECT_EQ(VisibleStepButtons(palette), 2);
+    } else {
+      EXPECT_EQ(CountUsedSteps(prefs), 6) << "Abbruch keeps the steps";
+      EXPECT_EQ(prefs.showHints, 1);
+      EXPECT_EQ(VisibleStepButtons(palette), 6);
+    }
+    DestroyMainDialog();
+  }
+}
+
+HWND WaitForOutputSizeDialog() {
+  for (int i = 0; i < 400; ++i, Sleep(25)) {
+    HWND dialog = FindWindowA("#32770", "Ausgabe");
+    if (dialog && IsWindowVisible(dialog)) return dialog;
+  }
+  return nullptr;
+}
+
+// A person clicks the output step twice (the first click only focuses it),
+// types a new output width into the dialog beside the palette, and ends with
+// Abbruch (the frame stays as it was) or OK (the frame keeps the new width).
+TEST_F(GuidedPaletteWindow, TheOutputStepOpensTheOutputSizeDialogBesideThePalette) {
+  for (int button : {IDCANCEL, IDOK}) {
+    OpenMainDialog();
+    // The current frame: 2 x 3 inches at 100 % with a ruling of 150 lpi, shown in inches.
+    gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
+    gScanFrame.outputResolution = 300;
+    gScanFrame.screenRuling = 150;
+    DeleteAllFrames();
+    AppendFramesAt({DRect{1, 1, 2, 3}});
+    SetDefault(gDefaults, kDefaultSizeUnit, uint8_t{0});
+    HWND palette = Palette();
+    ASSERT_NE(palette, nullptr);
+    HWND stepNine = GetDlgItem(palette, 1318);
+    RECT stepRect = {}, paletteRect = {}, dialogRect = {};
+    GetWindowRect(stepNine, &stepRect);
+    GetWindowRect(palette, &paletteRect);
+    std::string widthShown, rulingShown;
+    std::thread person([&] {
+      HWND dialog = WaitForOutputSizeDialog();
+      if (!dialog) return;
+      GetWindowRect(dialog, &dialogRect);
+      char text[64] = {};
+      GetDlgItemTextA(dialog, 1257, text, sizeof text);
+      widthShown = text;
+      GetDlgItemTextA(dialog, 1256, text, sizeof text);
+      rulingShown = text;
+      SetDlgItemTextA(dialog, 1257, "4");
+      SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0);
+    });
+    SetActiveWindow(palette);
+    SendMessageA(stepNine, BM_CLICK, 0, 0);
+    Sleep(2 * kTaskRouteFocusClickMs);
+    SendMessageA(stepNine, BM_CLICK, 0, 0);
+    person.join();
+    EXPECT_EQ(widthShown, "2.0");
+    EXPECT_EQ(rulingShown, "150");
+    EXPECT_EQ(dialogRect.top, stepRect.top) << "level with the output step";
+    EXPECT_TRUE(dialogRect.left == paletteRect.right || dialogRect.right == paletteRect.left) << "beside the palette";
+    EXPECT_EQ(gCurrentFrame->outputScaleX, button == IDOK ? 200.0f : 100.0f);
+    EXPECT_EQ(gTaskRoutePalette->State(), kTaskRouteIdle);
+    DestroyMainDialog();
+  }
+  DeleteAllFrames();
+}
+
+}  // namespace
