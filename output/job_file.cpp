@@ -13,6 +13,7 @@
 #include "output/job_run.h"
 #include "output/output_names.h"
 #include "output/resource_text.h"
+#include "state/data_source_state.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bool CopyCacheFiles(const std::string& from, const std::string& to, const std::s
 }
 
 bool KeepsExistingJob() {
-  return ShowMessageBox(nullptr, ResourceText(kWarningCaptionString).c_str(), ResourceText(kJobExistsString).c_str(),
+  return ShowMessageBox(gJobManagerWindow, ResourceText(kWarningCaptionString).c_str(), ResourceText(kJobExistsString).c_str(),
                         kBoxOkCancel | kBoxIconExclamation, kWarningCaptionString, kJobExistsString) != kAnswerOk;
 }
 

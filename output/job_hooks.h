@@ -3,7 +3,7 @@
 // nothing: resolutions unclamped, no monitor matching, no rows to redraw, no
 // preview to lay out, no automatic adjustment
 // before a file entry's run, no preview for thumbnails, sizes in inches,
-// resolutions in dpi, and no editor controls to reset or refresh.
+// and no editor controls to reset or refresh.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +46,6 @@ struct JobWindowHooks {
       [](const FrameRecord&, uint8_t, uint8_t, uint8_t, void*, const WinRect&, WinRect*, WinRect*) { return false; };
   // Units per inch of a size unit (UnitFactor; pixels take the resolution as factor).
   double (*unitFactor)(int unit, double pixelFactor) = [](int, double) { return 1.0; };
-  // The resolution unit of the user interface: 0 dpi, else dpcm.
-  uint8_t (*resolutionUnit)() = [] { return uint8_t{0}; };
 };
 
 void InstallJobWindowHooks(const JobWindowHooks& hooks);

@@ -70,7 +70,7 @@ JobRowLayout LayoutJobRow(const JobItem& item, int32_t width, int32_t height) {
   return layout;
 }
 
-std::array<std::string, 4> JobRowTexts(const JobItem& item) {
+std::array<std::string, 4> JobRowTexts(const JobItem& item, uint8_t resolutionUnit) {
   const FrameRecord& f = item.frame;
   std::array<std::string, 4> lines;
   lines[0] = f.hasName ? std::string(f.name, strnlen(f.name, sizeof f.name)) : ResourceText(kUntitledFrameString);
@@ -88,7 +88,6 @@ std::array<std::string, 4> JobRowTexts(const JobItem& item) {
                 f.outputScaleY);
   lines[2] = line;
 
-  const uint8_t resolutionUnit = hooks.resolutionUnit();
   unsigned char shown[16];
   PStrFromLong(TruncRound(resolution / hooks.unitFactor(resolutionUnit, resolution)), shown);
   const double megabytes = (resolution * width / 1024) * (resolution * height / 1024) * BytesPerPixel(item);

@@ -41,7 +41,7 @@ struct JobRowLayout {
 
 JobRowLayout LayoutJobRow(const JobItem& item, int32_t width, int32_t height);
 // The four lines: name, filter, output size in the size unit with the
-// scales, resolution and megabytes.
-std::array<std::string, 4> JobRowTexts(const JobItem& item);
+// scales, resolution (per inch, or with resolutionUnit 1 per centimetre) and megabytes.
+std::array<std::string, 4> JobRowTexts(const JobItem& item, uint8_t resolutionUnit);
 // The top of the first of four lines of height h in a row of height H.
 int32_t JobRowFirstLineTop(int32_t rowHeight, int32_t lineHeight);

@@ -8,8 +8,10 @@
 #include "foundation/file_io.h"
 #include "foundation/global_dib.h"
 #include "foundation/round.h"
+#include "frames/frame_color_steps.h"
 #include "frames/orientation/orient_image_block.h"
 #include "frames/orientation/preview_orientation.h"
+#include "output/color_settings_snapshot.h"
 #include "output/job_hooks.h"
 #include "tone/tone_engine_state.h"
 #include "output/job_item.h"
@@ -113,7 +115,7 @@ void MakeThumbnail(JobItem& item) {
   std::memcpy(item.thumbShownBits, item.thumbRawBits, PixelCount(item) * 4);
 }
 
-bool RefreshThumbnail(JobItem& item, int32_t fromFile) {
+bool BuildThumbnail(JobItem& item, int32_t fromFile) {
   ReplaceBitmaps(item, nullptr, nullptr, nullptr, nullptr);
   const char* file = OverviewFile(item, fromFile);
   if (file) FitOverviewThumbnailRect(item, file);
@@ -129,6 +131,11 @@ bool RefreshThumbnail(JobItem& item, int32_t fromFile) {
   ReplaceBitmaps(item, raw, rawBits, shown, shownBits);
   if (file) MakeOverviewThumbnail(item, file);
   else MakeThumbnail(item);
+  return true;
+}
+
+bool RefreshThumbnail(JobItem& item, int32_t fromFile) {
+  if (!BuildThumbnail(item, fromFile)) return false;
   RenderJobThumbnail(item);
   return true;
 }
@@ -148,12 +155,24 @@ void RenderJobThumbnail(JobItem& item) {
     for (uint32_t n = 0; n < 256; ++n) table[n] = static_cast<uint8_t>(n);
     MapDibPixelsToGrey(pixels, channel, table, all);
   } else if (f.bitsPerChannel == 8 && rgb) {
+    // The entry's colour and source settings are current while its
+    // corrections run, as they are when it is written.
+    const ColorSettingsSnapshot saved = TakeColorSettingsSnapshot();
+    PutBackSourceSettings(item.settings);
+    item.ApplyColorSettings();
     uint8_t red[kCurveTableBytes], green[kCurveTableBytes], blue[kCurveTableBytes];
     BuildCurveTable(red, f.tone[1], f.invert, &f, 1);
     BuildCurveTable(green, f.tone[2], f.invert, &f, 2);
     BuildCurveTable(blue, f.tone[3], f.invert, &f, 3);
     if (f.invert) InvertDibPixels(pixels, all);
     ApplyLutsToDibPixels(pixels, red, green, blue, all);
+    // The scanner transform, calibration cube and selective colour or colour
+    // matrix of the preview; the thumbnail is no place of the preview, so no mask limits them.
+    const BitmapPixels rows{pixels.bits, pixels.stride, pixels.width, pixels.height, pixels.bitCount / 8};
+    ApplyFrameColorSteps(f, rows, nullptr);
+    ColorSettingsSnapshot back = saved;
+    ApplyChangedColorSettings(&back);
+    PutBackSourceSettings(saved);
   } else if (f.bitsPerChannel == 8 && f.colorMode == 0) {
     BuildCurveTable(table, f.tone[0], f.invert, &f, 0);
     if (f.invert) InvertDibPixels(pixels, all);

@@ -24,6 +24,10 @@ void MakeThumbnail(JobItem& item);
 // entry takes the current preview. False, and no thumbnail, when there is
 // no preview rectangle or a bitmap cannot be made.
 bool RefreshThumbnail(JobItem& item, int32_t fromFile);
+// The same without the corrections: the shown bitmap is left for
+// RenderJobThumbnail, which reads the global colour settings and so runs on
+// the user-interface thread.
+bool BuildThumbnail(JobItem& item, int32_t fromFile);
 // Renders the shown thumbnail from the raw one with the entry's corrections.
 void RenderJobThumbnail(JobItem& item);
 // The thumbnail turned from the frame's own orientation to the given one.

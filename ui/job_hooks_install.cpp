@@ -54,6 +54,5 @@ void InstallUserInterfaceJobHooks() {
     UpdateFramePanelEnabling();
   };
   hooks.refreshEditor = RefreshMainEditor;
-  hooks.resolutionUnit = ResolutionUnit;
   InstallJobWindowHooks(hooks);
 }

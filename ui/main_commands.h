@@ -23,6 +23,7 @@ enum MainCommand : int {
   kCommandToolStripSelector = 1226,
   kCommandUndo = 40001,      // Ctrl+Z
   kCommandCloseKey = 40007,  // Ctrl+W
+  kCommandJobManager = 40019,  // Ctrl+J
   kCommandDevicePrescan = 10100,
 };
 

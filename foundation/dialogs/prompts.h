@@ -43,6 +43,7 @@ struct PromptMenuItem {
   std::string text;
   uint32_t command = 0;
   bool checked = false;
+  bool grayed = false;
   bool separator = false;
 };
 

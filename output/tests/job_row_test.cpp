@@ -100,7 +100,7 @@ TEST_F(JobRowTest, StatusMarkAndThumbnailPlace) {
 }
 
 TEST_F(JobRowTest, TheFourLines) {
-  auto lines = JobRowTexts(item_);
+  auto lines = JobRowTexts(item_, 0);
   EXPECT_EQ(lines[0], "Rahmen ohne Titel");
   EXPECT_EQ(lines[1], "Kein Filter");
   // Inches by default.
@@ -112,7 +112,7 @@ TEST_F(JobRowTest, TheFourLines) {
   item_.frame.hasName = 1;
   std::strcpy(item_.frame.name, "Dia 7");
   item_.frame.filterMode = 12;
-  lines = JobRowTexts(item_);
+  lines = JobRowTexts(item_, 0);
   EXPECT_EQ(lines[0], "Dia 7");
   EXPECT_EQ(lines[1], "Mehr Auto-Sch\xe4rfe (++)");
   EXPECT_EQ(lines[3], "300 dpi - 3.81 MB");
@@ -120,17 +120,16 @@ TEST_F(JobRowTest, TheFourLines) {
   // Kinds 7 and 8 have no name: the line stays empty.
   for (uint8_t kind : {7, 8, 13}) {
     item_.frame.filterMode = kind;
-    EXPECT_EQ(JobRowTexts(item_)[1], "");
+    EXPECT_EQ(JobRowTexts(item_, 0)[1], "");
   }
 
   // Pixels without decimals, and the resolution in dots per centimetre.
   JobWindowHooks hooks;
   hooks.unitFactor = [](int unit, double pixelFactor) { return unit == 4 ? pixelFactor : unit == 1 ? 2.54 : 1.0; };
-  hooks.resolutionUnit = [] { return uint8_t{1}; };
   InstallJobWindowHooks(hooks);
   SetDefault(gDefaults, kDefaultSizeUnit, uint8_t{4});
   item_.frame.outputScaleX = 50;
-  lines = JobRowTexts(item_);
+  lines = JobRowTexts(item_, 1);
   EXPECT_EQ(lines[2], "500 x 1000 pixel - 50.0%,100.0%");
   EXPECT_EQ(lines[3], "118 dpcm - 1.91 MB");
 }

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "foundation/file_io.h"
+#include "frames/frame_record_init.h"
 #include "output/job_hooks.h"
 #include "output/job_item.h"
 #include "output/job_thumbnails.h"
+#include "state/data_source_state.h"
+#include "tone/curve_tables.h"
 #include "tone/gamma_tables.h"
 
 namespace {
@@ -85,6 +88,51 @@ TEST_F(ThumbnailItemTest, SixteenBitFramesShowTheCapturedOrGreyPixels) {
   RenderJobThumbnail(item_);
   // Inverted (ef df cf), then the average of the three.
   EXPECT_EQ(Shown(), (std::vector<uint32_t>{0x00DFDFDF, 0x00AAAAAA}));
+}
+
+// An 8-bit RGB entry with a six-colour selective correction: the shown
+// pixels are its tone tables, then the correction; the files let
+// check_thumbnail_selective.py hold the correction against the numpy model.
+TEST_F(ThumbnailItemTest, EightBitRgbRunsTheFramesSelectiveColour) {
+  FrameInitInputs inputs = {};
+  inputs.defaults = &gDefaults;
+  inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
+  InitFrameRecordWith(&item_.frame, true, inputs);
+  FrameRecord& f = item_.frame;
+  f.bitsPerChannel = 8;
+  f.colorMode = 2;
+  f.selectiveColorMode = 1;
+  const int16_t matrix[36] = {-19, 0,  0,   26, 0,  0,  0,  -11, 0,  0, 22, 0,  0,  0,   -11, 0,   0, 22,
+                              11,  0,  0,   -22, 0, 0,  0,  11,  0,  0, -22, 0, 40, -30, 0,   0,   0, -22};
+  std::memcpy(f.selectiveColorMatrix, matrix, sizeof matrix);
+  const uint8_t correctionOn = GetDefault(gDefaults, kDefaultColorCorrectionOn);
+  SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{1});
+  std::vector<uint32_t> raw;
+  uint32_t seed = 20261212;
+  for (int i = 0; i < 1500; ++i) raw.push_back((seed = seed * 1664525u + 1013904223u) >> 8);
+  Pixels(raw);
+  RenderJobThumbnail(item_);
+  SetDefault(gDefaults, kDefaultColorCorrectionOn, correctionOn);
+
+  uint8_t tables[3][kCurveTableBytes];
+  for (int c = 0; c < 3; ++c) BuildCurveTable(tables[c], f.tone[c + 1], f.invert, &f, c + 1);
+  std::vector<uint8_t> toned(3 * raw.size()), shown(3 * raw.size());
+  const std::vector<uint32_t> out = Shown();
+  for (size_t i = 0; i < raw.size(); ++i)
+    for (int c = 0; c < 3; ++c) {
+      toned[c * raw.size() + i] = tables[c][(raw[i] >> (16 - 8 * c)) & 0xFF];
+      shown[c * raw.size() + i] = static_cast<uint8_t>(out[i] >> (16 - 8 * c));
+    }
+  EXPECT_NE(toned, shown) << "the correction changes the pixels";
+  const auto write = [](const char* name, const void* bytes, size_t size) {
+    FILE* file = std::fopen(name, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes, 1, size, file);
+    std::fclose(file);
+  };
+  write("thumbnail_selective.matrix", matrix, sizeof matrix);
+  write("thumbnail_selective.rgb8", toned.data(), toned.size());
+  write("thumbnail_selective.out8", shown.data(), shown.size());
 }
 
 // The threshold index of line art is 128 -/+ a word of the frame that may

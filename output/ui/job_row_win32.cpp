@@ -7,6 +7,8 @@
 #include "output/job_item.h"
 #include "output/job_row.h"
 #include "output/job_thumbnails.h"
+#include "state/data_source_state.h"
+#include "ui/shell/units.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 
 namespace {
@@ -82,7 +84,7 @@ void DrawTexts(HDC dc, int w, int h, const JobItem& item) {
                            "Small Fonts");
   HGDIOBJ old = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  const auto lines = JobRowTexts(item);
+  const auto lines = JobRowTexts(item, ResolutionUnit());
   RECT measure = {kRowTextLeft, 0, w - 6, 0};
   DrawTextA(dc, lines[0].c_str(), -1, &measure, DT_SINGLELINE | DT_CALCRECT);
   const int lineHeight = measure.bottom - measure.top;
@@ -120,5 +122,23 @@ void DrawJobRow(HDC dc, const RECT& itemRect, UINT, UINT state, bool isEditedRow
   DeleteObject(canvas);
 }
 
-// Not built yet: the job manager window; there is no row to draw.
-void RedrawJobRow(int16_t, int16_t) {}
+void RedrawJobRow(int16_t index, int16_t scroll) {
+  HWND window = static_cast<HWND>(gJobManagerWindow);
+  HWND list = window ? GetDlgItem(window, kJobEntryList) : nullptr;
+  if (!list) return;
+  const int row = index - 1;
+  const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+  const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  RECT client;
+  GetClientRect(list, &client);
+  const int visible = (client.bottom - client.top) / kJobRowHeight;
+  const int lastShown = top + visible - 1 < count - 1 ? top + visible - 1 : count - 1;
+  if (row >= top && row <= lastShown) {
+    RECT rect;
+    SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    InvalidateRect(list, &rect, FALSE);
+    UpdateWindow(list);
+  } else if (scroll && row >= 0 && row < count) {
+    SendMessageA(list, LB_SETTOPINDEX, row, 0);
+  }
+}

@@ -7,6 +7,7 @@
 #include "output/job_clipboard.h"
 #include "output/job_file.h"
 #include "output/job_list.h"
+#include "state/data_source_state.h"
 
 void CopyJobsToClipboard(const JobList& list, const int16_t* rows, int16_t count) {
   char folder[MAX_PATH] = {};
@@ -23,7 +24,7 @@ void CopyJobsToClipboard(const JobList& list, const int16_t* rows, int16_t count
   void* bytes = memory ? GlobalLock(memory) : nullptr;
   const bool read = bytes && ReadBytesAt(file, 0, bytes, static_cast<uint32_t>(size));
   if (bytes) GlobalUnlock(memory);
-  if (read && OpenClipboard(nullptr)) {
+  if (read && OpenClipboard(static_cast<HWND>(gJobManagerWindow))) {
     EmptyClipboard();
     if (SetClipboardData(kJobClipboardFormat, memory)) memory = nullptr;  // the clipboard owns it now
     CloseClipboard();
@@ -34,7 +35,7 @@ void CopyJobsToClipboard(const JobList& list, const int16_t* rows, int16_t count
 }
 
 int16_t PasteJobsFromClipboard(JobList* list, int16_t insertAfter) {
-  if (!IsClipboardFormatAvailable(kJobClipboardFormat) || !OpenClipboard(nullptr)) return 0;
+  if (!IsClipboardFormatAvailable(kJobClipboardFormat) || !OpenClipboard(static_cast<HWND>(gJobManagerWindow))) return 0;
   int16_t taken = 0;
   if (HANDLE data = GetClipboardData(kJobClipboardFormat)) {
     if (const void* block = GlobalLock(data)) {

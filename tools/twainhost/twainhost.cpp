@@ -420,17 +420,20 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
     }
     return TRUE;
   }
-  // Message boxes have an OK button and no other controls of ours; the
-  // source's progress window has a cancel button only.
+  // Message boxes have an OK button, or Yes and No for a question (answered
+  // No), and no other controls of ours; the source's progress window has a
+  // cancel button only.
   HWND ok = GetDlgItem(window, IDOK);
-  if (!ok) return TRUE;
+  HWND no = ok ? nullptr : GetDlgItem(window, IDNO);
+  if (!ok && !no) return TRUE;
   char caption[128] = {};
   GetWindowTextA(window, caption, sizeof caption);
   std::string text;
   EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&text));
-  std::printf("notice: %s: %s\n", caption, text.c_str());
+  if (ok) std::printf("notice: %s: %s\n", caption, text.c_str());
+  else std::printf("question answered No: %s\n", caption);
   std::fflush(stdout);
-  PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(ok ? IDOK : IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(ok ? ok : no));
   return TRUE;
 }
 
@@ -1633,6 +1636,95 @@ void Loop(Host& host, const char* path, int rounds) {
   if (growthKb > 1024) Fail("memory growth in KB", static_cast<unsigned>(growthKb), 1024);
 }
 
+// --- the job manager ------------------------------------------------------
+
+BOOL CALLBACK FindJobManager(HWND window, LPARAM found) {
+  char caption[64] = "", type[64] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  GetClassNameA(window, type, sizeof type);
+  if (std::strcmp(caption, "Job-Manager") != 0 || std::strcmp(type, "QBFloatingDialog") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+HWND JobManagerWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindJobManager, reinterpret_cast<LPARAM>(&found));
+  return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+// Ctrl+J typed on the window, as a user presses it.
+HWND PressCtrlJ(Host& host, HWND window, const char* where) {
+  SetForegroundWindow(window);
+  RunEvents(host);
+  SendKey(VK_CONTROL, false);
+  SendKey('J', false);
+  SendKey('J', true);
+  SendKey(VK_CONTROL, true);
+  RunEvents(host);
+  HWND manager = JobManagerWindow();
+  std::printf("Ctrl+J on the %s: job manager %s\n", where, manager ? "open" : "not open");
+  if (!manager) Fail("the job manager after Ctrl+J", 0, 1);
+  return manager;
+}
+
+// The rows of the job manager's list that show the written mark (its green tick).
+int RowsMarkedWritten(Host& host, HWND manager) {
+  HWND list = GetDlgItem(manager, 1250);
+  const int rows = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  int marked = 0;
+  for (int row = 0; row < rows; ++row) {
+    SendMessageA(list, LB_SETTOPINDEX, row, 0);
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RunEvents(host);
+    RECT r;
+    SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    HDC dc = GetDC(list);
+    bool found = false;
+    for (LONG y = r.top; y < r.bottom && !found; ++y)
+      for (LONG x = r.left; x < r.right && !found; ++x) found = GetPixel(dc, x, y) == RGB(0, 160, 0);
+    ReleaseDC(list, dc);
+    if (found) ++marked;
+  }
+  return marked;
+}
+
+// Opens the job manager by Ctrl+J on the main window, closes it, opens it by
+// Ctrl+J on the palette, adds every frame with its icon button and presses
+// "Starten"; the rows then show their state (and the window its snapshot).
+void RunJobManager(Host& host, const WindowActions& actions) {
+  TW_IDENTITY assigned = host.source;
+  assigned.Id = 7;
+  host.Expect("MSG_OPENDS", DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &assigned, TWRC_SUCCESS);
+  TW_USERINTERFACE ui = {};
+  HWND window = EnableInWindow(host, &ui);
+  if (window && actions.prescan) Press(host, window, 1012, true);
+  HWND manager = window ? PressCtrlJ(host, window, "main window") : nullptr;
+  if (manager) {
+    PostMessageA(manager, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    RunEvents(host);
+    std::printf("job manager closed: %s\n", JobManagerWindow() ? "no" : "yes");
+    HWND palette = PaletteWindow();
+    manager = palette ? PressCtrlJ(host, palette, "palette") : nullptr;
+  }
+  if (manager) {
+    ClickWithMouse(host, GetDlgItem(manager, 1004));
+    RunEvents(host);
+    HWND list = GetDlgItem(manager, 1250);
+    std::printf("job rows: %d\n", static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)));
+    ClickWithMouse(host, GetDlgItem(manager, 1010));
+    RunEvents(host);
+    std::printf("rows marked written: %d\n", RowsMarkedWritten(host, manager));
+    // Without a window manager the main window may lie over its tool windows.
+    SetWindowPos(manager, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SendMessageA(list, LB_SETTOPINDEX, 0, 0);
+    RunEvents(host);
+    TakeSnapshot(manager, actions);
+  }
+  if (window) Press(host, window, IDCANCEL, false);
+  DisableAndClose(host, &ui, &assigned);
+}
+
 void CopyText(char (&field)[34], const char* text) {
   std::memset(field, 0, sizeof field);
   std::strncpy(field, text, sizeof field - 1);
@@ -1646,7 +1738,7 @@ int main(int argc, char** argv) {
                          "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
                          "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
                          "[--field ID TEXT] [--settings-item TEXT] [--clean-up N] [--refused] "
-                         "[--files PATH] [--type NAME] "
+                         "[--files PATH] [--type NAME] [--job-manager] "
                          "[--out PATH] [--interactive]\n");
     return 2;
   }
@@ -1661,6 +1753,7 @@ int main(int argc, char** argv) {
   bool batch = false;
   bool cancel = false;
   bool interactive = false;
+  bool jobManager = false;
   WindowActions actions;
   int rounds = 0;
   const char* transfer = nullptr;
@@ -1731,6 +1824,8 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (std::strcmp(argv[i], "--interactive") == 0) {
       interactive = true;
+    } else if (std::strcmp(argv[i], "--job-manager") == 0) {
+      jobManager = true;
     } else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       return 2;
@@ -1743,7 +1838,7 @@ int main(int argc, char** argv) {
   }
   const bool native = !transfer || std::strcmp(transfer, "native") == 0;
   // The person does what the other options have the host do.
-  const bool automatic = cycle || rounds > 0 || batch || cancel || !files.empty() || !type.empty() ||
+  const bool automatic = cycle || rounds > 0 || batch || cancel || jobManager || !files.empty() || !type.empty() ||
                          actions.prescan || actions.paletteScan || actions.hideUi || actions.resizeWidth > 0 ||
                          actions.fieldId != 0 || actions.refused || !actions.settingsItems.empty() || actions.open || !actions.snapshot.empty() ||
                          !gProgressSnapshot.empty();
@@ -1768,6 +1863,7 @@ int main(int argc, char** argv) {
   }
   if (!files.empty()) SaveToFiles(host, batch, files, type, actions);
   if (cancel) CancelInWindow(host, actions);
+  if (jobManager) RunJobManager(host, actions);
   FreeLibrary(host.module);
 
   if (rounds > 0) Loop(host, argv[1], rounds);
@@ -1775,6 +1871,6 @@ int main(int argc, char** argv) {
     std::printf("skipped: %s\n", gSkipped.c_str());
     return kSkipped;
   }
-  if (gFailures == 0 && (cycle || rounds > 0 || transfer || cancel || !files.empty())) std::printf("all answers as expected\n");
+  if (gFailures == 0 && (cycle || rounds > 0 || transfer || cancel || jobManager || !files.empty())) std::printf("all answers as expected\n");
   return gFailures == 0 ? 0 : 1;
 }

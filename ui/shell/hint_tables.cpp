@@ -45,6 +45,12 @@ constexpr HintRow kHistogramRows[] = {
     Row(1121, 30108),  Row(1122, 30109),  Row(1048, 30110),  Row(1050, 30111),  Row(1049, 30112),
 };
 
+// The job manager.
+constexpr HintRow kJobManagerRows[] = {
+    Row(1010, 26400), Row(1011, 26401), Row(1440, 26402), Row(1007, 26403), Row(1004, 26404),
+    Row(1008, 26405), Row(1252, 26406), Row(1281, 26407), Row(1005, 26408), Row(40025, 26409),
+};
+
 // The negative tool's curves page.
 constexpr HintRow kNegativeCurvesRows[] = {
     Row(1342, 39280), Row(1343, 39281), Row(1344, 39282), Row(1345, 39283), Row(1332, 39284),
@@ -90,6 +96,7 @@ HintTable HintTableOf(int dialogId) {
     case 181: return TableOf(kGradationRows);
     case 367: return TableOf(kPaletteRows);
     case 368: return TableOf(kGeneralPageRows);
+    case 1541: return TableOf(kJobManagerRows);
     case 1545: return TableOf(kGuidedPaletteRows);
     case 1564: return TableOf(kSharpenRows);
     case 1566: return TableOf(kHistogramRows);

@@ -667,6 +667,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTab
   EXPECT_STREQ(gCurrentFrame->maskName, "Lasso_1");
   EXPECT_EQ(chosenMask, "Lasso_1");
   EXPECT_EQ(gToolDialogBusy, 0);
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "foundation/pstring.h"
 #include "frames/frame_color_steps.h"
 #include "frames/main_caption.h"
+#include "output/job_manager.h"
 #include "session/device_state.h"
 #include "state/data_source_state.h"
 #include "ui/device_names.h"
@@ -27,6 +28,6 @@ void SetMainCaption() {
   // The shown separation: the soft proof's ink, or all of them.
   parts.outputConversion = UsesOutputConversion();
   parts.separationChannel = gColorProfileSet.proofChannel;
-  // The job editor does not exist yet: its part stays off.
+  parts.editingJobEntry = IsEditingJobEntry();
   if (gMainDialog) SetWindowTextA(static_cast<HWND>(gMainDialog), ComposeMainCaption(parts).c_str());
 }

@@ -21,6 +21,9 @@
 #include "ui/win32/frame_edit_view_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "output/file_output.h"
+#include "output/job_manager.h"
+#include "output/ui/job_entry_edit_win32.h"
+#include "output/ui/job_manager_window_win32.h"
 #include "output/transfer_check.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
@@ -209,6 +212,12 @@ void ShowRefusedFrame() {
 }
 
 void RunScanRoad() {
+  // The scan button takes the edited frame back into its job entry.
+  if (IsEditingJobEntry()) {
+    CommitJobEntryEdit();
+    return;
+  }
+  if (!OfferJobSave()) return;
   // In file mode the user first chooses where the files go.
   if (gFileOutputMode && !ChooseScanOutputFile(gMainDialog)) return;
   if (!CheckFramesBeforeTransfer(ShowRefusedFrame)) return;
@@ -314,7 +323,8 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
     case kCommandCancel:
     case kCommandPaletteCancel:
     case kCommandCloseKey:
-      MainWindowService().requestClose();
+      if (IsEditingJobEntry()) EndJobEntryEdit();
+      else if (OfferJobSave()) MainWindowService().requestClose();
       return TRUE;
     case kCommandPrescan:
       // Without Alt (outside a zoomed view) the button reads "Öffnen" and opens another image.
@@ -358,6 +368,9 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
       WriteTdemSetting(static_cast<uint8_t>((ReadTdemSetting() + (IsKeyDown(kVirtualKeyShift) ? 3 : 1)) % 4));
       ReopenCurrentDevice();
       return FALSE;
+    case kCommandJobManager:
+      OpenJobManager();
+      return TRUE;
     case kCommandBrightnessExtremes: {
       if (IsKeyDown(kVirtualKeyShift) &&
           (gSpecialCursorId == kCursorBrightestPoint || gSpecialCursorId == kCursorDarkestPoint)) {
@@ -481,6 +494,7 @@ void MainDialogDestroy(HWND dialog) {
   ForgetPreviewLayout();
   FreeButtonBitmaps();
   ReleaseToolStripImages(dialog);
+  ShutdownJobManager();
   FreeToolBitmaps();
   gMainDialog = nullptr;
 }
@@ -526,6 +540,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return FALSE;
     case WM_COMMAND:
       return MainDialogCommand(dialog, wParam);
+    case kRefreshMainCaptionMessage:
+      SetMainCaption();
+      return TRUE;
     case kOpenSharpenDialogMessage:
       OpenSharpenDialog(dialog);
       return TRUE;

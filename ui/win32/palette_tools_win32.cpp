@@ -5,6 +5,7 @@
 #include "frames/ui/frame_page_win32.h"
 #include "frames/ui/frame_set_combo_win32.h"
 #include "frames/ui/options_dialog_win32.h"
+#include "output/ui/job_manager_window_win32.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
 #include "tone/ui/expert_dialog_win32.h"
@@ -41,8 +42,6 @@ void OpenOptionsDialog() {
   RunOptionsDialog(static_cast<HWND>(gPaletteWindow),
                    {MainWindowService().hostTakesCmykMemory(), ShowAppliedOptions, ReleaseZoomButton});
 }
-// Not built yet: the job manager window.
-void OpenJobManagerWindow() {}
 // A tool the guided palette started has finished: its sequence goes on.
 void TellGuidedStepDone() {
   if (gTaskRoutePalette && gTaskRoutePalette->IsSequenceRunning()) gTaskRoutePalette->PauseSequence();
@@ -54,6 +53,6 @@ void RunAutomaticAdjustment() { RunAutoAdjust(false, false); }
 
 const PaletteTools kPaletteTools = {
     OpenExpertDialog,    OpenGlobalColourDialog, OpenSelectiveColourDialog, OpenGradationDialog,
-    OpenHistogramDialog, RunAutomaticAdjustment, OpenOptionsDialog,         OpenJobManagerWindow,
+    OpenHistogramDialog, RunAutomaticAdjustment, OpenOptionsDialog,         OpenJobManager,
     TellGuidedStepDone,
 };

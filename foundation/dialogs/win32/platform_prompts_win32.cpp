@@ -31,7 +31,7 @@ PromptAnswer RunPopupMenu(const PromptRequest& request) {
     if (item.separator)
       AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     else
-      AppendMenuA(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED), item.command, item.text.c_str());
+      AppendMenuA(menu, MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) | (item.grayed ? MF_GRAYED : 0), item.command, item.text.c_str());
   }
   HWND owner = request.owner ? static_cast<HWND>(request.owner) : GetActiveWindow();
   POINT at = {};

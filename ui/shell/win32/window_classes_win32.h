@@ -19,6 +19,8 @@ int CollectToolWindows(HWND* out, int capacity, bool withMain);
 
 // The negative tool's private message: show the frame's film settings again.
 constexpr UINT kRefreshNegativeToolMessage = WM_APP + 0x163;
+// The main window composes its caption again (the job editor's part changed).
+constexpr UINT kRefreshMainCaptionMessage = WM_APP + 0x165;
 // Tools below the negative tool ask it to refresh after a change; nothing is
 // sent while the tool-window list holds no negative tool window.
 void RefreshNegativeToolWindow();

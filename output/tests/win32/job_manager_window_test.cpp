@@ -1,0 +1,551 @@
+// The job manager's window for real under Wine: its menu, list and icon
+// buttons driven by the messages a user's clicks produce, pumped through the
+// dialog loop as the host's event loop does, and its prompts answered.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/dialogs/tests/dialog_robot_win32.h"
+#include "foundation/file_io.h"
+#include "foundation/record_store.h"
+#include "foundation/scripted_system.h"
+#include "output/job_cache.h"
+#include "output/job_manager.h"
+#include "output/output_names.h"
+#include "output/ui/job_entry_edit_win32.h"
+#include "output/ui/job_manager_window_win32.h"
+#include "state/data_source_state.h"
+#include "ui/shell/win32/window_classes_win32.h"
+
+namespace {
+
+// The real system, with the module's folder in a scratch folder of the test
+// so that the jobs folder starts empty.
+class ScratchModule : public PlatformServicesForwarder {
+ public:
+  std::string path;
+  bool ModuleFileName(ModuleHandle, char* out, int size) override {
+    if (static_cast<int>(path.size()) >= size) return false;
+    std::strcpy(out, path.c_str());
+    return true;
+  }
+};
+
+std::string MenuText(HMENU menu, int position) {
+  char text[256] = "";
+  GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
+  return text;
+}
+
+std::vector<std::string> MenuTexts(HMENU menu) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) texts.push_back(MenuText(menu, i));
+  return texts;
+}
+
+UINT MenuState(HMENU menu, int position) { return GetMenuState(menu, position, MF_BYPOSITION); }
+
+class JobManagerWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataSourceState();
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    scratch_ = std::string(temp) + "zir_job_manager_" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "\\";
+    CreateFolder(scratch_.c_str());
+    system_.path = scratch_ + "QB ZIR.ds";
+    InstallSystemServices(&system_);
+    gResModule = GetModuleHandleA(nullptr);
+    gAppStore = OpenOrCreateFile("store.prf", scratch_.c_str());
+    RegisterDialogClasses();
+    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    gMainDialog = owner_;
+    gNextJobNumber = 1;
+    gOutputFormat = 0;
+    frame_.hasName = 1;
+    std::strcpy(frame_.name, "Rahmen");
+    gCurrentFrame = &frame_;
+  }
+  void TearDown() override {
+    ShutdownJobManager();
+    gCurrentFrame = nullptr;
+    gMainDialog = nullptr;
+    DestroyWindow(owner_);
+    CloseFile(gAppStore);
+    gAppStore = nullptr;
+    InstallSystemServices(nullptr);
+  }
+
+  HWND Window() const { return static_cast<HWND>(gJobManagerWindow); }
+  HWND List() const { return GetDlgItem(Window(), 1250); }
+  HMENU JobMenu() const { return GetSubMenu(GetMenu(Window()), 0); }
+  HMENU OpenMenu() const { return GetSubMenu(JobMenu(), 1); }
+  HMENU DeleteMenu() const { return GetSubMenu(JobMenu(), 7); }
+  std::string Text(int item) const {
+    char text[256] = "";
+    GetDlgItemTextA(Window(), item, text, sizeof text);
+    return text;
+  }
+  int Rows() const { return static_cast<int>(SendMessageA(List(), LB_GETCOUNT, 0, 0)); }
+
+  // The host's event loop: each message offered to the dialog first.
+  void Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      if (!Window() || !IsDialogMessageA(Window(), &message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+  }
+  void Command(int id, int code = 0) {
+    SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(id, code), 0);
+    Pump();
+  }
+  // A left click on an icon button, as the mouse delivers it.
+  void Click(int button) {
+    HWND control = GetDlgItem(Window(), button);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    Pump();
+  }
+  void Tick() { SendMessageA(Window(), WM_TIMER, 5011, 0); }
+  void Select(std::vector<int> rows) {
+    SendMessageA(List(), LB_SETSEL, FALSE, -1);
+    for (int row : rows) SendMessageA(List(), LB_SETSEL, TRUE, row);
+  }
+  // The menu id of the job name in the submenu.
+  int IdOf(HMENU menu, const std::string& name) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+      if (MenuText(menu, i) == name) return static_cast<int>(GetMenuItemID(menu, i));
+    return 0;
+  }
+  void SaveAs(const char* name) {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kName, name);
+    Command(40024);
+  }
+  std::string JobsFolder() {
+    char path[MAX_PATH];
+    JobsFolderPath(path);
+    return path;
+  }
+
+  ScratchModule system_;
+  std::string scratch_;
+  HWND owner_ = nullptr;
+  FrameRecord frame_ = {};
+};
+
+TEST_F(JobManagerWindowTest, OpensOverTheMainWindowWithANewJobItsMenuAndFormats) {
+  OpenJobManager();
+  ASSERT_TRUE(IsJobManagerOpen());
+  char text[64] = "";
+  GetWindowTextA(Window(), text, sizeof text);
+  EXPECT_STREQ(text, "Job-Manager");
+  GetClassNameA(Window(), text, sizeof text);
+  EXPECT_STREQ(text, "QBFloatingDialog");
+  EXPECT_EQ(GetWindow(Window(), GW_OWNER), owner_);
+  EXPECT_EQ(Text(1009), "Unbenannt-1");
+  EXPECT_EQ(SendMessageA(List(), LB_GETITEMHEIGHT, 0, 0), 62);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Window(), 1010)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Window(), 1011)));
+
+  EXPECT_EQ(MenuText(GetMenu(Window()), 0), "&Job");
+  const struct {
+    int position, id;
+    const char* text;
+  } items[] = {{0, 40022, "Neu\tStrg+N"},        {1, -1, "\xd6" "ffnen"},
+               {3, 40010, "Schlie\xdf" "en"},     {4, 40023, "Speichern\tStrg+S"},
+               {5, 40024, "Speichern als..."},   {7, -1, "L\xf6schen"},
+               {9, 40025, "Multi Job..."}};
+  for (const auto& item : items) {
+    EXPECT_EQ(MenuText(JobMenu(), item.position), item.text);
+    EXPECT_EQ(static_cast<int>(GetMenuItemID(JobMenu(), item.position)), item.id) << item.text;
+  }
+  for (int separator : {2, 6, 8}) EXPECT_TRUE(MenuState(JobMenu(), separator) & MF_SEPARATOR);
+  // A jobs folder made now holds no jobs.
+  for (auto [menu, id] : {std::pair<HMENU, int>{OpenMenu(), 10000}, {DeleteMenu(), 11000}}) {
+    EXPECT_EQ(MenuTexts(menu), std::vector<std::string>{"Kein Job"});
+    EXPECT_EQ(static_cast<int>(GetMenuItemID(menu, 0)), id);
+    EXPECT_TRUE(MenuState(menu, 0) & MF_GRAYED);
+  }
+
+  HWND formats = GetDlgItem(Window(), 1583);
+  std::vector<std::string> rows;
+  for (int i = 0; i < SendMessageA(formats, CB_GETCOUNT, 0, 0); ++i) {
+    SendMessageA(formats, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    rows.push_back(text);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"TIFF", "DCS", "EPSF", "JPEG", "", "DCS-Optionen...", "JPEG-Optionen..."}));
+  EXPECT_EQ(SendMessageA(formats, CB_GETITEMDATA, 4, 0), 0x90000);
+  EXPECT_EQ(SendMessageA(formats, CB_GETCURSEL, 0, 0), 0);
+
+  Command(40022);
+  EXPECT_EQ(Text(1009), "Unbenannt-2");
+  OpenJobManager();  // already open: nothing new
+  EXPECT_EQ(Text(1009), "Unbenannt-2");
+}
+
+TEST_F(JobManagerWindowTest, StoredJobsAreListedSortedAndTheCurrentOneCheckedInOeffnenOnly) {
+  OpenJobManager();
+  {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kName, "beta");
+    Command(40023);  // never stored: asks for a name
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).text, "Job speichern unter:");
+  }
+  for (const char* name : {"Alpha", "gamma"}) {
+    Command(40022);
+    SaveAs(name);
+  }
+  EXPECT_TRUE(FileExists((JobsFolder() + "gamma\\gamma.qbj").c_str()));
+  EXPECT_EQ(MenuTexts(OpenMenu()), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+  EXPECT_EQ(MenuTexts(DeleteMenu()), (std::vector<std::string>{"Alle Jobs", "Alpha", "beta", "gamma"}));
+  EXPECT_EQ(GetMenuItemID(DeleteMenu(), 0), 11000u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ((MenuState(OpenMenu(), i) & MF_CHECKED) != 0, i == 2) << i;
+    EXPECT_FALSE(MenuState(DeleteMenu(), i + 1) & MF_CHECKED);
+  }
+
+  const int beta = IdOf(OpenMenu(), "beta");
+  EXPECT_GT(beta, 10000);
+  Command(beta);
+  EXPECT_EQ(Text(1009), "beta");
+  EXPECT_TRUE(MenuState(OpenMenu(), 1) & MF_CHECKED);
+
+  // Storing under an existing job's name asks first; Abbrechen keeps that job.
+  Command(40022);
+  Command(1007);
+  {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kName, "Alpha").Reply(kAnswerCancel);
+    Command(40024);
+    ASSERT_EQ(prompts.Asked().size(), 2u);
+    EXPECT_EQ(prompts.Asked(1).textId, 1619u);
+    EXPECT_EQ(prompts.Asked(1).owner, Window());
+  }
+  gJobList->MarkStored();  // leave without the save prompt
+}
+
+TEST_F(JobManagerWindowTest, AModifiedJobShowsAStarAndIsOfferedForSavingBeforeItIsReplaced) {
+  OpenJobManager();
+  Click(1007);
+  ASSERT_EQ(Rows(), 1);
+  Tick();
+  EXPECT_EQ(Text(1009), "Unbenannt-1 *");
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerCancel);
+    Command(40022);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).title, "Job-Manager");
+    EXPECT_EQ(prompts.Asked(0).text,
+              "Unbenannt-1\nwurde ge\xe4ndert.\n\nM\xf6" "chten Sie die \xc4nderungen speichern ?");
+    EXPECT_EQ(prompts.Asked(0).style, static_cast<uint32_t>(kBoxYesNoCancel | kBoxIconExclamation));
+  }
+  EXPECT_EQ(Rows(), 1);
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerYes).Accept(PromptKind::kName, "Erster");
+    EXPECT_TRUE(OfferJobSave());
+  }
+  EXPECT_FALSE(gJobList->IsModified());
+  Click(1007);
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerNo);
+    Command(40022);
+  }
+  EXPECT_EQ(Text(1009), "Unbenannt-2");
+  EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(JobManagerWindowTest, IconClicksActOnlyWhenTheButtonIsAvailable) {
+  OpenJobManager();
+  for (int i = 0; i < 3; ++i) Click(1007);
+  ASSERT_EQ(Rows(), 3);
+  Click(1008);  // nothing selected
+  Click(1281);  // only while editing
+  EXPECT_EQ(Rows(), 3);
+  Select({1});
+  Command(1250, LBN_SELCHANGE);
+  Click(1008);
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(gJobList->Count(), 2);
+  gJobRunActive = 1;
+  Click(1007);
+  EXPECT_EQ(Rows(), 2);
+  Command(IDCANCEL);  // the close box is refused during a run
+  EXPECT_TRUE(IsJobManagerOpen());
+  gJobRunActive = 0;
+  Command(IDCANCEL);
+  EXPECT_FALSE(IsJobManagerOpen());
+  EXPECT_EQ(gJobManagerWindow, nullptr);
+  ASSERT_NE(gJobList, nullptr);  // the job stays for the next opening
+  OpenJobManager();
+  EXPECT_EQ(Rows(), 2);
+  gJobList->MarkStored();
+}
+
+TEST_F(JobManagerWindowTest, FormatRowsSetTheFormatOrRunTheOptionDialogsAndKeepIt) {
+  OpenJobManager();
+  HWND formats = GetDlgItem(Window(), 1583);
+  const auto choose = [&](int row) {
+    SendMessageA(formats, CB_SETCURSEL, row, 0);
+    Command(1583, CBN_SELCHANGE);
+  };
+  choose(3);
+  EXPECT_EQ(gJobList->OutputFormat(), 3);
+  choose(4);
+  EXPECT_EQ(gJobList->OutputFormat(), 3);
+  EXPECT_EQ(SendMessageA(formats, CB_GETCURSEL, 0, 0), 3);
+  for (auto [row, caption] : {std::pair<int, const char*>{5, "DCS-Optionen"}, {6, "JPEG-Optionen"}}) {
+    std::string seen;
+    {
+      DialogRobot robot(caption, [&](HWND dialog) {
+        seen = DialogRobot::TextOf(dialog);
+        DialogRobot::Click(dialog, IDCANCEL);
+      });
+      choose(row);
+    }
+    EXPECT_EQ(seen, caption);
+    EXPECT_EQ(gJobList->OutputFormat(), 3);
+    EXPECT_EQ(SendMessageA(formats, CB_GETCURSEL, 0, 0), 3);
+  }
+  choose(1);
+  EXPECT_EQ(gJobList->OutputFormat(), 1);
+  gJobList->MarkStored();
+}
+
+TEST_F(JobManagerWindowTest, TheChosenOutputFolderIsStoredInLowerCase) {
+  OpenJobManager();
+  {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kFolder, "C:\\Ausgabe\\Bilder");
+    Command(1259);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).title, "Verzeichnis w\xe4hlen");
+  }
+  char folder[300] = "";
+  gJobList->GetOutputFolder(folder);
+  EXPECT_STREQ(folder, "c:\\ausgabe\\bilder");
+  char stored[300] = "";
+  ASSERT_TRUE(RecordStoreRead(gAppStore, kJobFolderRecordType, kJobFolderRecordId, stored, sizeof stored));
+  EXPECT_STREQ(stored, "c:\\ausgabe\\bilder");
+  EXPECT_FALSE(Text(1260).empty());
+  gJobList->MarkStored();
+}
+
+TEST_F(JobManagerWindowTest, DeletingJobFilesAsksAndClosesTheCurrentJobWithoutTheSavePrompt) {
+  OpenJobManager();
+  SaveAs("eins");
+  Command(40022);
+  SaveAs("zwei");
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerYes);
+    Command(IdOf(DeleteMenu(), "eins"));
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).title, "Warnung");
+    EXPECT_EQ(prompts.Asked(0).text, "Sind Sie sicher, da\xdf Sie den Job \"eins\" l\xf6schen m\xf6" "chten ?");
+  }
+  EXPECT_FALSE(FolderExists((JobsFolder() + "eins\\").c_str()));
+  EXPECT_EQ(Text(1009), "zwei");
+  EXPECT_EQ(MenuTexts(OpenMenu()), std::vector<std::string>{"zwei"});
+
+  Click(1007);  // modified: still no save prompt when its files go
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerNo);
+    Command(IdOf(DeleteMenu(), "zwei"));
+    EXPECT_EQ(prompts.Asked(0).text, "Sind Sie sicher, da\xdf Sie den aktuellen Job l\xf6schen m\xf6" "chten ?");
+  }
+  EXPECT_NE(gJobList, nullptr);
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerYes);
+    Command(IdOf(DeleteMenu(), "zwei"));
+  }
+  EXPECT_EQ(gJobList, nullptr);
+  EXPECT_FALSE(FolderExists((JobsFolder() + "zwei\\").c_str()));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Window(), 1010)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Window(), 1259)));
+  Tick();
+  for (int position : {3, 4, 5}) EXPECT_TRUE(MenuState(JobMenu(), position) & MF_GRAYED) << position;
+  for (int position : {0, 1, 7, 9}) EXPECT_FALSE(MenuState(JobMenu(), position) & MF_GRAYED) << position;
+  Click(1007);  // no job: nothing is added
+  EXPECT_EQ(Rows(), 0);
+
+  Command(40022);
+  SaveAs("drei");
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerYes);
+    Command(11000);
+    EXPECT_EQ(prompts.Asked(0).text, "Sind Sie sicher, da\xdf Sie ALLE Jobs l\xf6schen m\xf6" "chten ?");
+  }
+  EXPECT_EQ(gJobList, nullptr);
+  EXPECT_EQ(MenuTexts(DeleteMenu()), std::vector<std::string>{"Kein Job"});
+}
+
+TEST_F(JobManagerWindowTest, DeletingTheLastRowsOfAScrolledListScrollsUp) {
+  OpenJobManager();
+  for (int i = 0; i < 8; ++i) Click(1007);
+  ASSERT_EQ(Rows(), 8);
+  RECT client;
+  GetClientRect(List(), &client);
+  const int visible = client.bottom / 62;
+  ASSERT_GT(visible, 0);
+  ASSERT_LT(visible, 6);
+  SendMessageA(List(), LB_SETTOPINDEX, 8 - visible, 0);
+  Select({6, 7});
+  Click(1008);
+  EXPECT_EQ(Rows(), 6);
+  const int top = static_cast<int>(SendMessageA(List(), LB_GETTOPINDEX, 0, 0));
+  EXPECT_EQ(top, 6 - visible);
+  gJobList->MarkStored();
+}
+
+TEST_F(JobManagerWindowTest, TheRightButtonSelectsARowAndItsMenuResetsTheStatus) {
+  OpenJobManager();
+  for (int i = 0; i < 2; ++i) Click(1007);
+  NthJobNode(*gJobList, 1)->item->status = kJobWritten;
+  NthJobNode(*gJobList, 2)->item->status = kJobWritten;
+  Select({1});
+  RECT row;
+  SendMessageA(List(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  const LPARAM at = MAKELPARAM(row.left + 10, row.top + 10);
+  POINT screen = {row.left + 10, row.top + 10};
+  ClientToScreen(List(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  ScopedPrompts prompts;
+  prompts.Choose(3);
+  PostMessageA(List(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+  PostMessageA(List(), WM_RBUTTONUP, 0, at);
+  Pump();
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  const std::vector<PromptMenuItem>& menu = prompts.Asked(0).menu;
+  ASSERT_EQ(menu.size(), 6u);
+  const struct {
+    const char* text;
+    uint32_t command;
+    bool grayed;
+  } expected[] = {{"L\xf6schen", 1008, false},
+                  {"", 0, false},
+                  {"Bearbeiten", 1252, false},
+                  {"Scanparameter kopieren...", 1281, true},
+                  {"", 0, false},
+                  {"Status zur\xfc" "cksetzen", 3, false}};
+  for (size_t i = 0; i < menu.size(); ++i) {
+    EXPECT_EQ(menu[i].text, expected[i].text) << i;
+    EXPECT_EQ(menu[i].command, expected[i].command) << i;
+    EXPECT_EQ(menu[i].grayed, expected[i].grayed) << i;
+    EXPECT_EQ(menu[i].separator, !*expected[i].text) << i;
+  }
+  EXPECT_EQ(SendMessageA(List(), LB_GETSELCOUNT, 0, 0), 1);
+  EXPECT_GT(SendMessageA(List(), LB_GETSEL, 0, 0), 0) << "the row under the pointer alone is selected";
+  EXPECT_EQ(NthJobNode(*gJobList, 1)->item->status, kJobToRun);
+  EXPECT_EQ(NthJobNode(*gJobList, 2)->item->status, kJobWritten);
+  gJobList->MarkStored();
+}
+
+// Edit mode: the edited entry is the main window's frame, the window is
+// locked, and the changes come back into the entry on request.
+TEST_F(JobManagerWindowTest, TheEditButtonLoadsTheEntryLocksTheWindowAndTakesTheChangesBack) {
+  OpenJobManager();
+  for (int i = 0; i < 3; ++i) Click(1007);
+  Select({1});
+  Command(1250, LBN_SELCHANGE);
+  Click(1252);
+  ASSERT_TRUE(IsEditingJobEntry());
+  EXPECT_EQ(gEditedJobEntry, 2);
+  EXPECT_EQ(IsDlgButtonChecked(Window(), 1252), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Window(), 1010)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Window(), 1259)));
+  Tick();
+  for (int position : {0, 1, 3, 4, 5, 7}) EXPECT_TRUE(MenuState(JobMenu(), position) & MF_GRAYED) << position;
+  EXPECT_FALSE(MenuState(JobMenu(), 9) & MF_GRAYED);
+  Click(1007);
+  EXPECT_EQ(Rows(), 3) << "adding is locked while editing";
+  Command(IDCANCEL);
+  EXPECT_TRUE(IsJobManagerOpen()) << "the close box is refused while editing";
+  ASSERT_NE(gCurrentFrame, nullptr);
+  EXPECT_FALSE(IsEditedEntryChanged());
+
+  gCurrentFrame->outputResolution = 123;
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerYes);
+    Click(1252);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).title, "Job-Manager");
+    EXPECT_EQ(prompts.Asked(0).text, "Sollen die \xc4nderungen gespeichert werden ?");
+  }
+  EXPECT_FALSE(IsEditingJobEntry());
+  EXPECT_EQ(NthJobNode(*gJobList, 2)->item->frame.outputResolution, 123);
+  EXPECT_EQ(IsDlgButtonChecked(Window(), 1252), BST_UNCHECKED);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Window(), 1010)));
+  gJobList->MarkStored();
+}
+
+// Clicks in the list while editing (entry 2 edited): Ctrl cannot deselect
+// the edited row, Shift acts only from the edited row, and a plain click on
+// another row makes that entry the edited one.
+TEST_F(JobManagerWindowTest, ListClicksWhileEditingFollowTheirRules) {
+  OpenJobManager();
+  for (int i = 0; i < 3; ++i) Click(1007);
+  Select({1});
+  Click(1252);
+  ASSERT_TRUE(IsEditingJobEntry());
+  const auto click = [&](int row, WPARAM keys) {
+    RECT r;
+    SendMessageA(List(), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM(r.left + 20, r.top + 20);
+    POINT screen = {r.left + 20, r.top + 20};
+    ClientToScreen(List(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(List(), WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    PostMessageA(List(), WM_LBUTTONUP, keys, at);
+    Pump();
+  };
+  const auto selected = [&] {
+    std::vector<int> rows;
+    for (int row = 0; row < Rows(); ++row)
+      if (SendMessageA(List(), LB_GETSEL, row, 0) > 0) rows.push_back(row);
+    return rows;
+  };
+  const struct {
+    const char* what;
+    int row;
+    WPARAM keys;
+    std::vector<int> selection;
+    int16_t edited;
+  } cases[] = {
+      {"Ctrl on the edited row is consumed", 1, MK_CONTROL, {1}, 2},
+      {"Shift with the caret elsewhere is consumed", 2, MK_SHIFT, {1}, 2},
+      {"a plain click switches the edited entry", 2, 0, {2}, 3},
+      {"Ctrl on another row passes", 0, MK_CONTROL, {0, 2}, 3},
+  };
+  for (const auto& c : cases) {
+    if (c.row == 2 && c.keys == MK_SHIFT) SendMessageA(List(), LB_SETCARETINDEX, 0, FALSE);
+    click(c.row, c.keys);
+    EXPECT_EQ(selected(), c.selection) << c.what;
+    EXPECT_EQ(gEditedJobEntry, c.edited) << c.what;
+  }
+  Select({2});
+  Click(1252);
+  EXPECT_FALSE(IsEditingJobEntry());
+  gJobList->MarkStored();
+}
+
+}  // namespace

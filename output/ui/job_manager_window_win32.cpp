@@ -1,0 +1,859 @@
+// The job manager's window: dialog 1541 with its menu, the owner-drawn list
+// of entries, the icon buttons and their message-filter hook.
+#include "output/ui/job_manager_window_win32.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "foundation/dialogs/alerts.h"
+#include "foundation/dialogs/user_prompts.h"
+#include "foundation/dialogs/win32/prompt_dialogs_win32.h"
+#include "foundation/file_io.h"
+#include "foundation/folder_tools.h"
+#include "foundation/memory.h"
+#include "foundation/progress/progress_window.h"
+#include "foundation/pstring.h"
+#include "foundation/record_store.h"
+#include "foundation/system.h"
+#include "frames/frame_list.h"
+#include "output/job_cache.h"
+#include "output/job_clipboard.h"
+#include "output/job_file.h"
+#include "output/job_manager.h"
+#include "output/output_names.h"
+#include "output/job_run.h"
+#include "output/ui/job_entry_edit_win32.h"
+#include "output/ui/job_row_win32.h"
+#include "output/ui/job_thumbnail_thread_win32.h"
+#include "output/ui/output_option_dialogs_win32.h"
+#include "session/device_layer.h"
+#include "session/device_state.h"
+#include "state/data_source_state.h"
+#include "ui/shell/win32/dialog_positions_win32.h"
+#include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/win32/owner_drawn_combo_win32.h"
+#include "ui/shell/win32/window_classes_win32.h"
+
+namespace {
+
+enum : int {
+  kGroupBox = 1009,
+  kFolderButton = 1259,
+  kFolderText = 1260,
+  kFormatList = 1583,
+  kStartButton = 1010,
+  kStopButton = 1011,
+  kResetStatusCommand = 3,
+  kSelectAllCommand = 40008,
+  kCutCommand = 40020,
+  kPasteCommand = 40021,
+  kNewCommand = 40022,
+  kCloseCommand = 40010,
+  kSaveCommand = 40023,
+  kSaveAsCommand = 40024,
+  kCopyCommand = 40026,
+};
+enum : uint32_t {
+  kFolderTitleString = 1606,
+  kJobManagerCaptionString = 1607,
+  kContextDeleteString = 1614,
+  kContextEditString = 1615,
+  kContextCopyParametersString = 1616,
+  kContextResetString = 1617,
+  kNoJobString = 1620,
+  kModifiedString = 1621,
+  kAllJobsString = 1622,
+  kDeleteAllString = 1623,
+  kDeleteCurrentString = 1624,
+  kDeleteOtherString = 1625,
+};
+constexpr UINT_PTR kJobTimer = 5011;
+constexpr UINT kJobTimerMs = 250;
+constexpr int kPositionSlot = 17;
+constexpr uint32_t kFormatStrings[] = {485, 489, 491, 486};  // TIFF, DCS, EPSF, JPEG
+constexpr uint32_t kDcsOptionsString = 495, kJpegOptionsString = 494;
+
+// Each icon button's available and unavailable image.
+struct ButtonImages {
+  int control;
+  int available, unavailable;
+};
+constexpr ButtonImages kButtonImages[] = {
+    {kJobAddFrameButton, 341, 352}, {kJobAddAllFramesButton, 342, 353}, {kJobAddOverviewButton, 422, 423},
+    {kJobDeleteButton, 343, 345},   {kJobEditButton, 344, 346},         {kJobCopyParametersButton, 354, 355},
+};
+HBITMAP gButtonBitmaps[6][2] = {};
+HHOOK gJobManagerHook = nullptr;
+
+HWND Window() { return static_cast<HWND>(gJobManagerWindow); }
+HWND EntryList() { return GetDlgItem(Window(), kJobEntryList); }
+HMENU JobMenu() { return GetSubMenu(GetMenu(Window()), 0); }
+HINSTANCE Module() { return static_cast<HINSTANCE>(gResModule ? gResModule : GetModuleInstance()); }
+
+std::string Text(uint32_t id) {
+  char text[512] = "";
+  LoadResourceString(Module(), id, text, sizeof text);
+  return text;
+}
+
+int RowCount() { return static_cast<int>(SendMessageA(EntryList(), LB_GETCOUNT, 0, 0)); }
+int TopRow() { return static_cast<int>(SendMessageA(EntryList(), LB_GETTOPINDEX, 0, 0)); }
+int VisibleRows() {
+  RECT client;
+  GetClientRect(EntryList(), &client);
+  return (client.bottom - client.top) / kJobRowHeight;
+}
+
+std::vector<int> SelectedRows() {
+  const int count = static_cast<int>(SendMessageA(EntryList(), LB_GETSELCOUNT, 0, 0));
+  std::vector<int> rows(count > 0 ? count : 0);
+  if (count > 0) SendMessageA(EntryList(), LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(rows.data()));
+  return rows;
+}
+
+// One flag per row: the selected rows, or every row when none is selected.
+std::vector<uint8_t> RowFlags() {
+  std::vector<uint8_t> flags(RowCount(), 0);
+  const std::vector<int> selected = SelectedRows();
+  for (int row : selected) flags[row] = 1;
+  if (selected.empty()) std::fill(flags.begin(), flags.end(), uint8_t{1});
+  return flags;
+}
+
+void AppendRows(int count) {
+  for (int i = 0; i < count; ++i) SendMessageA(EntryList(), LB_ADDSTRING, 0, 0);
+}
+void DeleteAllRows() { SendMessageA(EntryList(), LB_RESETCONTENT, 0, 0); }
+
+void ScrollLastRowIntoView() {
+  const int last = RowCount() - 1;
+  if (last >= 0 && (last < TopRow() || last > TopRow() + VisibleRows() - 1))
+    SendMessageA(EntryList(), LB_SETTOPINDEX, last, 0);
+}
+
+void ShowJobTitle() {
+  char title[64] = "";
+  if (gJobList) JobTitle(*gJobList, title, sizeof title);
+  char shown[64] = "";
+  GetDlgItemTextA(Window(), kGroupBox, shown, sizeof shown);
+  if (std::strcmp(title, shown) != 0) SetDlgItemTextA(Window(), kGroupBox, title);
+}
+
+// The folder shortened with a path ellipsis to the static's width in its font.
+void ShowOutputFolder() {
+  char path[MAX_PATH + 8] = "";
+  if (gJobList) gJobList->GetOutputFolder(path);
+  HWND text = GetDlgItem(Window(), kFolderText);
+  if (!text) return;
+  RECT rect;
+  GetClientRect(text, &rect);
+  HDC dc = GetDC(text);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(text, WM_GETFONT, 0, 0)));
+  DrawTextA(dc, path, -1, &rect, DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+  SelectObject(dc, old);
+  ReleaseDC(text, dc);
+  char shown[MAX_PATH + 8] = "";
+  GetWindowTextA(text, shown, sizeof shown);
+  if (std::strcmp(shown, path) != 0) SetWindowTextA(text, path);
+}
+
+void SelectFormat() {
+  SendMessageA(GetDlgItem(Window(), kFormatList), CB_SETCURSEL, gJobList ? gJobList->OutputFormat() : gOutputFormat, 0);
+}
+
+void FillFormatList() {
+  HWND list = GetDlgItem(Window(), kFormatList);
+  SendMessageA(list, CB_RESETCONTENT, 0, 0);
+  for (uint32_t id : kFormatStrings) {
+    char text[128] = "";
+    LoadResourceString(Module(), id, text, sizeof text);
+    CutBeforeFileTypePattern(text);
+    SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  const LRESULT separator = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+  SendMessageA(list, CB_SETITEMDATA, separator, kFormatRowSeparator);
+  for (uint32_t id : {kDcsOptionsString, kJpegOptionsString})
+    SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Text(id).c_str()));
+}
+
+void OnFormatChosen() {
+  HWND list = GetDlgItem(Window(), kFormatList);
+  const int row = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
+  const uint32_t data = static_cast<uint32_t>(SendMessageA(list, CB_GETITEMDATA, row, 0));
+  switch (FormatRowActionOf(row, data)) {
+    case FormatRowAction::kSetFormat:
+      if (gJobList) gJobList->SetOutputFormat(row, false);
+      return;
+    case FormatRowAction::kDcsOptions: RunDcsOptionsDialog(Window()); break;
+    case FormatRowAction::kJpegOptions: RunJpegOptionsDialog(Window()); break;
+    case FormatRowAction::kNone: break;
+  }
+  SelectFormat();
+}
+
+JobButtonInputs ButtonInputs() {
+  return JobButtonInputs{gJobRunActive != 0, gJobList != nullptr, IsEditingJobEntry(),
+                         static_cast<int>(SelectedRows().size()), gDeviceTable.count > kOverviewRow};
+}
+
+void SetButtonImages(bool allUnavailable) {
+  const JobButtonInputs inputs = ButtonInputs();
+  for (size_t i = 0; i < 6; ++i) {
+    const bool available = !allUnavailable && IsJobButtonAvailable(kButtonImages[i].control, inputs);
+    SendDlgItemMessageA(Window(), kButtonImages[i].control, BM_SETIMAGE, IMAGE_BITMAP,
+                        reinterpret_cast<LPARAM>(gButtonBitmaps[i][available ? 0 : 1]));
+  }
+}
+
+void LoadButtonBitmaps() {
+  for (size_t i = 0; i < 6; ++i) {
+    gButtonBitmaps[i][0] = LoadBitmapA(Module(), MAKEINTRESOURCEA(kButtonImages[i].available));
+    gButtonBitmaps[i][1] = LoadBitmapA(Module(), MAKEINTRESOURCEA(kButtonImages[i].unavailable));
+  }
+}
+
+void DeleteButtonBitmaps() {
+  for (auto& pair : gButtonBitmaps)
+    for (HBITMAP& bitmap : pair) {
+      if (bitmap) DeleteObject(bitmap);
+      bitmap = nullptr;
+    }
+}
+
+// The current device's length-prefixed vendor and model names (empty when unknown).
+void CurrentDeviceNames(const unsigned char** vendor, const unsigned char** model) {
+  static const unsigned char kEmpty[1] = {0};
+  const DeviceEntry* entry = OpenDeviceEntry();
+  *vendor = entry ? entry->vendor : kEmpty;
+  *model = entry ? entry->name : kEmpty;
+}
+
+// The job file of the name in the jobs folder.
+std::string JobFilePath(const char* jobs, const char* name) {
+  char path[MAX_PATH * 2];
+  std::snprintf(path, sizeof path, "%s%s\\%s.qbj", jobs, name, name);
+  return path;
+}
+
+void FillJobFileMenu(HMENU menu, int base) {
+  while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+  if (!gJobFileNames) {
+    AppendMenuA(menu, MF_STRING | MF_GRAYED, base, Text(kNoJobString).c_str());
+    return;
+  }
+  char current[kJobNameSize] = "";
+  if (gJobList) gJobList->GetName(current);
+  int k = 1;
+  for (const NameNode* node = gJobFileNames; node; node = node->next, ++k) {
+    const int count = GetMenuItemCount(menu);
+    int position = count;
+    for (int i = 0; i < count; ++i) {
+      char item[256] = "";
+      GetMenuStringA(menu, i, item, sizeof item, MF_BYPOSITION);
+      if (CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, item, -1, node->text, -1) == CSTR_GREATER_THAN) {
+        position = i;
+        break;
+      }
+    }
+    const bool checked = base == kOpenJobBase && std::strcmp(node->text, current) == 0;
+    InsertMenuA(menu, position, MF_BYPOSITION | MF_STRING | (checked ? MF_CHECKED : 0), base + k, node->text);
+  }
+  if (base == kDeleteJobBase)
+    InsertMenuA(menu, 0, MF_BYPOSITION | MF_STRING, kDeleteJobBase, Text(kAllJobsString).c_str());
+}
+
+bool AskJobName(char* name) { return AskName(name, Window(), kSaveJobPromptString); }
+
+int AskWarning(const std::string& text, uint32_t textId) {
+  return ShowMessageBox(Window(), Text(kWarningCaptionString).c_str(), text.c_str(), kBoxYesNo | kBoxIconExclamation,
+                        kWarningCaptionString, textId);
+}
+
+void ShowNewJob() {
+  DeleteAllRows();
+  if (gJobList) AppendRows(gJobList->Count());
+  ShowJobTitle();
+  ShowOutputFolder();
+  SelectFormat();
+}
+
+void ChooseOutputFolder() {
+  if (!gJobList) return;
+  char initial[MAX_PATH] = "", path[MAX_PATH] = "";
+  gJobList->GetOutputFolder(initial);
+  if (!ChooseFolder(Window(), Text(kFolderTitleString).c_str(), initial, path, 255)) return;
+  CharLowerA(path);
+  gJobList->SetOutputFolder(path, false);
+  RecordStoreDelete(gAppStore, kJobFolderRecordType, kJobFolderRecordId);
+  RecordStoreAdd(gAppStore, kJobFolderRecordType, kJobFolderRecordId, path, static_cast<uint32_t>(std::strlen(path) + 1),
+                 "");
+  ShowOutputFolder();
+}
+
+void CopySelectedEntries(bool cut) {
+  if (!gJobList) return;
+  const std::vector<int> selected = SelectedRows();
+  if (selected.empty()) return;
+  std::vector<int16_t> rows(selected.begin(), selected.end());
+  CopyJobsToClipboard(*gJobList, rows.data(), static_cast<int16_t>(rows.size()));
+  if (cut) DeleteSelectedJobEntries();
+}
+
+void ResetSelectedStatus() {
+  if (!gJobList) return;
+  for (int row : SelectedRows()) {
+    gJobList->ResetEntryStatus(static_cast<int16_t>(row + 1));
+    RedrawJobRow(static_cast<int16_t>(row + 1), 0);
+  }
+}
+
+void AddAllFramesAsJobs() {
+  const uint16_t count = CountFrames();
+  for (uint16_t n = 1; n <= count; ++n) {
+    FrameRecord frame;
+    if (CopyNthFrame(n, &frame)) AddFrameAsJob(&frame);
+  }
+  ScrollLastRowIntoView();
+}
+
+// Runs the command with the thumbnail thread stopped around it.
+template <typename Command>
+void WithThreadStopped(Command command) {
+  StopJobThumbnailThread();
+  command();
+  StartJobThumbnailThread();
+}
+
+void ShowContextMenu() {
+  const JobButtonInputs inputs = ButtonInputs();
+  PromptRequest request;
+  request.kind = PromptKind::kPopupMenu;
+  request.owner = Window();
+  PromptMenuItem item;
+  item.text = Text(kContextDeleteString), item.command = kJobDeleteButton;
+  item.grayed = !IsJobButtonAvailable(kJobDeleteButton, inputs);
+  request.menu.push_back(item);
+  PromptMenuItem separator;
+  separator.separator = true;
+  request.menu.push_back(separator);
+  item = PromptMenuItem();
+  item.text = Text(kContextEditString), item.command = kJobEditButton, item.checked = IsEditingJobEntry();
+  item.grayed = !IsJobButtonAvailable(kJobEditButton, inputs);
+  request.menu.push_back(item);
+  item = PromptMenuItem();
+  item.text = Text(kContextCopyParametersString), item.command = kJobCopyParametersButton;
+  item.grayed = !IsJobButtonAvailable(kJobCopyParametersButton, inputs);
+  request.menu.push_back(item);
+  request.menu.push_back(separator);
+  item = PromptMenuItem();
+  item.text = Text(kContextResetString), item.command = kResetStatusCommand;
+  request.menu.push_back(item);
+  const PromptAnswer answer = AskPrompt(request);
+  if (answer.result > 0) PostMessageA(Window(), WM_COMMAND, MAKEWPARAM(answer.result, 0), 0);
+}
+
+// The row under a screen point, or -1.
+int RowAtScreenPoint(POINT at) { return LBItemFromPt(EntryList(), at, FALSE); }
+
+bool IsRowSelected(int row) { return SendMessageA(EntryList(), LB_GETSEL, row, 0) > 0; }
+
+// The screen point of a mouse message.
+POINT MessagePoint(const MSG& message) {
+  POINT at = {static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam))};
+  ClientToScreen(message.hwnd, &at);
+  return at;
+}
+
+bool FilterJobManagerMessage(MSG* message) {
+  HWND window = Window();
+  if (message->hwnd != window && !IsChild(window, message->hwnd)) return false;
+  for (AcceleratorRef table : gMainAccelerators)
+    if (table && TranslateAcceleratorA(window, static_cast<HACCEL>(table), message)) return true;
+  const UINT kind = message->message;
+  if (kind == WM_LBUTTONDOWN || kind == WM_LBUTTONDBLCLK) {
+    const POINT at = MessagePoint(*message);
+    for (int control : kJobIconButtons) {
+      RECT rect;
+      if (!GetWindowRect(GetDlgItem(window, control), &rect) || !PtInRect(&rect, at)) continue;
+      if (IsJobButtonAvailable(control, ButtonInputs()))
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, control)));
+      return true;
+    }
+  }
+  if ((kind == WM_LBUTTONDOWN || kind == WM_LBUTTONDBLCLK) && FilterEditModeListClick(*message, MessagePoint(*message)))
+    return true;
+  if (message->hwnd == EntryList() && (kind == WM_RBUTTONDOWN || kind == WM_RBUTTONUP)) {
+    const int row = RowAtScreenPoint(MessagePoint(*message));
+    if (row < 0) return false;
+    if (kind == WM_RBUTTONDOWN && !IsRowSelected(row)) {
+      SendMessageA(EntryList(), LB_SETSEL, FALSE, -1);
+      SendMessageA(EntryList(), LB_SETSEL, TRUE, row);
+      UpdateJobButtonImages();
+    } else if (kind == WM_RBUTTONUP && IsRowSelected(row)) {
+      ShowContextMenu();
+      return true;
+    }
+  }
+  return false;
+}
+
+LRESULT CALLBACK JobManagerMsgFilterHook(int code, WPARAM wParam, LPARAM lParam) {
+  MSG* message = reinterpret_cast<MSG*>(lParam);
+  if (code >= 0 && message && Window() && FilterJobManagerMessage(message)) return 1;
+  return CallNextHookEx(gJobManagerHook, code, wParam, lParam);
+}
+
+void InitJobManager(HWND dialog) {
+  gJobManagerWindow = dialog;
+  if (!gJobList) NewJob();
+  ShowNewJob();
+  ListJobFiles();
+  FillFormatList();
+  SelectFormat();
+  LoadButtonBitmaps();
+  EnableJobControls(gJobList != nullptr, false);
+  AddDialogTooltips(kJobManagerDialog, dialog);
+  SetTimer(dialog, kJobTimer, kJobTimerMs, nullptr);
+  RestoreDialogPosition(dialog, kPositionSlot);
+}
+
+void OnJobManagerTimer(HWND dialog, WPARAM id) {
+  if (id != kJobTimer) return;
+  KillTimer(dialog, kJobTimer);
+  UpdateHintLine(dialog, kJobManagerDialog, nullptr);
+  UpdateJobMenu();
+  if (gJobList) ShowJobTitle();
+  SetTimer(dialog, kJobTimer, kJobTimerMs, nullptr);
+}
+
+void OnJobManagerDestroy(HWND dialog) {
+  KillTimer(dialog, kJobTimer);
+  SendDlgItemMessageA(dialog, kJobEntryList, LB_RESETCONTENT, 0, 0);
+  RemoveDialogTooltips(kJobManagerDialog, dialog);
+  DeleteButtonBitmaps();
+}
+
+BOOL OnJobManagerCommand(WPARAM wParam) {
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  if (id >= kOpenJobBase && id <= kOpenJobBase + 100) {
+    WithThreadStopped([id] { OpenJobFile(id); });
+    return TRUE;
+  }
+  if (id >= kDeleteJobBase && id <= kDeleteJobBase + 100) {
+    WithThreadStopped([id] { DeleteJobFiles(id); });
+    return TRUE;
+  }
+  switch (id) {
+    case kNewCommand: WithThreadStopped([] { NewJob(); }); return TRUE;
+    case kCloseCommand:
+      StopJobThumbnailThread();
+      CloseJob(true);
+      return TRUE;
+    case kSaveCommand:
+    case kSaveAsCommand: WithThreadStopped([id] { SaveJob(id == kSaveAsCommand); }); return TRUE;
+    case kSelectAllCommand:
+      if (RowCount() > 0) SendMessageA(EntryList(), LB_SELITEMRANGE, TRUE, MAKELPARAM(0, RowCount() - 1));
+      UpdateJobButtonImages();
+      return TRUE;
+    case kCutCommand:
+    case kCopyCommand: CopySelectedEntries(id == kCutCommand); return TRUE;
+    case kPasteCommand: PasteJobEntries(); return TRUE;
+    case kFormatList:
+      if (code == CBN_SELCHANGE) OnFormatChosen();
+      return TRUE;
+    case kJobDeleteButton: DeleteSelectedJobEntries(); return TRUE;
+    case kJobAddOverviewButton: ReinitializeSource(1); return TRUE;
+    case kJobAddFrameButton:
+      if (gCurrentFrame) AddFrameAsJob(gCurrentFrame);
+      ScrollLastRowIntoView();
+      return TRUE;
+    case kJobAddAllFramesButton: AddAllFramesAsJobs(); return TRUE;
+    case kResetStatusCommand: ResetSelectedStatus(); return TRUE;
+    case IDCANCEL:
+      if (IsEditingJobEntry() || gJobRunActive) return TRUE;
+      StopJobThumbnailThread();
+      CloseJobManager();
+      return TRUE;
+    case kStartButton:
+      if (PrepareJobRun(nullptr, nullptr, nullptr)) StartJobRun();
+      return TRUE;
+    case kStopButton:
+      SetProgressCancelled(true);
+      if (gJobList) StopJobRun(*gJobList);
+      StartJobThumbnailThread();
+      return TRUE;
+    case kJobEntryList:
+      if (code != LBN_SELCHANGE) return TRUE;
+      if (IsEditingJobEntry()) SwitchEditedJobEntry();
+      UpdateJobButtonImages();
+      return TRUE;
+    case kJobEditButton: OnJobEditButton(); return TRUE;
+    case kFolderButton: ChooseOutputFolder(); return TRUE;
+    default: return FALSE;
+  }
+}
+
+// Keeps the window from being put behind the main window.
+void GuardZOrder(WINDOWPOS* position) {
+  if (!(position->flags & SWP_NOZORDER) && gMainDialog &&
+      position->hwndInsertAfter == static_cast<HWND>(gMainDialog))
+    position->flags |= SWP_NOZORDER;
+}
+
+INT_PTR CALLBACK JobManagerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: InitJobManager(dialog); return TRUE;
+    case WM_COMMAND: return OnJobManagerCommand(wParam);
+    case WM_TIMER: OnJobManagerTimer(dialog, wParam); return TRUE;
+    case WM_MEASUREITEM: {
+      MEASUREITEMSTRUCT* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (item->CtlID == kJobEntryList) item->itemHeight = kJobRowHeight;
+      else MeasureOwnerDrawComboItem(item);
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID == kFormatList) {
+        DrawOwnerDrawComboItem(item);
+      } else if (item->CtlID == kJobEntryList && gJobList && item->itemID != static_cast<UINT>(-1)) {
+        const int16_t entry = static_cast<int16_t>(item->itemID + 1);
+        if (const JobNode* node = NthJobNode(*gJobList, entry); node && entry <= gJobList->Count())
+          DrawJobRow(item->hDC, item->rcItem, item->itemAction, item->itemState, entry == gPendingEditEntry,
+                     *node->item);
+      }
+      return TRUE;
+    }
+    case WM_DELETEITEM: SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1); return TRUE;
+    case WM_CTLCOLORSTATIC:
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_MENU));
+      return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_MENU));
+    case WM_WINDOWPOSCHANGING: GuardZOrder(reinterpret_cast<WINDOWPOS*>(lParam)); return FALSE;
+    case WM_WINDOWPOSCHANGED: StoreWindowPosition(dialog, kPositionSlot); return FALSE;
+    case WM_NOTIFY: return OnTooltipNeedText(kJobManagerDialog, dialog, reinterpret_cast<const NMHDR*>(lParam));
+    case kJobThumbnailReadyMessage:
+      if (gJobList) {
+        gJobList->RenderEntryThumbnail(static_cast<int16_t>(wParam));
+        RedrawJobRow(static_cast<int16_t>(wParam), 0);
+      }
+      return TRUE;
+    case WM_DESTROY: OnJobManagerDestroy(dialog); return FALSE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+void OpenJobManager() {
+  if (IsJobManagerOpen()) return;
+  gJobManagerHook = SetWindowsHookExA(WH_MSGFILTER, JobManagerMsgFilterHook, nullptr, GetCurrentThreadId());
+  HWND window = CreateDialogParamA(Module(), MAKEINTRESOURCEA(kJobManagerDialog), static_cast<HWND>(gMainDialog),
+                                   JobManagerProc, 0);
+  if (!window) {
+    gJobManagerWindow = nullptr;
+    if (gJobManagerHook) UnhookWindowsHookEx(gJobManagerHook);
+    gJobManagerHook = nullptr;
+    return;
+  }
+  ShowWindow(window, SW_SHOW);
+}
+
+void CloseJobManager() {
+  if (gJobRunActive) {
+    SetProgressCancelled(true);
+    if (gJobList) StopJobRun(*gJobList);
+    gJobRunActive = 0;
+  }
+  StopJobThumbnailThread();
+  if (gJobManagerHook) UnhookWindowsHookEx(gJobManagerHook);
+  gJobManagerHook = nullptr;
+  if (Window()) DestroyWindow(Window());
+  gJobManagerWindow = nullptr;
+}
+
+void ShutdownJobManager() {
+  CloseJobManager();
+  FreeNameList(&gJobFileNames);
+  delete gJobList;
+  gJobList = nullptr;
+}
+
+bool IsJobManagerOpen() { return Window() && IsWindow(Window()); }
+
+bool OfferJobSave() {
+  if (!gJobList || !gJobList->IsModified()) return true;
+  if (!IsJobManagerOpen()) OpenJobManager();
+  StopJobThumbnailThread();
+  const bool go = SaveJobIfModified();
+  StartJobThumbnailThread();
+  return go;
+}
+
+void AddOverviewFileJob(FrameRecord* frame, uint8_t autoBeforeRun, const char* imagePath, void* thumbnail) {
+  if (!gJobList && !NewJob()) {
+    PlayBeep(0);
+    return;
+  }
+  if (gJobList->AddJobItem(frame, autoBeforeRun, kJobOverview, imagePath, thumbnail)) AppendRows(1);
+}
+
+void EndOverviewJobAdds() {
+  ScrollLastRowIntoView();
+  StopJobThumbnailThread();
+  StartJobThumbnailThread();
+}
+
+void AddFrameAsJob(FrameRecord* frame) {
+  if (!gJobList) return;
+  uint16_t kind = 0;
+  char* path = nullptr;
+  GetDeviceIdentifier(&kind, &path);
+  const int32_t entryKind = kind == kJobFile ? kJobFile : kJobCurrentSource;
+  if (gJobList->AddJobItem(frame, 0, entryKind, path ? path : "", nullptr)) AppendRows(1);
+  FreeBlock(path);
+}
+
+bool NewJob() {
+  if (!SaveJobIfModified()) return false;
+  DeleteAllRows();
+  delete gJobList;
+  gJobList = nullptr;
+  char name[kJobNameSize];
+  std::snprintf(name, sizeof name, "%s%d", Text(kNewJobNameString).c_str(), gNextJobNumber);
+  SetDlgItemTextA(Window(), kGroupBox, name);
+  const unsigned char *vendor, *model;
+  CurrentDeviceNames(&vendor, &model);
+  gJobList = new (std::nothrow) JobList(vendor, model, name);
+  ++gNextJobNumber;
+  ShowOutputFolder();
+  SelectFormat();
+  EnableJobControls(true, false);
+  ListJobFiles();
+  return gJobList != nullptr;
+}
+
+void CloseJob(bool ask) {
+  if (ask && !SaveJobIfModified()) return;
+  DeleteAllRows();
+  delete gJobList;
+  gJobList = nullptr;
+  SetDlgItemTextA(Window(), kGroupBox, "");
+  SetDlgItemTextA(Window(), kFolderText, "");
+  SelectFormat();
+  EnableJobControls(false, false);
+  ListJobFiles();
+}
+
+void SaveJob(bool saveAs) {
+  if (!gJobList) return;
+  char name[kNameSize] = "";
+  gJobList->GetName(name);
+  bool asCopy = saveAs;
+  if (saveAs || !gJobList->IsStored()) {
+    if (!AskJobName(name)) return;
+    // A job never stored is stored in place under the name.
+    if (!gJobList->IsStored()) asCopy = false;
+  }
+  if (!WriteJobFile(gJobList, name, asCopy)) return;
+  ShowJobTitle();
+  ListJobFiles();
+}
+
+bool SaveJobIfModified() {
+  if (!gJobList || !gJobList->IsModified()) return true;
+  char name[kNameSize] = "";
+  gJobList->GetName(name);
+  char text[1024];
+  std::snprintf(text, sizeof text, Text(kModifiedString).c_str(), name);
+  const int answer = ShowMessageBox(Window(), Text(kJobManagerCaptionString).c_str(), text,
+                                    kBoxYesNoCancel | kBoxIconExclamation, kJobManagerCaptionString, kModifiedString);
+  if (answer == kAnswerNo) return true;
+  if (answer != kAnswerYes) return false;
+  if (!gJobList->IsStored() && !AskJobName(name)) return false;
+  return WriteJobFile(gJobList, name, false);
+}
+
+void OpenJobFile(int menuId) {
+  if (!SaveJobIfModified()) return;
+  char name[256] = "", jobs[MAX_PATH] = "";
+  if (!GetNameAt(menuId - kOpenJobBase, name, gJobFileNames)) return;
+  JobsFolderPath(jobs);
+  FileHandle file = OpenFileForReading(JobFilePath(jobs, name).c_str());
+  if (!file) return;
+  JobFileHeader header;
+  uint32_t version = 0;
+  if (!ReadJobFileHeader(file, &header, &version)) {
+    CloseFile(file);
+    return;
+  }
+  const unsigned char *vendor, *model;
+  CurrentDeviceNames(&vendor, &model);
+  bool read = true;
+  if (PStrCompare(header.vendorName, vendor) == 0) {
+    JobList* list = new (std::nothrow) JobList(vendor, model, name);
+    read = list != nullptr;
+    if (list) {
+      list->SetOutputFolder(header.outputFolder, true);
+      list->SetOutputFormat(static_cast<int32_t>(header.outputFormat), true);
+      read = ReadJobFile(list, file, header.count, version);
+    }
+    if (read) {
+      DeleteAllRows();
+      delete gJobList;
+      gJobList = list;
+      ShowNewJob();
+      EnableJobControls(true, false);
+    } else if (list) {
+      // The job's folder is the stored job's own: deleting the half-read copy must keep it.
+      list->MarkRead();
+      delete list;
+    }
+  }
+  CloseFile(file);
+  if (read) ListJobFiles();
+}
+
+void DeleteJobFiles(int menuId) {
+  char jobs[MAX_PATH] = "";
+  JobsFolderPath(jobs);
+  char current[kJobNameSize] = "";
+  if (gJobList) gJobList->GetName(current);
+  const auto deleteFolder = [&](const char* name) {
+    char folder[MAX_PATH * 2];
+    std::snprintf(folder, sizeof folder, "%s%s\\", jobs, name);
+    DeleteFolder(folder);
+  };
+  if (menuId > kDeleteJobBase) {
+    char name[256] = "";
+    if (GetNameAt(menuId - kDeleteJobBase, name, gJobFileNames)) {
+      const bool isCurrent = gJobList && std::strcmp(name, current) == 0;
+      std::string text = Text(isCurrent ? kDeleteCurrentString : kDeleteOtherString);
+      if (!isCurrent) {
+        char formatted[512];
+        std::snprintf(formatted, sizeof formatted, text.c_str(), name);
+        text = formatted;
+      }
+      if (AskWarning(text, isCurrent ? kDeleteCurrentString : kDeleteOtherString) == kAnswerYes) {
+        deleteFolder(name);
+        if (isCurrent) CloseJob(false);
+      }
+    }
+  } else if (AskWarning(Text(kDeleteAllString), kDeleteAllString) == kAnswerYes) {
+    for (const NameNode* node = gJobFileNames; node; node = node->next) deleteFolder(node->text);
+    if (gJobList && gJobList->IsStored()) CloseJob(false);
+  }
+  ListJobFiles();
+}
+
+void ListJobFiles() {
+  FreeNameList(&gJobFileNames);
+  char jobs[MAX_PATH] = "";
+  if (JobsFolderPath(jobs)) {
+    const unsigned char *vendor, *model;
+    CurrentDeviceNames(&vendor, &model);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(jobs) + "*.*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !std::strcmp(found.cFileName, ".") ||
+            !std::strcmp(found.cFileName, ".."))
+          continue;
+        FileHandle file = OpenFileForReading(JobFilePath(jobs, found.cFileName).c_str());
+        if (!file) continue;
+        JobFileHeader header;
+        uint32_t version = 0;
+        if (ReadJobFileHeader(file, &header, &version) && PStrCompare(header.vendorName, vendor) == 0)
+          gJobFileNames = PushNameNode(gJobFileNames, found.cFileName);
+        CloseFile(file);
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+  }
+  if (!Window()) return;
+  FillJobFileMenu(GetSubMenu(JobMenu(), kOpenSubmenuPosition), kOpenJobBase);
+  FillJobFileMenu(GetSubMenu(JobMenu(), kDeleteSubmenuPosition), kDeleteJobBase);
+}
+
+void UpdateJobButtonImages() { SetButtonImages(false); }
+
+void EnableJobControls(bool enable, bool withMenu) {
+  HWND window = Window();
+  if (!window) return;
+  if (withMenu) {
+    EnableMenuItem(GetMenu(window), 0, MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
+    DrawMenuBar(window);
+    EnableWindow(EntryList(), enable);
+  }
+  EnableWindow(GetDlgItem(window, kFolderButton), enable);
+  SetButtonImages(!enable && !IsEditingJobEntry());
+  if (!withMenu && !enable) {
+    EnableWindow(GetDlgItem(window, kStartButton), FALSE);
+    EnableWindow(GetDlgItem(window, kStopButton), FALSE);
+  } else {
+    EnableWindow(GetDlgItem(window, kStartButton), enable);
+    EnableWindow(GetDlgItem(window, kStopButton), !enable);
+  }
+}
+
+void UpdateJobMenu() {
+  HMENU menu = JobMenu();
+  if (!menu) return;
+  for (int position : {0, 1, 3, 4, 5, 7})
+    EnableMenuItem(menu, position,
+                   MF_BYPOSITION | (IsJobMenuItemEnabled(position, IsEditingJobEntry(), gJobList != nullptr)
+                                        ? MF_ENABLED
+                                        : MF_GRAYED));
+}
+
+void DeleteSelectedJobEntries() {
+  if (!gJobList) return;
+  StopJobThumbnailThread();
+  HWND list = EntryList();
+  int row = 0;
+  while (SendMessageA(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(&row)) == 1) {
+    gJobList->DeleteEntry(static_cast<int16_t>(row + 1));
+    SendMessageA(list, LB_SETSEL, FALSE, row);
+    SendMessageA(list, LB_DELETESTRING, row, 0);
+    const int top = TopRow();
+    if (top > 0 && top + VisibleRows() - 1 == RowCount()) SendMessageA(list, LB_SETTOPINDEX, top - 1, 0);
+  }
+  UpdateJobButtonImages();
+  StartJobThumbnailThread();
+}
+
+void PasteJobEntries() {
+  if (!gJobList) return;
+  const std::vector<int> selected = SelectedRows();
+  const int16_t after = selected.empty() ? 0 : static_cast<int16_t>(selected.back() + 1);
+  StopJobThumbnailThread();
+  AppendRows(PasteJobsFromClipboard(gJobList, after));
+  InvalidateRect(EntryList(), nullptr, TRUE);
+  StartJobThumbnailThread();
+}
+
+bool PrepareJobRun(uint8_t* exists, uint8_t* sourceOverwrite, uint8_t* formatProblem) {
+  if (!gJobList || RowCount() == 0) return true;
+  const std::vector<uint8_t> flags = RowFlags();
+  const bool go = CheckJobsBeforeRun(*gJobList, flags.data(), exists, sourceOverwrite, formatProblem);
+  UpdateToolWindows();
+  return go;
+}
+
+void StartJobRun() {
+  if (!gJobList) return;
+  const std::vector<uint8_t> flags = RowFlags();
+  StopJobThumbnailThread();
+  gJobRunActive = 1;
+  EnableJobControls(false, true);
+  RunJobList(*gJobList, flags.data());
+  gJobRunActive = 0;
+  EnableJobControls(true, true);
+  StartJobThumbnailThread();
+}
