@@ -148,6 +148,12 @@ std::string BuildColorSettingsMessage(const std::string& header, const std::vect
   return text;
 }
 
+uint32_t PrescanColorMode(bool monochrome) { return monochrome ? 0 : 2; }
+
+bool InputCmsLockedByFilm(const DefaultsBlock& block, bool filmCorrection) {
+  return filmCorrection && GetDefault(block, kDefaultNegativeMode) != 0 && GetDefault(block, kDefaultSecondFilmKind) == 0;
+}
+
 bool PrescanSettingsChanged(const DefaultsBlock& before, const DefaultsBlock& after, bool scannerProfiles,
                             bool transparency) {
   if (Changed(before, after, kDefaultZirGamma) || Changed(before, after, GradationGammaField(transparency)))

@@ -87,6 +87,14 @@ struct ChosenColorMode {
 std::string BuildColorSettingsMessage(const std::string& header, const std::vector<ChosenColorMode>& chosen,
                                       const std::string& footer, const std::vector<std::string>& missing);
 
+// "Prescan monochrom": the prescan's pixel type (the scratch frame's colour
+// mode), 0 with the box set, else 2 (RGB).
+uint32_t PrescanColorMode(bool monochrome);
+// "Scanner -> Intern" is locked at "<Keine>" while a negative without a film
+// kind is corrected by the device's film option: the film set does the
+// colour work then.
+bool InputCmsLockedByFilm(const DefaultsBlock& block, bool filmCorrection);
+
 // A setting that the preview shows only after a new prescan changed since
 // the dialog opened. scannerProfiles: the device describes its colours by
 // scanner profiles, so the ICM input mode touches the prescan.

@@ -271,6 +271,11 @@ void SetAutomaticContrast(FrameRecord* frame, const Analysis& a) {
 
 AutoAdjustSettings gAutoAdjustSettings;
 
+void LoadAutoAdjustLimits(const DefaultsBlock& defaults) {
+  gAutoAdjustSettings.lowPercent = GetDefault(defaults, kDefaultShadowTargetInverse);
+  gAutoAdjustSettings.highPercent = GetDefault(defaults, kDefaultHighlightTargetPercent);
+}
+
 void GetAutoAdjustMode(const FrameRecord* frame, uint8_t* keepCast, uint8_t* keepCastWhite, uint8_t* keepCastBlack) {
   bool cast = ColourManagementInForce();
   if (IsKeyDown(kVirtualKeyShift) && !IsKeyDown(kVirtualKeyControl)) cast = !cast;

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "records/defaults_block.h"
 #include "records/frame_record.h"
 
-// The automatic adjustment's own settings. No record keeps them: they hold
-// for the session and start at 0.
+// The automatic adjustment's own settings: working copies that hold for the
+// session. The output limits follow the defaults' "Lichter auf %" and shadow
+// value (LoadAutoAdjustLimits); the mid-tone offsets start at 0.
 struct AutoAdjustSettings {
   int16_t lowPercent = 0;    // outputLow = round(2.56 x lowPercent)
   int16_t highPercent = 0;   // outputHigh = 255 - round(2.56 x highPercent)
@@ -17,6 +19,10 @@ struct AutoAdjustSettings {
 };
 
 extern AutoAdjustSettings gAutoAdjustSettings;
+
+// The working output limits from the defaults: lowPercent the shadow value
+// (+44, 100 - "Tiefen auf %"), highPercent "Lichter auf %" (+42).
+void LoadAutoAdjustLimits(const DefaultsBlock& defaults);
 
 // The cast handling of the frame's subject: keep the colour cast, keep it in
 // the white, keep it in the black. Each out pointer may be null.

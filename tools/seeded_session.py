@@ -30,7 +30,9 @@ def windows_path(path):
 def run(runner, folder, args):
     """Runs a program of the folder; its report is printed. (passed, lines)"""
     command = ([runner] if runner else []) + args
-    done = subprocess.run(command, cwd=folder, capture_output=True, text=True, timeout=300)
+    # The programs write the Windows code page.
+    done = subprocess.run(command, cwd=folder, capture_output=True, text=True, encoding='cp1252', errors='replace',
+                          timeout=300)
     print(done.stdout, end='')
     if done.returncode != 0:
         print(f'{args[0]} exited with {done.returncode}\n{done.stderr}')

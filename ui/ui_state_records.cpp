@@ -15,6 +15,7 @@
 #include "session/device_state.h"
 #include "session/scan_session.h"
 #include "state/data_source_state.h"
+#include "tone/auto_adjust.h"
 #include "tone/gradation_presets.h"
 #include "tone/tone_engine_state.h"
 #include "ui/defaults_record.h"
@@ -48,6 +49,7 @@ void ResetUiState() {
   FreeMonitorTransform();
   gPipetteKind = 0;
   LoadColourBalanceAndDefaults();
+  LoadAutoAdjustLimits(gDefaults);
   RebuildColorTransforms();
   NotePendingFieldEdit(false, kNoPendingEdit);
   BuildToneOffsetTables();

@@ -180,3 +180,21 @@ TEST(PrescanCheckTest, ProfilesCountUnderTheUnchangedModeThatUsesThem) {
 }
 
 }  // namespace
+
+// Locked only for a negative without a film kind on a device with the film option.
+TEST(InputCmsLockTest, OnlyAFilmCorrectedNegativeWithoutFilmKindLocksTheInputMode) {
+  struct Case {
+    uint8_t negative, filmKind;
+    bool filmCorrection, locked;
+  };
+  const Case cases[] = {
+      {1, 0, true, true}, {1, 2, true, false}, {0, 0, true, false}, {1, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    DefaultsBlock block = {};
+    SetDefault(block, kDefaultNegativeMode, c.negative);
+    SetDefault(block, kDefaultSecondFilmKind, c.filmKind);
+    EXPECT_EQ(InputCmsLockedByFilm(block, c.filmCorrection), c.locked)
+        << int(c.negative) << " " << int(c.filmKind) << " " << c.filmCorrection;
+  }
+}

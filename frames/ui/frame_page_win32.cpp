@@ -14,6 +14,7 @@
 #include "foundation/record_store.h"
 #include "foundation/system.h"
 #include "frames/frame_panel.h"
+#include "frames/image_type_fit.h"
 #include "frames/panel_name.h"
 #include "frames/panel_sizes.h"
 #include "frames/scan_type.h"
@@ -22,6 +23,7 @@
 #include "session/device_layer.h"
 #include "sharpen/band_filters.h"
 #include "session/frame_geometry.h"
+#include "session/light_source_option.h"
 #include <commctrl.h>
 
 #include "ui/shell/main_dialog_support.h"
@@ -421,6 +423,13 @@ void FillImageTypeCombo(HWND page) {
   FillSubjectCombo(page, kImageTypeCombo, true, true, true);
   ComboFitWidth(page, kImageTypeCombo);
   if (gCurrentFrame) ComboSelect(page, kImageTypeCombo, gCurrentFrame->imageType + 1);
+}
+
+void SyncImageTypeCombo(HWND page) {
+  FrameRecord* frame = gCurrentFrame;
+  if (!page || !frame) return;
+  frame->imageType = static_cast<uint8_t>(SyncedImageType(*frame, GetLightSourceOption() != 0));
+  ComboSelect(page, kImageTypeCombo, frame->imageType + 1);
 }
 
 HWND CreateFramePage(HWND parent) {

@@ -46,6 +46,9 @@ void FillSettingsComboWithCommands(HWND page);
 void FillSettingsComboOfPanel(HWND page);
 // The tone tools' subjects, the frame's image type selected.
 void FillImageTypeCombo(HWND page);
+// The frame keeps its image type while its tone blocks still hold what that
+// type's automatic adjustment set; otherwise it takes type 0. The combo shows it.
+void SyncImageTypeCombo(HWND page);
 // The page shows the current frame's fields again, when it exists.
 void RefreshFramePage();
 

@@ -26,13 +26,17 @@
 #include "frames/frame_record_init.h"
 #include "frames/options_settings.h"
 #include "frames/param_snapshot.h"
+#include "frames/ui/frame_page_win32.h"
 #include "frames/ui/small_option_dialogs_win32.h"
 #include "output/job_manager.h"
 #include "records/session_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
+#include "session/light_source_option.h"
+#include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
+#include "tone/auto_adjust.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
 #include "ui/shell/combo_item_data.h"
@@ -217,10 +221,6 @@ const CheckRow kChecks[] = {
     {kOptionTabSpecial, kFeederFrameBox, kDefaultMaxFrameWithFeeder, false},
 };
 
-DefaultsField<uint8_t> AutoContrastField() {
-  return Transparency() ? kDefaultAutoContrastTransparency : kDefaultAutoContrastReflective;
-}
-
 void SetCheck(HWND page, int id, bool on) {
   if ((IsDlgButtonChecked(page, id) == BST_CHECKED) != on) CheckDlgButton(page, id, on ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -259,6 +259,14 @@ int32_t ChosenValue(HWND page, int combo, int32_t current) {
     return -1;
   }
   return ItemValue(page, combo, index);
+}
+
+// The working copies the tools read follow the state area: the tone tools'
+// colour model and the automatic adjustment's output limits. (Its thresholds
+// it reads from the defaults themselves.)
+void TakeWorkingCopies() {
+  gRgbDisplay = GetDefault(gDefaults, kDefaultColorModelRgb) != 0 ? 1 : 0;
+  LoadAutoAdjustLimits(gDefaults);
 }
 
 bool IcmAvailable() { return gIcmEnabled != 0; }
@@ -475,10 +483,12 @@ void RefreshPage(int tab, bool forcePending) {
       break;
     }
     case kOptionTabAuto:
-      SetCheck(page, kAutoContrastBox, GetDefault(gDefaults, AutoContrastField()) != 0);
+      SetCheck(page, kAutoContrastBox, GetLightSourceOption() != 0);
       break;
     case kOptionTabCms: {
-      SelectValue(page, kInputModeCombo, GetDefault(gDefaults, kDefaultInputCmsMode));
+      const bool filmLocked = InputCmsLockedByFilm(gDefaults, Device().filmCorrection);
+      SelectValue(page, kInputModeCombo, filmLocked ? kInputCmsNone : GetDefault(gDefaults, kDefaultInputCmsMode));
+      EnableControls(page, {kInputModeCombo, kEmbeddedText}, !filmLocked);
       SelectValue(page, kMonitorModeCombo, gOptionsCopies.workingMonitorMode);
       SelectValue(page, kOutputModeCombo, GetDefault(gDefaults, kDefaultOutputCmsMode));
       SelectValue(page, kIntentCombo, static_cast<int32_t>(GetDefault(gDefaults, kDefaultRenderingIntent)));
@@ -629,6 +639,7 @@ void OnEditChanged(int tab, int id) {
   bool invalid = false;
   const double typed = ReadNumberFromEdit(page, id, row->get(), &invalid);
   row->set(typed);
+  TakeWorkingCopies();
   const double stored = row->get();
   if (invalid || text[0] == '\0' || std::fabs(stored - typed) > 1e-9) {
     StartPendingEdit(tab, id);
@@ -716,6 +727,7 @@ void OnGeneralChoice(HWND page, int id) {
   switch (id) {
     case kColorModelCombo:
       SetDefault(gDefaults, kDefaultColorModelRgb, static_cast<uint8_t>(value));
+      TakeWorkingCopies();
       break;
     case kUnitCombo:
       SetDefault(gDefaults, kDefaultSizeUnit, static_cast<uint8_t>(value));
@@ -772,13 +784,19 @@ void OnCheck(int tab, HWND page, int id) {
   const bool on = IsDlgButtonChecked(page, id) == BST_CHECKED;
   for (const CheckRow& row : kChecks)
     if (row.tab == tab && row.id == id) SetDefault(gDefaults, row.field, static_cast<uint8_t>(on != row.inverted));
-  if (tab == kOptionTabAuto && id == kAutoContrastBox) SetDefault(gDefaults, AutoContrastField(), uint8_t{on});
+  if (tab == kOptionTabAuto && id == kAutoContrastBox) SetLightSourceOption(uint8_t{on});
   if (tab == kOptionTabSpecial && id == kFastScanBox) {
     SetDefault(gDefaults, kDefaultFastScan, uint8_t{on});
     Area().defaultFrame.fastScan = on;
     for (FrameListNode* node = FrameListHead(); node; node = node->next) node->frame.fastScan = on;
   }
-  if (tab == kOptionTabSpecial && id == kMonochromePrescanBox) RefreshPage(kOptionTabSpecial, false);
+  // The scratch frame describes the preview pass: its colour mode is the
+  // prescan's pixel type, and its fast-scan byte takes "Prescan schneller".
+  if (tab == kOptionTabSpecial && id == kMonochromePrescanBox) {
+    Area().scratchFrame.colorMode = PrescanColorMode(on);
+    RefreshPage(kOptionTabSpecial, false);
+  }
+  if (tab == kOptionTabSpecial && id == kFastPrescanBox) Area().scratchFrame.fastScan = on;
 }
 
 void PageCommand(int tab, HWND page, int id, int code) {
@@ -887,13 +905,17 @@ void ApplyOptions() {
   RebuildColorTransforms();
   ApplyDefaultSettingsChange();
   ReloadFramePanel();
+  // The automatic contrast option may no longer match the frame's values.
+  if (gPaletteFramePage) SyncImageTypeCombo(PaletteFramePage());
   RedrawAfterChange();
+  RevalidateJobEntries();
   gOptionsCopies.applied = Area();
 }
 
 void RestoreEntryCopy() {
   Area() = gOptionsCopies.entry;
   LoadWorkingMonitorMode(Area());
+  TakeWorkingCopies();
   RebuildColorTransforms();
 }
 
@@ -918,6 +940,7 @@ void DialogCommand(HWND dialog, int id) {
       RefreshPages();
       ReloadFramePanel();
       RedrawAfterChange();
+      RevalidateJobEntries();
       gOptionsCopies.applied = Area();
       UpdateButtons();
       break;
@@ -929,6 +952,7 @@ void DialogCommand(HWND dialog, int id) {
     case kUndoCommand:
       SwapFrameStateSnapshot();
       LoadWorkingMonitorMode(Area());
+      TakeWorkingCopies();
       RefreshPages();
       if (LivePreview()) RenderPreview(true);
       break;
@@ -967,6 +991,7 @@ void InitOptionsDialog(HWND dialog) {
 void DestroyOptionsDialog(HWND dialog) {
   ApplyDefaultSettingsChange();
   RenderPreview(true);
+  RevalidateJobEntries();
   ApplyPendingEdit();
   SaveActiveOptionTab(ShownTab() >= 0 ? ShownTab() : 0);
   for (HWND& page : gOptions.pages) {
@@ -1042,7 +1067,7 @@ void RunOptionsDialog(HWND owner, const OptionsDialogCaller& caller) {
   gOptions.hook = nullptr;
   // Asked once the dialog is gone: a command posted while its modal loop
   // ends would be taken from the queue by that loop and dropped.
-  if (gOptions.prescanChanged) gOptions.changed = AskPrescanNow(owner);
+  if (gOptions.prescanChanged) gOptions.changed = AskPrescanNow(owner, gOptions.caller.releaseZoomButton);
   if (gOptions.changed) {
     UpdateToolWindows();
     if (gMainDialog) InvalidateRect(static_cast<HWND>(gMainDialog), nullptr, FALSE);
@@ -1098,11 +1123,14 @@ void GetFrameProfileDescription(char* out) {
   out[255] = '\0';
 }
 
-bool AskPrescanNow(HWND owner) {
+bool AskPrescanNow(HWND owner, void (*releaseZoomButton)()) {
   const int answer = ShowMessageBox(owner, ModuleString(kNoticeCaptionString).c_str(),
                                     ModuleString(kPrescanQuestionString).c_str(), MB_YESNO | MB_ICONQUESTION,
                                     kNoticeCaptionString, kPrescanQuestionString);
   if (answer != IDYES) return false;
+  // The new prescan shows the whole scan area.
+  gPreviewZoomed = false;
+  if (releaseZoomButton) releaseZoomButton();
   return PostDeviceCommand(kPrescanCommand, true);
 }
 

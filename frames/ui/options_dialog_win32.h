@@ -8,11 +8,14 @@
 #include <string>
 
 // What only the opener knows: whether the host takes CMYK images by memory
-// transfer, and how the main window shows the applied options (its caption,
-// tool strip and palette buttons); null when nothing beyond the panel shows them.
+// transfer, how the main window shows the applied options (its caption,
+// tool strip and palette buttons), and how the palette shows its zoom button
+// (1060) released when a new prescan ends the zoom; null when nothing beyond
+// the panel shows them.
 struct OptionsDialogCaller {
   bool hostTakesCmykMemory = false;
   void (*refreshMainWindow)() = nullptr;
+  void (*releaseZoomButton)() = nullptr;
 };
 
 // Runs the dialog modally, owned by the owner (the palette); nothing while it is open.
@@ -22,9 +25,10 @@ void RunOptionsDialog(HWND owner, const OptionsDialogCaller& caller);
 bool CheckColorManagementSettings(HWND owner);
 // The profile that output will embed ("<Keine>" when none), at most 255 characters.
 void GetFrameProfileDescription(char* out);
-// Asks whether to prescan now; Yes posts the prescan command to the main
-// window. True when it was posted.
-bool AskPrescanNow(HWND owner);
+// Asks whether to prescan now; Yes ends the zoom (releaseZoomButton, when
+// given, shows it) and posts the prescan command to the main window. True
+// when it was posted.
+bool AskPrescanNow(HWND owner, void (*releaseZoomButton)());
 // After the default settings record (defaults +1832) changed since the last
 // apply: the default frame and the current frame (keeping its rectangle)
 // start again from it, and the tone tools and the panel follow.

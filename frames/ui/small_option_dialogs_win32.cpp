@@ -14,6 +14,7 @@
 #include "records/frame_record.h"
 #include "session/device_state.h"
 #include "state/data_source_state.h"
+#include "tone/auto_adjust.h"
 #include "tone/tone_engine_state.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/tool_windows.h"
@@ -137,6 +138,9 @@ void ShowFactors(HWND dialog, bool force) {
   SetSlider(dialog, kFirstSlider, -ShownFactor(0));
   SetSlider(dialog, kSecondSlider, ShownFactor(1));
   --gFactor.suppress;
+  // While the automatic adjustment is switched on ("Automatik vor dem Scan"),
+  // the frame shows at once what the factors make of it; Abbruch puts it back.
+  if (GetDefault(gDefaults, kDefaultAutoWithFeeder)) RunAutoAdjust(false, false);
 }
 
 void OnFactorEdit(HWND dialog, int id) {

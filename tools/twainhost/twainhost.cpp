@@ -60,10 +60,20 @@
 //     --turn N              (with --cancel) before Cancel, press the turn button N
 //                           times and print the window's place and size and the
 //                           preview's size after each
-//     --field ID TEXT       (with --cancel) before Cancel, type TEXT into the edit
-//                           field ID of the source's window (its text set, as its
-//                           change notification tells the page) and print what
-//                           the field shows afterwards
+//     --field ID TEXT       (with --cancel or --transfer) before Cancel or Scan, type
+//                           TEXT into the edit field ID of the source's window (its
+//                           text set, as its change notification tells the page)
+//                           and print what the field shows afterwards
+//     --settings-item TEXT  (with --cancel, repeatable) before Cancel, choose the item
+//                           of the frame page's settings list (1034) whose text (bytes
+//                           above 127 written \xNN) starts with TEXT, as a user's pick
+//                           does; boxes it opens are answered as any other
+//     --clean-up N          (with --settings-item) in the clean-up dialog a pick opens,
+//                           select its first N entries, press "L\xF6schen", then
+//                           "Beenden"; its entries are printed before and after
+//     --refused             (with --transfer) Scan is expected to announce no image
+//                           (the source refuses it with a box): the host checks that
+//                           nothing was announced, then presses Cancel
 //     --out PATH            the file of the first image (default "received.bmp" or
 //                           "received.pnm"); later images of a batch get "-2", "-3"...
 //                           before the extension
@@ -783,6 +793,11 @@ struct WindowActions {
   bool negative = false;
   std::string negativeSnapshot;
   bool hints = false;
+  bool refused = false;  // Scan announces no image; Cancel follows
+  // Items of the frame page's settings list picked in order before Cancel, and
+  // how many entries of a clean-up dialog they open are deleted (0: none).
+  std::vector<std::string> settingsItems;
+  int cleanUpEntries = 0;
 };
 
 // A path of the host's file system as Windows names it under Wine.
@@ -887,6 +902,70 @@ void TypeIntoField(Host& host, HWND window, int id, const std::string& text) {
   std::printf("field %d: \"%s\"\n", id, shown);
 }
 
+std::string Escaped(const char* text);
+
+// The person inside the clean-up dialog a settings pick opened: the entries
+// selected, "Löschen" and "Beenden" pressed. Runs as a thread timer, which the
+// dialog's modal loop dispatches.
+int gCleanUpEntries = 0;
+
+void PrintCleanUpEntries(HWND list, const char* when) {
+  std::printf("clean-up entries %s:", when);
+  const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[256] = "";
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    std::printf(" \"%s\"", Escaped(text).c_str());
+  }
+  std::printf("\n");
+}
+
+void CALLBACK ActInCleanUpDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowA(nullptr, "Resourcen L\xf6schen");
+  if (!dialog || !IsWindowVisible(dialog)) return;
+  KillTimer(nullptr, timer);
+  HWND list = GetDlgItem(dialog, 1471);
+  PrintCleanUpEntries(list, "shown");
+  for (int i = 0; i < gCleanUpEntries; ++i) SendMessageA(list, LB_SETSEL, TRUE, i);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1471, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  SendMessageA(GetDlgItem(dialog, 1469), BM_CLICK, 0, 0);
+  PrintCleanUpEntries(list, "after L\\xF6schen");
+  std::printf("clean-up L\\xF6schen %s\n", IsWindowEnabled(GetDlgItem(dialog, 1469)) ? "enabled" : "disabled");
+  SendMessageA(GetDlgItem(dialog, 1470), BM_CLICK, 0, 0);
+  std::fflush(stdout);
+}
+
+// Picks the item of the frame page's settings list whose text starts with
+// prefix: the list's selection, then its notification to the page.
+void PickSettingsItem(Host& host, HWND window, const std::string& prefix, int cleanUpEntries) {
+  FoundControl found = {1034, nullptr};
+  EnumSourceControls(window, FindControlById, reinterpret_cast<LPARAM>(&found));
+  if (!found.control) {
+    Fail("the settings list in the source's window", 0, 1034);
+    return;
+  }
+  const int count = static_cast<int>(SendMessageA(found.control, CB_GETCOUNT, 0, 0));
+  int item = -1;
+  for (int i = 0; i < count && item < 0; ++i) {
+    char text[256] = "";
+    SendMessageA(found.control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    if (Escaped(text).compare(0, prefix.size(), prefix) == 0) item = i;
+  }
+  if (item < 0) {
+    Fail(("the settings item " + prefix).c_str(), 0, 1);
+    return;
+  }
+  std::printf("settings item picked: %s (%d of %d)\n", prefix.c_str(), item + 1, count);
+  std::fflush(stdout);
+  gCleanUpEntries = cleanUpEntries;
+  const UINT_PTR person = cleanUpEntries > 0 ? SetTimer(nullptr, 0, 50, ActInCleanUpDialog) : 0;
+  SendMessageA(found.control, CB_SETCURSEL, item, 0);
+  PostMessageA(GetParent(found.control), WM_COMMAND, MAKEWPARAM(1034, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(found.control));
+  RunEvents(host);
+  if (person) KillTimer(nullptr, person);
+}
+
 // A press of the tool strip's turn button (turn 0: none); the window's place and size after it, and its preview's size.
 void TurnInWindow(Host& host, HWND window, int turn) {
   if (turn > 0) Press(host, window, 1221, false);
@@ -919,6 +998,8 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
   if (window && actions.prescan) Press(host, window, 1012, true);
   if (window && actions.resizeWidth > 0) ResizeInWindow(host, window, actions.resizeWidth, actions.resizeHeight);
   if (window && actions.fieldId != 0) TypeIntoField(host, window, actions.fieldId, actions.fieldText);
+  for (const std::string& item : actions.settingsItems)
+    if (window) PickSettingsItem(host, window, item, actions.cleanUpEntries);
   for (int turn = 0; window && actions.turns > 0 && turn <= actions.turns; ++turn) TurnInWindow(host, window, turn);
   TakeSnapshot(window, actions);
   if (window && actions.closeKey) {
@@ -1397,6 +1478,22 @@ void PullImages(Host& host, bool native, const std::string& out) {
   std::printf("images transferred: %d\n", images);
 }
 
+// A Scan the source refused: nothing announced, the window still there; Cancel ends the session.
+void RefusedScan(Host& host, HWND window, TW_USERINTERFACE* ui, TW_IDENTITY* assigned, int readyBefore) {
+  if (SourceManagerCount(kXferReady) > readyBefore) {
+    Fail("no MSG_XFERREADY after the refused Scan", 0, 1);
+  } else {
+    std::printf("no image announced\n");
+  }
+  if (window && SourceWindow() == window) {
+    Press(host, window, IDCANCEL, false);
+  } else {
+    Fail("the source's window kept after the refused Scan", 0, 1);
+  }
+  std::printf("images transferred: 0\n");
+  DisableAndClose(host, ui, assigned);
+}
+
 // Open, enable in the host's window, press Scan there, then take every image the source has.
 void Transfer(Host& host, bool native, bool batch, const std::string& out, const WindowActions& actions) {
   TW_IDENTITY assigned = host.source;
@@ -1421,8 +1518,10 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   if (window && actions.densitometer) ExerciseDensitometer(host, window);
   if (window && actions.negative) ChooseNegative(host, window, actions.negativeSnapshot);
   if (window && actions.hints) ReportHints(host, window);
+  if (window && actions.fieldId != 0) TypeIntoField(host, window, actions.fieldId, actions.fieldText);
   TakeSnapshot(window, actions);
   if (window && batch) ChooseScanMode(host, window, kScanModeBatch);
+  const int readyBefore = SourceManagerCount(kXferReady);
   if (window && actions.paletteScan) {
     if (!PressPaletteScan(host)) {
       DisableAndClose(host, &ui, &assigned);
@@ -1430,6 +1529,10 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
     }
   } else if (window) {
     Press(host, window, 1017, false);
+  }
+  if (actions.refused) {
+    RefusedScan(host, window, &ui, &assigned, readyBefore);
+    return;
   }
   if (SourceManagerSaw(kXferReady)) {
     std::printf("MSG_XFERREADY seen at the source manager\n");
@@ -1683,7 +1786,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: twainhost <data source> [--product NAME] [--manufacturer NAME] [--cycle] "
                          "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
                          "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
-                         "[--field ID TEXT] "
+                         "[--field ID TEXT] [--settings-item TEXT] [--clean-up N] [--refused] "
                          "[--files PATH] [--type NAME] [--job-manager] "
                          "[--out PATH] [--interactive]\n");
     return 2;
@@ -1745,6 +1848,12 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--field") == 0 && i + 2 < argc) {
       actions.fieldId = std::atoi(argv[++i]);
       actions.fieldText = argv[++i];
+    } else if (std::strcmp(argv[i], "--settings-item") == 0 && hasValue) {
+      actions.settingsItems.push_back(argv[++i]);
+    } else if (std::strcmp(argv[i], "--clean-up") == 0 && hasValue) {
+      actions.cleanUpEntries = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--refused") == 0) {
+      actions.refused = true;
     } else if (std::strcmp(argv[i], "--choose") == 0 && i + 1 < argc) {
       actions.choosePath = argv[++i];
     } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc) {
@@ -1783,8 +1892,8 @@ int main(int argc, char** argv) {
   // The person does what the other options have the host do.
   const bool automatic = cycle || rounds > 0 || batch || cancel || jobManager || !files.empty() || !type.empty() ||
                          actions.prescan || actions.paletteScan || actions.hideUi || actions.resizeWidth > 0 ||
-                         actions.negative ||
-                         actions.fieldId != 0 || actions.open || !actions.snapshot.empty() ||
+                         actions.negative || actions.fieldId != 0 || actions.refused || !actions.settingsItems.empty() ||
+                         actions.open || !actions.snapshot.empty() ||
                          !gProgressSnapshot.empty();
   if (interactive && automatic) {
     std::fprintf(stderr, "--interactive leaves the window to the person: it takes only --transfer, --choose, "

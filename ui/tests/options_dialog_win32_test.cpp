@@ -18,11 +18,16 @@
 #include "frames/ui/options_dialog_win32.h"
 #include "records/defaults_block.h"
 #include "session/device_state.h"
+#include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "records/session_block.h"
 #include "state/module_state.h"
+#include "foundation/global_dib.h"
+#include "tone/auto_adjust.h"
+#include "tone/tone_window_hooks.h"
 #include "tone/tone_engine_state.h"
 #include "color/color_management.h"
+#include "ui/defaults_record.h"
 #include "ui/dialog_shell.h"
 #include "ui/tests/stores_fixture.h"
 
@@ -30,6 +35,7 @@ namespace {
 
 constexpr int kOptionButton = 1019, kTabs = 1265, kReset = 3, kApply = 4;
 constexpr int kGradationGamma = 1127, kZirGamma = 1128, kQuality = 1122;
+constexpr int kColorModel = 1120, kHighlightTarget = 1143, kMonochromePrescan = 1136;
 constexpr int kInputMode = 1139, kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144;
 constexpr char kTitle[] = "Voreinstellungen";
 
@@ -136,6 +142,10 @@ void StoreTab(uint16_t tab) {
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kOptionTabRecordType, kOptionTabRecordId, &tab, sizeof tab, "x"));
 }
 
+// The palette's zoom button shown released, as the opener does it.
+int gZoomButtonReleases = 0;
+void CountZoomButtonRelease() { ++gZoomButtonReleases; }
+
 // This thread runs the windows (the dialog's modal loop among them) until the person is done.
 void RunWindowsWhile(std::thread& person, const std::atomic<bool>& done) {
   MSG message;
@@ -182,7 +192,7 @@ class OptionsDialogTest : public StoresTest {
       if (HWND dialog = WaitForDialog()) person(dialog);
       done = true;
     });
-    RunOptionsDialog(nullptr, {hostTakesCmyk, nullptr});
+    RunOptionsDialog(nullptr, {hostTakesCmyk, nullptr, CountZoomButtonRelease});
     done = true;
     hand.join();
   }
@@ -221,6 +231,67 @@ TEST_F(OptionsDialogTest, GammaGradationIsStoredClampedAndShownSoAfterTwoSeconds
   // Abbruch restores the state area as at opening, the default frame's tone gammas with it.
   EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 1.8);
   EXPECT_EQ(LoadActiveOptionTab(), kOptionTabGeneral);
+}
+
+// OK keeps an applied gamma; a later change applied and then abandoned by
+// Abbruch is undone. The block the session writes at its end is read by
+// check_defaults_store.py.
+TEST_F(OptionsDialogTest, AbbruchUndoesAnAppliedChangeAndTheStoredBlockKeepsTheConfirmedOne) {
+  StoreTab(kOptionTabGeneral);
+  {
+    // The changed gamma asks for a new prescan; the person declines.
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerNo);
+    RunDialog([&](HWND dialog) {
+      Type(ShownPage(dialog), kGradationGamma, "5");
+      Press(dialog, kApply);
+      Press(dialog, IDOK);
+    });
+  }
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 3.0);
+  RunDialog([&](HWND dialog) {
+    Type(ShownPage(dialog), kGradationGamma, "0.1");
+    Press(dialog, kApply);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 3.0);
+  // As the session does when the host disables it.
+  SaveColourBalanceAndDefaults();
+}
+
+// The tools' working copies and the preview pass follow what the dialog
+// edits, and follow Abbruch back.
+TEST_F(OptionsDialogTest, WorkingCopiesAndThePrescanPassFollowTheEditsAndAbbruch) {
+  SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
+  SetDefault(gDefaults, kDefaultHighlightTargetPercent, int16_t{2});
+  gRgbDisplay = 1;
+  LoadAutoAdjustLimits(gDefaults);
+  gDataSourceState.frameStateArea.scratchFrame.colorMode = 2;
+  StoreTab(kOptionTabGeneral);
+  uint8_t rgbDisplay = 1;
+  int16_t highPercent = 0, lowPercent = 0;
+  uint32_t prescanMode = 2;
+  RunDialog([&](HWND dialog) {
+    Choose(ShownPage(dialog), kColorModel, "CMY");
+    rgbDisplay = gRgbDisplay;
+    ChooseTab(dialog, kOptionTabAuto);
+    Type(ShownPage(dialog), kHighlightTarget, "7");
+    Type(ShownPage(dialog), kShadowTarget, "90");
+    highPercent = gAutoAdjustSettings.highPercent;
+    lowPercent = gAutoAdjustSettings.lowPercent;
+    ChooseTab(dialog, kOptionTabSpecial);
+    Press(ShownPage(dialog), kMonochromePrescan);
+    prescanMode = gDataSourceState.frameStateArea.scratchFrame.colorMode;
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(rgbDisplay, 0);
+  EXPECT_EQ(highPercent, 7);
+  EXPECT_EQ(lowPercent, 10);
+  EXPECT_EQ(prescanMode, 0u);
+  EXPECT_EQ(gRgbDisplay, 1);
+  EXPECT_EQ(gAutoAdjustSettings.highPercent, 2);
+  EXPECT_EQ(gAutoAdjustSettings.lowPercent, 2);
+  EXPECT_EQ(gDataSourceState.frameStateArea.scratchFrame.colorMode, 2u);
 }
 
 TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
@@ -342,6 +413,8 @@ TEST_F(OptionsDialogTest, AChangedZirGammaAsksForAPrescanAndYesPostsIt) {
   StoreTab(kOptionTabGeneral);
   for (int answer : {kAnswerNo, kAnswerYes}) {
     gPrescanCommands = 0;
+    gZoomButtonReleases = 0;
+    gPreviewZoomed = true;
     ScopedPrompts prompts;
     prompts.Reply(answer);
     RunDialog([&](HWND dialog) {
@@ -354,7 +427,11 @@ TEST_F(OptionsDialogTest, AChangedZirGammaAsksForAPrescanAndYesPostsIt) {
     EXPECT_EQ(prompts.Asked(0).title, "Hinweis");
     EXPECT_EQ(prompts.Asked(0).textId, 842u);
     EXPECT_EQ(gPrescanCommands, answer == kAnswerYes ? 1 : 0);
+    // Yes ends the zoom for the new prescan and releases the zoom button.
+    EXPECT_EQ(gPreviewZoomed, answer != kAnswerYes);
+    EXPECT_EQ(gZoomButtonReleases, answer == kAnswerYes ? 1 : 0);
   }
+  gPreviewZoomed = false;
   // Nothing the preview shows changed: no question.
   {
     ScopedPrompts prompts;
@@ -451,6 +528,66 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2), 15.0f);
   EXPECT_EQ(std::memcmp(&frame, &frameBefore, sizeof frame), 0);
   EXPECT_EQ(std::memcmp(&gToneWorkingCopy, &toneBefore, sizeof toneBefore), 0);
+}
+
+// A preview of 90 % dark and 10 % bright grey: its median lies below the
+// middle, so the dark mid factor decides the frame's mid-tone shift.
+GlobalDib gMidPreview = nullptr;
+
+TEST_F(OptionsDialogTest, WithTheAutomaticAdjustmentOnTheFactorsReachTheFrameAndAbbruchTakesThemBack) {
+  StoreTab(kOptionTabAuto);
+  gMidPreview = CreateGlobalDib(10, 100, 24, true);
+  for (int row = 0; row < 10; ++row)
+    std::memset(GlobalDibBits(gMidPreview) + row * GlobalDibStride(gMidPreview), row == 0 ? 220 : 20, 300);
+  const ToneWindowHooks kept = ToneWindow();
+  ToneWindowHooks hooks = kept;
+  hooks.previewImage = [](bool) -> const DibHeader* { return gMidPreview; };
+  hooks.previewClientRect = [](bool) { return WinRect{0, 0, 100, 10}; };
+  hooks.frameToPreviewRect = [](const FrameRecord&, const WinRect& area) { return area; };
+  InstallToneWindowHooks(hooks);
+  BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &gLightSourceFlag});
+  FrameRecord frame = {};
+  frame.colorMode = 0;
+  frame.width = frame.height = 1.0;
+  gCurrentFrame = &frame;
+  gDeviceLayer.description.autoPipetteMidBase[0] = 0.0f;
+  SetDefault(gDefaults, kDefaultAutoPipetteMidFactor1, 0.0f);
+  bool clicked = false;
+  for (uint8_t active : {uint8_t{1}, uint8_t{0}}) {
+    SetDefault(gDefaults, kDefaultAutoWithFeeder, active);
+    std::memset(&frame.tone, 0, sizeof frame.tone);
+    const FrameRecord before = frame;
+    int16_t shiftAt0 = 99, shiftAt100 = 99;
+    RunDialog([&](HWND dialog) {
+      clicked = ClickIfReachable(ShownPage(dialog), kAutoPipetteButton);
+      HWND factors = clicked ? WaitForWindow("Auto Pipette Mittenfaktor") : nullptr;
+      if (factors) {
+        shiftAt0 = frame.tone[0].midtoneShift;
+        Slide(factors, 1163, 100);
+        shiftAt100 = frame.tone[0].midtoneShift;
+        Press(factors, IDCANCEL);
+        WaitFor([&] { return !IsWindow(factors); });
+      }
+      Press(dialog, IDCANCEL);
+    });
+    if (!clicked) break;
+    if (active) {
+      // The dark factor at 0 leaves the mid-tones alone; at 100 the adjustment
+      // run after the slide lightens them.
+      EXPECT_EQ(shiftAt0, 0);
+      EXPECT_LT(shiftAt100, 0);
+    } else {
+      EXPECT_EQ(shiftAt0, 0);
+      EXPECT_EQ(shiftAt100, 0);
+    }
+    EXPECT_EQ(std::memcmp(&frame, &before, sizeof frame), 0) << "active " << int(active);
+  }
+  SetDefault(gDefaults, kDefaultAutoWithFeeder, uint8_t{0});
+  InstallToneWindowHooks(kept);
+  gCurrentFrame = nullptr;
+  FreeGlobalDib(gMidPreview);
+  gMidPreview = nullptr;
+  if (!clicked) GTEST_SKIP() << "another window covers the options dialog";
 }
 
 TEST_F(OptionsDialogTest, LampValuesAreClampedToTheDeviceRangeAndAbbruchRestoresThem) {

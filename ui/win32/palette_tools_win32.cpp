@@ -3,6 +3,7 @@
 #include "color/ui/selective_color_dialog_win32.h"
 #include "frames/task_route_palette.h"
 #include "frames/ui/frame_page_win32.h"
+#include "frames/ui/frame_set_combo_win32.h"
 #include "frames/ui/options_dialog_win32.h"
 #include "output/ui/job_manager_window_win32.h"
 #include "state/data_source_state.h"
@@ -11,7 +12,10 @@
 #include "tone/ui/global_color_dialog_win32.h"
 #include "tone/ui/gradation_dialog_win32.h"
 #include "tone/ui/histogram_dialog_win32.h"
+#include "ui/floating_palette.h"
 #include "ui/main_commands.h"
+#include "ui/shell/win32/preview_area_win32.h"
+#include "ui/win32/floating_palette_win32.h"
 #include "ui/win32/main_caption_win32.h"
 #include "ui/win32/tool_strip_images_win32.h"
 
@@ -27,10 +31,16 @@ void ShowAppliedOptions() {
   SetMainCaption();
   if (gMainDialog) UpdateToolStripImages(static_cast<HWND>(gMainDialog));
   if (gPaletteFramePage) FillSettingsComboOfPanel(PaletteFramePage());
+  if (gPaletteGeneralPage) FillFrameSetCombo(gPaletteGeneralPage, kFrameSetCombo);
+}
+
+void ReleaseZoomButton() {
+  if (gPaletteWindow) SetToolButtonState(static_cast<HWND>(gPaletteWindow), kPaletteZoom, false);
 }
 
 void OpenOptionsDialog() {
-  RunOptionsDialog(static_cast<HWND>(gPaletteWindow), {MainWindowService().hostTakesCmykMemory(), ShowAppliedOptions});
+  RunOptionsDialog(static_cast<HWND>(gPaletteWindow),
+                   {MainWindowService().hostTakesCmykMemory(), ShowAppliedOptions, ReleaseZoomButton});
 }
 // A tool the guided palette started has finished: its sequence goes on.
 void TellGuidedStepDone() {
