@@ -1186,6 +1186,14 @@ BOOL CALLBACK FindPositiveNegativeCombo(HWND child, LPARAM found) {
   return FALSE;
 }
 
+// The expansion page's two colour wheels (1319, 1321), wherever they sit in the tool.
+BOOL CALLBACK FindExpansionWheels(HWND child, LPARAM found) {
+  HWND* out = reinterpret_cast<HWND*>(found);
+  if (GetDlgCtrlID(child) == 1319) out[0] = child;
+  if (GetDlgCtrlID(child) == 1321) out[1] = child;
+  return TRUE;
+}
+
 // "Negativ" chosen in the palette's positive/negative list as a user's pick
 // does; the negative tool window that follows is expanded with a click on its
 // button, its expansion page's wheels reported and the window taken as the
@@ -1208,12 +1216,7 @@ void ChooseNegative(Host& host, HWND window, const std::string& snapshot) {
   std::printf("negative tool: shown\n");
   ClickWithMouse(host, GetDlgItem(tool, 1270));
   HWND wheels[2] = {};
-  EnumChildWindows(tool, [](HWND child, LPARAM found) {
-    HWND* out = reinterpret_cast<HWND*>(found);
-    if (GetDlgCtrlID(child) == 1319) out[0] = child;
-    if (GetDlgCtrlID(child) == 1321) out[1] = child;
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(wheels));
+  EnumChildWindows(tool, FindExpansionWheels, reinterpret_cast<LPARAM>(wheels));
   const bool shown = wheels[0] && wheels[1] && IsWindowVisible(wheels[0]) && IsWindowVisible(wheels[1]);
   std::printf("negative tool: expanded, both wheels %s\n", shown ? "shown" : "hidden");
   if (!snapshot.empty() && !WriteWindowSnapshot(tool, snapshot)) Fail("the negative tool snapshot", 0, 1);
