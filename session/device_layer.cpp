@@ -295,13 +295,12 @@ bool UninitializeOle() {
   return true;
 }
 
-// Not built yet: a device without scaling steps, margins, options or a transparency unit.
+// An image file is a device without options: no scaling steps, no margins,
+// no option unit, reflective originals only; its resolutions come from the
+// list and its scales are 16.16 values.
 DeviceScaleLimits GetDeviceScaleLimits() { return DeviceScaleLimits{1, 1000, 0}; }
-// Not built yet: the resolution comes from the list.
 bool DeviceHasFixedOutputResolution() { return false; }
-// Not built yet: 16.16 scales.
 bool DeviceUsesIntegerScales() { return false; }
-// Not built yet: no margins.
 bool GetDeviceMargins(double*, double*, double*, double*) { return false; }
 
 void GetDeviceScanExtent(int32_t* width, int32_t* height) {
@@ -309,10 +308,8 @@ void GetDeviceScanExtent(int32_t* width, int32_t* height) {
   *height = static_cast<int32_t>(gDeviceLayer.scanAreaHeight);
 }
 
-// Not built yet: no option unit.
 bool DeviceHasOptionUnit() { return false; }
 int16_t DeviceHighestOptionSlot() { return 0; }
-// Not built yet: reflective originals only.
 bool DeviceHasTransparencyUnit() { return false; }
 bool DeviceOffersReflective() { return true; }
 uint16_t ComputeFrameArea(double x, double y, double width, double height, FrameRecord* frame) {

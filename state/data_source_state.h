@@ -91,6 +91,8 @@ struct DataSourceState {
   bool sharpenCompareSet = false;
   // The thumbnail overview was opened to add images to jobs.
   bool overviewAddMode = false;
+  uint8_t rulingUnit = 0;      // the frame fields' screen ruling per inch (0) or per centimetre (1)
+  uint8_t resolutionUnit = 0;  // the same for resolutions
   uint8_t ctrlResolutionShown = 0;  // the frame page's resolution field shows the scan resolution (Ctrl held)
   ScanBandState band = {};
   bool sixteenBitColorOption = false;  // colour management may run in the 16-bit intermediate stage

@@ -14,7 +14,9 @@
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/record_store.h"
 #include "frames/orientation/preview_orientation.h"
+#include "frames/frame_panel.h"
 #include "frames/panel_sizes.h"
+#include "records/defaults_block.h"
 #include "frames/settings_records.h"
 #include "frames/ui/frame_page_win32.h"
 #include "session/frame_geometry.h"
@@ -195,6 +197,89 @@ TEST_F(FramePage, TheSettingsComboStoresTheFrameAndFindsItAgain) {
   Choose(kSettingsCombo, 1);
   EXPECT_EQ(gCurrentFrame->filterMode, 0);
   EXPECT_EQ(ComboSelection(page_, kSettingsCombo), 1);
+}
+
+// A click of the mouse on a control of the page, as the static reports it.
+void ClickControl(HWND page, int id) {
+  HWND control = GetDlgItem(page, id);
+  SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+// A pixel of the bitmap a state image shows (a lock's shackle at 3, 3).
+COLORREF PixelOf(HWND page, int id, int x, int y) {
+  auto image = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page, id, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  if (!image) return CLR_INVALID;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, image);
+  const COLORREF colour = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return colour;
+}
+
+// Ruling and resolution show per centimetre after a click on either unit
+// label, a typed ruling is read in that unit, and a second click goes back.
+TEST_F(FramePage, TheUnitLabelsStepTheRulingAndResolutionUnits) {
+  EXPECT_EQ(FieldText(1191), "lpi");
+  EXPECT_EQ(FieldText(1192), "dpi");
+  for (int label : {1191, 1192}) {
+    ClickControl(page_, label);
+    EXPECT_EQ(FieldText(1191), "lpcm");
+    EXPECT_EQ(FieldText(1192), "dpcm");
+    EXPECT_EQ(FieldText(kScreenRulingField), "59");       // 150 / 2.54
+    EXPECT_EQ(FieldText(kOutputResolutionField), "118");  // 300 / 2.54
+    ClickControl(page_, label);
+    EXPECT_EQ(FieldText(1191), "lpi");
+    EXPECT_EQ(FieldText(kScreenRulingField), "150");
+  }
+  ClickControl(page_, 1191);
+  SetDlgItemTextA(page_, kScreenRulingField, "40");  // 101.6 lines per inch
+  EXPECT_EQ(gCurrentFrame->screenRuling, 101);
+  EXPECT_EQ(gCurrentFrame->outputResolution, 203);
+  EXPECT_EQ(FieldText(kOutputResolutionField), "80");
+}
+
+TEST_F(FramePage, TheSizeUnitLabelsStepTheLengthUnit) {
+  const std::vector<std::string> names = {"cm", "pica", "point", "pixel", "inch"};
+  for (const std::string& name : names) {
+    ClickControl(page_, 1190);
+    EXPECT_EQ(FieldText(1189), name);
+    EXPECT_EQ(FieldText(1190), name);
+  }
+  ClickControl(page_, 1189);
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultSizeUnit), 1);
+}
+
+// The images toggle what they show; the locks follow the turned preview.
+TEST_F(FramePage, TheStateImagesToggleTheLinkTheLocksAndTheListBinding) {
+  gFrameSizeLocks = SizeLocks{};
+  const COLORREF unlocked = PixelOf(page_, 1194, 3, 3);
+  ClickControl(page_, 1194);
+  EXPECT_TRUE(gFrameSizeLocks.width);
+  EXPECT_FALSE(gFrameSizeLocks.height);
+  EXPECT_NE(PixelOf(page_, 1194, 3, 3), unlocked);
+  SetPreviewOrientation(0, 0, 1);
+  ClickControl(page_, 1194);  // the turned preview shows the height beside the width field
+  EXPECT_TRUE(gFrameSizeLocks.height);
+  SetPreviewOrientation(0, 0, 0);
+
+  ClickControl(page_, 1193);
+  EXPECT_TRUE(gFrameSizeLocks.link);
+  SetDlgItemTextA(page_, kScaleXField, "200");
+  EXPECT_FLOAT_EQ(gCurrentFrame->outputScaleY, 200.0f);
+  ClickControl(page_, 1193);
+  EXPECT_FALSE(gFrameSizeLocks.link);
+  gFrameSizeLocks = SizeLocks{};
+
+  // Bound to the list, the scales make the last list resolution at the output resolution.
+  SetDlgItemTextA(page_, kOutputResolutionField, "150");
+  ClickControl(page_, 1411);
+  EXPECT_EQ(gCurrentFrame->scalesFollowList, 1);
+  EXPECT_FLOAT_EQ(gCurrentFrame->outputScaleX, 200.0f);
+  EXPECT_FLOAT_EQ(gCurrentFrame->outputScaleY, 200.0f);
+  ClickControl(page_, 1411);
+  EXPECT_EQ(gCurrentFrame->scalesFollowList, 0);
 }
 
 }  // namespace

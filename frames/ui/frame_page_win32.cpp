@@ -26,7 +26,10 @@
 #include "session/light_source_option.h"
 #include <commctrl.h>
 
+#include "output/job_manager.h"
+#include "foundation/round.h"
 #include "ui/shell/main_dialog_support.h"
+#include "ui/shell/prescan_busy_state.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/units.h"
 #include "ui/shell/win32/hints_win32.h"
@@ -60,12 +63,13 @@ double ClampPanelScale(float scale, bool xAxis, bool linked, const FrameRecord* 
 
 constexpr uint32_t kUntitledFrameString = 711;  // "Rahmen ohne Titel"
 constexpr int kSizeUnitLabels[] = {1189, 1190};
-constexpr uint32_t kFirstSizeUnitString = 650;   // "inch", "cm"
-constexpr uint32_t kPicaUnitString = 656;        // then "point", "pixel"
-constexpr uint32_t kRulingUnitString = 652;      // "lpi"
-constexpr uint32_t kResolutionUnitString = 654;  // "dpi"
 constexpr int kRulingUnitLabel = 1191;
 constexpr int kResolutionUnitLabel = 1192;
+// The images beside the fields: the proportional link of the scales, the
+// width and height locks, and the resolution bound to the list.
+constexpr int kLinkImage = 1193, kWidthLockImage = 1194, kHeightLockImage = 1195, kListBoundImage = 1411;
+constexpr int kLinkedBitmap = 7060, kUnlinkedBitmap = 7061, kLockedBitmap = 7062, kUnlockedBitmap = 7063;
+constexpr int kListBoundBitmap = 7064, kListFreeBitmap = 7065;
 
 // The filter kinds of the combo as filled last.
 std::vector<uint32_t> gFilterKinds;
@@ -79,6 +83,25 @@ std::string Decimal(double value, int decimals) {
 }
 
 void ShowText(HWND page, int id, const std::string& text) { SetItemTextIfChanged(page, id, text.c_str()); }
+
+// Shows the module bitmap in the static unless it shows it already; the
+// image it replaces is deleted.
+void ShowImage(HWND page, int id, int bitmap) {
+  HWND control = GetDlgItem(page, id);
+  if (!control || GetWindowLongPtrA(control, GWLP_USERDATA) == bitmap) return;
+  HINSTANCE module = static_cast<HINSTANCE>(GetModuleInstance());
+  HBITMAP image = LoadBitmapA(module ? module : GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmap));
+  if (!image) return;
+  SetWindowLongPtrA(control, GWLP_USERDATA, bitmap);
+  auto old = reinterpret_cast<HBITMAP>(SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image)));
+  if (old && old != image) DeleteObject(old);
+}
+
+// The width and height locks as the two images show them: exchanged while the preview is turned.
+bool& LockShownBy(int image) {
+  const bool width = (image == kWidthLockImage) != (OrientationSwapAxes() != 0);
+  return width ? gFrameSizeLocks.width : gFrameSizeLocks.height;
+}
 
 int SizeUnit() { return GetDefault(gDefaults, kDefaultSizeUnit); }
 double SizeFactor(const FrameRecord& frame) { return UnitFactor(SizeUnit(), frame.outputResolution); }
@@ -132,8 +155,8 @@ void ShowFields(HWND page, int except) {
     else show(id, OutputSizeText(*frame, width));
   }
   show(kQualityFactorField, Decimal(frame->qualityFactor, 1));
-  show(kScreenRulingField, std::to_string(frame->screenRuling));
-  show(kOutputResolutionField, std::to_string(frame->outputResolution));
+  show(kScreenRulingField, std::to_string(TruncRound(frame->screenRuling / PerUnitFactor(RulingUnit()))));
+  show(kOutputResolutionField, std::to_string(TruncRound(frame->outputResolution / PerUnitFactor(ResolutionUnit()))));
   unsigned char size[256];
   char sizeText[256];
   // A copy of the frame settles its scan size; the frame itself stays as it is.
@@ -145,11 +168,13 @@ void ShowFields(HWND page, int except) {
   show(kDataSizeField, sizeText);
   show(kFrameNameField, frame->hasName && frame->name[0] ? std::string(frame->name, strnlen(frame->name, 47))
                                                          : ModuleString(kUntitledFrameString));
-  const int unit = SizeUnit();
-  const uint32_t unitString = unit <= 1 ? kFirstSizeUnitString + unit : kPicaUnitString + (unit - 2);
-  for (int label : kSizeUnitLabels) ShowText(page, label, ModuleString(unitString));
-  ShowText(page, kRulingUnitLabel, ModuleString(kRulingUnitString));
-  ShowText(page, kResolutionUnitLabel, ModuleString(kResolutionUnitString));
+  for (int label : kSizeUnitLabels) ShowText(page, label, ModuleString(SizeUnitString(SizeUnit())));
+  ShowText(page, kRulingUnitLabel, ModuleString(RulingUnitString()));
+  ShowText(page, kResolutionUnitLabel, ModuleString(ResolutionUnitString()));
+  ShowImage(page, kLinkImage, gFrameSizeLocks.link ? kLinkedBitmap : kUnlinkedBitmap);
+  for (int image : {kWidthLockImage, kHeightLockImage})
+    ShowImage(page, image, LockShownBy(image) ? kLockedBitmap : kUnlockedBitmap);
+  ShowImage(page, kListBoundImage, frame->scalesFollowList ? kListBoundBitmap : kListFreeBitmap);
   SuspendFieldUpdates(true);
 }
 
@@ -251,8 +276,12 @@ void OnFieldEdited(HWND page, int id) {
       break;
     }
     case kQualityFactorField: pending = ApplyQualityFactorEdit(frame, limits, typed); break;
-    case kScreenRulingField: pending = ApplyScreenRulingEdit(frame, limits, typed, 1.0); break;
-    case kOutputResolutionField: pending = ApplyOutputResolutionEdit(frame, limits, typed, 1.0); break;
+    case kScreenRulingField:
+      pending = ApplyScreenRulingEdit(frame, limits, typed, PerUnitFactor(RulingUnit()));
+      break;
+    case kOutputResolutionField:
+      pending = ApplyOutputResolutionEdit(frame, limits, typed, PerUnitFactor(ResolutionUnit()));
+      break;
     case kScaleXField:
     case kScaleYField:
       pending = ApplyScaleEdit(frame, limits, FieldShowsWidth(id, OrientationSwapAxes() != 0), typed,
@@ -275,6 +304,45 @@ void OnFieldEdited(HWND page, int id) {
   NotePendingFieldEdit(pending, static_cast<uint16_t>(id));
   // A name emptied by the user shows as "Rahmen ohne Titel" at once.
   if (!pending) ShowFields(page, id == kFrameNameField && !frame->hasName ? 0 : id);
+}
+
+// The unit labels step their unit; the images toggle what they show.
+void OnUnitOrImageClick(HWND page, int id) {
+  FrameRecord* frame = gCurrentFrame;
+  switch (id) {
+    case kSizeUnitLabels[0]:
+    case kSizeUnitLabels[1]:
+      SetDefault(gDefaults, kDefaultSizeUnit, static_cast<uint8_t>((SizeUnit() + 1) % (kUnitPixels + 1)));
+      ShowFields(page, 0);
+      RevalidateJobEntries();
+      return;
+    case kRulingUnitLabel:
+    case kResolutionUnitLabel:
+      NextRulingUnit();
+      ShowFields(page, 0);
+      return;
+    case kLinkImage:
+      gFrameSizeLocks.link = !gFrameSizeLocks.link;
+      ShowFields(page, 0);
+      return;
+    case kWidthLockImage:
+    case kHeightLockImage: {
+      SaveParamSnapshot();
+      bool& lock = LockShownBy(id);
+      lock = !lock;
+      ShowFields(page, 0);
+      return;
+    }
+    case kListBoundImage:
+      if (!frame) return;
+      frame->scalesFollowList = !frame->scalesFollowList;
+      if (frame->scalesFollowList) ClampScalesToResolutionRange(frame, CurrentPanelLimits());
+      RefreshPage();
+      ReloadPageCombos();
+      return;
+    default:
+      return;
+  }
 }
 
 void OnScanTypeChange(HWND page) {
@@ -462,8 +530,10 @@ INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         OnTrackbar(page, LOWORD(wParam));
       return TRUE;
     case WM_COMMAND: {
+      if (gUiBusyState) return TRUE;
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
+      if (code == STN_CLICKED && reinterpret_cast<HWND>(lParam) == GetDlgItem(page, id)) OnUnitOrImageClick(page, id);
       if (code == EN_CHANGE && FieldUpdatesAllowed()) OnFieldEdited(page, id);
       if (code != CBN_SELCHANGE) return TRUE;
       if (id == kScanTypeCombo) OnScanTypeChange(page);

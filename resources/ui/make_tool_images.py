@@ -358,6 +358,55 @@ def frame_image(index):
     return g
 
 
+# The frame page's state images, 12 x 12: the proportional link of the
+# scales (a closed or a broken chain), the width and height locks (a shut or
+# an open padlock) and the resolution bound to the list (a list with its last
+# line marked, or a plain one).
+
+def chain(linked):
+    g = Glyph(12)
+    g.box(0, 4, 5, 7)
+    g.box(6, 4, 11, 7)
+    if linked:
+        g.line(4, 5, 7, 5)
+        g.line(4, 6, 7, 6)
+    else:
+        for (x, y) in ((6, 4), (6, 7), (5, 4), (5, 7)):
+            g.dot(x, y, FACE)
+    return g
+
+
+def padlock(locked):
+    g = Glyph(12)
+    g.box(1, 6, 10, 11, BLACK, (224, 176, 48))
+    g.box(3, 1, 8, 6)
+    for y in range(2, 6):
+        g.dot(4, y, FACE)
+    for x in range(4, 8):
+        g.dot(x, 2, FACE)
+    if not locked:
+        g.box(3, 1, 3, 5, FACE)
+        g.dot(3, 1, FACE)
+    return g
+
+
+def list_bound(bound):
+    g = Glyph(12)
+    g.box(1, 0, 10, 11, BLACK, WHITE)
+    for y in (3, 5, 7, 9):
+        g.line(3, y, 8, y, GREY)
+    if bound:
+        g.line(3, 9, 8, 9, (200, 0, 0))
+        g.line(3, 8, 8, 8, (200, 0, 0))
+    return g
+
+
+def frame_page_states():
+    for name, glyph in ((7060, chain(True)), (7061, chain(False)), (7062, padlock(True)), (7063, padlock(False)),
+                        (7064, list_bound(True)), (7065, list_bound(False))):
+        write(name, glyph)
+
+
 def logo(x, y):
     """A ring and a quill stroke on a band fading from green to the face."""
     d = math.hypot(x - 44, y - 32)
@@ -374,6 +423,7 @@ def main():
     palette_tools()
     orientation()
     tool_strip()
+    frame_page_states()
     for index, name in enumerate(FRAME_IMAGES):
         write(name, frame_image(index))
     bitmap_file.write_bmp(os.path.join(HERE, "tools", "101.bmp"), 240, 64, logo)

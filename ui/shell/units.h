@@ -14,8 +14,20 @@ enum SizeUnit : int {
 // Units per inch; pixels take the caller's factor (the frame's output
 // resolution). An unknown unit counts as inches.
 double UnitFactor(int unit, double pixelFactor);
-// The resolution unit of the option settings: 0 per inch, 1 per centimetre.
+// The screen-ruling and resolution units of the session: 0 per inch, 1 per
+// centimetre; a value shown in them is the per-inch value divided by the factor.
+uint8_t RulingUnit();
 uint8_t ResolutionUnit();
+double PerUnitFactor(uint8_t unit);
+// The labels of the ruling and resolution fields step the ruling unit; the
+// resolution unit follows it, so that the two fields never mix inches and
+// centimetres.
+void NextRulingUnit();
+// String ids of the unit names: the size unit's ("inch" ... "pixel"),
+// "lpi"/"lpcm" and "dpi"/"dpcm".
+uint32_t SizeUnitString(int unit);
+uint32_t RulingUnitString();
+uint32_t ResolutionUnitString();
 double ToUnits(double value, int unit, double pixelFactor);
 // Inches from the unit; 0 when the factor is 0.
 double FromUnits(double value, int unit, double pixelFactor);
