@@ -13,6 +13,7 @@
 #include "session/device_state.h"
 #include "session/frame_geometry.h"
 #include "session/preview_files.h"
+#include "session/preview_store.h"
 #include "session/user_interface_hooks.h"
 
 DeviceLayerState gDeviceLayer;
@@ -99,6 +100,9 @@ void NoteDeviceDepth(bool highBit) {
   // A file of more than 8 bits a sample is read through the 16-bit
   // intermediate stage, which then runs the colour management too.
   gSixteenBitColorOption = highBit;
+  // The negative analysis measures 16-bit preview samples: the prescan of a
+  // deep image keeps them in the 16-bit preview store.
+  gHighBitPreview = highBit;
 }
 
 int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {

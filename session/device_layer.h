@@ -33,7 +33,8 @@ void BuildResolutionList(uint32_t imageResolution, ResolutionList* list);
 // From now on the stores and preview files are named after the open device's row.
 void InstallDeviceNameSource();
 
-// The open image has more than 8 bits a sample: the device's 16-bit colour option follows it.
+// The open image has more than 8 bits a sample: the device's 16-bit colour
+// option and the 16-bit preview store follow it.
 void NoteDeviceDepth(bool highBit);
 
 // The header of the image at the path (reader mode 0) and whether it has

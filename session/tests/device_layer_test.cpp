@@ -8,6 +8,7 @@
 #include "foundation/memory.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
+#include "session/preview_store.h"
 #include "session/tests/session_test_environment.h"
 #include "state/data_source_state.h"
 
@@ -38,6 +39,7 @@ TEST_F(DeviceLayerTest, OpensA48BitScan) {
   ASSERT_TRUE(OpenImageDevice(Fixture("rgb48.tif").c_str()));
   EXPECT_STREQ(gImagePath, Fixture("rgb48.tif").c_str());
   EXPECT_TRUE(gDataSourceState.deviceHas16Bits);
+  EXPECT_TRUE(gHighBitPreview);  // the prescan keeps 16-bit samples for the negative analysis
   EXPECT_EQ(gDeviceLayer.imageWidth, 64u);
   EXPECT_EQ(gDeviceLayer.imageHeight, 40u);
   EXPECT_EQ(gDeviceLayer.scanAreaWidth, 64u);
@@ -55,8 +57,10 @@ TEST_F(DeviceLayerTest, OpensA48BitScan) {
 }
 
 TEST_F(DeviceLayerTest, GreyImageOfSeventyTwoDpi) {
+  ASSERT_TRUE(OpenImageDevice(Fixture("rgb48.tif").c_str()));
   ASSERT_TRUE(OpenImageDevice(Fixture("grey72.tif").c_str()));
   EXPECT_FALSE(gDataSourceState.deviceHas16Bits);
+  EXPECT_FALSE(gHighBitPreview);
   EXPECT_EQ(std::vector<uint16_t>(gResolutionList.values, gResolutionList.values + gResolutionList.count),
             std::vector<uint16_t>({50, 72}));
   EXPECT_EQ(gDeviceLayer.description.bitsPerPixel, 24);

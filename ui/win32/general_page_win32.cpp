@@ -56,6 +56,8 @@ void ApplyPositiveNegativeChange(bool negative) {
   DeletePreviewAuxFile();
   if (!PreviewFileExists(false)) PostDeviceCommand(kCommandDevicePrescan, true);
   ShowNegativeTool();
+  // The mask of a negative measured on the preview as it is (the prescan, when one follows, measures again).
+  if (NegativeToolFollowsFrame()) SyncNegativeFromFrame();
   if (gMainDialog) InvalidateRect(static_cast<HWND>(gMainDialog), nullptr, FALSE);
 }
 
