@@ -8,6 +8,7 @@
 #include "foundation/memory.h"
 #include "foundation/paths.h"
 #include "readers/reader_errors.h"
+#include "records/defaults_block.h"
 #include "readers/reader_factory.h"
 #include "session/device_platform.h"
 #include "session/device_state.h"
@@ -100,9 +101,13 @@ void NoteDeviceDepth(bool highBit) {
   // A file of more than 8 bits a sample is read through the 16-bit
   // intermediate stage, which then runs the colour management too.
   gSixteenBitColorOption = highBit;
-  // The negative analysis measures 16-bit preview samples: the prescan of a
-  // deep image keeps them in the 16-bit preview store.
-  gHighBitPreview = highBit;
+  FollowPreviewStoreSwitch();
+}
+
+void FollowPreviewStoreSwitch() {
+  // A deep negative is measured and converted on 16-bit preview samples; a
+  // positive keeps the 8-bit preview the reader's tables make.
+  gHighBitPreview = gDataSourceState.deviceHas16Bits && GetDefault(gDefaults, kDefaultNegativeMode) != 0;
 }
 
 int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {

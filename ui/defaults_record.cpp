@@ -12,6 +12,7 @@
 #include "foundation/record_store.h"
 #include "foundation/record_type.h"
 #include "foundation/system.h"
+#include "session/device_layer.h"
 #include "session/profile_folder.h"
 #include "sharpen/ui/negative_parameters.h"
 #include "state/data_source_state.h"
@@ -246,6 +247,7 @@ void LoadColourBalanceAndDefaults() {
   LoadPreviewBox();
   ReconcileDefaultsWithColourServices(gDefaults);
   if (noNegativeLevels) RestoreNegativeParameters();
+  FollowPreviewStoreSwitch();  // the negative mode may have changed
 }
 
 void SaveColourBalanceAndDefaults() {

@@ -53,6 +53,7 @@ void FillSourceCombos(HWND page) {
 void ApplyPositiveNegativeChange(bool negative) {
   SaveParamSnapshot();
   SetDefault(gDefaults, kDefaultNegativeMode, static_cast<uint8_t>(negative));
+  FollowPreviewStoreSwitch();
   DeletePreviewAuxFile();
   if (!PreviewFileExists(false)) PostDeviceCommand(kCommandDevicePrescan, true);
   ShowNegativeTool();
