@@ -8,11 +8,13 @@
 #include "foundation/memory.h"
 #include "foundation/paths.h"
 #include "readers/reader_errors.h"
+#include "records/defaults_block.h"
 #include "readers/reader_factory.h"
 #include "session/device_platform.h"
 #include "session/device_state.h"
 #include "session/frame_geometry.h"
 #include "session/preview_files.h"
+#include "session/preview_store.h"
 #include "session/user_interface_hooks.h"
 
 DeviceLayerState gDeviceLayer;
@@ -99,6 +101,13 @@ void NoteDeviceDepth(bool highBit) {
   // A file of more than 8 bits a sample is read through the 16-bit
   // intermediate stage, which then runs the colour management too.
   gSixteenBitColorOption = highBit;
+  FollowPreviewStoreSwitch();
+}
+
+void FollowPreviewStoreSwitch() {
+  // A deep negative is measured and converted on 16-bit preview samples; a
+  // positive keeps the 8-bit preview the reader's tables make.
+  gHighBitPreview = gDataSourceState.deviceHas16Bits && GetDefault(gDefaults, kDefaultNegativeMode) != 0;
 }
 
 int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {

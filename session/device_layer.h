@@ -33,8 +33,12 @@ void BuildResolutionList(uint32_t imageResolution, ResolutionList* list);
 // From now on the stores and preview files are named after the open device's row.
 void InstallDeviceNameSource();
 
-// The open image has more than 8 bits a sample: the device's 16-bit colour option follows it.
+// The open image has more than 8 bits a sample: the device's 16-bit colour
+// option and the 16-bit preview store follow it.
 void NoteDeviceDepth(bool highBit);
+// The 16-bit preview store is on for an image of more than 8 bits a sample
+// in negative mode; called again when the mode changes.
+void FollowPreviewStoreSwitch();
 
 // The header of the image at the path (reader mode 0) and whether it has
 // more than 8 bits a sample; the reader's error code (kReaderOk when read).

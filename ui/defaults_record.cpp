@@ -12,7 +12,9 @@
 #include "foundation/record_store.h"
 #include "foundation/record_type.h"
 #include "foundation/system.h"
+#include "session/device_layer.h"
 #include "session/profile_folder.h"
+#include "sharpen/ui/negative_parameters.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tone/table_utils.h"
@@ -156,6 +158,11 @@ void ReplaceNonFiniteNumbers(DefaultsBlock& block) {
   TakeBuiltInFloatsWhenNotFinite(block, builtIn, kDefaultWhitePoint);
 }
 
+bool NoNegativeLevels(const DefaultsBlock& block) {
+  const uint8_t* levels = DefaultsBytes(block, kDefaultFilmLimits);
+  return std::all_of(levels, levels + kDefaultFilmLimits.size, [](uint8_t level) { return level == 0; });
+}
+
 }  // namespace
 
 void SetBuiltInDefaults(DefaultsBlock& block) {
@@ -234,9 +241,13 @@ void LoadColourBalanceAndDefaults() {
   // A record of another size is not this block: the built-in values stay.
   DefaultsBlock stored;
   if (ReadExactRecord(kDefaultsType, kDefaultsRecordId, &stored, sizeof stored)) gDefaults = stored;
+  // Asked before the range check, which would lift empty levels to 0/5.
+  const bool noNegativeLevels = NoNegativeLevels(gDefaults);
   CheckLoadedDefaults(gDefaults);
   LoadPreviewBox();
   ReconcileDefaultsWithColourServices(gDefaults);
+  if (noNegativeLevels) RestoreNegativeParameters();
+  FollowPreviewStoreSwitch();  // the negative mode may have changed
 }
 
 void SaveColourBalanceAndDefaults() {

@@ -179,6 +179,7 @@ void TrackFrameWithMouse(WinPoint press, FrameEditView& view) {
     view.SampleDensitometerAtCursor();
   }
   view.EndOutlines();
+  if (view.SyncNegativeTool()) return;
   view.DrawAllFrames();
   const bool overlap = RefreshPreviewAfterFrameChange(atPress, true, true, 0, view);
   RefreshPreviewAfterFrameChange(frame, false, true, overlap ? 2 : 1, view);

@@ -30,6 +30,9 @@ class FrameEditView : public PreviewRefreshView {
   virtual void InvertLineMarker(const WinRect& rect) = 0;
   // A cursor of the module's resources for the rest of a drag.
   virtual void ShowCursor(uint16_t cursorId) = 0;
+  // A negative whose tool follows the frame: the tool measures the frame
+  // again and the preview is rendered. False when the tool does not follow.
+  virtual bool SyncNegativeTool() = 0;
 };
 
 // The displayed handle of the current frame under the point (control

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
+#include "session/preview_store.h"
 #include "session/tests/session_test_environment.h"
 #include "state/data_source_state.h"
 
@@ -38,6 +40,7 @@ TEST_F(DeviceLayerTest, OpensA48BitScan) {
   ASSERT_TRUE(OpenImageDevice(Fixture("rgb48.tif").c_str()));
   EXPECT_STREQ(gImagePath, Fixture("rgb48.tif").c_str());
   EXPECT_TRUE(gDataSourceState.deviceHas16Bits);
+  EXPECT_FALSE(gHighBitPreview);  // a positive: the 8-bit preview
   EXPECT_EQ(gDeviceLayer.imageWidth, 64u);
   EXPECT_EQ(gDeviceLayer.imageHeight, 40u);
   EXPECT_EQ(gDeviceLayer.scanAreaWidth, 64u);
@@ -52,6 +55,30 @@ TEST_F(DeviceLayerTest, OpensA48BitScan) {
   EXPECT_EQ(description.minResolution, 10);
   EXPECT_EQ(description.maxResolution, 1000);
   EXPECT_TRUE(description.has16Bits);
+}
+
+// The 16-bit preview samples the negative analysis measures are kept for a
+// deep image in negative mode only.
+TEST_F(DeviceLayerTest, TheSixteenBitPreviewStoreIsOnForADeepNegative) {
+  struct Case {
+    const char* image;
+    uint8_t negative;
+    bool store;
+  };
+  for (const Case& c : {Case{"rgb48.tif", 0, false}, Case{"rgb48.tif", 1, true}, Case{"grey72.tif", 1, false}}) {
+    SetDefault(gDefaults, kDefaultNegativeMode, c.negative);
+    ASSERT_TRUE(OpenImageDevice(Fixture(c.image).c_str()));
+    EXPECT_EQ(gHighBitPreview, c.store) << c.image << " " << int(c.negative);
+  }
+  // A change of the mode is followed.
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
+  FollowPreviewStoreSwitch();
+  EXPECT_FALSE(gHighBitPreview);
+  ASSERT_TRUE(OpenImageDevice(Fixture("rgb48.tif").c_str()));
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
+  FollowPreviewStoreSwitch();
+  EXPECT_TRUE(gHighBitPreview);
+  gHighBitPreview = false;
 }
 
 TEST_F(DeviceLayerTest, GreyImageOfSeventyTwoDpi) {

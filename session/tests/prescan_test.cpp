@@ -69,6 +69,8 @@ class PrescanTest : public SessionTest {
     SessionTest::SetUp();
     ScopedPrompts noWindows;
     ASSERT_TRUE(TakeImage(Fixture("rgb48.tif")));
+    // The store follows the image's depth; the cases choose the sample size themselves.
+    gHighBitPreview = false;
     ASSERT_TRUE(LoadImageGeometry());
     ResetDeviceStatus();
     ComputeScanAreaInches();

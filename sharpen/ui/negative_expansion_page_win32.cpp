@@ -13,6 +13,7 @@
 #include "foundation/log/module_string.h"
 #include "foundation/system.h"
 #include "records/defaults_block.h"
+#include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
@@ -22,6 +23,7 @@
 #include "tone/ui/histogram_graph_win32.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/win32/preview_area_win32.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ constexpr double kDisplayGamma = 2.0;
 constexpr uint32_t kRenderRestMs = 200;
 constexpr int kMarkerCursor = 228, kWheelCursor = 225, kBarCursor = 263;
 constexpr int kNoMarkerCursor = 33536;
+// The main window's prescan road: the new preview, its painting and the tool buttons.
+constexpr int kMainPrescanCommand = 10100;
 
 struct ExpansionPage {
   HWND page = nullptr;
@@ -340,6 +344,16 @@ void Reset(HWND page) {
   (void)page;
 }
 
+// An 8-bit preview is read through the levels: they take effect with a new prescan.
+void ApplyEightBitLevels() {
+  std::memcpy(DefaultsBytes(gDefaults, kDefaultFilmLimits), gNegativeToolParams8, 8);
+  DeletePreviewFiles(true, true);
+  HWND main = static_cast<HWND>(gMainDialog);
+  if (!main) return;
+  LayoutPreviewArea(main);
+  SendMessageA(main, WM_COMMAND, kMainPrescanCommand, 0);
+}
+
 void OnTolerance(HWND page, int code) {
   const double f = std::min(std::max(TrackbarFraction(page, kToleranceSlider), 0.0), 1.0);
   const float tolerance = ToleranceFromSliderFraction(f);
@@ -373,10 +387,7 @@ void OnCommand(HWND page, int id, int code) {
       if (gCurrentFrame) gCurrentFrame->reserved2048 = IsDlgButtonChecked(page, kAutoCheck) ? 0 : 1;
       SyncNegativeFromFrame();
       return;
-    case kApplyButton:
-      std::memcpy(DefaultsBytes(gDefaults, kDefaultFilmLimits), gNegativeToolParams8, 8);
-      RefreshFramesPreview(1);
-      return;
+    case kApplyButton: return ApplyEightBitLevels();
     case kAdaptCheck: gNegativeAdaptOnLoad = IsDlgButtonChecked(page, kAdaptCheck) != 0; return;
     case kZoomIn:
     case kZoomOut:

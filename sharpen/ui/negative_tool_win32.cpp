@@ -26,6 +26,7 @@
 #include "sharpen/ui/negative_expansion_page_win32.h"
 #include "state/data_source_state.h"
 #include "ui/shell/combo_item_data.h"
+#include "ui/shell/pending_field_edit.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
@@ -63,8 +64,6 @@ constexpr UINT_PTR kUpkeepTimer = 5005;
 constexpr UINT kUpkeepMs = 500;
 constexpr UINT_PTR kHintTimer = 5011;
 constexpr UINT kHintMs = 250;
-constexpr int kNoDelayedAction = 0x8300;
-constexpr uint32_t kDelayedRefreshMs = 2000;
 constexpr uint32_t kTitleString = 51;
 constexpr uint32_t kExpansionTabString = 2207;
 constexpr uint32_t kCurvesTabString = 2208;
@@ -86,8 +85,7 @@ struct NegativeToolState {
   int32_t position = 0;
   int updating = 0;
   int32_t pendingProfile = 0;
-  int delayedId = kNoDelayedAction;
-  uint32_t delayedDue = 0;
+  PendingEdit delayed;  // the exposure edit's rewrite after an out-of-range value
   HHOOK hook = nullptr;
   HBITMAP faces[3] = {};
   int32_t loadedProfile = -1;  // the id gNegativeToolProfile was loaded for
@@ -259,8 +257,7 @@ void OnExposureEdit(HWND dialog) {
   const int32_t position = edit.empty ? ExposureToSliderPosition(gCurrentFrame ? gCurrentFrame->filmProfileValue : 0)
                                       : edit.position;
   SetExposure(position);
-  gTool.delayedId = edit.outOfRange ? kExposureEdit : kNoDelayedAction;
-  gTool.delayedDue = TickCountMs() + kDelayedRefreshMs;
+  NotePendingEdit(&gTool.delayed, edit.outOfRange, kExposureEdit);
   {
     Updating hold;
     SendDlgItemMessageA(dialog, kExposureTrackbar, TBM_SETPOS, TRUE, position);
@@ -356,8 +353,8 @@ void RunUpkeep(HWND dialog) {
   SetExpandFace(dialog);
   const bool byHand = gCurrentFrame && gCurrentFrame->reserved2048;
   ShowWindow(GetDlgItem(dialog, kMaskByHandImage), byHand ? SW_SHOWNA : SW_HIDE);
-  if (gTool.delayedId != kNoDelayedAction && static_cast<int32_t>(TickCountMs() - gTool.delayedDue) >= 0) {
-    gTool.delayedId = kNoDelayedAction;
+  if (PendingEditDue(gTool.delayed)) {
+    NotePendingEdit(&gTool.delayed, false, kNoPendingEdit);
     RefreshNegativeTool();
     FocusAndSelect(dialog, kExposureEdit, 0, -1);
     PlayBeep(0);
@@ -471,7 +468,7 @@ INT_PTR OnNotify(HWND dialog, const NMHDR* header) {
 
 }  // namespace
 
-bool NegativeHighBitSource() { return gHighBitPreview; }
+bool NegativeHighBitSource() { return gDataSourceState.deviceHas16Bits; }
 
 // The curves page, which picks colour points, is not built: no pick is ever on.
 bool IsNegativePickModeOn() { return false; }
@@ -560,6 +557,8 @@ void SyncNegativeFromFrame() {
   RenderPreview(true);
 }
 
+bool NegativeToolFollowsFrame() { return gTool.window && gCurrentFrame && !gCurrentFrame->reserved2048; }
+
 void RefreshNegativeTool() {
   gTool.position = ExposureToSliderPosition(gCurrentFrame ? gCurrentFrame->filmProfileValue : 0.0f);
   HWND dialog = gTool.window;
@@ -576,10 +575,6 @@ void RefreshNegativeTool() {
   SendDlgItemMessageA(dialog, kExposureTrackbar, TBM_SETPOS, TRUE, gTool.position);
   SetDlgItemTextA(dialog, kExposureEdit, ExposureEditText(gTool.position).c_str());
   RefreshExpansionPage(false);
-}
-
-void RestoreNegativeParameters() {
-  std::memcpy(DefaultsBytes(gDefaults, kDefaultFilmLimits), gDeviceLayer.description.negativeLevels, 8);
 }
 
 void SetPendingFilmProfile(int32_t id) { gTool.pendingProfile = id; }

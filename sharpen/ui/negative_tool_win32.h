@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "sharpen/ui/negative_parameters.h"
+
 constexpr int kNegativeToolDialog = 1568;
 constexpr int kNegativeToolPositionSlot = 28;
 
@@ -21,10 +23,11 @@ INT_PTR CALLBACK NegativeToolProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 // set by hand, copied into the tool, the frame copy and the page, and the
 // preview rendered again.
 void SyncNegativeFromFrame();
+// The window is open and the current frame's mask is measured automatically:
+// the tool follows the frame's area (Ctrl+A, the end of a frame drag).
+bool NegativeToolFollowsFrame();
 // The controls from the current frame, under the update counter.
 void RefreshNegativeTool();
-// The device's default 8-bit negative levels into the tone engine's block.
-void RestoreNegativeParameters();
 // A profile the curves page has just saved: the next 500 ms tick selects it.
 void SetPendingFilmProfile(int32_t id);
 void SelectFrameFilmProfile(bool force);
@@ -39,7 +42,7 @@ extern bool gNegativeAdaptOnLoad;    // scale loaded masks to the frame
 // The tool's working copies of the negative levels.
 extern uint8_t gNegativeToolParams8[8];
 extern uint16_t gNegativeToolParams16[8];
-// The source is high-bit (the 16-bit preview store is on).
+// The source is high-bit: the open image has more than 8 bits a sample.
 bool NegativeHighBitSource();
 // The page on show under the tab, null while collapsed or closed.
 HWND NegativeToolPage(int tab);

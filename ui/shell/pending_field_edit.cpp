@@ -8,21 +8,28 @@
 uint16_t gPendingEditId = kNoPendingEdit;
 int32_t gPendingEditDeadline = kNoPendingDeadline;
 
-void NotePendingFieldEdit(bool start, uint16_t id) {
+void NotePendingEdit(PendingEdit* edit, bool start, uint16_t id) {
   if (start) {
-    gPendingEditId = id;
-    gPendingEditDeadline = static_cast<int32_t>(TickCountMs() + kPendingEditDelayMs);
-  } else if (id == gPendingEditId || id == kNoPendingEdit) {
-    gPendingEditId = kNoPendingEdit;
-    gPendingEditDeadline = kNoPendingDeadline;
+    edit->id = id;
+    edit->deadline = static_cast<int32_t>(TickCountMs() + kPendingEditDelayMs);
+  } else if (id == edit->id || id == kNoPendingEdit) {
+    *edit = PendingEdit{};
   }
 }
 
-bool PendingFieldEditDue() {
+bool PendingEditDue(const PendingEdit& edit) {
   // The difference stays right across the tick count's wrap.
-  return gPendingEditId != kNoPendingEdit &&
-         static_cast<int32_t>(TickCountMs() - static_cast<uint32_t>(gPendingEditDeadline)) >= 0;
+  return edit.id != kNoPendingEdit && static_cast<int32_t>(TickCountMs() - static_cast<uint32_t>(edit.deadline)) >= 0;
 }
+
+void NotePendingFieldEdit(bool start, uint16_t id) {
+  PendingEdit edit{gPendingEditId, gPendingEditDeadline};
+  NotePendingEdit(&edit, start, id);
+  gPendingEditId = edit.id;
+  gPendingEditDeadline = edit.deadline;
+}
+
+bool PendingFieldEditDue() { return PendingEditDue(PendingEdit{gPendingEditId, gPendingEditDeadline}); }
 
 void RejectPendingFieldEdit() {
   if (gPendingEditId != kNoPendingEdit) {

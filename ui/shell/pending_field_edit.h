@@ -9,6 +9,19 @@ constexpr uint16_t kNoPendingEdit = 0x8300;
 constexpr int32_t kNoPendingDeadline = -32000;
 constexpr uint32_t kPendingEditDelayMs = 2000;
 
+// A typed value waiting for its delayed correction: the field's id and the
+// tick count at which it falls due. Windows with a field of their own keep
+// one; the frame panel's is gPendingEditId and gPendingEditDeadline.
+struct PendingEdit {
+  uint16_t id = kNoPendingEdit;
+  int32_t deadline = kNoPendingDeadline;
+};
+// start: pending with the deadline now + 2000 ms. Not start: cleared when
+// the id is the pending one or none.
+void NotePendingEdit(PendingEdit* edit, bool start, uint16_t id);
+// Pending and its deadline has passed.
+bool PendingEditDue(const PendingEdit& edit);
+
 extern uint16_t gPendingEditId;
 extern int32_t gPendingEditDeadline;  // tick count in milliseconds
 

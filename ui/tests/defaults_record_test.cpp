@@ -9,6 +9,8 @@
 #include "foundation/file_io.h"
 #include "foundation/folder_tools.h"
 #include "foundation/record_store.h"
+#include "session/device_capabilities.h"
+#include "session/device_state.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tone/table_utils.h"
@@ -195,11 +197,14 @@ class DefaultsRecordTest : public testing::Test {
 };
 
 TEST_F(DefaultsRecordTest, AnEmptyStoreGivesTheBuiltInValues) {
+  SetDeviceCapabilityDefaults(&gDeviceLayer.description);
   LoadColourBalanceAndDefaults();
   DefaultsBlock builtIn = {};
   SetBuiltInDefaults(builtIn);
   CheckLoadedDefaults(builtIn);
   ReconcileDefaultsWithColourServices(builtIn);
+  // The built-in block has no negative levels: the device's come in.
+  std::memcpy(DefaultsBytes(builtIn, kDefaultFilmLimits), gDeviceLayer.description.negativeLevels, 8);
   EXPECT_EQ(0, std::memcmp(&gDefaults, &builtIn, sizeof builtIn));
   EXPECT_EQ(gDataSourceState.colourBalanceGear, 1);
   for (uint8_t active : gDataSourceState.activePoints) EXPECT_EQ(active, 1);
@@ -234,6 +239,28 @@ TEST_F(DefaultsRecordTest, SavedSettingsComeBackAndRecordsOfAnotherSizeAreIgnore
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kDefaultsType, 16000, &gDefaults, 3000, "Defaults"));
   LoadColourBalanceAndDefaults();
   EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 1.8);
+}
+
+// Stored negative levels stay (raised to a range of five); a block without
+// any takes the device's default levels, not the 0/5 pairs of the range check.
+TEST_F(DefaultsRecordTest, EmptyNegativeLevelsTakeTheDevicesDefault) {
+  SetDeviceCapabilityDefaults(&gDeviceLayer.description);
+  struct Case {
+    uint8_t stored[8];
+    uint8_t loaded[8];
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0, 0}, {20, 120, 30, 170, 20, 120, 16, 100}},
+      {{10, 200, 0, 0, 30, 220, 40, 230}, {10, 200, 0, 5, 30, 220, 40, 230}},
+  };
+  for (const Case& c : cases) {
+    LoadColourBalanceAndDefaults();
+    std::memcpy(DefaultsBytes(gDefaults, kDefaultFilmLimits), c.stored, 8);
+    SaveColourBalanceAndDefaults();
+    std::memset(DefaultsBytes(gDefaults, kDefaultFilmLimits), 99, 8);
+    LoadColourBalanceAndDefaults();
+    EXPECT_EQ(0, std::memcmp(DefaultsBytes(gDefaults, kDefaultFilmLimits), c.loaded, 8)) << int(c.stored[0]);
+  }
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ class QuietEditView : public FrameEditView {
   void InvertFocusMarker(const WinRect&) override { ++markers; }
   void InvertLineMarker(const WinRect&) override {}
   void ShowCursor(uint16_t) override {}
+  bool SyncNegativeTool() override { return false; }
   void DrawPreviewArea(const WinRect&) override {}
   void RepaintPreview() override { ++repaints; }
   void SampleDensitometerAtCursor() override {}

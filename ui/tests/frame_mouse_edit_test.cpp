@@ -52,6 +52,12 @@ class RecordingEditView : public FrameEditView {
   }
   std::vector<uint16_t> cursors;
   void ShowCursor(uint16_t cursorId) override { cursors.push_back(cursorId); }
+  bool negativeFollows = false;
+  int negativeSyncs = 0;
+  bool SyncNegativeTool() override {
+    negativeSyncs += negativeFollows;
+    return negativeFollows;
+  }
   void DrawPreviewArea(const WinRect&) override { ++areas; }
   void RepaintPreview() override {}
   void SampleDensitometerAtCursor() override {}
@@ -158,6 +164,22 @@ TEST_F(FrameMouseEditTest, TheBottomRightCornerResizesTheFrame) {
   Drag(150, 150, {{200, 160, true}, {250, 200, true}, {250, 200, false}});
   ExpectRect(Current(), 1, 1, 4, 3);
   EXPECT_EQ(CountFrames(), 2);
+}
+
+// A negative whose tool follows the frame is measured again at the release
+// instead of re-rendering the areas; otherwise the areas are rendered.
+TEST_F(FrameMouseEditTest, TheReleaseOfAResizeSyncsAFollowingNegativeTool) {
+  // Each drag takes the bottom-right corner where the one before left it.
+  const Step corners[2][2] = {{{150, 150, true}, {200, 160, false}}, {{200, 160, true}, {250, 200, false}}};
+  for (bool follows : {false, true}) {
+    view = RecordingEditView{};
+    view.negativeFollows = follows;
+    const Step* c = corners[follows];
+    Drag(c[0].x, c[0].y, {{c[1].x, c[1].y, true}, c[1]});
+    EXPECT_EQ(view.negativeSyncs, follows ? 1 : 0);
+    EXPECT_EQ(view.areas > 0, !follows) << follows;
+    EXPECT_EQ(view.overlays, follows ? 0 : 2);
+  }
 }
 
 TEST_F(FrameMouseEditTest, TheLeftEdgeBelowTheSmallestWidthKeepsTheRightSide) {

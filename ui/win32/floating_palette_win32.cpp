@@ -243,7 +243,7 @@ void SelectAllCommand() {
   frame->height = gScanAreaInches.height;
   ReloadFramePanel();
   // A negative whose tool follows the frame is measured again over the new area.
-  if (gNegativeToolWindow && !frame->reserved2048) SyncNegativeFromFrame();
+  if (NegativeToolFollowsFrame()) SyncNegativeFromFrame();
   RedrawMainPreview();
 }
 

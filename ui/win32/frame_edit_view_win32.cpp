@@ -4,6 +4,7 @@
 #include "foundation/win32/global_dib_draw_win32.h"
 #include "frames/ui/frame_outline_win32.h"
 #include "session/preview_store.h"
+#include "sharpen/ui/negative_tool_win32.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/win32/frame_overlay_win32.h"
@@ -68,3 +69,9 @@ void PreviewEditView::RepaintPreview() { InvalidateRect(control_, nullptr, FALSE
 void PreviewEditView::SampleDensitometerAtCursor() { TrackCursorForDensitometer(); }
 
 void PreviewEditView::RepaintNavigator() { PaintNavigator(nullptr); }
+
+bool PreviewEditView::SyncNegativeTool() {
+  if (!NegativeToolFollowsFrame()) return false;
+  SyncNegativeFromFrame();
+  return true;
+}

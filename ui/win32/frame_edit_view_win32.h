@@ -20,6 +20,7 @@ class PreviewEditView : public FrameEditView {
   void InvertFocusMarker(const WinRect& rect) override;
   void InvertLineMarker(const WinRect& rect) override;
   void ShowCursor(uint16_t cursorId) override;
+  bool SyncNegativeTool() override;
   void DrawPreviewArea(const WinRect& area) override;
   void RepaintPreview() override;
   void SampleDensitometerAtCursor() override;

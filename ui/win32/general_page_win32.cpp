@@ -53,9 +53,12 @@ void FillSourceCombos(HWND page) {
 void ApplyPositiveNegativeChange(bool negative) {
   SaveParamSnapshot();
   SetDefault(gDefaults, kDefaultNegativeMode, static_cast<uint8_t>(negative));
+  FollowPreviewStoreSwitch();
   DeletePreviewAuxFile();
   if (!PreviewFileExists(false)) PostDeviceCommand(kCommandDevicePrescan, true);
   ShowNegativeTool();
+  // The mask of a negative measured on the preview as it is (the prescan, when one follows, measures again).
+  if (NegativeToolFollowsFrame()) SyncNegativeFromFrame();
   if (gMainDialog) InvalidateRect(static_cast<HWND>(gMainDialog), nullptr, FALSE);
 }
 

@@ -202,6 +202,8 @@ void RunPrescanRoad(HWND dialog) {
     RunMainPrescan(dialog);
     PaintPreviewNow(dialog);
   }
+  // A negative measured automatically is measured again on the new preview.
+  if (NegativeToolFollowsFrame()) SyncNegativeFromFrame();
   UpdateToolStripImages(dialog);
   RefreshPaletteToolButtons();
 }

@@ -21,6 +21,7 @@
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
 #include "session/device_capabilities.h"
+#include "session/device_layer.h"
 #include "session/device_state.h"
 #include "session/preview_store.h"
 #include "sharpen/film_point_list.h"
@@ -115,6 +116,13 @@ void Pump(HWND dialog) {
     }
 }
 
+std::vector<int> gOwnerCommands;
+WNDPROC gStaticProc = nullptr;
+LRESULT CALLBACK RecordingOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) gOwnerCommands.push_back(LOWORD(wParam));
+  return CallWindowProcA(gStaticProc, window, message, wParam, lParam);
+}
+
 void Tick(HWND window, UINT_PTR timer) { SendMessageA(window, WM_TIMER, timer, 0); }
 
 int ClientHeight(HWND window) {
@@ -156,7 +164,7 @@ class NegativeToolTest : public testing::Test {
     CloseNegativeTool();
     DeleteAllFrames();
     gCurrentFrame = nullptr;
-    gHighBitPreview = false;
+    NoteDeviceDepth(false);
     DestroyWindow(owner_);
     InstallNegativePreviewServices(nullptr);
     FreeFilmProfileCache();
@@ -210,6 +218,19 @@ TEST_F(NegativeToolTest, OpensOnlyInNegativeModeAndClosesOnCancel) {
   SendMessageA(tool, WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(IsWindow(tool));
   EXPECT_EQ(gNegativeToolWindow, nullptr);
+}
+
+// A click on the help image opens "Negative Guide.pdf" of the settings
+// folder's help, which this test folder lacks: the alert names it.
+TEST_F(NegativeToolTest, TheHelpImageOpensTheNegativeGuide) {
+  HWND tool = Open();
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  HWND help = GetDlgItem(tool, 1272);
+  PostMessageA(help, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageA(help, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  Pump(tool);
+  EXPECT_EQ(prompts.Asked(0).text, "Die Hilfe-Datei \"Negative Guide.pdf\" wurde nicht gefunden!");
 }
 
 TEST_F(NegativeToolTest, MakerLineAndProfileCombos) {
@@ -324,8 +345,26 @@ TEST_F(NegativeToolTest, TheExpandButtonWorksThroughTheMessageFilter) {
   EXPECT_FALSE(IsWindowVisible(page));
 }
 
+// The page lays itself out for the open image's depth: colour wheels, their
+// bars and the tolerance for a 16-bit image, "\xDCbernehmen" for an 8-bit one.
+TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
+  const int wheels[] = {1319, 1320, 1321, 1322, kToleranceSlider, 1328};
+  for (bool sixteen : {true, false}) {
+    NoteDeviceDepth(sixteen);
+    HWND tool = Open();
+    SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+    HWND page = NegativeToolPage(0);
+    ASSERT_NE(page, nullptr);
+    for (int id : wheels) EXPECT_EQ(IsWindowVisible(GetDlgItem(page, id)) != 0, sixteen) << id << " " << sixteen;
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(page, kApplyButton)) != 0, !sixteen) << sixteen;
+    // The 16-bit store holds what the automatic mask measures.
+    EXPECT_EQ(gHighBitPreview, sixteen);
+    CloseNegativeTool();
+  }
+}
+
 TEST_F(NegativeToolTest, ExpansionPageOnAHighBitSource) {
-  gHighBitPreview = true;
+  NoteDeviceDepth(true);
   const float set[8] = {0.1f, 0.9f, 0.1f, 0.8f, 0.2f, 0.9f, 0.05f, 0.7f};
   std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
   gCurrentFrame->reserved2048 = 1;
@@ -369,7 +408,7 @@ TEST_F(NegativeToolTest, ExpansionPageOnAHighBitSource) {
 }
 
 TEST_F(NegativeToolTest, SavedNegativeSettings) {
-  gHighBitPreview = true;
+  NoteDeviceDepth(true);
   const uint8_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kNegativeDataType, 300, eight, sizeof eight, "Acht"));
   HWND tool = Open();
@@ -425,7 +464,7 @@ TEST_F(NegativeToolTest, SavedNegativeSettings) {
 }
 
 TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
-  gHighBitPreview = false;
+  NoteDeviceDepth(false);
   SetDeviceCapabilityDefaults(&gDeviceLayer.description);
   RestoreNegativeParameters();
   const uint8_t device[8] = {20, 120, 30, 170, 20, 120, 16, 100};
@@ -442,7 +481,13 @@ TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
   EXPECT_EQ(std::memcmp(gNegativeToolParams8, eight, 8), 0);
   Tick(page, 5005);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
+  // The owner stands in for the main window: the new levels ask it for a new prescan.
+  gOwnerCommands.clear();
+  gStaticProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingOwnerProc)));
   Click(page, kApplyButton);
+  SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gStaticProc));
+  EXPECT_EQ(gOwnerCommands, std::vector<int>{10100});
   EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFilmLimits), eight, 8), 0);
   Tick(page, 5005);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
