@@ -330,7 +330,7 @@ POINT ScreenToControl(HWND page, int id, POINT screen) {
   return screen;
 }
 
-void DragPoint(HWND page, POINT press, int mark) {
+void DragPoint(POINT press, int mark) {
   FilmCurve* curve = Curve();
   if (!curve) return;
   const bool single = IsKeyDown(VK_CONTROL);
@@ -408,7 +408,7 @@ void OnButtonDown(HWND page, LPARAM lParam) {
   if (PtInRect(&plot, screen)) {
     // Points are dragged only while editing, where their marks show.
     const int mark = gPage.editing ? MarkAt(ScreenToControl(page, kPlot, screen)) : -1;
-    if (mark >= 0) DragPoint(page, screen, mark);
+    if (mark >= 0) DragPoint(screen, mark);
     return;
   }
   if (!gPage.colourMode || !gPage.wheel) return;
