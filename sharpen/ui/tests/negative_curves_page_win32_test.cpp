@@ -340,6 +340,26 @@ TEST_F(NegativeCurvesPageTest, PickingShowsTheWheelAndHoldsTheTool) {
   UpdateWindow(tool_);
   if (const char* shot = std::getenv("NEGATIVE_CURVES_SCREENSHOT_PAUSE_MS")) Sleep(std::atoi(shot));
 
+  // A drag on the wheel bends the outputs of the curve, not its inputs; undo takes it back.
+  const std::vector<uint8_t> before = Bytes(gNegativeToolProfile);
+  RECT wheel;
+  GetWindowRect(GetDlgItem(page, kWheel), &wheel);
+  POINT from = {(wheel.left + wheel.right) / 2, (wheel.top + wheel.bottom) / 2};
+  ScriptedInput::MovePointer(from);
+  input_.buttonReads = 6;
+  input_.dragTo = POINT{wheel.left + 8, wheel.top + 8};
+  ScreenToClient(page, &from);
+  SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  const std::vector<uint8_t> fitted = Bytes(gNegativeToolProfile);
+  ASSERT_EQ(fitted.size(), before.size());
+  EXPECT_NE(fitted, before);
+  const FilmCurve* a = FilmCurveAt(reinterpret_cast<const FilmPointList*>(before.data()), 0);
+  const FilmCurve* b = FilmCurveAt(reinterpret_cast<const FilmPointList*>(fitted.data()), 0);
+  for (int k = 0; k < FilmCurvePointCount(a); ++k)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(FilmCurvePoint(a, k).value[2 * c], FilmCurvePoint(b, k).value[2 * c]);
+  SendMessageA(page, WM_COMMAND, kUndoCommand, 0);
+  EXPECT_EQ(Bytes(gNegativeToolProfile), before);
+
   // While picking the tool keeps its tab and cancel only beeps.
   ClickTab(0);
   EXPECT_EQ(SelectedTab(), 1);
