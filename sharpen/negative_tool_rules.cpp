@@ -8,6 +8,7 @@
 #include "foundation/pstring.h"
 #include "foundation/round.h"
 #include "foundation/system.h"
+#include "sharpen/film_profiles.h"
 #include "sharpen/negative_curves.h"
 
 namespace {
@@ -272,6 +273,60 @@ void RemapFilmCurveOutputs(FilmCurve* curve, int colour, const uint16_t* table) 
     p.v = table[TruncRound(65535 * Clamp01(p.v))] / 65535.0;
     StoreNormalised(curve, k, colour, p);
   }
+}
+
+int FilmCurveIndexForExposure(float exposure, int curves) {
+  return static_cast<int>(ClampFilmExposure(exposure) * (curves - 1) + 0.5);
+}
+
+bool FilmCurveMarkAt(const FilmCurve* curve, int k, int channel, double displayGamma, double* x, double* y) {
+  if (!HasScale(curve) || k < 0 || k >= FilmCurvePointCount(curve) || channel < 0 || channel > 3) return false;
+  CurvePair mark = {0, 0};
+  if (channel == 0) {
+    for (int colour = 1; colour <= 3; ++colour) {
+      const CurvePair p = Normalised(curve, k, colour);
+      mark.u += p.u / 3;
+      mark.v += p.v / 3;
+    }
+  } else {
+    mark = Normalised(curve, k, channel);
+  }
+  if (displayGamma != 0) mark.v = std::pow(std::max(mark.v, 0.0), 1 / displayGamma);
+  *x = mark.u;
+  *y = mark.v;
+  return true;
+}
+
+void DragFilmCurvePoint(FilmCurve* curve, const FilmCurve* pressed, int point, int channel, bool single, double dx,
+                        double dy, double displayGamma) {
+  const int n = FilmCurvePointCount(pressed);
+  if (!curve || !HasScale(pressed) || FilmCurvePointCount(curve) != n || point < 1 || point >= n - 1) return;
+  const double g = displayGamma != 0 ? displayGamma : 1.0;
+  for (int colour = 1; colour <= 3; ++colour) {
+    if (channel != 0 && channel != colour) continue;
+    const CurvePair p = Normalised(pressed, point, colour);
+    const InputRange range = single ? SingleModeInputRange(Normalised(pressed, point - 1, colour).u, p.u,
+                                                           Normalised(pressed, point + 1, colour).u)
+                                    : WarpModeInputRange(p.u);
+    const double X = std::min(std::max(p.u + dx, range.low), range.high);
+    const double Y = Clamp01(std::pow(Clamp01(std::pow(std::max(p.v, 0.0), 1 / g) + dy), g));
+    if (single)
+      StoreNormalised(curve, point, colour, {X, Y});
+    else
+      WarpFilmCurve(curve, pressed, point, colour, X, Y);
+  }
+}
+
+bool FilmProfileChanged(const FilmPointList* profile, const FilmPointList* start) {
+  if (!profile || !start) return true;
+  const uint32_t size = FilmPointListSize(profile);
+  return size != FilmPointListSize(start) || std::memcmp(profile, start, size) != 0;
+}
+
+CurvesPageButtons CurvesPageButtonStates(bool editing, bool changed, int32_t profileId) {
+  CurvesPageButtons b = {true, editing, editing, editing && changed, false, editing && changed};
+  b.saveOver = b.saveAs && profileId >= kFirstUserFilmId;
+  return b;
 }
 
 int32_t LevelToGraphPosition(uint16_t level, double gamma) {

@@ -107,6 +107,29 @@ bool SmoothFilmCurve(FilmCurve* curve);
 // through a 65536-entry correction table.
 void RemapFilmCurveOutputs(FilmCurve* curve, int colour, const uint16_t* table);
 
+// The curve the curves page shows and edits for a film exposure: the nearest
+// of curves, trunc(exposure x (curves - 1) + 0.5) with the exposure clamped.
+int FilmCurveIndexForExposure(float exposure, int curves);
+// The displayed position of inner point k for a channel (0: the means of the
+// three colours, 1-3 one colour), normalised: the output raised to
+// 1 / display gamma (a gamma of 0 leaves it). False without a usable curve.
+bool FilmCurveMarkAt(const FilmCurve* curve, int k, int channel, double displayGamma, double* x, double* y);
+// One step of a point drag from the curve as it was at the press: the
+// channel's colours (0: all three by the same offsets) move their input by
+// dx and their displayed output by dy (both as fractions of the plot), each
+// input limited to its range (single mode: between its neighbours; warp
+// mode: the whole axis, the other points bent along), the output to 0..1.
+void DragFilmCurvePoint(FilmCurve* curve, const FilmCurve* pressed, int point, int channel, bool single, double dx,
+                        double dy, double displayGamma);
+// Whether the page's profile differs from its copy at the start of editing
+// (a missing one counts as changed).
+bool FilmProfileChanged(const FilmPointList* profile, const FilmPointList* start);
+// Which of the page's buttons act: without editing only the edit toggle.
+struct CurvesPageButtons {
+  bool toggle, channels, smooth, reset, saveOver, saveAs;
+};
+CurvesPageButtons CurvesPageButtonStates(bool editing, bool changed, int32_t profileId);
+
 // ---- expansion page: the histogram graph and the mask
 
 int32_t LevelToGraphPosition(uint16_t level, double gamma);

@@ -252,4 +252,74 @@ TEST(NegativeExpansionRules, ToleranceAndEightBitDetection) {
   EXPECT_EQ(high, T[245]);
 }
 
+TEST(NegativeCurveRules, ExposurePicksTheNearestCurve) {
+  EXPECT_EQ(FilmCurveIndexForExposure(0.5f, 3), 1);
+  EXPECT_EQ(FilmCurveIndexForExposure(0.3f, 3), 1);  // 0.3 x 2 + 0.5 rounds down to 1
+  EXPECT_EQ(FilmCurveIndexForExposure(0.2f, 3), 0);
+  EXPECT_EQ(FilmCurveIndexForExposure(1.0f, 3), 2);
+  EXPECT_EQ(FilmCurveIndexForExposure(0.9f, 1), 0);
+}
+
+TEST(NegativeCurveRules, PointDragInSingleAndWarpMode) {
+  std::vector<uint8_t> pressed = CurveOf({{0, 0}, {0.2, 0.3}, {0.5, 0.5}, {0.7, 0.8}, {1, 1}});
+  // Single mode: pushed far beyond its neighbour, the point stops 2 % of the gap before it.
+  std::vector<uint8_t> single = pressed;
+  DragFilmCurvePoint(AsCurve(single), AsCurve(pressed), 2, 0, true, 0.9, 0, 1.0);
+  for (int colour = 1; colour <= 3; ++colour) {
+    EXPECT_NEAR(In(single, 2, colour), 0.7 - 0.02 * 0.5, 1.0 / 32767);
+    EXPECT_NEAR(In(single, 1, colour), 0.2, 1.0 / 32767) << "the neighbours stay";
+  }
+  DragFilmCurvePoint(AsCurve(single), AsCurve(pressed), 2, 0, true, -0.9, 0, 1.0);
+  EXPECT_NEAR(In(single, 2, 1), 0.2 + 0.02 * 0.5, 1.0 / 32767);
+
+  // One channel moves only its colour; the output moves in display terms (gamma 2).
+  std::vector<uint8_t> red = pressed;
+  DragFilmCurvePoint(AsCurve(red), AsCurve(pressed), 2, 1, true, 0, 0.1, 2.0);
+  EXPECT_NEAR(Out(red, 2, 1), std::pow(std::sqrt(0.5) + 0.1, 2), 2.0 / 32767);
+  EXPECT_EQ(Out(red, 2, 2), Out(pressed, 2, 2));
+
+  // Warp mode: 0.5 -> 0.6 bends the point at 0.2 by 0.4 x 0.2 x 0.8.
+  std::vector<uint8_t> warp = pressed;
+  DragFilmCurvePoint(AsCurve(warp), AsCurve(pressed), 2, 2, false, 0.1, 0, 1.0);
+  EXPECT_NEAR(In(warp, 2, 2), 0.6, 1.0 / 32767);
+  EXPECT_NEAR(In(warp, 1, 2), 0.2 + 0.4 * 0.2 * 0.8, 1.0 / 32767);
+  EXPECT_NEAR(In(warp, 1, 1), 0.2, 1.0 / 32767);
+
+  double x = 0, y = 0;
+  ASSERT_TRUE(FilmCurveMarkAt(AsCurve(red), 2, 0, 0, &x, &y));
+  EXPECT_NEAR(y, (Out(red, 2, 1) + 1.0) / 3, 1e-4) << "channel 0 shows the mean of the three outputs";
+  EXPECT_FALSE(FilmCurveMarkAt(nullptr, 1, 0, 2.0, &x, &y));
+}
+
+TEST(NegativeCurveRules, ButtonStatesFollowEditingChangesAndTheProfileId) {
+  struct Case {
+    bool editing, changed;
+    int32_t id;
+    CurvesPageButtons want;
+  } cases[] = {
+      {false, true, 2600, {true, false, false, false, false, false}},
+      {true, false, 2600, {true, true, true, false, false, false}},
+      {true, true, 2500, {true, true, true, true, false, true}},  // a built-in is saved only as a new profile
+      {true, true, 2501, {true, true, true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    const CurvesPageButtons b = CurvesPageButtonStates(c.editing, c.changed, c.id);
+    EXPECT_EQ(b.toggle, c.want.toggle);
+    EXPECT_EQ(b.channels, c.want.channels);
+    EXPECT_EQ(b.smooth, c.want.smooth);
+    EXPECT_EQ(b.reset, c.want.reset) << c.id;
+    EXPECT_EQ(b.saveOver, c.want.saveOver) << c.id;
+    EXPECT_EQ(b.saveAs, c.want.saveAs) << c.id;
+  }
+  FilmPointList* a = NewFilmPointList(3, 32767);
+  FilmPointList* b = CopyFilmPointList(a);
+  FilmPointList* longer = NewFilmPointList(4, 32767);
+  EXPECT_FALSE(FilmProfileChanged(a, b));
+  EXPECT_TRUE(FilmProfileChanged(a, longer));
+  EXPECT_TRUE(FilmProfileChanged(a, nullptr));
+  SetFilmCurvePoint(FilmCurveAt(b, 0), 1, FilmPoint{{1, 2, 3, 4, 5, 6}});
+  EXPECT_TRUE(FilmProfileChanged(a, b));
+  for (FilmPointList* list : {a, b, longer}) FreeFilmPointList(list);
+}
+
 }  // namespace

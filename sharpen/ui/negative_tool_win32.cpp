@@ -23,6 +23,7 @@
 #include "sharpen/negative_curves.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
+#include "sharpen/ui/negative_curves_page_win32.h"
 #include "sharpen/ui/negative_expansion_page_win32.h"
 #include "state/data_source_state.h"
 #include "ui/shell/combo_item_data.h"
@@ -197,6 +198,7 @@ void RenderAfterFrameChange(bool idChanged) {
 void TakeProfile(HWND dialog, int32_t id) {
   LoadFilmProfile(&gNegativeToolProfile, id);
   gTool.loadedProfile = id;
+  SelectCurvesPageCurve(true);
   if (!gNegativeToolProfile) id = 0;
   bool changed = false;
   if (gCurrentFrame && static_cast<int32_t>(gCurrentFrame->filmProfileRef) != id) {
@@ -398,7 +400,7 @@ void InitTool(HWND dialog) {
   }
   gTool.pages[0] = CreateDialogParamA(Module(), MAKEINTRESOURCEA(kNegativeExpansionPage), dialog,
                                       NegativeExpansionPageProc, 0);
-  gTool.pages[1] = nullptr;  // the curves page is not built
+  gTool.pages[1] = CreateDialogParamA(Module(), MAKEINTRESOURCEA(kNegativeCurvesPage), dialog, NegativeCurvesPageProc, 0);
   SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
   ShowWindow(GetDlgItem(dialog, kAutoButton), SW_HIDE);
   SetExpanded(dialog, false);
@@ -470,8 +472,11 @@ INT_PTR OnNotify(HWND dialog, const NMHDR* header) {
 
 bool NegativeHighBitSource() { return gDataSourceState.deviceHas16Bits; }
 
-// The curves page, which picks colour points, is not built: no pick is ever on.
-bool IsNegativePickModeOn() { return false; }
+bool IsNegativePickModeOn() { return IsCurvesPageToggleOn(); }
+
+void PlaceNegativeToolPage() {
+  if (gTool.window && gTool.expanded) PlacePage(gTool.window);
+}
 
 HWND NegativeToolPage(int tab) { return gTool.window ? gTool.pages[tab] : nullptr; }
 
@@ -567,6 +572,7 @@ void RefreshNegativeTool() {
   if (gTool.loadedProfile != FrameProfileId()) {
     gTool.loadedProfile = FrameProfileId();
     LoadFilmProfile(&gNegativeToolProfile, gTool.loadedProfile);
+    SelectCurvesPageCurve(true);
   }
   const bool many = ProfileHasManyCurves();
   EnableItem(dialog, kExposureTrackbar, many);
@@ -575,6 +581,7 @@ void RefreshNegativeTool() {
   SendDlgItemMessageA(dialog, kExposureTrackbar, TBM_SETPOS, TRUE, gTool.position);
   SetDlgItemTextA(dialog, kExposureEdit, ExposureEditText(gTool.position).c_str());
   RefreshExpansionPage(false);
+  RefreshCurvesPage();
 }
 
 void SetPendingFilmProfile(int32_t id) { gTool.pendingProfile = id; }
@@ -587,4 +594,6 @@ void SelectFrameFilmProfile(bool force) {
   gTool.loadedProfile = id;
   LoadFilmProfile(&gNegativeToolProfile, id);
   FillFilmCombos(gTool.window);
+  SelectCurvesPageCurve(true);
+  if (NegativeHighBitSource()) RenderPreview(true);
 }

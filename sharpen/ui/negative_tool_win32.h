@@ -33,6 +33,8 @@ void SetPendingFilmProfile(int32_t id);
 void SelectFrameFilmProfile(bool force);
 // The curves page picks a colour point: the window refuses tab changes and closing.
 bool IsNegativePickModeOn();
+// The page on show placed again after it changed its height.
+void PlaceNegativeToolPage();
 
 // The tool's settings that outlive its windows.
 extern bool gNegativeRgbCmy;         // the expansion page shows CMY

@@ -31,6 +31,7 @@
 #include "session/frame_geometry.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
+#include "sharpen/ui/negative_curves_page_win32.h"
 #include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "ui/shell/frame_region_refresh.h"
@@ -402,6 +403,14 @@ LRESULT CALLBACK PreviewControlProc(HWND control, UINT message, WPARAM wParam, L
   // The pointer moving over the preview: the densitometer measures under it
   // (a drag's own loop measures while a button is held).
   if (message == WM_MOUSEMOVE && !(wParam & (MK_LBUTTON | MK_RBUTTON))) TrackCursorForDensitometer();
+  if (message == WM_LBUTTONDOWN && gUiBusyState == kUiIdle && IsCurvesPageToggleOn()) {
+    // While the negative tool edits a film curve a click picks its colour point.
+    RECT client;
+    GetClientRect(control, &client);
+    NegativeCurvesUpdate(static_cast<int16_t>(LOWORD(lParam)) / static_cast<double>(std::max<LONG>(client.right, 1)),
+                         static_cast<int16_t>(HIWORD(lParam)) / static_cast<double>(std::max<LONG>(client.bottom, 1)));
+    return 0;
+  }
   if (message == WM_LBUTTONDOWN && gUiBusyState == kUiIdle) {
     // The loops follow the mouse until the button is released.
     PreviewEditView view(GetParent(control), kPreviewControl);

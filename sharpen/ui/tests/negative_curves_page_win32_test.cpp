@@ -1,0 +1,379 @@
+// The negative tool's curves page 1570 in the tool shown as the product shows
+// it, over a seeded frame and seeded 16-bit preview samples: its tab clicked,
+// its buttons pressed through the page's message filter, one point dragged
+// with the key state scripted and the pointer moved by SendInput, and the
+// film profiles in the store and in force checked.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/file_io.h"
+#include "foundation/record_store.h"
+#include "foundation/scripted_system.h"
+#include "frames/frame_list.h"
+#include "frames/frame_record_init.h"
+#include "records/defaults_block.h"
+#include "session/preview_store.h"
+#include "sharpen/film_point_list.h"
+#include "sharpen/film_profiles.h"
+#include "sharpen/negative_curves.h"
+#include "sharpen/negative_preview.h"
+#include "sharpen/negative_tool_rules.h"
+#include "sharpen/ui/negative_curves_page_win32.h"
+#include "sharpen/ui/negative_tool_win32.h"
+#include "state/data_source_state.h"
+#include "ui/shell/win32/window_classes_win32.h"
+
+namespace {
+
+enum : int {
+  kExpandButton = 1270, kTabControl = 1315, kPlot = 1332, kEditToggle = 1333, kSmoothButton = 1334,
+  kResetButton = 1335, kSaveOverButton = 1336, kSaveAsButton = 1337, kBar = 1338, kWheel = 1339,
+  kPreviewControl = 1047,
+};
+constexpr int kUndoCommand = 40001;
+constexpr char kFolder[] = "negative_curves_page_test\\";
+
+// The clock, the beeps and, for a drag, the held keys: the left button stays
+// down for a number of reads while the pointer moves by SendInput.
+class ScriptedInput : public PlatformServicesForwarder {
+ public:
+  std::atomic<uint32_t> ticks{1000};
+  int beeps = 0;
+  bool control = false;
+  int buttonReads = 0;
+  POINT dragTo = {};
+  uint32_t TickCount() override { return ticks; }
+  void SoundBeep(uint32_t) override { ++beeps; }
+  void SleepMilliseconds(uint32_t ms) override { ticks += ms; }
+  bool AsyncKeyDown(int key) override {
+    if (key == VK_CONTROL) return control && buttonReads > 0;
+    if (key != VK_LBUTTON || buttonReads <= 0) return false;
+    if (--buttonReads == 2) MovePointer(dragTo);
+    return true;
+  }
+  static void MovePointer(POINT to) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = to.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1;
+    input.mi.dy = to.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+  }
+};
+
+std::vector<uint16_t> gSamples;
+constexpr int32_t kWidth = 64, kHeight = 32;
+bool Lock(bool large, PreviewSamples* out) {
+  if (large) return false;
+  *out = {gSamples.data(), kWidth, kHeight};
+  return true;
+}
+void Unlock(bool) {}
+bool Small(const FrameRecord*) { return false; }
+PreviewRect Rect(const FrameRecord*, bool) { return {0, 0, kHeight, kWidth}; }
+void Map(int32_t*, int32_t*) {}
+bool BuildLut() { return true; }
+bool ApplyLut(const uint16_t* in, uint8_t* out, int32_t pixels) {
+  for (int32_t i = 0; i < 3 * pixels; ++i) out[i] = static_cast<uint8_t>(in[i] >> 8);
+  return true;
+}
+void FreeLut() {}
+FrameRecord* Current() { return gCurrentFrame; }
+uint8_t* NegativeMode() { return &gDefaults.bytes[kDefaultNegativeMode.offset]; }
+uint8_t Inset() { return gAnalysisInset; }
+uint8_t Grey() { return 0; }
+double Gamma() { return 2.2; }
+const NegativePreviewServices kServices = {Lock,    Unlock,  Small,        Rect,  Map,  BuildLut, ApplyLut,
+                                           FreeLut, Current, NegativeMode, Inset, Grey, Gamma};
+
+void Pump(HWND dialog) {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    if (!IsDialogMessageA(dialog, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+}
+
+std::vector<uint8_t> Bytes(const FilmPointList* list) {
+  std::vector<uint8_t> bytes(FilmPointListSize(list));
+  if (list) std::memcpy(bytes.data(), list, bytes.size());
+  return bytes;
+}
+
+class NegativeCurvesPageTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataSourceState();
+    SetModuleInstance(GetModuleHandleA(nullptr));
+    RegisterDialogClasses();
+    InstallSystemServices(&input_);
+    CreateFolder(kFolder);
+    const std::string name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prf";
+    DeleteFileAt((std::string(kFolder) + name).c_str());
+    gAppStore = OpenOrCreateFile(name.c_str(), kFolder);
+    ASSERT_NE(gAppStore, nullptr);
+    ASSERT_TRUE(InstallBuiltinFilmProfiles());
+    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 40, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, kWidth, kHeight, owner_,
+                    reinterpret_cast<HMENU>(kPreviewControl), nullptr, nullptr);
+    gMainDialog = owner_;
+    SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
+    gSamples.assign(3 * kWidth * kHeight, 0);
+    for (int32_t y = 0; y < kHeight; ++y)
+      for (int32_t x = 0; x < kWidth; ++x)
+        for (int c = 0; c < 3; ++c) gSamples[(y * 3 + c) * kWidth + x] = static_cast<uint16_t>(8000 + 800 * x + 300 * c);
+    InstallNegativePreviewServices(&kServices);
+    FrameRecord frame{};
+    FrameInitInputs inputs = {};
+    inputs.defaults = &gDefaults;
+    InitFrameRecordWith(&frame, true, inputs);
+    AppendFrameNode(NewFrameNode(frame));
+    gCurrentFrame = &FrameListHead()->frame;
+  }
+  void TearDown() override {
+    CloseNegativeTool();
+    DeleteAllFrames();
+    gCurrentFrame = nullptr;
+    DestroyWindow(owner_);
+    InstallNegativePreviewServices(nullptr);
+    FreeFilmProfileCache();
+    CloseFile(gAppStore);
+    InstallSystemServices(nullptr);
+    ResetDataSourceState();
+  }
+
+  // A user profile of three curves: profile 1's with its curve count set.
+  void AddProfile(int32_t id, const char* name) {
+    uint32_t size = 0;
+    ASSERT_TRUE(RecordStoreSize(gAppStore, kFilmRecordType, 1, &size));
+    std::vector<uint8_t> data(size);
+    ASSERT_TRUE(RecordStoreRead(gAppStore, kFilmRecordType, 1, data.data(), size));
+    const int16_t curves = 3;
+    std::memcpy(data.data() + kFilmCurveCountOffset, &curves, sizeof curves);
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, kFilmRecordType, id, data.data(), size, name));
+  }
+
+  std::vector<uint8_t> Stored(int32_t id) {
+    FilmPointList* list = ReadFilmProfile(id, nullptr);
+    std::vector<uint8_t> bytes = Bytes(list);
+    FreeFilmPointList(list);
+    return bytes;
+  }
+
+  // The tool as the product shows it, expanded, with the "Kurven" tab clicked.
+  HWND OpenPage() {
+    tool_ = ShowNegativeTool();
+    EXPECT_NE(tool_, nullptr);
+    if (!tool_) return nullptr;
+    SendMessageA(tool_, WM_COMMAND, kExpandButton, 0);
+    ClickTab(1);
+    HWND page = NegativeToolPage(1);
+    EXPECT_TRUE(page && IsWindowVisible(page));
+    return page;
+  }
+
+  void ClickTab(int index) {
+    HWND tabs = GetDlgItem(tool_, kTabControl);
+    RECT item = {};
+    SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(tabs, WM_LBUTTONUP, 0, at);
+    Pump(tool_);
+  }
+
+  int SelectedTab() { return static_cast<int>(SendDlgItemMessageA(tool_, kTabControl, TCM_GETCURSEL, 0, 0)); }
+
+  // A press on a page button as the user's click reaches the message filter.
+  void Press(HWND page, int button) {
+    HWND control = GetDlgItem(page, button);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    Pump(tool_);
+  }
+
+  void Upkeep(HWND page) { SendMessageA(page, WM_TIMER, 5005, 0); }
+
+  ScriptedInput input_;
+  HWND owner_ = nullptr;
+  HWND tool_ = nullptr;
+};
+
+TEST_F(NegativeCurvesPageTest, ACtrlDragEditsTheMiddleCurveAndStopsBeforeTheNeighbour) {
+  AddProfile(2600, "Eigenbau Drei");
+  gCurrentFrame->filmProfileRef = 2600;
+  gCurrentFrame->filmProfileValue = 0.3f;  // 0.3 x 2 + 0.5 rounds to curve 1 of 3
+  HWND page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  Press(page, kEditToggle);
+  ASSERT_TRUE(IsCurvesPageToggleOn());
+  EXPECT_EQ(IsDlgButtonChecked(page, kEditToggle), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(page, 1342), BST_CHECKED);
+  Upkeep(page);
+
+  // The mark of the curve's second inner point, where the page draws it.
+  const std::vector<uint8_t> before = Stored(2600);
+  const FilmPointList* stored = reinterpret_cast<const FilmPointList*>(before.data());
+  const FilmCurve* middle = FilmCurveAt(stored, 1);
+  ASSERT_GE(FilmCurvePointCount(middle), 5);
+  double x = 0, y = 0;
+  ASSERT_TRUE(FilmCurveMarkAt(middle, 2, 0, 2.0, &x, &y));
+  RECT plot;
+  GetClientRect(GetDlgItem(page, kPlot), &plot);
+  const int width = plot.right - 7, height = plot.bottom - 7;
+  POINT mark = {3 + static_cast<int>(width * x + 0.5), plot.bottom - 4 - static_cast<int>(height * y + 0.5)};
+  MapWindowPoints(GetDlgItem(page, kPlot), page, &mark, 1);
+  POINT screen = mark;
+  ClientToScreen(page, &screen);
+  ScriptedInput::MovePointer(screen);
+
+  // Held Ctrl: single mode; the pointer goes far to the right.
+  input_.control = true;
+  input_.buttonReads = 6;
+  input_.dragTo = POINT{screen.x + 150, screen.y};
+  SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mark.x, mark.y));
+  ASSERT_NE(gNegativeToolProfile, nullptr);
+  const FilmCurve* edited = FilmCurveAt(gNegativeToolProfile, 1);
+  const FilmPoint next = FilmCurvePoint(middle, 3), last = FilmCurvePoint(middle, FilmCurvePointCount(middle) - 1);
+  const FilmPoint previous = FilmCurvePoint(middle, 1);
+  for (int c = 0; c < 3; ++c) {
+    const double gap = (next.value[2 * c] - previous.value[2 * c]) / static_cast<double>(last.value[2 * c]);
+    const double want = next.value[2 * c] / static_cast<double>(last.value[2 * c]) - 0.02 * gap;
+    EXPECT_NEAR(FilmCurvePoint(edited, 2).value[2 * c] / static_cast<double>(last.value[2 * c]), want, 1e-4) << c;
+    EXPECT_EQ(FilmCurvePoint(edited, 3).value[2 * c], next.value[2 * c]) << "the neighbour stays";
+  }
+  // Only the middle curve changed, and only in the page: the store keeps its profile.
+  for (int curve : {0, 2}) {
+    const FilmCurve* a = FilmCurveAt(stored, curve);
+    EXPECT_EQ(std::memcmp(a, FilmCurveAt(gNegativeToolProfile, curve), FilmCurveSize(a)), 0) << curve;
+  }
+  EXPECT_EQ(Stored(2600), before);
+}
+
+TEST_F(NegativeCurvesPageTest, ABuiltInProfileIsSavedOnlyAsANewProfile) {
+  HWND page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  const int profiles = RecordStoreCount(gAppStore, kFilmRecordType);
+  Press(page, kSmoothButton);  // inactive before editing
+  EXPECT_EQ(Bytes(gNegativeToolProfile), Stored(1));
+  Press(page, kEditToggle);
+  Press(page, kSmoothButton);
+  const std::vector<uint8_t> smoothed = Bytes(gNegativeToolProfile);
+  ASSERT_NE(smoothed, Stored(1));
+
+  Press(page, kSaveOverButton);  // a built-in profile: inactive even after changes
+  EXPECT_TRUE(IsCurvesPageToggleOn());
+  EXPECT_EQ(RecordStoreCount(gAppStore, kFilmRecordType), profiles);
+
+  {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kName, "Eigener Film");
+    Press(page, kSaveAsButton);
+  }
+  EXPECT_FALSE(IsCurvesPageToggleOn());
+  int32_t id = 0;
+  ASSERT_TRUE(RecordStoreFind(gAppStore, kFilmRecordType, "Eigener Film", &id));
+  EXPECT_GE(id, kFirstUserFilmId);
+  EXPECT_EQ(gCurrentFrame->filmProfileRef, static_cast<uint32_t>(id));
+  EXPECT_EQ(Stored(id), smoothed);
+  EXPECT_EQ(Bytes(gNegativeToolProfile), smoothed);
+}
+
+TEST_F(NegativeCurvesPageTest, UndoResetAndEndingTheEdit) {
+  AddProfile(2600, "Eigenbau Drei");
+  gCurrentFrame->filmProfileRef = 2600;
+  HWND page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  const std::vector<uint8_t> stored = Stored(2600);
+  Press(page, kEditToggle);
+  Press(page, kSmoothButton);
+  const std::vector<uint8_t> smoothed = Bytes(gNegativeToolProfile);
+  ASSERT_NE(smoothed, stored);
+
+  // Reset brings back the stored profile and keeps the edits as the undo copy.
+  Press(page, kResetButton);
+  EXPECT_EQ(Bytes(gNegativeToolProfile), stored);
+  SendMessageA(page, WM_COMMAND, kUndoCommand, 0);
+  EXPECT_EQ(Bytes(gNegativeToolProfile), smoothed);
+  SendMessageA(page, WM_COMMAND, kUndoCommand, 0);  // a second undo redoes
+  EXPECT_EQ(Bytes(gNegativeToolProfile), stored);
+  SendMessageA(page, WM_COMMAND, kUndoCommand, 0);
+  EXPECT_EQ(Bytes(gNegativeToolProfile), smoothed);
+
+  // Ending the edit drops the changes and the undo copy.
+  Press(page, kEditToggle);
+  EXPECT_FALSE(IsCurvesPageToggleOn());
+  EXPECT_EQ(Bytes(gNegativeToolProfile), stored);
+  SendMessageA(page, WM_COMMAND, kUndoCommand, 0);
+  EXPECT_EQ(Bytes(gNegativeToolProfile), stored);
+  EXPECT_EQ(Stored(2600), stored);
+}
+
+TEST_F(NegativeCurvesPageTest, PickingShowsTheWheelAndHoldsTheTool) {
+  HWND page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(SelectedTab(), 1);
+  RECT collapsed;
+  GetWindowRect(page, &collapsed);
+  NegativeCurvesUpdate(0.5, 0.5);  // not editing: no pick
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, kWheel)));
+
+  Press(page, kEditToggle);
+  ASSERT_TRUE(IsNegativePickModeOn());
+  NegativeCurvesUpdate(0.5, 0.5);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, kWheel)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, kBar)));
+  RECT opened;
+  GetWindowRect(page, &opened);
+  EXPECT_GT(opened.bottom - opened.top, collapsed.bottom - collapsed.top);
+  Upkeep(page);
+  UpdateWindow(tool_);
+  if (const char* shot = std::getenv("NEGATIVE_CURVES_SCREENSHOT_PAUSE_MS")) Sleep(std::atoi(shot));
+
+  // A drag on the wheel bends the outputs of the curve, not its inputs; undo takes it back.
+  const std::vector<uint8_t> before = Bytes(gNegativeToolProfile);
+  RECT wheel;
+  GetWindowRect(GetDlgItem(page, kWheel), &wheel);
+  POINT from = {(wheel.left + wheel.right) / 2, (wheel.top + wheel.bottom) / 2};
+  ScriptedInput::MovePointer(from);
+  input_.buttonReads = 6;
+  input_.dragTo = POINT{wheel.left + 8, wheel.top + 8};
+  ScreenToClient(page, &from);
+  SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  const std::vector<uint8_t> fitted = Bytes(gNegativeToolProfile);
+  ASSERT_EQ(fitted.size(), before.size());
+  EXPECT_NE(fitted, before);
+  const FilmCurve* a = FilmCurveAt(reinterpret_cast<const FilmPointList*>(before.data()), 0);
+  const FilmCurve* b = FilmCurveAt(reinterpret_cast<const FilmPointList*>(fitted.data()), 0);
+  for (int k = 0; k < FilmCurvePointCount(a); ++k)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(FilmCurvePoint(a, k).value[2 * c], FilmCurvePoint(b, k).value[2 * c]);
+  SendMessageA(page, WM_COMMAND, kUndoCommand, 0);
+  EXPECT_EQ(Bytes(gNegativeToolProfile), before);
+
+  // While picking the tool keeps its tab and cancel only beeps.
+  ClickTab(0);
+  EXPECT_EQ(SelectedTab(), 1);
+  const int beeps = input_.beeps;
+  SendMessageA(tool_, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(IsWindow(tool_));
+  EXPECT_EQ(input_.beeps, beeps + 1);
+
+  // A second pick closes the colour area; ending the edit frees the tabs.
+  NegativeCurvesUpdate(0.5, 0.5);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, kWheel)));
+  Press(page, kEditToggle);
+  ClickTab(0);
+  EXPECT_EQ(SelectedTab(), 0);
+}
+
+}  // namespace
