@@ -337,7 +337,9 @@ void CopyPath(char* target, const std::string& path) {
 
 }  // namespace
 
-void FileJobItem::EndReading() { gMissingFileAnswers = MissingFileAnswers(); }
+void ForgetMissingFileAnswers() { gMissingFileAnswers = MissingFileAnswers(); }
+
+void FileJobItem::EndReading() { ForgetMissingFileAnswers(); }
 
 int32_t FileJobItem::LocateMissingFile() {
   if (FileExists(imagePath)) return kJobEntryKept;

@@ -134,6 +134,10 @@ class OverviewJobItem : public FileJobItem {
   void LoadIntoEditor() override;
 };
 
+// The missing-file answers of a read forgotten, also when no file entry is
+// left to end the read (every one deleted with "Alle Löschen").
+void ForgetMissingFileAnswers();
+
 // The entry of the kind (1-3) for the current settings; null for another kind.
 JobItem* NewJobItem(int32_t kind, const FrameRecord& frame, uint8_t autoBeforeRun, const char* previewCacheName,
                     const char* zoomCacheName, const char* imagePath);
