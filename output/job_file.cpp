@@ -152,6 +152,7 @@ bool ReadJobFile(JobList* list, FileHandle file, uint32_t count, uint32_t versio
     offset += 4 + uint64_t(length);
   }
   for (JobNode* node = list->Head(); node; node = node->next) node->item->EndReading();
+  ForgetMissingFileAnswers();
   if (!failed) list->MarkRead();
   return !failed;
 }

@@ -3,7 +3,8 @@
 // nothing: resolutions unclamped, no monitor matching, no rows to redraw, no
 // preview to lay out, no automatic adjustment
 // before a file entry's run, no preview for thumbnails, sizes in inches,
-// and no editor controls to reset or refresh.
+// no editor controls to reset or refresh,
+// and no missing-file dialog (the read is cancelled).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,9 @@ struct JobWindowHooks {
       [](const FrameRecord&, uint8_t, uint8_t, uint8_t, void*, const WinRect&, WinRect*, WinRect*) { return false; };
   // Units per inch of a size unit (UnitFactor; pixels take the resolution as factor).
   double (*unitFactor)(int unit, double pixelFactor) = [](int, double) { return 1.0; };
+  // The missing-file dialog for the path: the button that ended it
+  // (LocateFileAnswer) and the new path (260 bytes); "Abbrechen" without a window.
+  int32_t (*locateFile)(const char* missingPath, char* newPath) = [](const char*, char*) { return int32_t{1018}; };
 };
 
 void InstallJobWindowHooks(const JobWindowHooks& hooks);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "foundation/file_io.h"
 #include "foundation/memory.h"
@@ -312,8 +313,59 @@ bool FileJobItem::AutoAdjustBeforeRun() { return JobWindow().autoAdjustFile(imag
 
 bool FileJobItem::IsSourceFile(const char* path) const { return SamePathText(path, imagePath); }
 
-// The missing-file dialog comes with the job manager; until then its answer is "Abbrechen".
-int32_t FileJobItem::LocateMissingFile() { return FileExists(imagePath) ? kJobEntryKept : kJobReadFailed; }
+namespace {
+
+// The answers remembered while one job is read: "Alle Löschen", and the old
+// folder that "Alle Ändern" mapped to a new one.
+struct MissingFileAnswers {
+  bool deleteAll = false;
+  char oldFolder[kImagePathSize] = {};
+  char newFolder[kImagePathSize] = {};
+};
+MissingFileAnswers gMissingFileAnswers;
+
+// The drive and directory of the path, with its final separator.
+std::string FolderOf(const char* path) {
+  const char* name = FileNamePart(path);
+  return std::string(path, static_cast<size_t>(name - path));
+}
+
+void CopyPath(char* target, const std::string& path) {
+  std::strncpy(target, path.c_str(), kImagePathSize - 1);
+  target[kImagePathSize - 1] = 0;
+}
+
+}  // namespace
+
+void ForgetMissingFileAnswers() { gMissingFileAnswers = MissingFileAnswers(); }
+
+void FileJobItem::EndReading() { ForgetMissingFileAnswers(); }
+
+int32_t FileJobItem::LocateMissingFile() {
+  if (FileExists(imagePath)) return kJobEntryKept;
+  MissingFileAnswers& answers = gMissingFileAnswers;
+  if (answers.deleteAll) return kJobEntryDropped;
+  const std::string folder = FolderOf(imagePath);
+  if (answers.oldFolder[0] && SamePathText(folder.c_str(), answers.oldFolder)) {
+    const std::string moved = answers.newFolder + std::string(FileNamePart(imagePath));
+    if (moved.size() < kImagePathSize && FileExists(moved.c_str())) {
+      CopyPath(imagePath, moved);
+      return kJobEntryChanged;
+    }
+  }
+  char newPath[kImagePathSize] = "";
+  switch (JobWindow().locateFile(imagePath, newPath)) {
+    case kLocateDeleteAll: answers.deleteAll = true; return kJobEntryDropped;
+    case kLocateDelete: return kJobEntryDropped;
+    case kLocateChangeAll:
+      CopyPath(answers.oldFolder, folder);
+      CopyPath(answers.newFolder, FolderOf(newPath));
+      CopyPath(imagePath, newPath);
+      return kJobEntryChanged;
+    case kLocateChange: CopyPath(imagePath, newPath); return kJobEntryChanged;
+    default: return kJobReadFailed;
+  }
+}
 
 void OverviewJobItem::BuildThumbnail(void* bitmap) { BuildOverviewThumbnail(*this, bitmap); }
 

@@ -21,6 +21,14 @@ constexpr uint32_t kImagePathSize = 260;
 
 // Answers of LocateMissingFile and of reading an entry.
 enum JobReadAnswer : int32_t { kJobEntryKept = 0, kJobEntryChanged = 1, kJobEntryDropped = 2, kJobReadFailed = 3 };
+// The buttons that end the missing-file dialog.
+enum LocateFileAnswer : int32_t {
+  kLocateChange = 1009,
+  kLocateChangeAll = 1443,
+  kLocateDelete = 1450,
+  kLocateDeleteAll = 1441,
+  kLocateCancel = 1018,
+};
 
 struct JobOrientation {
   uint8_t mirrorH;
@@ -107,7 +115,11 @@ class FileJobItem : public JobItem {
   bool Run(int16_t number, int16_t total, uint8_t* cancelled, uint8_t* autoRan) override;
   bool AutoAdjustBeforeRun() override;
   bool IsSourceFile(const char* path) const override;
+  // Present: kept. Else an earlier "Alle Löschen" drops it, an earlier "Alle
+  // Ändern" of its folder moves it when the file is there, or the
+  // missing-file dialog asks. The remembered answers end with EndReading.
   int32_t LocateMissingFile() override;
+  void EndReading() override;
 
   char imagePath[kImagePathSize] = {};
   char* previousSource = nullptr;  // FreeBlock
@@ -121,6 +133,10 @@ class OverviewJobItem : public FileJobItem {
   void BuildThumbnail(void* bitmap) override;
   void LoadIntoEditor() override;
 };
+
+// The missing-file answers of a read forgotten, also when no file entry is
+// left to end the read (every one deleted with "Alle Löschen").
+void ForgetMissingFileAnswers();
 
 // The entry of the kind (1-3) for the current settings; null for another kind.
 JobItem* NewJobItem(int32_t kind, const FrameRecord& frame, uint8_t autoBeforeRun, const char* previewCacheName,

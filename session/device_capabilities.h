@@ -58,6 +58,12 @@ struct DeviceCapabilityRecord {
   int16_t lampReset[4];
   // The bases of the two auto-pipette mid factors; the stored factors are offsets from base x 10.
   float autoPipetteMidBase[2];
+  // Scan options a scanner may have and an image file lacks; the job
+  // manager's copy dialog offers only the groups of those present.
+  bool autoLampBrightness;
+  bool focusCapabilities[3];  // automatic focus, manual focus, focus point
+  bool digitalIce;
+  bool multipleScanning;
 };
 
 // Version 1, 8 bits a sample and 24 a pixel, 50 to 200 dpi in steps of 1,

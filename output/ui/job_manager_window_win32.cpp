@@ -28,6 +28,7 @@
 #include "output/job_manager.h"
 #include "output/output_names.h"
 #include "output/job_run.h"
+#include "output/ui/job_entry_dialogs_win32.h"
 #include "output/ui/job_entry_edit_win32.h"
 #include "output/ui/job_row_win32.h"
 #include "output/ui/job_thumbnail_thread_win32.h"
@@ -58,6 +59,7 @@ enum : int {
   kSaveCommand = 40023,
   kSaveAsCommand = 40024,
   kCopyCommand = 40026,
+  kMultiJobCommand = 40025,
 };
 enum : uint32_t {
   kFolderTitleString = 1606,
@@ -145,22 +147,10 @@ void ShowJobTitle() {
   if (std::strcmp(title, shown) != 0) SetDlgItemTextA(Window(), kGroupBox, title);
 }
 
-// The folder shortened with a path ellipsis to the static's width in its font.
 void ShowOutputFolder() {
   char path[MAX_PATH + 8] = "";
   if (gJobList) gJobList->GetOutputFolder(path);
-  HWND text = GetDlgItem(Window(), kFolderText);
-  if (!text) return;
-  RECT rect;
-  GetClientRect(text, &rect);
-  HDC dc = GetDC(text);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(text, WM_GETFONT, 0, 0)));
-  DrawTextA(dc, path, -1, &rect, DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-  SelectObject(dc, old);
-  ReleaseDC(text, dc);
-  char shown[MAX_PATH + 8] = "";
-  GetWindowTextA(text, shown, sizeof shown);
-  if (std::strcmp(shown, path) != 0) SetWindowTextA(text, path);
+  SetPathTextEllipsis(GetDlgItem(Window(), kFolderText), path);
 }
 
 void SelectFormat() {
@@ -496,6 +486,10 @@ BOOL OnJobManagerCommand(WPARAM wParam) {
       UpdateJobButtonImages();
       return TRUE;
     case kJobEditButton: OnJobEditButton(); return TRUE;
+    case kJobCopyParametersButton:
+      if (IsEditingJobEntry()) RunCopyScanParametersDialog();
+      return TRUE;
+    case kMultiJobCommand: WithThreadStopped([] { RunMultiJobDialog(); }); return TRUE;
     case kFolderButton: ChooseOutputFolder(); return TRUE;
     default: return FALSE;
   }

@@ -51,6 +51,11 @@ constexpr HintRow kJobManagerRows[] = {
     Row(1008, 26405), Row(1252, 26406), Row(1281, 26407), Row(1005, 26408), Row(40025, 26409),
 };
 
+// The Multi Job dialog.
+constexpr HintRow kMultiJobRows[] = {
+    Row(1467, 26420), Row(1469, 26421), Row(2, 26422), Row(1466, 26423), Row(1468, 26424),
+};
+
 // The negative tool window.
 constexpr HintRow kNegativeToolRows[] = {
     Row(1274, 39268), Row(1275, 39269), Row(1271, 39270), Row(1267, 39271), Row(1268, 39272),
@@ -110,6 +115,7 @@ HintTable HintTableOf(int dialogId) {
     case 367: return TableOf(kPaletteRows);
     case 368: return TableOf(kGeneralPageRows);
     case 1541: return TableOf(kJobManagerRows);
+    case 1558: return TableOf(kMultiJobRows);
     case 1545: return TableOf(kGuidedPaletteRows);
     case 1564: return TableOf(kSharpenRows);
     case 1566: return TableOf(kHistogramRows);

@@ -8,6 +8,7 @@
 #include "frames/task_route_palette.h"
 #include "frames/ui/task_route_palette_win32.h"
 #include "output/job_hooks.h"
+#include "output/ui/job_entry_dialogs_win32.h"
 #include "output/ui/job_row_win32.h"
 #include "output/ui/output_option_dialogs_win32.h"
 #include "state/data_source_state.h"
@@ -101,6 +102,7 @@ void InstallUserInterfaceWindowHooks() {
   // The window parts of the job hooks, added to those InstallUserInterfaceJobHooks set before.
   JobWindowHooks jobs = JobWindow();
   jobs.redrawJobRow = RedrawJobRow;
+  jobs.locateFile = RunLocateFileDialog;
   jobs.postMainCommand = [](uint16_t command) {
     if (MainDialog()) PostMessageA(MainDialog(), WM_COMMAND, command, 0);
   };

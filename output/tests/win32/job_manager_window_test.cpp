@@ -16,11 +16,15 @@
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
+#include "output/copy_scan_parameters.h"
 #include "output/job_cache.h"
+#include "output/job_hooks.h"
 #include "output/job_manager.h"
 #include "output/output_names.h"
+#include "output/ui/job_entry_dialogs_win32.h"
 #include "output/ui/job_entry_edit_win32.h"
 #include "output/ui/job_manager_window_win32.h"
+#include "session/device_state.h"
 #include "state/data_source_state.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
@@ -546,6 +550,310 @@ TEST_F(JobManagerWindowTest, ListClicksWhileEditingFollowTheirRules) {
   Click(1252);
   EXPECT_FALSE(IsEditingJobEntry());
   gJobList->MarkStored();
+}
+
+// What the person saw in dialog 356.
+struct CopyDialogSeen {
+  std::vector<int> checkedAfterClicks;
+  bool iceShown = false;
+  int okTop = 0, dialogHeight = 0, pitch = 0;
+};
+
+// Clicks the boxes in order as a person would, notes the checked boxes and
+// the layout, and ends the dialog with the button.
+CopyDialogSeen PlayCopyDialog(HWND dialog, std::vector<int> clicks, int button) {
+  CopyDialogSeen seen;
+  for (int box : clicks) SendMessageA(GetDlgItem(dialog, box), BM_CLICK, 0, 0);
+  for (int box : kCopyChoiceBoxes)
+    if (IsDlgButtonChecked(dialog, box) == BST_CHECKED) seen.checkedAfterClicks.push_back(box);
+  RECT ok, window, first, second, dialogClient;
+  GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+  GetWindowRect(dialog, &window);
+  GetWindowRect(GetDlgItem(dialog, 1284), &first);
+  GetWindowRect(GetDlgItem(dialog, 1285), &second);
+  GetClientRect(dialog, &dialogClient);
+  RECT ice;
+  GetWindowRect(GetDlgItem(dialog, 1299), &ice);
+  seen.iceShown = ice.left < window.right && IsWindowVisible(GetDlgItem(dialog, 1299));
+  seen.okTop = ok.top - window.top;
+  seen.dialogHeight = dialogClient.bottom;
+  seen.pitch = second.top - first.top;
+  DialogRobot::Click(dialog, button);
+  return seen;
+}
+
+// The folder as a path static shows it: whole, or shortened with an ellipsis from its drive on.
+bool ShownAsFolder(const std::string& shown, const std::string& folder) {
+  return shown == folder || (shown.find("...") != std::string::npos && shown.compare(0, 3, folder, 0, 3) == 0 &&
+                             shown.size() <= folder.size() + 3);
+}
+
+class JobEntryDialogsTest : public JobManagerWindowTest {
+ protected:
+  void SetUp() override {
+    JobManagerWindowTest::SetUp();
+    SetDeviceCapabilityDefaults(&gDeviceLayer.description);
+    frame_.width = 100, frame_.height = 50;
+    frame_.outputScaleX = frame_.outputScaleY = 1;
+  }
+  void TearDown() override {
+    InstallJobWindowHooks(JobWindowHooks());
+    SetDeviceCapabilityDefaults(&gDeviceLayer.description);
+    JobManagerWindowTest::TearDown();
+  }
+  // Three entries, the first edited, all three selected.
+  void EditFirstOfThree() {
+    OpenJobManager();
+    for (int i = 0; i < 3; ++i) Click(1007);
+    Select({0});
+    Command(1250, LBN_SELCHANGE);
+    Click(1252);
+    ASSERT_TRUE(IsEditingJobEntry());
+    Select({0, 1, 2});
+    Command(1250, LBN_SELCHANGE);
+  }
+  // An entry of an image file that exists, so that reading the job asks nothing.
+  void AddImageEntry() {
+    const std::string image = scratch_ + "bild.tif";
+    CloseFile(CreateFileForWriting(image.c_str()));
+    ASSERT_NE(gJobList->AddJobItem(&frame_, 0, kJobFile, image.c_str(), nullptr), nullptr);
+  }
+  float ScaleX(int16_t entry) { return NthJobNode(*gJobList, entry)->item->frame.outputScaleX; }
+  float ScaleY(int16_t entry) { return NthJobNode(*gJobList, entry)->item->frame.outputScaleY; }
+  void LeaveEdit() {
+    ScopedPrompts prompts;
+    if (IsEditedEntryChanged()) prompts.Reply(kAnswerNo);
+    Select({0});
+    Click(1252);
+    gJobList->MarkStored();
+  }
+};
+
+// The icon 1281 opens the dialog; the exclusive pairs act as the person
+// clicks, and OK copies width and height into every other selected entry.
+TEST_F(JobEntryDialogsTest, CopyScanParametersCopiesTheChosenGroupsIntoTheOtherSelectedEntriesOnly) {
+  EditFirstOfThree();
+  gCurrentFrame->outputScaleX = 2.5f;
+  gCurrentFrame->outputScaleY = 1.5f;
+  CopyDialogSeen seen;
+  {
+    DialogRobot robot("Scanparameter kopieren", [&](HWND dialog) {
+      // Width after scaling clears it; curves after the automatic clears that.
+      seen = PlayCopyDialog(dialog, {1286, 1287, 1288, 1291, 1293}, IDOK);
+    });
+    Click(1281);
+  }
+  EXPECT_EQ(seen.checkedAfterClicks, (std::vector<int>{1287, 1288, 1293}));
+  EXPECT_FLOAT_EQ(ScaleX(2), 2.5f);
+  EXPECT_FLOAT_EQ(ScaleY(2), 1.5f);
+  EXPECT_FLOAT_EQ(ScaleX(3), 2.5f);
+  EXPECT_FLOAT_EQ(ScaleY(3), 1.5f);
+  EXPECT_FLOAT_EQ(ScaleX(1), 1.0f) << "the edited entry is never a target";
+  uint8_t record[20] = {};
+  ASSERT_TRUE(RecordStoreRead(gAppStore, kCopyChoicesRecordType, 128, record, sizeof record));
+  const uint8_t expected[20] = {3, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::vector<uint8_t>(record, record + 20), std::vector<uint8_t>(expected, expected + 20));
+
+  // Reopened, the stored choices show; "Abbruch" copies and stores nothing.
+  gCurrentFrame->outputScaleX = 4.0f;
+  {
+    DialogRobot robot("Scanparameter kopieren", [&](HWND dialog) { seen = PlayCopyDialog(dialog, {1286}, IDCANCEL); });
+    Click(1281);
+  }
+  EXPECT_EQ(seen.checkedAfterClicks, (std::vector<int>{1286, 1293}));
+  EXPECT_FLOAT_EQ(ScaleX(2), 2.5f);
+  ASSERT_TRUE(RecordStoreRead(gAppStore, kCopyChoicesRecordType, 128, record, sizeof record));
+  EXPECT_EQ(record[5], 1) << "the width choice is still stored";
+  LeaveEdit();
+}
+
+// Each feature the device lacks hides its box and shortens the dialog by one row.
+TEST_F(JobEntryDialogsTest, CopyScanParametersHidesTheBoxesOfAbsentDeviceFeatures) {
+  EditFirstOfThree();
+  const auto open = [&] {
+    CopyDialogSeen seen;
+    DialogRobot robot("Scanparameter kopieren", [&](HWND dialog) { seen = PlayCopyDialog(dialog, {}, IDCANCEL); });
+    Click(1281);
+    return seen;
+  };
+  DeviceCapabilityRecord& device = gDeviceLayer.description;
+  device.autoLampBrightness = device.digitalIce = device.multipleScanning = true;
+  device.focusCapabilities[2] = true;
+  const CopyDialogSeen all = open();
+  device.digitalIce = false;
+  const CopyDialogSeen noIce = open();
+  SetDeviceCapabilityDefaults(&device);
+  const CopyDialogSeen imageFile = open();
+  ASSERT_GT(all.pitch, 0);
+  EXPECT_TRUE(all.iceShown);
+  EXPECT_FALSE(noIce.iceShown);
+  EXPECT_EQ(all.okTop - noIce.okTop, all.pitch);
+  EXPECT_EQ(all.dialogHeight - noIce.dialogHeight, all.pitch);
+  EXPECT_EQ(all.okTop - imageFile.okTop, 4 * all.pitch) << "an image file has none of the four features";
+  EXPECT_EQ(RecordStoreCount(gAppStore, kCopyChoicesRecordType), 0) << "Abbruch stores nothing";
+  LeaveEdit();
+}
+
+// A stored job whose image file is gone: opening it from the menu asks with
+// dialog 431; its change buttons wait for "Suchen...", and each answer acts.
+TEST_F(JobEntryDialogsTest, AMissingImageFileIsAskedAboutWithItsFiveAnswers) {
+  JobWindowHooks hooks;
+  hooks.locateFile = RunLocateFileDialog;  // as the product installs it
+  InstallJobWindowHooks(hooks);
+  CreateFolder((scratch_ + "bilder\\").c_str());
+  CreateFolder((scratch_ + "neu\\").c_str());
+  const std::string gone = scratch_ + "bilder\\bild.tif", found = scratch_ + "neu\\bild.tif";
+  for (const std::string& path : {gone, found}) CloseFile(CreateFileForWriting(path.c_str()));
+  OpenJobManager();
+  ASSERT_NE(gJobList->AddJobItem(&frame_, 0, kJobFile, gone.c_str(), nullptr), nullptr);
+  SaveAs("Fehlt");
+  Command(40010);
+  DeleteFileA(gone.c_str());
+
+  const struct {
+    int button;
+    bool search;
+    int entries;  // -1: the read is cancelled
+    std::string path;
+  } cases[] = {
+      {1009, true, 1, found}, {1443, true, 1, found}, {1450, false, 0, ""}, {1441, false, 0, ""}, {1018, false, -1, ""},
+  };
+  for (const auto& c : cases) {
+    bool changeBefore = true, lineBefore = true, changeAfter = false, lineAfter = false;
+    std::string missingText, oldFolder, newFolder;
+    {
+      ScopedPrompts prompts;
+      if (c.search) prompts.Accept(PromptKind::kOpenFile, found);
+      DialogRobot robot("Fehler", [&](HWND dialog) {
+        missingText = DialogRobot::TextOf(GetDlgItem(dialog, 1448));
+        oldFolder = DialogRobot::TextOf(GetDlgItem(dialog, 1449));
+        changeBefore = IsWindowEnabled(GetDlgItem(dialog, 1009)) || IsWindowEnabled(GetDlgItem(dialog, 1443));
+        lineBefore = IsWindowVisible(GetDlgItem(dialog, 1445)) || IsWindowVisible(GetDlgItem(dialog, 1446));
+        if (c.search) {
+          SendMessageA(GetDlgItem(dialog, 1444), BM_CLICK, 0, 0);
+          changeAfter = IsWindowEnabled(GetDlgItem(dialog, 1009)) && IsWindowEnabled(GetDlgItem(dialog, 1443));
+          lineAfter = IsWindowVisible(GetDlgItem(dialog, 1445)) && IsWindowVisible(GetDlgItem(dialog, 1446));
+          newFolder = DialogRobot::TextOf(GetDlgItem(dialog, 1442));
+        }
+        DialogRobot::Click(dialog, c.button);
+      });
+      Command(IdOf(OpenMenu(), "Fehlt"));
+      if (c.search) {
+        ASSERT_GE(prompts.Asked().size(), 1u);
+        EXPECT_EQ(prompts.Asked(0).title, "Datei lokalisieren");
+      }
+    }
+    EXPECT_EQ(missingText, "Konnte die Datei \"bild.tif\" nicht finden !") << c.button;
+    EXPECT_TRUE(ShownAsFolder(oldFolder, scratch_ + "bilder\\")) << oldFolder;
+    EXPECT_FALSE(changeBefore) << c.button;
+    EXPECT_FALSE(lineBefore) << c.button;
+    if (c.search) {
+      EXPECT_TRUE(changeAfter) << c.button;
+      EXPECT_TRUE(lineAfter) << c.button;
+      EXPECT_TRUE(ShownAsFolder(newFolder, scratch_ + "neu\\")) << newFolder;
+    }
+    if (c.entries < 0) {
+      EXPECT_EQ(gJobList, nullptr) << "Abbrechen ends the read";
+      continue;
+    }
+    ASSERT_NE(gJobList, nullptr) << c.button;
+    EXPECT_EQ(gJobList->Count(), c.entries) << c.button;
+    EXPECT_TRUE(gJobList->IsModified()) << c.button;
+    if (c.entries == 1)
+      EXPECT_EQ(std::string(static_cast<FileJobItem*>(NthJobNode(*gJobList, 1)->item)->imagePath), c.path);
+    CloseJob(false);
+  }
+}
+
+// Two stored jobs that would write the same file: the question before the
+// run is asked once for the series, then 151 warns before anything runs,
+// and No runs nothing and reopens the job that was open.
+TEST_F(JobEntryDialogsTest, MultiJobAsksOnceAndWarnsBeforeTwoJobsWriteOneFile) {
+  OpenJobManager();
+  AddImageEntry();
+  SaveAs("Eins");
+  Command(40022);
+  AddImageEntry();
+  SaveAs("Zwei");
+  char folder[MAX_PATH] = "";
+  gJobList->GetOutputFolder(folder);
+  const std::string written = std::string(folder) + "\\Rahmen.tif";
+  CloseFile(CreateFileForWriting(written.c_str()));
+
+  std::vector<std::string> rows;
+  bool startBefore = true, startAfterSelect = false, resetChecked = false, stopEnabled = true;
+  std::vector<PromptRequest> asked;
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerYes).Reply(kAnswerNo);
+    DialogRobot robot("Multi Job", [&](HWND dialog) {
+      HWND list = GetDlgItem(dialog, 1466);
+      for (int row = 0; row < SendMessageA(list, LB_GETCOUNT, 0, 0); ++row) {
+        char text[64] = "";
+        SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+        rows.push_back(text);
+      }
+      startBefore = IsWindowEnabled(GetDlgItem(dialog, 1467));
+      resetChecked = IsDlgButtonChecked(dialog, 1468) == BST_CHECKED;
+      SendMessageA(dialog, WM_COMMAND, 40008, 0);  // Ctrl+A
+      startAfterSelect = IsWindowEnabled(GetDlgItem(dialog, 1467));
+      stopEnabled = IsWindowEnabled(GetDlgItem(dialog, 1469));
+      SendMessageA(GetDlgItem(dialog, 1467), BM_CLICK, 0, 0);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    Command(40025);
+    asked = prompts.Asked();
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"Eins", "Zwei"}));
+  EXPECT_FALSE(startBefore) << "Starten waits for a selection";
+  EXPECT_TRUE(startAfterSelect);
+  EXPECT_FALSE(stopEnabled);
+  EXPECT_TRUE(resetChecked);
+  ASSERT_EQ(asked.size(), 2u) << "the replace question once for both jobs, then the warning";
+  EXPECT_EQ(asked[1].title, "Warnung");
+  EXPECT_EQ(asked[1].text,
+            "Vorsicht, einige der ausgew\xe4hlten Jobs erzeugen die gleichen Dateien. Diese w\xfcrden \xfc"
+            "berschrieben werden.\nM\xf6" "chten Sie die Jobverarbeitung dennoch starten?");
+  EXPECT_EQ(gMultiJobRunning, 0);
+  ASSERT_NE(gJobList, nullptr);
+  char name[64] = "";
+  gJobList->GetName(name);
+  EXPECT_STREQ(name, "Zwei") << "the job open before is open again";
+  EXPECT_EQ(NthJobNode(*gJobList, 1)->item->Status(), kJobToRun) << "nothing ran";
+  EXPECT_FALSE(gJobList->IsModified());
+}
+
+// A job whose entry was written: with 1468 ticked its status is reset and
+// the entry is checked again (its file exists, so the replace question
+// comes, and No stops the series); unticked the written entry is skipped.
+TEST_F(JobEntryDialogsTest, MultiJobResetsTheStatusOnlyWith1468Ticked) {
+  OpenJobManager();
+  AddImageEntry();
+  NthJobNode(*gJobList, 1)->item->SetStatus(kJobWritten);
+  SaveAs("Eins");
+  char folder[MAX_PATH] = "";
+  gJobList->GetOutputFolder(folder);
+  CloseFile(CreateFileForWriting((std::string(folder) + "\\Rahmen.tif").c_str()));
+  const struct {
+    bool ticked;
+    size_t questions;
+  } cases[] = {{true, 1}, {false, 0}};
+  for (const auto& c : cases) {
+    ScopedPrompts prompts;
+    if (c.ticked) prompts.Reply(kAnswerNo);
+    DialogRobot robot("Multi Job", [&](HWND dialog) {
+      if (!c.ticked) SendMessageA(GetDlgItem(dialog, 1468), BM_CLICK, 0, 0);
+      HWND list = GetDlgItem(dialog, 1466);
+      SendMessageA(list, LB_SETSEL, TRUE, 0);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1466, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      SendMessageA(GetDlgItem(dialog, 1467), BM_CLICK, 0, 0);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    Command(40025);
+    EXPECT_EQ(prompts.Asked().size(), c.questions) << c.ticked;
+    ASSERT_NE(gJobList, nullptr);
+    EXPECT_EQ(NthJobNode(*gJobList, 1)->item->Status(), kJobWritten) << c.ticked;
+  }
 }
 
 }  // namespace
