@@ -226,18 +226,6 @@ void Reset() {
   AfterChange();
 }
 
-void Cancel() {
-  HWND main = static_cast<HWND>(gMainDialog);
-  InvalidateMaskArea(main, gCurrentFrame->maskName, nullptr);
-  const uint32_t mode = gCurrentFrame->selectiveColorMode;
-  *gCurrentFrame = gPage.opened;
-  gCurrentFrame->selectiveColorMode = mode;
-  LoadToneWorkingCopy();
-  RefreshMatrixPreview();
-  InvalidateMaskArea(main, gCurrentFrame->maskName, nullptr);
-  SendMessageA(GetParent(gPage.page), WM_COMMAND, IDCANCEL, 0);
-}
-
 void ClickMark(int column) {
   const int s = SectorOfColumn(gPage.first, column);
   if (!Held(VK_SHIFT)) {
@@ -300,7 +288,7 @@ void OnMatrixPageCommand(HWND page, int id, int code) {
   }
   switch (id) {
     case kOk: SendMessageA(GetParent(page), WM_COMMAND, IDOK, 0); return;
-    case kCancel: Cancel(); return;
+    case kCancel: CancelPage(page, gPage.opened); return;
     case kReset: Reset(); return;
     case kUndo:
       SwapParamSnapshotNoFlag();
@@ -376,40 +364,18 @@ void BarStep() {
 }
 
 bool PressPage(POINT screen) {
-  HWND page = gPage.page;
-  RECT r = {};
-  GetWindowRect(GetDlgItem(page, kWheel), &r);
-  if (PtInRect(&r, screen)) {
-    Snapshot();
-    SetTimer(page, kWheelDragTimer, 750, nullptr);
-    SectorRow row;
-    const uint16_t cursor = gPage.drag.cursor;
-    gPage.drag = StartWheelDrag(page, gPage.hits, screen, gPage.geometry, row, Held(VK_CONTROL) != (State().allSix != 0));
-    gPage.drag.cursor = cursor;
-  } else {
-    gPage.bar = StartBarRepeat(page, screen, Held(VK_SHIFT));
-    if (!gPage.bar.control) return false;
-    Snapshot();
-    BarStep();
-    SetTimer(page, kBarRepeatTimer, 70, nullptr);
-  }
-  SetCapture(page);
+  SectorRow row;
+  if (!PressWheelOrBar(gPage.page, screen, gPage.hits, gPage.geometry, row, Held(VK_CONTROL) != (State().allSix != 0),
+                       &gPage.drag, &gPage.bar))
+    return false;
+  if (gPage.bar.control) BarStep();
   ++gPage.guard;
   return true;
 }
 
 void ReleasePage() {
-  if (gPage.drag.kind) {
-    KillTimer(gPage.page, kWheelDragTimer);
-    if (gPage.drag.pendingRefresh) RefreshMatrixPreview();
-    RedrawMatrixWheel();
-  } else {
-    KillTimer(gPage.page, kBarRepeatTimer);
-    RefreshMatrixPreview();
-  }
-  gPage.drag = WheelDrag{};
-  gPage.bar = BarRepeat{};
-  ReleaseCapture();
+  if (ReleaseWheelOrBar(gPage.page, &gPage.drag, &gPage.bar)) RefreshMatrixPreview();
+  RedrawMatrixWheel();
   --gPage.guard;
   SelectMatchingCorrection12(gPage.page);
 }
@@ -535,28 +501,8 @@ void SelectSectorOfEdit(int editId, bool shiftRule) {
 
 bool PickColourAtScreenPoint(POINT screen) {
   if (!gPage.page || !OverMainPreview(screen)) return false;
-  if (!IsCursorOverPreview() || IsMaskTracking()) return true;
-  if (HasMask() && (Held(VK_SHIFT) || Held(VK_MENU))) {
-    ComboSelect(gPage.page, kMaskCombo, kMaskItemDraw);
-    OnMaskComboChange(gPage.page, kMaskCombo, true);
-    return true;
-  }
-  if (!gPreviewBaseDib || !gCurrentFrame) return true;
-  POINT client = screen;
-  ScreenToClient(MainPreviewControl(), &client);
-  WinRect image;
-  GetGlobalDibRect(&image, gPreviewBaseDib);
-  const PixelRect bounds{image.left, image.top, image.right, image.bottom};
-  PixelPoint p{client.x, client.y};
-  MapPointFromPreview(&p, &bounds, OrientationFlipX(), OrientationFlipY(), OrientationSwapAxes());
-  if (p.x < image.left || p.x >= image.right || p.y < image.top || p.y >= image.bottom) return true;
-  const ColorRef colour = AverageColorAroundPoint(gPreviewBaseDib, p.x, p.y, 0);
-  uint8_t r = RedOf(colour), g = GreenOf(colour), b = BlueOf(colour);
-  // The colour as the frame shows it without its selective colour correction.
-  FrameRecord frame = *gCurrentFrame;
-  std::memset(frame.selectiveColorMatrix, 0, sizeof frame.selectiveColorMatrix);
-  std::memset(frame.colorMatrix12, 0, sizeof frame.colorMatrix12);
-  ApplyFrameCorrectionsToColor(&r, &g, &b, frame, RegionPaintOptions{0});
+  uint8_t r = 0, g = 0, b = 0;
+  if (!PickOnPreview(gPage.page, screen, &r, &g, &b)) return true;
   const int s = ColourSector(r, g, b);
   const bool shift = Held(VK_SHIFT);
   if (s == Current() && (SelectedCount() < 2 || shift)) return true;

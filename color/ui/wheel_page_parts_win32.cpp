@@ -1,14 +1,24 @@
 #include "color/ui/wheel_page_parts_win32.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "color/ui/mask_combo_win32.h"
+#include "color/ui/matrix_page_win32.h"
 #include "color/ui/selective_color_dialog_win32.h"
+#include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
+#include "foundation/global_dib.h"
+#include "foundation/orientation_maps.h"
 #include "foundation/system.h"
 #include "foundation/win32/gdi_helpers_win32.h"
+#include "frames/frame_region_paint.h"
+#include "frames/orientation/preview_orientation.h"
+#include "frames/param_snapshot.h"
 #include "frames/ui/mask_tools_win32.h"
+#include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "tone/tone_working_copy.h"
 #include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/win32/preview_window_win32.h"
@@ -322,6 +332,52 @@ bool BarRepeatActive(const BarRepeat& repeat) {
   return PtInRect(&repeat.activeArea, p) != FALSE;
 }
 
+bool PressWheelOrBar(HWND page, POINT screen, const WheelHits& hits, const MatrixWheelGeometry& g, WheelRow& row,
+                     bool allTargets, WheelDrag* drag, BarRepeat* bar) {
+  RECT r = {};
+  GetWindowRect(GetDlgItem(page, kWheelControl), &r);
+  if (PtInRect(&r, screen)) {
+    SaveParamSnapshotNoFlag();
+    SetTimer(page, kWheelDragTimer, 750, nullptr);
+    const uint16_t cursor = drag->cursor;
+    *drag = StartWheelDrag(page, hits, screen, g, row, allTargets);
+    drag->cursor = cursor;
+  } else {
+    *bar = StartBarRepeat(page, screen, IsKeyDown(VK_SHIFT));
+    if (!bar->control) return false;
+    SaveParamSnapshotNoFlag();
+    SetTimer(page, kBarRepeatTimer, 70, nullptr);
+  }
+  SetCapture(page);
+  return true;
+}
+
+bool ReleaseWheelOrBar(HWND page, WheelDrag* drag, BarRepeat* bar) {
+  bool refresh = true;
+  if (drag->kind) {
+    KillTimer(page, kWheelDragTimer);
+    refresh = drag->pendingRefresh;
+  } else {
+    KillTimer(page, kBarRepeatTimer);
+  }
+  *drag = WheelDrag{};
+  *bar = BarRepeat{};
+  ReleaseCapture();
+  return refresh;
+}
+
+void CancelPage(HWND page, const FrameRecord& opened) {
+  HWND main = static_cast<HWND>(gMainDialog);
+  InvalidateMaskArea(main, gCurrentFrame->maskName, nullptr);
+  const uint32_t mode = gCurrentFrame->selectiveColorMode;
+  *gCurrentFrame = opened;
+  gCurrentFrame->selectiveColorMode = mode;
+  LoadToneWorkingCopy();
+  RefreshMatrixPreview();
+  InvalidateMaskArea(main, gCurrentFrame->maskName, nullptr);
+  SendMessageA(GetParent(page), WM_COMMAND, IDCANCEL, 0);
+}
+
 bool SetWheelCursor(HWND page, const WheelHits& hits, const int16_t values[kWheelColours], WheelDrag* drag) {
   if (drag->kind) {
     if (drag->cursor) SetCursorById(drag->cursor);
@@ -371,6 +427,31 @@ bool OverMainPreview(POINT screen) {
   HWND preview = MainPreviewControl();
   RECT r = {};
   return preview && GetWindowRect(preview, &r) && PtInRect(&r, screen);
+}
+
+bool PickOnPreview(HWND page, POINT screen, uint8_t* red, uint8_t* green, uint8_t* blue) {
+  if (!IsCursorOverPreview() || IsMaskTracking()) return false;
+  if (HasMask() && (IsKeyDown(VK_SHIFT) || IsKeyDown(VK_MENU))) {
+    ComboSelect(page, kMaskCombo, kMaskItemDraw);
+    OnMaskComboChange(page, kMaskCombo, true);
+    return false;
+  }
+  if (!gPreviewBaseDib || !gCurrentFrame) return false;
+  POINT client = screen;
+  ScreenToClient(MainPreviewControl(), &client);
+  WinRect image;
+  GetGlobalDibRect(&image, gPreviewBaseDib);
+  const PixelRect bounds{image.left, image.top, image.right, image.bottom};
+  PixelPoint p{client.x, client.y};
+  MapPointFromPreview(&p, &bounds, OrientationFlipX(), OrientationFlipY(), OrientationSwapAxes());
+  if (p.x < image.left || p.x >= image.right || p.y < image.top || p.y >= image.bottom) return false;
+  const ColorRef colour = AverageColorAroundPoint(gPreviewBaseDib, p.x, p.y, 0);
+  *red = RedOf(colour), *green = GreenOf(colour), *blue = BlueOf(colour);
+  FrameRecord frame = *gCurrentFrame;
+  std::memset(frame.selectiveColorMatrix, 0, sizeof frame.selectiveColorMatrix);
+  std::memset(frame.colorMatrix12, 0, sizeof frame.colorMatrix12);
+  ApplyFrameCorrectionsToColor(red, green, blue, frame, RegionPaintOptions{0});
+  return true;
 }
 
 void WriteCellField(HWND page, int field, int16_t value) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "color/matrix_wheel.h"
+#include "records/frame_record.h"
 
 constexpr int kWheelControl = 1199;
 constexpr int kBarLightnessControl = 1196, kBarSaturationControl = 1197, kBarHueControl = 1198;
@@ -104,6 +105,18 @@ MatrixBar BarOfControl(int control);
 // The pointer still lies in the active area.
 bool BarRepeatActive(const BarRepeat& repeat);
 
+// A left press on the page (parameter snapshot saved): a wheel drag (timer
+// 5008) or a bar repeat (timer 5010; the caller makes its first step), the
+// mouse captured. False when neither the wheel nor a bar was hit.
+bool PressWheelOrBar(HWND page, POINT screen, const WheelHits& hits, const MatrixWheelGeometry& g, WheelRow& row,
+                     bool allTargets, WheelDrag* drag, BarRepeat* bar);
+// The release: timers stopped, capture released; true when the preview is due.
+bool ReleaseWheelOrBar(HWND page, WheelDrag* drag, BarRepeat* bar);
+
+// "Abbruch": the frame as the page found it, its matrix-kind word kept; the
+// tone working copy reloaded, the preview refreshed, the parent cancelled.
+void CancelPage(HWND page, const FrameRecord& opened);
+
 // --- the rest ---
 
 // Timer 5010: true (and the timer set again) while the button is held.
@@ -119,6 +132,11 @@ void ShowPreviewCursor();
 void InstallPageHooks(HWND page, bool (*pick)(POINT screen));
 void RemovePageHooks();
 bool OverMainPreview(POINT screen);
+// A press on the main preview while the page is open: nothing while the
+// pointer is elsewhere or a mask is being drawn; with a mask and its tool
+// (Shift or Alt) the mask combo starts drawing. Otherwise true with the
+// colour there as the frame shows it without its selective corrections.
+bool PickOnPreview(HWND page, POINT screen, uint8_t* red, uint8_t* green, uint8_t* blue);
 // The field's text: empty for 0.
 void WriteCellField(HWND page, int field, int16_t value);
 // The screen point of a mouse message's client coordinates.
