@@ -1,8 +1,6 @@
 #include "color/ui/matrix_page_win32.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "color/matrix12_presets.h"
@@ -12,27 +10,17 @@
 #include "color/ui/preset_controls_win32.h"
 #include "color/ui/selective_color_dialog_win32.h"
 #include "color/ui/wheel_page_parts_win32.h"
-#include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
-#include "foundation/global_dib.h"
-#include "foundation/orientation_maps.h"
 #include "foundation/system.h"
-#include "foundation/win32/gdi_helpers_win32.h"
-#include "frames/frame_region_paint.h"
-#include "frames/orientation/preview_orientation.h"
 #include "frames/param_snapshot.h"
-#include "frames/ui/mask_tools_win32.h"
 #include "records/defaults_block.h"
-#include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "tone/tone_working_copy.h"
 #include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/owner_drawn_combo_win32.h"
-#include "ui/shell/win32/preview_window_win32.h"
 
 namespace {
 
@@ -171,7 +159,7 @@ void PaintMatrixWheel() {
     picture.dot[i] = SectorColour(kDotSector[i]);
     picture.values[i] = gCurrentFrame->colorMatrix12[k * 6 + i];
   }
-  PaintWheel(gPage.page, gPage.wheel, picture, gPage.geometry, &gPage.hits);
+  RenderWheel(gPage.page, gPage.wheel, picture, gPage.geometry, &gPage.hits);
 }
 
 void PaintControl(int id) {
@@ -382,7 +370,6 @@ void ReleasePage() {
 
 // --- the colour pick and the cursors over the preview ---
 
-bool HasMask() { return gCurrentFrame && gCurrentFrame->maskName[0]; }
 
 // --- life ---
 

@@ -116,7 +116,7 @@ void PaintSixColourWheel() {
     picture.dot[i] = kDotColour[i];
     picture.values[i] = Cell(k, i);
   }
-  PaintWheel(gPage.page, WheelBitmap(), picture, gPage.geometry, &gPage.hits);
+  RenderWheel(gPage.page, WheelBitmap(), picture, gPage.geometry, &gPage.hits);
 }
 
 void PaintControl(int id) {
@@ -355,7 +355,7 @@ bool SetPageCursor(HWND page) {
 
 // --- life ---
 
-void InitSixColourPage(HWND page) {
+void InitSelectiveColorPage(HWND page) {
   gPage = SixColourPage{};
   gPage.page = page;
   gPage.opened = *gCurrentFrame;
@@ -384,7 +384,7 @@ void InitSixColourPage(HWND page) {
   SetCurrentFrameRefresh(RefreshMatrixPreview);
 }
 
-void DestroySixColourPage(HWND page) {
+void DestroySelectiveColorPage(HWND page) {
   SetCurrentFrameRefresh(nullptr);
   RemoveDialogTooltips(kSelectiveColorPage, page);
   for (int id : {kWheelControl, kBarLightnessControl, kBarSaturationControl, kBarHueControl})
@@ -415,10 +415,10 @@ void OnSixColourTimer(HWND page, UINT_PTR id) {
 INT_PTR CALLBACK SelectiveColorPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      InitSixColourPage(page);
+      InitSelectiveColorPage(page);
       return FALSE;
     case WM_DESTROY:
-      DestroySixColourPage(page);
+      DestroySelectiveColorPage(page);
       return TRUE;
     case WM_PAINT:
       PaintPageControls(page, kPainted, kPaintedCount);

@@ -6,7 +6,6 @@
 #include "color/ui/mask_combo_win32.h"
 #include "color/ui/matrix_page_win32.h"
 #include "color/ui/selective_color_dialog_win32.h"
-#include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/global_dib.h"
 #include "foundation/orientation_maps.h"
@@ -44,7 +43,7 @@ struct Hooks {
 };
 Hooks gHooks;
 
-LRESULT CALLBACK PaintedControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK SelectiveColorPageControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
     ValidateRect(control, nullptr);
     if (gPainted.paint) gPainted.paint(GetDlgCtrlID(control));
@@ -183,7 +182,7 @@ void SubclassPaintedControls(HWND page, const int* controls, int count, void (*p
   gPainted.paint = paint;
   for (int n = 0; n < count; ++n)
     gPainted.staticProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-        GetDlgItem(page, controls[n]), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PaintedControlProc)));
+        GetDlgItem(page, controls[n]), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelectiveColorPageControlProc)));
 }
 
 void RestorePaintedControls(HWND page, const int* controls, int count) {
@@ -221,7 +220,7 @@ HBITMAP CreateWheelBitmap(HWND page) {
   return bitmap;
 }
 
-void PaintWheel(HWND page, HBITMAP bitmap, const WheelPicture& picture, const MatrixWheelGeometry& g, WheelHits* hits) {
+void RenderWheel(HWND page, HBITMAP bitmap, const WheelPicture& picture, const MatrixWheelGeometry& g, WheelHits* hits) {
   HWND control = GetDlgItem(page, kWheelControl);
   if (!bitmap || !control) return;
   RECT client = {};
@@ -432,8 +431,7 @@ bool OverMainPreview(POINT screen) {
 bool PickOnPreview(HWND page, POINT screen, uint8_t* red, uint8_t* green, uint8_t* blue) {
   if (!IsCursorOverPreview() || IsMaskTracking()) return false;
   if (HasMask() && (IsKeyDown(VK_SHIFT) || IsKeyDown(VK_MENU))) {
-    ComboSelect(page, kMaskCombo, kMaskItemDraw);
-    OnMaskComboChange(page, kMaskCombo, true);
+    SelectDrawMaskItem(page);
     return false;
   }
   if (!gPreviewBaseDib || !gCurrentFrame) return false;

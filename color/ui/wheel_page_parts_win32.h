@@ -54,7 +54,7 @@ MatrixWheelGeometry WheelGeometryOf(HWND page);
 HBITMAP CreateWheelBitmap(HWND page);
 // Draws the wheel into the bitmap and copies its inscribed ellipse into the
 // control; the hit rectangles in screen coordinates. Nothing without a bitmap.
-void PaintWheel(HWND page, HBITMAP bitmap, const WheelPicture& picture, const MatrixWheelGeometry& g, WheelHits* hits);
+void RenderWheel(HWND page, HBITMAP bitmap, const WheelPicture& picture, const MatrixWheelGeometry& g, WheelHits* hits);
 // The cursor resource over the point while no drag runs, 0 for the arrow.
 uint16_t WheelCursorAt(const WheelHits& hits, const int16_t values[kWheelColours], POINT screen);
 
