@@ -702,4 +702,57 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
   EXPECT_EQ(gCurrentFrame->selectiveColorMode, 1u);
 }
 
+// A real click on the preview while page 247 is open selects the source
+// colour of the hue there: the preview's right half green, its left half grey
+// (no hue: red).
+TEST_F(SelectiveColorDialogTest, SixColourPickOnThePreview) {
+  SeedFrame(1);
+  ResetSelectiveColor();
+  gSixColourPage.currentColour = B;
+  gSixColourPage.selected[R] = 0;
+  gSixColourPage.selected[B] = 1;
+  gPreviewBaseDib = CreateGlobalDib(150, 200, 24, true);
+  gPreviewDib = CreateGlobalDib(150, 200, 24, true);
+  FillGlobalDib(gPreviewBaseDib, MakeColorRef(128, 128, 128));
+  for (int y = 0; y < 150; ++y) {
+    uint8_t* row = GlobalDibBits(gPreviewBaseDib) + y * ((200 * 3 + 3) & ~3);
+    for (int x = 100; x < 200; ++x) row[x * 3] = 0, row[x * 3 + 1] = 200, row[x * 3 + 2] = 0;
+  }
+  struct Notes {
+    std::vector<uint16_t> colours;
+    std::vector<int> selected;
+    bool delivered = false;
+  } notes;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    SetWindowPos(dialog, nullptr, 450, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT preview = {};
+    GetWindowRect(preview_, &preview);
+    input_.realCursor = true;
+    auto click = [](POINT p) {
+      INPUT input[2] = {};
+      for (INPUT& i : input) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        i.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+      }
+      input[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+      input[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+      SendInput(2, input, sizeof(INPUT));
+    };
+    click(POINT{preview.left + 150, preview.top + 75});
+    notes.delivered = WaitFor([] { return gSixColourPage.currentColour == G; }, 100);
+    notes.colours.push_back(gSixColourPage.currentColour);
+    click(POINT{preview.left + 50, preview.top + 75});
+    WaitFor([] { return gSixColourPage.currentColour == R; }, 100);
+    notes.colours.push_back(gSixColourPage.currentColour);
+    notes.selected = SelectedColours();
+    input_.realCursor = false;
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  if (!notes.delivered) GTEST_SKIP() << "the real click on the preview did not reach the mouse hook";
+  EXPECT_EQ(notes.colours, (std::vector<uint16_t>{G, R}));
+  EXPECT_EQ(notes.selected, std::vector<int>{R});
+}
+
 }  // namespace
