@@ -150,6 +150,11 @@ int CellEditId(int first, int cellId) {
   return column < 0 ? 0 : kFirstMatrixEdit + column * 6 + offset % 6;
 }
 
+int SelectiveFieldSource(int field) {
+  const int offset = field - kFirstMatrixEdit;
+  return offset >= 0 && offset < kWheelColours * kWheelColours ? offset / kWheelColours : -1;
+}
+
 void ApplyMatrixBarRule(MatrixBar bar, int s, int32_t d, MatrixCellAccess& cells) {
   const bool main = s % 2 == 0;
   switch (bar) {

@@ -92,6 +92,10 @@ struct MatrixCellAccess {
   virtual void Add(int sector, int colour, int32_t delta) = 0;
 };
 void ApplyMatrixBarRule(MatrixBar bar, int sector, int32_t d, MatrixCellAccess& cells);
+// The six-colour grid: cell (source, target) in field 1300 + source x 6 + target.
+constexpr int SelectiveField(int source, int target) { return kFirstMatrixEdit + source * 6 + target; }
+// The source colour of a field, -1 for any other control.
+int SelectiveFieldSource(int field);
 // The six-colour page's bars on row k (a source colour) of its 6 x 6 matrix:
 // the rules of k's main sector; get and add read and change cell (k, colour).
 void ApplySelectiveBarRule(MatrixBar bar, int row, int32_t t, MatrixCellAccess& cells);

@@ -1,4 +1,5 @@
-// The wheel geometry, the drags and the bar rules of the twelve-colour page.
+// The wheel geometry, the drags and the bar rules of the twelve-colour page,
+// and the grid and bar rules of the six-colour page.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -182,6 +183,17 @@ TEST(MatrixWheel, HueBar) {
 }
 
 // The six-colour page's rows: n and p are the colours 60 degrees on and back.
+TEST(MatrixWheel, SixColourGridAndAngles) {
+  // Colour index 0 red, 1 green, 2 blue, 3 cyan, 4 magenta, 5 yellow.
+  const int32_t angles[6] = {0, 120, 240, 180, 300, 60};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(kColourAngle[k], angles[k]) << k;
+  EXPECT_EQ(SelectiveField(0, 0), 1300);
+  EXPECT_EQ(SelectiveField(2, 3), 1315);
+  EXPECT_EQ(SelectiveField(5, 5), 1335);
+  for (int field = 1300; field <= 1335; ++field) EXPECT_EQ(SelectiveFieldSource(field), (field - 1300) / 6);
+  for (int other : {1299, 1336, 1030, 1400}) EXPECT_EQ(SelectiveFieldSource(other), -1);
+}
+
 TEST(MatrixWheel, SixColourBars) {
   struct Rows : MatrixCellAccess {
     std::array<std::array<int32_t, 6>, 6> cells{};

@@ -16,6 +16,7 @@
 
 #include "color/matrix12_presets.h"
 #include "color/matrix_wheel.h"
+#include "color/selective_color.h"
 #include "color/ui/mask_combo_win32.h"
 #include "color/ui/matrix_page_win32.h"
 #include "color/ui/selective_color_dialog_win32.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr char kTitle[] = "Selektive Farbkorrektur";
 constexpr int kPreviewControl = 1047, kTabs = 1374;
 constexpr int kBarL = 1196, kBarH = 1198, kWheel = 1199;
-constexpr int R = 0, G = 1, C = 3, M = 4, Y = 5;
+constexpr int R = 0, G = 1, B = 2, C = 3, M = 4, Y = 5;
 
 // Keys, button, pointer and clock of the test's own; the pointer may be the real one.
 class ScriptedInput : public PlatformServicesForwarder {
@@ -97,6 +98,34 @@ void Type(HWND page, int item, const char* text) {
 HWND PageOf(HWND dialog) { return FindWindowExA(dialog, nullptr, "#32770", nullptr); }
 
 int16_t Cell(int sector, int colour) { return gCurrentFrame->colorMatrix12[sector * 6 + colour]; }
+// The six-colour matrix: source colour x target colour.
+int16_t Cell6(int source, int target) { return gCurrentFrame->selectiveColorMatrix[source * 6 + target]; }
+int Field6(int source, int target) { return 1300 + source * 6 + target; }
+
+std::vector<int> SelectedColours() {
+  std::vector<int> colours;
+  for (int k = 0; k < 6; ++k)
+    if (gSixColourPage.selected[k]) colours.push_back(k);
+  return colours;
+}
+
+// A click on a tab as the mouse gives it; waits for that tab's page (the
+// twelve-colour page has the scroll button 1386).
+HWND ClickTab(HWND dialog, int tab) {
+  HWND tabs = GetDlgItem(dialog, kTabs);
+  RECT r = {};
+  SendMessageA(tabs, TCM_GETITEMRECT, tab, reinterpret_cast<LPARAM>(&r));
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(tabs, WM_LBUTTONUP, 0, at);
+  const uint32_t mode = tab == 0 ? 1 : 2;
+  WaitFor([&] {
+    HWND page = PageOf(dialog);
+    return gCurrentFrame->selectiveColorMode == mode && page && IsWindowVisible(page) &&
+           (GetDlgItem(page, 1386) != nullptr) == (tab == 1);
+  });
+  return PageOf(dialog);
+}
 
 std::vector<int> Selected() {
   std::vector<int> sectors;
@@ -229,7 +258,7 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     int16_t typed = 0, undone = 1, redone = 0, stepped = 0;
     std::vector<int16_t> afterResetAll, afterUndoAll;
     uint32_t modeAfterSix = 0, modeAfterTwelve = 0;
-    bool sixShowsNoPage = false;
+    bool sixShowsItsPage = false;
     std::string cellAfterReturn;
   } notes;
   Run([&](HWND dialog) {
@@ -284,19 +313,11 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
     WaitFor([] { return Cell(10, M) == 5; });
     notes.afterUndoAll = {Cell(3, R), Cell(3, G), Cell(10, M)};
-    // The six-colour tab: the page goes (its edits stay), mode word 1; back: mode word 2.
-    RECT tab0 = {};
-    SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab0));
-    PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((tab0.left + tab0.right) / 2, (tab0.top + tab0.bottom) / 2));
-    PostMessageA(tabs, WM_LBUTTONUP, 0, MAKELPARAM((tab0.left + tab0.right) / 2, (tab0.top + tab0.bottom) / 2));
-    WaitFor([&] { return gCurrentFrame->selectiveColorMode == 1; });
+    // The six-colour tab: the twelve-colour page goes (its edits stay), page 247 comes, mode word 1; back: mode word 2.
+    HWND six = ClickTab(dialog, 0);
     notes.modeAfterSix = gCurrentFrame->selectiveColorMode;
-    notes.sixShowsNoPage = PageOf(dialog) == nullptr;
-    RECT tab1 = {};
-    SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab1));
-    PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((tab1.left + tab1.right) / 2, (tab1.top + tab1.bottom) / 2));
-    PostMessageA(tabs, WM_LBUTTONUP, 0, MAKELPARAM((tab1.left + tab1.right) / 2, (tab1.top + tab1.bottom) / 2));
-    WaitFor([&] { return PageOf(dialog) && IsWindowVisible(PageOf(dialog)); });
+    notes.sixShowsItsPage = six && GetDlgItem(six, 1335) && !GetDlgItem(six, 1386);
+    ClickTab(dialog, 1);
     notes.modeAfterTwelve = gCurrentFrame->selectiveColorMode;
     page = PageOf(dialog);
     notes.cellAfterReturn = Text(page, 1301);
@@ -320,7 +341,7 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
   EXPECT_EQ(notes.afterResetAll, (std::vector<int16_t>{0, 0, 0}));
   EXPECT_EQ(notes.afterUndoAll, (std::vector<int16_t>{7, -14, 5}));
   EXPECT_EQ(notes.modeAfterSix, 1u);
-  EXPECT_TRUE(notes.sixShowsNoPage);
+  EXPECT_TRUE(notes.sixShowsItsPage);
   EXPECT_EQ(notes.modeAfterTwelve, 2u);
   EXPECT_EQ(notes.cellAfterReturn, "-14");
   EXPECT_EQ(Cell(3, G), -14);
@@ -338,14 +359,8 @@ TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
     int tab = -1;
   } notes;
   Run([&](HWND dialog) {
-    HWND tabs = GetDlgItem(dialog, kTabs);
-    notes.tab = static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
-    RECT tab1 = {};
-    SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab1));
-    PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((tab1.left + tab1.right) / 2, (tab1.top + tab1.bottom) / 2));
-    PostMessageA(tabs, WM_LBUTTONUP, 0, MAKELPARAM((tab1.left + tab1.right) / 2, (tab1.top + tab1.bottom) / 2));
-    WaitFor([&] { return PageOf(dialog) && IsWindowVisible(PageOf(dialog)); });
-    HWND page = PageOf(dialog);
+    notes.tab = static_cast<int>(SendMessageA(GetDlgItem(dialog, kTabs), TCM_GETCURSEL, 0, 0));
+    HWND page = ClickTab(dialog, 1);
     // Sectors 0 and 4 selected: Shift in the lower half of L adds 10 to red and cyan of 0, green and magenta of 4.
     input_.shiftDown = true;
     ClickControl(page, 1404);   // column 4 shows sector 4 at f = 0
@@ -484,6 +499,260 @@ TEST_F(SelectiveColorDialogTest, ColourPickOnThePreview) {
   if (!notes.realClickPicked) std::printf("Wine did not hand the press on the disabled owner to the mouse hook\n");
   EXPECT_EQ(notes.sectors, (std::vector<uint32_t>{4, 0}));
   EXPECT_EQ(Selected(), std::vector<int>{0});
+}
+
+// The six-colour page 247: the grid (field 1300 + source x 6 + target),
+// typing, the column selectors, zoom, Reset with Alt, a tab change away and
+// back, and "Abbruch".
+TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
+  FrameRecord* frame = SeedFrame(1);
+  ResetSelectiveColor();
+  frame->selectiveColorMatrix[G * 6 + M] = 7;
+  frame->selectiveColorMatrix[Y * 6 + R] = -3;
+  struct Notes {
+    int tab = -1;
+    std::vector<std::string> grid;
+    std::string zoom, zoomIn;
+    int16_t typed = 0, typedComma = 0, typedText = 1;
+    uint16_t currentAfterTyping = 9;
+    std::vector<int> afterTyping, afterShiftOnOnly, afterShiftAdd, afterPlain;
+    std::vector<int16_t> afterResetAll;
+    std::string zoomAfterResetAll;
+    std::string fieldAfterReturn;
+    int16_t cellAfterReturn = 0;
+  } notes;
+  Run([&](HWND dialog) {
+    notes.tab = static_cast<int>(SendMessageA(GetDlgItem(dialog, kTabs), TCM_GETCURSEL, 0, 0));
+    HWND page = PageOf(dialog);
+    for (int id : {Field6(G, M), Field6(Y, R), Field6(R, R)}) notes.grid.push_back(Text(page, id));
+    notes.zoom = Text(page, 1202);
+    ClickControl(page, 1407);
+    WaitFor([&] { return Text(page, 1202) == "2x"; });
+    notes.zoomIn = Text(page, 1202);
+    // Typing into blue -> cyan makes blue current and the only selected colour; rounded half up.
+    Type(page, Field6(B, C), "-15.6");
+    notes.typed = Cell6(B, C);
+    notes.currentAfterTyping = gSixColourPage.currentColour;
+    notes.afterTyping = SelectedColours();
+    Type(page, Field6(B, G), "12,6");
+    notes.typedComma = Cell6(B, G);
+    Type(page, Field6(B, B), "x");
+    notes.typedText = Cell6(B, B);
+    // Shift on the only selected column keeps it; Shift on green adds green; a plain click: green alone.
+    input_.shiftDown = true;
+    ClickControl(page, 1400 + B);
+    Drain();
+    notes.afterShiftOnOnly = SelectedColours();
+    ClickControl(page, 1400 + G);
+    WaitFor([] { return SelectedColours().size() == 2; });
+    notes.afterShiftAdd = SelectedColours();
+    input_.shiftDown = false;
+    ClickControl(page, 1400 + G);
+    WaitFor([] { return SelectedColours() == std::vector<int>{G}; });
+    notes.afterPlain = SelectedColours();
+    // Reset with Alt: all six rows, and the zoom back to "1x".
+    input_.altDown = true;
+    SendDlgItemMessageA(page, 3, BM_CLICK, 0, 0);
+    input_.altDown = false;
+    notes.afterResetAll = {Cell6(G, M), Cell6(Y, R), Cell6(B, C), Cell6(B, G)};
+    notes.zoomAfterResetAll = Text(page, 1202);
+    // An edit on 247, the twelve-colour tab and back: the edit stays.
+    Type(page, Field6(M, Y), "21");
+    ClickTab(dialog, 1);
+    page = ClickTab(dialog, 0);
+    notes.fieldAfterReturn = Text(page, Field6(M, Y));
+    notes.cellAfterReturn = Cell6(M, Y);
+    // Edits, and the mode word changed meanwhile: "Abbruch" restores the frame
+    // as this page found it and keeps the present mode word.
+    Type(page, Field6(M, Y), "40");
+    Type(page, Field6(R, G), "5");
+    gCurrentFrame->selectiveColorMode = 2;
+    SendDlgItemMessageA(page, 2, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(notes.tab, 0);
+  EXPECT_EQ(notes.grid, (std::vector<std::string>{"7", "-3", ""}));
+  EXPECT_EQ(notes.zoom, "1x");
+  EXPECT_EQ(notes.zoomIn, "2x");
+  EXPECT_EQ(notes.typed, -15);
+  EXPECT_EQ(notes.currentAfterTyping, B);
+  EXPECT_EQ(notes.afterTyping, std::vector<int>{B});
+  EXPECT_EQ(notes.typedComma, 13);
+  EXPECT_EQ(notes.typedText, 0);
+  EXPECT_EQ(notes.afterShiftOnOnly, std::vector<int>{B});
+  EXPECT_EQ(notes.afterShiftAdd, (std::vector<int>{G, B}));
+  EXPECT_EQ(notes.afterPlain, std::vector<int>{G});
+  EXPECT_EQ(notes.afterResetAll, (std::vector<int16_t>{0, 0, 0, 0}));
+  EXPECT_EQ(notes.zoomAfterResetAll, "1x");
+  EXPECT_EQ(gSixColourPage.wheelScale, 50);
+  EXPECT_EQ(notes.fieldAfterReturn, "21");
+  EXPECT_EQ(notes.cellAfterReturn, 21);
+  EXPECT_EQ(Cell6(M, Y), 21);   // as the page found it on its return
+  EXPECT_EQ(Cell6(R, G), 0);
+  EXPECT_EQ(gCurrentFrame->selectiveColorMode, 2u);
+  EXPECT_EQ(gToolDialogBusy, 0);
+}
+
+// The six-colour page's bars and wheel: a hue step on red, a held lightness
+// bar repeating on the clock, the centre dot dragged with the real pointer,
+// a handle dragged back through the centre, and the all-targets switch.
+TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
+  FrameRecord* frame = SeedFrame(1);
+  ResetSelectiveColor();
+  frame->selectiveColorMatrix[R * 6 + M] = 10;
+  struct Notes {
+    std::vector<int16_t> afterHue;
+    std::vector<std::string> hueFields;
+    int16_t heldSteps = 0, afterLeaving = 0;
+    int16_t centreDrag = 0;
+    bool realDrag = false;
+    std::vector<int16_t> handleBack;
+    std::vector<int16_t> allTargets;
+  } notes;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    // Hue, lower half (t = +1) on red with (red, magenta) = 10: red +1, magenta -2.
+    PressBar(page, kBarH, true);
+    notes.afterHue = {Cell6(R, R), Cell6(R, M)};
+    notes.hueFields = {Text(page, Field6(R, R)), Text(page, Field6(R, M))};
+    Type(page, Field6(R, R), "");
+    Type(page, Field6(R, M), "");
+    // The lightness bar held in its lower half: a step at once and one each 70 ms
+    // while the pointer stays there; none once it has left.
+    const RECT bar = ScreenRect(page, kBarL);
+    const POINT lower = {(bar.left + bar.right) / 2, bar.bottom - 2};
+    input_.cursorX = lower.x;
+    input_.cursorY = lower.y;
+    input_.buttonDown = true;
+    PostMouse(page, WM_LBUTTONDOWN, lower);
+    WaitFor([] { return Cell6(R, R) >= 3; });
+    input_.cursorY = bar.top + 1;
+    Drain();
+    const int16_t left = Cell6(R, R);
+    Sleep(300);
+    Drain();
+    notes.afterLeaving = static_cast<int16_t>(Cell6(R, R) - left);
+    input_.buttonDown = false;
+    PostMouse(page, WM_LBUTTONUP, lower);
+    Drain();
+    notes.heldSteps = Cell6(R, R) == Cell6(R, C) ? Cell6(R, R) : -1;
+    Type(page, Field6(R, R), "");
+    Type(page, Field6(R, C), "");
+    // The centre dot dragged right by L with the real pointer: red's own cell at the scale, 50.
+    RECT client = {};
+    GetClientRect(GetDlgItem(page, kWheel), &client);
+    const MatrixWheelGeometry g = ComputeMatrixWheelGeometry(client.right, client.bottom);
+    POINT c = {client.right / 2, client.bottom / 2};
+    MapWindowPoints(GetDlgItem(page, kWheel), nullptr, &c, 1);
+    const POINT right = {c.x + g.dotRadius + g.unit, c.y};
+    input_.realCursor = true;
+    auto send = [](POINT p, DWORD flags) {
+      INPUT i = {};
+      i.type = INPUT_MOUSE;
+      i.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+      i.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+      i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+      SendInput(1, &i, sizeof i);
+      Sleep(50);
+    };
+    send(c, 0);
+    send(c, MOUSEEVENTF_LEFTDOWN);
+    send(POINT{c.x + 5, c.y}, 0);
+    send(right, 0);
+    send(right, MOUSEEVENTF_LEFTUP);
+    notes.realDrag = WaitFor([] { return Cell6(R, R) == 50; }, 100);
+    input_.realCursor = false;
+    if (!notes.realDrag) {   // where the pointer cannot be moved: the messages the drag gives
+      PostMouse(page, WM_LBUTTONDOWN, c);
+      PostMouse(page, WM_MOUSEMOVE, right);
+      PostMouse(page, WM_LBUTTONUP, right);
+      Drain();
+    }
+    notes.centreDrag = Cell6(R, R);
+    // Red's handle pulled back through the centre to the left: 0 inside the wheel, 50 again beyond it.
+    const POINT handle = {c.x + g.dotRadius + 1 + g.unit, c.y};
+    PostMouse(page, WM_LBUTTONDOWN, handle);
+    PostMouse(page, WM_MOUSEMOVE, POINT{c.x - g.dotRadius - 10, c.y});
+    Drain();
+    notes.handleBack.push_back(Cell6(R, R));
+    PostMouse(page, WM_MOUSEMOVE, POINT{c.x - g.wheelRadius - g.dotRadius - 4, c.y});
+    PostMouse(page, WM_LBUTTONUP, POINT{c.x - g.wheelRadius - g.dotRadius - 4, c.y});
+    Drain();
+    notes.handleBack.push_back(Cell6(R, R));
+    // The all-targets switch on: the centre dot sets the whole row.
+    Type(page, Field6(R, R), "");
+    ClickControl(page, 1201);
+    Drain();
+    PostMouse(page, WM_LBUTTONDOWN, c);
+    PostMouse(page, WM_MOUSEMOVE, POINT{c.x + g.dotRadius + g.unit / 2, c.y});
+    PostMouse(page, WM_LBUTTONUP, POINT{c.x + g.dotRadius + g.unit / 2, c.y});
+    Drain();
+    for (int t = 0; t < 6; ++t) notes.allTargets.push_back(Cell6(R, t));
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  if (!notes.realDrag) std::printf("The real pointer did not reach the wheel; its messages were posted\n");
+  EXPECT_EQ(notes.afterHue, (std::vector<int16_t>{1, 8}));
+  EXPECT_EQ(notes.hueFields, (std::vector<std::string>{"1", "8"}));
+  EXPECT_GE(notes.heldSteps, 3);
+  EXPECT_EQ(notes.afterLeaving, 0);
+  EXPECT_EQ(notes.centreDrag, 50);
+  EXPECT_EQ(notes.handleBack, (std::vector<int16_t>{0, 50}));
+  EXPECT_EQ(gSixColourPage.allTargets, 1);
+  EXPECT_EQ(notes.allTargets, std::vector<int16_t>(6, notes.allTargets.empty() ? 0 : notes.allTargets[0]));
+  EXPECT_GT(notes.allTargets.empty() ? 0 : notes.allTargets[0], 0);
+  EXPECT_EQ(gCurrentFrame->selectiveColorMode, 1u);
+}
+
+// A real click on the preview while page 247 is open selects the source
+// colour of the hue there: the preview's right half green, its left half grey
+// (no hue: red).
+TEST_F(SelectiveColorDialogTest, SixColourPickOnThePreview) {
+  SeedFrame(1);
+  ResetSelectiveColor();
+  gSixColourPage.currentColour = B;
+  gSixColourPage.selected[R] = 0;
+  gSixColourPage.selected[B] = 1;
+  gPreviewBaseDib = CreateGlobalDib(150, 200, 24, true);
+  gPreviewDib = CreateGlobalDib(150, 200, 24, true);
+  FillGlobalDib(gPreviewBaseDib, MakeColorRef(128, 128, 128));
+  for (int y = 0; y < 150; ++y) {
+    uint8_t* row = GlobalDibBits(gPreviewBaseDib) + y * ((200 * 3 + 3) & ~3);
+    for (int x = 100; x < 200; ++x) row[x * 3] = 0, row[x * 3 + 1] = 200, row[x * 3 + 2] = 0;
+  }
+  struct Notes {
+    std::vector<uint16_t> colours;
+    std::vector<int> selected;
+    bool delivered = false;
+  } notes;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    SetWindowPos(dialog, nullptr, 450, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT preview = {};
+    GetWindowRect(preview_, &preview);
+    input_.realCursor = true;
+    auto click = [](POINT p) {
+      INPUT input[2] = {};
+      for (INPUT& i : input) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        i.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+      }
+      input[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+      input[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+      SendInput(2, input, sizeof(INPUT));
+    };
+    click(POINT{preview.left + 150, preview.top + 75});
+    notes.delivered = WaitFor([] { return gSixColourPage.currentColour == G; }, 100);
+    notes.colours.push_back(gSixColourPage.currentColour);
+    click(POINT{preview.left + 50, preview.top + 75});
+    WaitFor([] { return gSixColourPage.currentColour == R; }, 100);
+    notes.colours.push_back(gSixColourPage.currentColour);
+    notes.selected = SelectedColours();
+    input_.realCursor = false;
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  if (!notes.delivered) GTEST_SKIP() << "the real click on the preview did not reach the mouse hook";
+  EXPECT_EQ(notes.colours, (std::vector<uint16_t>{G, R}));
+  EXPECT_EQ(notes.selected, std::vector<int>{R});
 }
 
 }  // namespace

@@ -166,3 +166,8 @@ void OnMaskComboChange(HWND dialog, int combo, bool fromCombo) {
   SelectFrameMaskInCombo(dialog, combo);
   RefreshIfMatrixPage(dialog);
 }
+
+void SelectDrawMaskItem(HWND dialog) {
+  ComboSelect(dialog, kMaskCombo, kMaskItemDraw);
+  OnMaskComboChange(dialog, kMaskCombo, true);
+}

@@ -30,5 +30,7 @@ void SetMaskModeItems(HWND dialog, int combo);
 // Selects the frame's mask (none: item 1, and the frame's name cleared) and
 // enables the items that need a mask.
 void SelectFrameMaskInCombo(HWND dialog, int combo);
+// The combo set to its drawing item ("new mask"), which is then carried out.
+void SelectDrawMaskItem(HWND dialog);
 // The chosen item carried out; fromCombo: the user chose it in the combo.
 void OnMaskComboChange(HWND dialog, int combo, bool fromCombo);

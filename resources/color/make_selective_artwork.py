@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the twelve-colour selective colour page (our own artwork) into selective/.
+"""Draws the pictures of the selective colour pages (our own artwork) into selective/.
 
-Column headers: a chip of the sector's hue (30 degrees a sector). Row labels:
+Column headers: a chip of the sector's hue (30 degrees a sector); the
+six-colour page's heads a chip of the source colour with a small arrow for
+their preset menus. Row labels:
 a chip of the colour. Bars (14 x 120): lightness dark to light, saturation grey
 to the hue, hue the neighbours on either side; top is the "-" end. Marks,
 indicators and scroll buttons: small black shapes on the face colour.
@@ -25,6 +27,8 @@ S_BARS = [269, 1062, 274, 1063, 270, 1064, 272, 1065, 271, 1066, 273, 1067]
 H_BARS = [281, 1050, 286, 1051, 282, 1052, 284, 1053, 283, 1054, 285, 1055]
 ROWS = {298: (255, 0, 0), 292: (0, 255, 0), 266: (0, 0, 255), 287: (0, 255, 255), 295: (255, 0, 255),
         301: (255, 255, 0)}
+HEADS = {299: (255, 0, 0), 293: (0, 255, 0), 267: (0, 0, 255), 288: (0, 255, 255), 296: (255, 0, 255),
+         302: (255, 255, 0)}
 
 
 def hls(h, l, s):
@@ -43,6 +47,13 @@ def shape(width, height, inside):
     return lambda x, y: BLACK if inside(x, y) else FACE
 
 
+def head_pixel(x, y, colour):
+    """The colour chip on the left, a down arrow (the preset menu) on the right."""
+    if x < 10:
+        return colour
+    return BLACK if 3 <= y <= 5 and abs(x - 12) <= 5 - y else FACE
+
+
 def write(bitmap_id, width, height, pixel):
     bitmap_file.write_bmp(os.path.join(HERE, "%d.bmp" % bitmap_id), width, height, pixel)
 
@@ -58,6 +69,8 @@ def main():
               bordered(14, 120, lambda x, y, h=hue: hls(h - 1 / 6.0 + (y / 119) / 3.0, 0.5, 1.0)))
     for bitmap_id, colour in ROWS.items():
         write(bitmap_id, 10, 10, bordered(10, 10, lambda x, y, c=colour: c))
+    for bitmap_id, colour in HEADS.items():
+        write(bitmap_id, 16, 10, bordered(16, 10, lambda x, y, c=colour: head_pixel(x, y, c)))
     # Marks: an empty and a filled box; indicators: an empty and a filled arrowhead.
     write(391, 8, 6, shape(8, 6, lambda x, y: x in (0, 7) or y in (0, 5)))
     write(392, 8, 6, shape(8, 6, lambda x, y: True))

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "color/matrix12_presets.h"
+#include "color/selective_color.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/global_dib.h"
@@ -666,6 +667,53 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTab
   EXPECT_TRUE(picked) << "the click on the preview did not pick sector " << expectedSector;
   EXPECT_STREQ(gCurrentFrame->maskName, "Lasso_1");
   EXPECT_EQ(chosenMask, "Lasso_1");
+  EXPECT_EQ(gToolDialogBusy, 0);
+}
+
+// With the frame on the six-colour matrix, the palette's selective colour
+// button opens the tabbed dialog on its six-colour page 247; a real click on
+// its blue column selector makes blue the only selected source colour.
+TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonShowsTheSixColourPage) {
+  constexpr int kSelectiveColourButton = 1062, kBlueSelector = 1402;
+  if (!PaletteButtonReachable(kSelectiveColourButton)) GTEST_SKIP() << "another window covers the palette";
+  gCurrentFrame->selectiveColorMode = 1;
+  ResetSelectiveColor();
+  std::atomic<bool> done{false};
+  bool opened = false, sixColourPage = false;
+  int tab = -1;
+  std::vector<int> selected;
+  std::thread person([&] {
+    const POINT at = Centre(GetDlgItem(palette_, kSelectiveColourButton));
+    SendMouse(0, at);
+    Sleep(100);
+    Click(at);
+    if (HWND d = WaitForDialog("Selektive Farbkorrektur")) {
+      opened = true;
+      HWND page = nullptr;
+      for (int i = 0; i < 200 && !(page = FindWindowExA(d, nullptr, "#32770", nullptr)); ++i) Sleep(10);
+      tab = static_cast<int>(SendMessageA(GetDlgItem(d, 1374), TCM_GETCURSEL, 0, 0));
+      sixColourPage = page && GetDlgItem(page, 1335) && !GetDlgItem(page, 1386);
+      if (sixColourPage) {
+        const POINT blue = Centre(GetDlgItem(page, kBlueSelector));
+        SendMouse(0, blue);
+        Sleep(100);
+        Click(blue);
+        for (int i = 0; i < 200 && gSixColourPage.currentColour != 2; ++i) Sleep(10);
+        for (int k = 0; k < 6; ++k)
+          if (gSixColourPage.selected[k]) selected.push_back(k);
+        Press(page, 2);
+      } else {
+        SendMessageA(d, WM_COMMAND, IDCANCEL, 0);
+      }
+    }
+    done = true;
+  });
+  RunWindowsWhile(person, done);
+  EXPECT_TRUE(opened) << "no selective colour dialog after the click on 1062";
+  EXPECT_EQ(tab, 0);
+  EXPECT_TRUE(sixColourPage);
+  EXPECT_EQ(selected, std::vector<int>{2});
+  EXPECT_EQ(gCurrentFrame->selectiveColorMode, 1u);
   EXPECT_EQ(gToolDialogBusy, 0);
 }
 
