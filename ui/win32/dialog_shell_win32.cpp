@@ -10,6 +10,7 @@
 #include "output/job_hooks.h"
 #include "output/ui/job_row_win32.h"
 #include "output/ui/output_option_dialogs_win32.h"
+#include "output/ui/overview_window_win32.h"
 #include "state/data_source_state.h"
 #include "sharpen/ui/negative_tool_win32.h"
 #include "state/module_state.h"
@@ -109,6 +110,7 @@ void InstallUserInterfaceWindowHooks() {
   InstallPreviewDrawing();
   InstallImageSessionReopen();
   InstallOutputOptionDialogs();
+  InstallOverviewWindow();
 }
 
 void ShowNegativeToolWindow() {

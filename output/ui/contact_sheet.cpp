@@ -1,0 +1,3 @@
+#include "output/ui/contact_sheet.h"
+
+void ContactSheetPrint(HWND, const OverviewCellRecord*, int, OverviewCaptionCallback) {}  // Not built yet: prints nothing.
