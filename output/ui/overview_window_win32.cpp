@@ -333,7 +333,9 @@ void OnOverviewScroll(int code) {
     case SB_THUMBPOSITION: request = kScrollThumb; break;
     default: return;
   }
-  SCROLLINFO info = {sizeof info, SIF_TRACKPOS};
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
   GetScrollInfo(Item(kScrollBar), SB_CTL, &info);
   int top = ScrolledTopRow(grid, request, info.nTrackPos);
   if (top == grid.topRow) return;

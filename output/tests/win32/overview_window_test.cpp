@@ -9,14 +9,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
+#include "output/tests/win32/overview_robot_win32.h"
 #include "foundation/memory.h"
 #include "foundation/scripted_system.h"
 #include "output/overview_grid.h"
@@ -73,38 +72,6 @@ void RecordAdd(int count, const uint16_t* cells, void* const* thumbnails, const 
   gAdded.thumbnails = static_cast<int>(std::count_if(thumbnails, thumbnails + count, [](void* t) { return t; }));
 }
 
-// The grid as the dialog shows it: columns and rows from the grid static's size.
-struct ShownGrid {
-  HWND dialog;
-  OverviewGrid grid;
-  POINT origin;  // the grid static's client origin in dialog coordinates
-};
-
-ShownGrid ReadGrid(HWND dialog) {
-  ShownGrid shown = {dialog, {}, {0, 0}};
-  HWND gridWindow = GetDlgItem(dialog, 1230);
-  RECT client;
-  GetClientRect(gridWindow, &client);
-  MapWindowPoints(gridWindow, dialog, &shown.origin, 1);
-  OverviewGrid& grid = shown.grid;
-  grid.count = kCells;
-  grid.cellWidth = grid.cellHeight = kOverviewCellSize;
-  grid.gap = kGap;
-  grid.areaLeft = grid.areaTop = 4;
-  grid.columns = (client.right - kGap - 2) / (kGap + kOverviewCellSize);
-  grid.rows = (client.bottom - kGap - 2) / (kGap + kOverviewCellSize);
-  SCROLLINFO info = {sizeof info, SIF_POS};
-  GetScrollInfo(GetDlgItem(dialog, 1000), SB_CTL, &info);
-  grid.topRow = std::max(1, info.nPos);
-  return shown;
-}
-
-LPARAM CellPoint(const ShownGrid& shown, int cell) {
-  int position = cell - OverviewCellAt(shown.grid, 0);
-  CellRect r = OverviewPositionRect(shown.grid, position);
-  return MAKELPARAM(shown.origin.x + (r.left + r.right) / 2, shown.origin.y + (r.top + r.bottom) / 2);
-}
-
 void ClickCell(const ShownGrid& shown, int cell, std::set<int> keys) {
   gKeys.keys = keys;
   SendMessageA(shown.dialog, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(shown, cell));
@@ -151,33 +118,6 @@ bool CellShowsAPicture(const ShownGrid& shown, int cell) {
   ReleaseDC(gridWindow, dc);
   return differing > 25;
 }
-
-// Plays the person at the overview, whose window class is its own: waits for
-// the shown window, then runs the actions while the test sits in its modal loop.
-class OverviewRobot {
- public:
-  explicit OverviewRobot(std::function<void(HWND dialog)> actions)
-      : thread_([actions] {
-          HWND dialog = nullptr;
-          for (int tries = 0; tries < 1000 && !dialog; ++tries) {
-            dialog = FindWindowA(kOverviewClass, nullptr);
-            if (!dialog || !IsWindowVisible(dialog)) {
-              dialog = nullptr;
-              Sleep(10);
-            }
-          }
-          if (dialog) {
-            SendMessageA(dialog, WM_NULL, 0, 0);  // through the dialog's queue: initialisation is over
-            actions(dialog);
-          }
-        }) {}
-  ~OverviewRobot() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
 
 class OverviewWindowTest : public testing::Test {
  protected:
@@ -243,7 +183,7 @@ TEST_F(OverviewWindowTest, ThumbnailsRenderVisiblePageFirstAndClicksSelect) {
     OverviewRobot robot([&](HWND dialog) {
       caption = DialogRobot::TextOf(dialog);
       ASSERT_TRUE(WaitForRendered(kCells));
-      shown = ReadGrid(dialog);
+      shown = ReadGrid(dialog, kCells, kGap);
       InvalidateRect(GetDlgItem(dialog, 1230), nullptr, FALSE);
       UpdateWindow(GetDlgItem(dialog, 1230));
       pictures = CellShowsAPicture(shown, 2);
@@ -275,7 +215,7 @@ TEST_F(OverviewWindowTest, StartsAtTheCurrentCellsRowAndRendersItsPageFirst) {
   {
     OverviewRobot robot([&](HWND dialog) {
       WaitForRendered(kCells);
-      shown = ReadGrid(dialog);
+      shown = ReadGrid(dialog, kCells, kGap);
       DialogRobot::Click(dialog, IDCANCEL);
     });
     EXPECT_EQ(Run(), 0);
@@ -290,7 +230,7 @@ TEST_F(OverviewWindowTest, StartsAtTheCurrentCellsRowAndRendersItsPageFirst) {
 TEST_F(OverviewWindowTest, DoubleClickEndsWithThatCellCurrent) {
   {
     OverviewRobot robot([&](HWND dialog) {
-      ShownGrid shown = ReadGrid(dialog);
+      ShownGrid shown = ReadGrid(dialog, kCells, kGap);
       ClickCell(shown, 6, {});
       SendMessageA(dialog, WM_LBUTTONDBLCLK, MK_LBUTTON, CellPoint(shown, 6));
     });
@@ -326,7 +266,7 @@ TEST_F(OverviewWindowTest, AddModeHandsTheChosenCellsOnAfterTheOptionsDialog) {
     OverviewRobot robot([&](HWND dialog) {
       okText = DialogRobot::TextOf(GetDlgItem(dialog, IDOK));
       WaitForRendered(kCells);
-      ShownGrid shown = ReadGrid(dialog);
+      ShownGrid shown = ReadGrid(dialog, kCells, kGap);
       ClickCell(shown, 2, {});
       ClickCell(shown, 9, {VK_CONTROL});
       DialogRobot options("", [](HWND optionsDialog) { DialogRobot::Click(optionsDialog, IDOK); });
