@@ -149,7 +149,10 @@ def check_cell(image, number, x, y, problems):
 def check_sheet(folder, name, numbers, title, problems):
     path = os.path.join(folder, name + '.ps')
     with open(path, 'rb') as f:
-        pages = f.read().count(b'%%Page:')
+        job = f.read()
+    if b'\n%%Title: Quillbrook ContactSheet\n' not in job:
+        problems.append('%s: the document is not named "Quillbrook ContactSheet"' % name)
+    pages = job.count(b'%%Page:')
     grid = layout(len(numbers))
     if pages != grid['pages']:
         problems.append('%s: %d pages, the layout makes %d' % (name, pages, grid['pages']))

@@ -5,38 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <winspool.h>
 
 #include <string>
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "output/overview_grid.h"
+#include "output/tests/win32/capture_printer_win32.h"
 #include "output/ui/contact_sheet.h"
 
 namespace {
-
-constexpr char kPrinter[] = "Quillbrook Capture";
-
-// The file the printer's port writes, as a Windows path; empty without the printer.
-std::string CaptureFile() {
-  HANDLE printer = nullptr;
-  if (!OpenPrinterA(const_cast<char*>(kPrinter), &printer, nullptr)) return "";
-  DWORD needed = 0;
-  GetPrinterA(printer, 2, nullptr, 0, &needed);
-  std::vector<BYTE> info(needed ? needed : 1);
-  std::string path;
-  if (needed && GetPrinterA(printer, 2, info.data(), needed, &needed)) {
-    const char* port = reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pPortName;
-    if (port && port[0] == '/') {
-      path = std::string("Z:") + port;
-      for (char& c : path)
-        if (c == '/') c = '\\';
-    }
-  }
-  ClosePrinter(printer);
-  return path;
-}
 
 std::string KeptFile(const std::string& capture, const char* name) {
   return capture.substr(0, capture.find_last_of('\\') + 1) + name + ".ps";
@@ -69,7 +47,7 @@ void SheetCaption(int number, char* text) {
 class ContactSheetPrintTest : public testing::Test {
  protected:
   void SetUp() override {
-    capture_ = CaptureFile();
+    capture_ = CapturePrinterFile();
     if (capture_.empty()) GTEST_SKIP() << "the capture printer is not installed";
     DeleteFileA(capture_.c_str());
     owner_ = CreateWindowExA(0, "STATIC", "Overview", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
@@ -107,7 +85,7 @@ TEST_F(ContactSheetPrintTest, AllCellsOnTwoPages) {
   MakeCells(26);
   cells_[0].selected = 1;  // a single selected cell offers no selection
   ScopedPrompts prompts;
-  prompts.Print(kPrinter);
+  prompts.Print(kCapturePrinter);
   ContactSheetPrint(owner_, cells_.data(), static_cast<int>(cells_.size()), SheetCaption);
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked(0).owner, owner_);
@@ -119,7 +97,7 @@ TEST_F(ContactSheetPrintTest, TheChosenSelectionWithoutCaptionCallback) {
   MakeCells(10);
   for (int cell : {2, 5, 9}) cells_[cell - 1].selected = 1;
   ScopedPrompts prompts;
-  prompts.Print(kPrinter, true);
+  prompts.Print(kCapturePrinter, true);
   ContactSheetPrint(owner_, cells_.data(), static_cast<int>(cells_.size()), nullptr);
   EXPECT_TRUE(prompts.Asked(0).selectionOffered);
   KeepCapture("sheet_selection");
