@@ -279,4 +279,26 @@ TEST_F(OverviewWindowTest, AddModeHandsTheChosenCellsOnAfterTheOptionsDialog) {
   EXPECT_EQ(gAdded.thumbnails, 2);
 }
 
+TEST_F(OverviewWindowTest, SelectAllWorksInAddModeOnly) {
+  {
+    OverviewRobot robot([](HWND dialog) {
+      SendMessageA(dialog, WM_COMMAND, 40008, 0);
+      DialogRobot::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(), 1);
+  }
+  EXPECT_EQ(Selected(), std::vector<uint16_t>({1})) << "choose mode keeps the one current cell";
+
+  params_.addImages = RecordAdd;
+  {
+    OverviewRobot robot([](HWND dialog) {
+      SendMessageA(dialog, WM_COMMAND, 40008, 0);
+      DialogRobot options("", [](HWND optionsDialog) { DialogRobot::Click(optionsDialog, IDOK); });
+      DialogRobot::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  EXPECT_EQ(gAdded.cells.size(), static_cast<size_t>(kCells));
+}
+
 }  // namespace
