@@ -62,7 +62,7 @@ bool RecordingRender(void* font, void* dc, int cell, uint8_t selected, void** im
     std::lock_guard<std::mutex> hold(gRenderedLock);
     gRendered.push_back(cell);
   }
-  return RenderThumbnailCell(font, dc, cell, selected, image, placement, create, thumbnail, thumbnailRect, ready);
+  return DrawThumbnailCell(font, dc, cell, selected, image, placement, create, thumbnail, thumbnailRect, ready);
 }
 
 size_t RenderedCount() {
