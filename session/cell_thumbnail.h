@@ -21,5 +21,5 @@ bool GetCellThumbnail(int cell, CachedThumbnail* thumbnail);
 // whole cell (frame, thumbnail, file name) into a new bitmap of the cell's
 // size. False when the cell has no image. Only the product draws; the host
 // build has no windows.
-bool RenderThumbnailCell(void* font, void* deviceContext, int cell, uint8_t selected, void** image,
+bool DrawThumbnailCell(void* font, void* deviceContext, int cell, uint8_t selected, void** image,
                          CellRect* placement, int create, void** thumbnail, CellRect* thumbnailRect, uint8_t* ready);

@@ -151,7 +151,7 @@ OverviewParams MakeOverviewParams(int count, const std::string& title) {
   params.imageCount = count;
   params.cellWidth = kOverviewCellSize;
   params.cellHeight = kOverviewCellSize;
-  params.render = RenderThumbnailCell;
+  params.render = DrawThumbnailCell;
   params.title = title.c_str();
   params.currentCell = 1;
   params.chosenCount = 1;

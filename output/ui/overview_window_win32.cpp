@@ -10,7 +10,6 @@
 #include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/dialog_services.h"
 #include "foundation/memory.h"
-#include "foundation/progress/session_services.h"
 #include "foundation/system.h"
 #include "output/overview_grid.h"
 #include "output/ui/contact_sheet.h"
@@ -18,6 +17,7 @@
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/user_interface_hooks.h"
+#include "state/data_source_state.h"
 #include "tone/ui/auto_adjust_dialogs_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 
@@ -662,13 +662,13 @@ INT_PTR CALLBACK OverviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 
 namespace {
 
-// The main accelerators first; a click on a top button posts its command (the
+// The main accelerators first, for the overview (Ctrl+A selects all); a click on a top button posts its command (the
 // refresh button only while no thread renders).
 LRESULT CALLBACK OverviewMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
   MSG* message = reinterpret_cast<MSG*>(lParam);
   if (code == MSGF_DIALOGBOX && gModule.dialog) {
-    const SessionServices& services = InstalledSessionServices();
-    if (services.translateMainAccelerator && services.translateMainAccelerator(message)) return 1;
+    HACCEL accelerators = static_cast<HACCEL>(gMainAccelerators[0]);
+    if (accelerators && TranslateAcceleratorA(gModule.dialog, accelerators, message)) return 1;
     if (message->message == WM_LBUTTONDOWN) {
       const int tops[] = {kOtherFolderButton, kPrintButton, kRefreshButton, kPauseButton,
                           kSortNameButton,    kSortSizeButton, kSortDateButton};

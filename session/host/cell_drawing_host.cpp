@@ -1,5 +1,5 @@
 #include "session/cell_thumbnail.h"
 
-bool RenderThumbnailCell(void*, void*, int, uint8_t, void**, CellRect*, int, void**, CellRect*, uint8_t*) {
+bool DrawThumbnailCell(void*, void*, int, uint8_t, void**, CellRect*, int, void**, CellRect*, uint8_t*) {
   return false;
 }

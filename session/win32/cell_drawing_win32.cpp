@@ -20,7 +20,7 @@ HBITMAP MakeThumbnailBitmap(const CachedThumbnail& thumbnail) {
 
 }  // namespace
 
-bool RenderThumbnailCell(void* font, void* deviceContext, int cell, uint8_t selected, void** image,
+bool DrawThumbnailCell(void* font, void* deviceContext, int cell, uint8_t selected, void** image,
                          CellRect* placement, int create, void** thumbnail, CellRect* thumbnailRect, uint8_t*) {
   HDC target = static_cast<HDC>(deviceContext);
   if (!target || cell < 1 || cell > static_cast<int>(gOverview.cells.size())) return false;

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -43,13 +44,25 @@ HeldKeys gKeys;
 std::mutex gRenderedLock;
 std::vector<int> gRendered;
 
+// Holds the thread's first render until the last cell is painted (it comes
+// into view by scrolling); -1 marks a thread start.
+HANDLE gFirstRenderGate = nullptr;
+std::atomic<bool> gGated{false};
+std::atomic<bool> gFirstRenderWaits{false};
+void RecordThreadStart() {
+  std::lock_guard<std::mutex> hold(gRenderedLock);
+  gRendered.push_back(-1);
+}
+
 bool RecordingRender(void* font, void* dc, int cell, uint8_t selected, void** image, CellRect* placement, int create,
                      void** thumbnail, CellRect* thumbnailRect, uint8_t* ready) {
+  if (!create && cell == kCells && gGated) SetEvent(gFirstRenderGate);
+  if (create && gFirstRenderWaits.exchange(false)) WaitForSingleObject(gFirstRenderGate, INFINITE);
   if (create) {
     std::lock_guard<std::mutex> hold(gRenderedLock);
     gRendered.push_back(cell);
   }
-  return RenderThumbnailCell(font, dc, cell, selected, image, placement, create, thumbnail, thumbnailRect, ready);
+  return DrawThumbnailCell(font, dc, cell, selected, image, placement, create, thumbnail, thumbnailRect, ready);
 }
 
 size_t RenderedCount() {
@@ -277,6 +290,58 @@ TEST_F(OverviewWindowTest, AddModeHandsTheChosenCellsOnAfterTheOptionsDialog) {
   EXPECT_EQ(okText, "Hinzuf\xfcgen");
   EXPECT_EQ(gAdded.cells, std::vector<uint16_t>({2, 9}));
   EXPECT_EQ(gAdded.thumbnails, 2);
+}
+
+TEST_F(OverviewWindowTest, SelectAllWorksInAddModeOnly) {
+  {
+    OverviewRobot robot([](HWND dialog) {
+      SendMessageA(dialog, WM_COMMAND, 40008, 0);
+      DialogRobot::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(), 1);
+  }
+  EXPECT_EQ(Selected(), std::vector<uint16_t>({1})) << "choose mode keeps the one current cell";
+
+  params_.addImages = RecordAdd;
+  {
+    OverviewRobot robot([](HWND dialog) {
+      SendMessageA(dialog, WM_COMMAND, 40008, 0);
+      DialogRobot options("", [](HWND optionsDialog) { DialogRobot::Click(optionsDialog, IDOK); });
+      DialogRobot::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  EXPECT_EQ(gAdded.cells.size(), static_cast<size_t>(kCells));
+}
+
+TEST_F(OverviewWindowTest, ScrollingWhileRenderingRestartsWithTheNewPageFirst) {
+  params_.start = RecordThreadStart;
+  gFirstRenderGate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  gGated = true;
+  gFirstRenderWaits = true;
+  ShownGrid shown = {};
+  {
+    OverviewRobot robot([&shown](HWND dialog) {
+      // The view moves while the thread still renders its first cell.
+      SendMessageA(dialog, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1000)));
+      WaitForRendered(kCells + 2);
+      shown = ReadGrid(dialog, kCells, kGap);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  gGated = false;
+  CloseHandle(gFirstRenderGate);
+  // Two passes: the first rendered cell 1 and was stopped; the second runs by the new view.
+  auto restart = std::find(gRendered.begin() + 1, gRendered.end(), -1);
+  ASSERT_NE(restart, gRendered.end()) << "the thread was started again";
+  std::vector<OverviewCellRecord> cells(kCells);
+  int rendered = 0;
+  for (auto it = gRendered.begin(); it != restart; ++it)
+    if (*it > 0) cells[static_cast<size_t>(*it - 1)].thumbnail = &rendered;
+  AssignOverviewPriorities(&cells, shown.grid);
+  EXPECT_GT(shown.grid.topRow, 1);
+  EXPECT_EQ(std::vector<int>(restart + 1, gRendered.end()), OverviewRenderOrder(cells));
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(DeviceWindowTest, CellShowsItsThumbnailInTheImageArea) {
   void* thumbnail = nullptr;
   CellRect thumbnailRect = {};
   uint8_t ready = 1;
-  EXPECT_FALSE(RenderThumbnailCell(nullptr, dc, 2, 0, &image, &at, 1, &thumbnail, &thumbnailRect, &ready));
-  ASSERT_TRUE(RenderThumbnailCell(nullptr, dc, 1, 0, &image, &at, 1, &thumbnail, &thumbnailRect, &ready));
+  EXPECT_FALSE(DrawThumbnailCell(nullptr, dc, 2, 0, &image, &at, 1, &thumbnail, &thumbnailRect, &ready));
+  ASSERT_TRUE(DrawThumbnailCell(nullptr, dc, 1, 0, &image, &at, 1, &thumbnail, &thumbnailRect, &ready));
   ASSERT_NE(thumbnail, nullptr) << "the thread's call builds the cell's thumbnail";
   EXPECT_EQ(thumbnailRect.right - thumbnailRect.left, 96);
   EXPECT_EQ(thumbnailRect.bottom - thumbnailRect.top, 60);
