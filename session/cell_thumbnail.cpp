@@ -63,8 +63,3 @@ bool GetCellThumbnail(int cell, CachedThumbnail* thumbnail) {
   StoreThumbnail(gOverview.folder, name, bitmap, thumbnail->pixels.data());
   return true;
 }
-
-bool BuildCellThumbnail(int cell, void*) {
-  CachedThumbnail thumbnail;
-  return GetCellThumbnail(cell, &thumbnail);
-}

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "readers/image_file_reader.h"
+#include "session/overview_window.h"
 #include "session/thumbnail_cache.h"
 
 // Opens a reader in thumbnail mode for the image, reads its header and starts
@@ -15,9 +16,10 @@ bool BuildThumbnail(const char* path, int32_t* width, int32_t* height, std::uniq
 // The cell's thumbnail: a 24-bit top-down bitmap of the size that fits the
 // cell's image area.
 bool GetCellThumbnail(int cell, CachedThumbnail* thumbnail);
-// The overview's thumbnail-building callback: makes sure the cell's thumbnail is cached.
-bool BuildCellThumbnail(int cell, void* value);
-
-// Draws one overview cell at (x, y) of the device context; false when the
-// cell has no image. Only the product draws; the host build has no windows.
-bool DrawThumbnailCell(int cell, void* deviceContext, int32_t x, int32_t y, void* value);
+// The overview's render callback: with create 1 builds the cell's thumbnail
+// (from the cache, else from the image) into the cell's fields; then draws the
+// whole cell (frame, thumbnail, file name) into a new bitmap of the cell's
+// size. False when the cell has no image. Only the product draws; the host
+// build has no windows.
+bool DrawThumbnailCell(void* font, void* deviceContext, int cell, uint8_t selected, void** image,
+                         CellRect* placement, int create, void** thumbnail, CellRect* thumbnailRect, uint8_t* ready);

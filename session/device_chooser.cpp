@@ -22,6 +22,8 @@
 #include "session/overview_record.h"
 #include "session/overview_window.h"
 #include "session/thumbnail_cache.h"
+#include "session/user_interface_hooks.h"
+#include "state/data_source_state.h"
 
 namespace {
 
@@ -149,15 +151,15 @@ OverviewParams MakeOverviewParams(int count, const std::string& title) {
   params.imageCount = count;
   params.cellWidth = kOverviewCellSize;
   params.cellHeight = kOverviewCellSize;
-  params.drawCell = DrawThumbnailCell;
+  params.render = DrawThumbnailCell;
   params.title = title.c_str();
   params.currentCell = 1;
   params.chosenCount = 1;
   params.cellGap = 8;
   params.startRows = 4;
   params.startColumns = 6;
-  params.buildThumbnail = BuildCellThumbnail;
-  params.pathOf = GetOverviewPathOrFolder;
+  params.addImages = gOverviewAddMode ? AddOverviewImagesToJobs : nullptr;
+  params.caption = GetOverviewPathOrFolder;
   params.sortCells = SortOverviewCells;
   params.flags[0] = 0;
   params.flags[1] = 1;
@@ -299,4 +301,14 @@ bool OpenSourceDevice(const DeviceEntry& entry) {
     default:
       return OpenDeviceRow(entry.index);
   }
+}
+
+void AddOverviewImagesToJobs(int count, const uint16_t* cells, void* const* thumbnails, const FrameRecord* frame,
+                             uint8_t runBeforeScan) {
+  const SessionUserInterfaceHooks& hooks = SessionUserInterface();
+  for (int i = 0; i < count; ++i) {
+    char path[256];
+    if (GetOverviewImagePath(cells[i], path, true)) hooks.addOverviewJob(*frame, runBeforeScan, path, thumbnails[i]);
+  }
+  hooks.endOverviewJobAdds();
 }

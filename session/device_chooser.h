@@ -6,6 +6,8 @@
 
 #include "session/device_table.h"
 
+struct FrameRecord;
+
 enum : uint32_t {
   kOverviewTitleString = 1013,
   kChooseFolderString = 1015,
@@ -24,3 +26,7 @@ bool OpenDeviceRow(uint16_t row);
 // The image OpenSourceDevice takes for the entry without asking the user
 // (256 bytes); false when the user would be asked (a dialog or the overview).
 bool ImagePathWithoutAsking(const DeviceEntry& entry, char* path);
+// The overview's add callback: one job per chosen cell's image, with the
+// frame settings and thumbnail, handed to the job manager.
+void AddOverviewImagesToJobs(int count, const uint16_t* cells, void* const* thumbnails, const FrameRecord* frame,
+                             uint8_t runBeforeScan);

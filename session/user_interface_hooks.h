@@ -11,6 +11,8 @@
 #include "foundation/hook_record.h"
 #include "records/device_entry.h"
 
+struct FrameRecord;
+
 struct SessionUserInterfaceHooks {
   // After an image opened as the device.
   void (*initDeviceCapabilities)() = [] {};
@@ -39,6 +41,10 @@ struct SessionUserInterfaceHooks {
   bool (*precheckBatchPreview)() = [] { return true; };
   // Re-opens the main window's session on the entry's image; false when none was opened.
   bool (*reopenImageSession)(const DeviceEntry& entry) = [](const DeviceEntry&) { return false; };
+  // One job for an image chosen in the overview's add mode, then the end of the adds.
+  void (*addOverviewJob)(const FrameRecord& frame, uint8_t runBeforeScan, const char* imagePath, void* thumbnail) =
+      [](const FrameRecord&, uint8_t, const char*, void*) {};
+  void (*endOverviewJobAdds)() = [] {};
 };
 
 void InstallSessionUserInterfaceHooks(const SessionUserInterfaceHooks& hooks);

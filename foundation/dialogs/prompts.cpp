@@ -14,6 +14,7 @@ const char* PromptKindName(PromptKind kind) {
     case PromptKind::kSaveImage: return "save image";
     case PromptKind::kMessageBox: return "message box";
     case PromptKind::kPopupMenu: return "popup menu";
+    case PromptKind::kPrint: return "print";
   }
   return "?";
 }

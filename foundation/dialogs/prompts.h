@@ -21,6 +21,7 @@ enum class PromptKind {
   kSaveImage,      // the save-as dialog with the file types and the batch counter
   kMessageBox,     // a message box (alerts among them)
   kPopupMenu,      // a popup menu at the cursor; the answer's result is the chosen command (0: none)
+  kPrint,          // the print dialog; the answer names the printer
 };
 const char* PromptKindName(PromptKind kind);
 
@@ -64,12 +65,18 @@ struct PromptRequest {
   uint32_t style = 0;            // message boxes: buttons and icon
   uint32_t capacity = 0;         // file dialogs: the caller's path buffer in bytes
   std::vector<PromptMenuItem> menu;  // popup menus: the items in their order
+  bool selectionOffered = false;     // print dialog: the selection option offered and preset
 };
 
 struct PromptAnswer {
   int result = kAnswerNone;  // the button, or kAnswerOk for a dialog's OK
   std::string value;         // the name, folder or file path chosen
   int filterIndex = 1;       // the file type chosen in a save-as dialog (1-based)
+  // Print dialog: value is the printer's name; selection tells whether the
+  // selection option was chosen; device is the printer's device context when
+  // the dialog opened one (the platform's dialog does), else null.
+  bool selection = false;
+  void* device = nullptr;
 };
 
 // Plays the person at modal prompts.

@@ -1,3 +1,5 @@
 #include "session/cell_thumbnail.h"
 
-bool DrawThumbnailCell(int, void*, int32_t, int32_t, void*) { return false; }
+bool DrawThumbnailCell(void*, void*, int, uint8_t, void**, CellRect*, int, void**, CellRect*, uint8_t*) {
+  return false;
+}

@@ -32,7 +32,7 @@ bool ScriptedOverview(WindowRef, OverviewParams* params, OverviewResult* result)
   gSeen.title = params->title;
   gSeen.chosen.assign(params->chosenCells, params->chosenCells + (params->chosenCells ? params->chosenCount : 0));
   char path[256];
-  params->pathOf(1, path);
+  params->caption(1, path);
   gSeen.firstPath = path;
   result->reopen = 0;
   if (!gPick) return false;

@@ -11,6 +11,7 @@
 #include "output/ui/job_entry_dialogs_win32.h"
 #include "output/ui/job_row_win32.h"
 #include "output/ui/output_option_dialogs_win32.h"
+#include "output/ui/overview_window_win32.h"
 #include "state/data_source_state.h"
 #include "sharpen/ui/negative_tool_win32.h"
 #include "state/module_state.h"
@@ -111,6 +112,7 @@ void InstallUserInterfaceWindowHooks() {
   InstallPreviewDrawing();
   InstallImageSessionReopen();
   InstallOutputOptionDialogs();
+  InstallOverviewWindow();
 }
 
 void ShowNegativeToolWindow() {

@@ -62,6 +62,17 @@ class ScopedPrompts : public PromptResponder {
     return *this;
   }
 
+  // The next print dialog is answered with the printer's name and whether
+  // its selection option was chosen.
+  ScopedPrompts& Print(const std::string& printer, bool selection = false) {
+    PromptAnswer answer;
+    answer.result = kAnswerOk;
+    answer.value = printer;
+    answer.selection = selection;
+    queued_.push_back({PromptKind::kPrint, answer});
+    return *this;
+  }
+
   // Every prompt asked so far, in order.
   const std::vector<PromptRequest>& Asked() const { return asked_; }
   const PromptRequest& Asked(size_t index) const {

@@ -57,6 +57,7 @@ PromptAnswer ShowPlatformPrompt(const PromptRequest& request) {
     case PromptKind::kName: return RunNameDialog(request);
     case PromptKind::kFolder: return RunFolderChooser(request);
     case PromptKind::kSaveImage: return RunSaveImageDialog(request);
+    case PromptKind::kPrint: return RunPrintDialog(request);
     default: return RunFileDialog(request);
   }
 }

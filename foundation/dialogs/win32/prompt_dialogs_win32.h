@@ -25,6 +25,7 @@ PromptAnswer RunFolderChooser(const PromptRequest& request);
 // Open, open-image and save dialogs.
 PromptAnswer RunFileDialog(const PromptRequest& request);
 PromptAnswer RunSaveImageDialog(const PromptRequest& request);
+PromptAnswer RunPrintDialog(const PromptRequest& request);
 
 // The open-image dialog's hook (template 11).
 UINT_PTR CALLBACK OpenImageHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -72,8 +72,25 @@ TEST_F(DeviceWindowTest, CellShowsItsThumbnailInTheImageArea) {
   ASSERT_NE(bitmap, nullptr);
   HGDIOBJ old = SelectObject(dc, bitmap);
 
-  EXPECT_FALSE(DrawThumbnailCell(2, dc, 0, 0, nullptr));
-  ASSERT_TRUE(DrawThumbnailCell(1, dc, 0, 0, nullptr));
+  void* image = nullptr;
+  CellRect at = {};
+  void* thumbnail = nullptr;
+  CellRect thumbnailRect = {};
+  uint8_t ready = 1;
+  EXPECT_FALSE(DrawThumbnailCell(nullptr, dc, 2, 0, &image, &at, 1, &thumbnail, &thumbnailRect, &ready));
+  ASSERT_TRUE(DrawThumbnailCell(nullptr, dc, 1, 0, &image, &at, 1, &thumbnail, &thumbnailRect, &ready));
+  ASSERT_NE(thumbnail, nullptr) << "the thread's call builds the cell's thumbnail";
+  EXPECT_EQ(thumbnailRect.right - thumbnailRect.left, 96);
+  EXPECT_EQ(thumbnailRect.bottom - thumbnailRect.top, 60);
+  EXPECT_EQ(at.right - at.left, kOverviewCellSize);
+  // The whole cell comes back as an image of its own, blitted as the overview does.
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ oldSource = SelectObject(source, static_cast<HBITMAP>(image));
+  BitBlt(dc, at.left, at.top, at.right - at.left, at.bottom - at.top, source, 0, 0, SRCCOPY);
+  SelectObject(source, oldSource);
+  DeleteDC(source);
+  DeleteObject(static_cast<HBITMAP>(image));
+  DeleteObject(static_cast<HBITMAP>(thumbnail));
   GdiFlush();
   auto pixel = [bits](int x, int y) { return static_cast<uint32_t*>(bits)[y * kOverviewCellSize + x] & 0xFFFFFF; };
   COLORREF face = GetSysColor(COLOR_BTNFACE);

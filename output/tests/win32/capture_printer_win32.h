@@ -1,0 +1,32 @@
+// The capture printer of the printing tests (installed by tools/printcapture
+// before them): Wine's PostScript driver writing each job to the file that
+// its port names.
+#pragma once
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <string>
+#include <vector>
+
+constexpr char kCapturePrinter[] = "Quillbrook Capture";
+
+// The file the printer's port writes, as a Windows path; empty without the printer.
+inline std::string CapturePrinterFile() {
+  HANDLE printer = nullptr;
+  if (!OpenPrinterA(const_cast<char*>(kCapturePrinter), &printer, nullptr)) return "";
+  DWORD needed = 0;
+  GetPrinterA(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed ? needed : 1);
+  std::string path;
+  if (needed && GetPrinterA(printer, 2, info.data(), needed, &needed)) {
+    const char* port = reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pPortName;
+    if (port && port[0] == '/') {
+      path = std::string("Z:") + port;
+      for (char& c : path)
+        if (c == '/') c = '\\';
+    }
+  }
+  ClosePrinter(printer);
+  return path;
+}

@@ -1,0 +1,347 @@
+// The overview for real under Wine over a folder of 40 generated TIFFs: the
+// thread renders the thumbnails (visible page first), clicks select as a
+// user's do, OK and a double click hand back the cell, the pause button holds
+// the rendering back and add mode hands the chosen cells on.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/dialogs/tests/dialog_robot_win32.h"
+#include "output/tests/win32/overview_robot_win32.h"
+#include "foundation/memory.h"
+#include "foundation/scripted_system.h"
+#include "output/overview_grid.h"
+#include "output/ui/overview_window_win32.h"
+#include "records/frame_record.h"
+#include "session/cell_thumbnail.h"
+#include "session/overview_cells.h"
+#include "session/thumbnail_cache.h"
+#include "state/data_source_state.h"
+
+namespace {
+
+constexpr int kCells = 40;
+constexpr int kGap = 8;
+
+// The real system with the modifier keys the test holds down.
+class HeldKeys : public PlatformServicesForwarder {
+ public:
+  std::set<int> keys;
+  bool AsyncKeyDown(int key) override { return keys.count(key) != 0; }
+};
+HeldKeys gKeys;
+
+// The thread's renders in their order.
+std::mutex gRenderedLock;
+std::vector<int> gRendered;
+
+// Holds the thread's first render until the last cell is painted (it comes
+// into view by scrolling); -1 marks a thread start.
+HANDLE gFirstRenderGate = nullptr;
+std::atomic<bool> gGated{false};
+std::atomic<bool> gFirstRenderWaits{false};
+void RecordThreadStart() {
+  std::lock_guard<std::mutex> hold(gRenderedLock);
+  gRendered.push_back(-1);
+}
+
+bool RecordingRender(void* font, void* dc, int cell, uint8_t selected, void** image, CellRect* placement, int create,
+                     void** thumbnail, CellRect* thumbnailRect, uint8_t* ready) {
+  if (!create && cell == kCells && gGated) SetEvent(gFirstRenderGate);
+  if (create && gFirstRenderWaits.exchange(false)) WaitForSingleObject(gFirstRenderGate, INFINITE);
+  if (create) {
+    std::lock_guard<std::mutex> hold(gRenderedLock);
+    gRendered.push_back(cell);
+  }
+  return DrawThumbnailCell(font, dc, cell, selected, image, placement, create, thumbnail, thumbnailRect, ready);
+}
+
+size_t RenderedCount() {
+  std::lock_guard<std::mutex> hold(gRenderedLock);
+  return gRendered.size();
+}
+
+bool WaitForRendered(size_t count) {
+  for (int waited = 0; waited < 30000 && RenderedCount() < count; waited += 20) Sleep(20);
+  return RenderedCount() >= count;
+}
+
+struct Added {
+  std::vector<uint16_t> cells;
+  int thumbnails = 0;
+};
+Added gAdded;
+void RecordAdd(int count, const uint16_t* cells, void* const* thumbnails, const FrameRecord*, uint8_t) {
+  gAdded.cells.assign(cells, cells + count);
+  gAdded.thumbnails = static_cast<int>(std::count_if(thumbnails, thumbnails + count, [](void* t) { return t; }));
+}
+
+void ClickCell(const ShownGrid& shown, int cell, std::set<int> keys) {
+  gKeys.keys = keys;
+  SendMessageA(shown.dialog, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(shown, cell));
+  SendMessageA(shown.dialog, WM_LBUTTONUP, 0, CellPoint(shown, cell));
+  gKeys.keys.clear();
+}
+
+// The dialog as a picture in the working folder, to look at.
+void SaveShot(HWND dialog, const char* path) {
+  RECT r;
+  GetWindowRect(dialog, &r);
+  int width = r.right - r.left, height = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof info.bmiHeader, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  int rowBytes = (width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(54 + rowBytes * height), 0, 0, 54};
+  if (FILE* out = std::fopen(path, "wb")) {
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+    std::fwrite(bits, static_cast<size_t>(rowBytes) * height, 1, out);
+    std::fclose(out);
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+// How far a pixel of the cell's image area is from the dialog face.
+bool CellShowsAPicture(const ShownGrid& shown, int cell) {
+  HWND gridWindow = GetDlgItem(shown.dialog, 1230);
+  CellRect r = OverviewPositionRect(shown.grid, cell - OverviewCellAt(shown.grid, 0));
+  HDC dc = GetDC(gridWindow);
+  COLORREF face = GetSysColor(COLOR_BTNFACE);
+  int differing = 0;
+  for (int x = r.left + 40; x < r.left + 90; ++x) differing += GetPixel(dc, x, r.top + 62) != face;
+  ReleaseDC(gridWindow, dc);
+  return differing > 25;
+}
+
+class OverviewWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataSourceState();
+    SetModuleInstance(GetModuleHandleA(nullptr));
+    gResModule = GetModuleHandleA(nullptr);
+    InstallSystemServices(&gKeys);
+    char here[MAX_PATH];
+    GetCurrentDirectoryA(sizeof here, here);
+    std::snprintf(gOverview.folder, sizeof gOverview.folder, "%s\\overview\\", here);
+    int count = CountFolderImages(gOverview.folder);
+    ASSERT_EQ(count, kCells);
+    FillOverviewCells(gOverview.folder, count);
+    SortOverviewCells(kSortByName, count);
+    CreateThumbnailMutex();
+    gRendered.clear();
+    gAdded = Added{};
+    params_ = OverviewParams{};
+    params_.imageCount = kCells;
+    params_.cellWidth = params_.cellHeight = kOverviewCellSize;
+    params_.render = RecordingRender;
+    params_.title = "\xdc" "bersicht \xfc" "ber: Testbilder";
+    params_.currentCell = 1;
+    params_.chosenCount = 1;
+    params_.cellGap = kGap;
+    params_.startRows = 4;
+    params_.startColumns = 6;
+    params_.caption = GetOverviewPathOrFolder;
+    params_.sortCells = SortOverviewCells;
+    params_.flags[1] = 1;
+    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(owner_);
+    CloseThumbnailMutex();
+    gOverview = OverviewState{};
+    InstallSystemServices(nullptr);
+  }
+  int Run() {
+    return OverviewWindow(owner_, params_, &current_, &count_, &selected_, &otherFolder_);
+  }
+  std::vector<uint16_t> Selected() {
+    std::vector<uint16_t> list(selected_, selected_ + (selected_ ? count_ : 0));
+    FreeBlock(selected_);
+    selected_ = nullptr;
+    return list;
+  }
+
+  OverviewParams params_;
+  HWND owner_ = nullptr;
+  uint16_t current_ = 0, count_ = 0;
+  uint16_t* selected_ = nullptr;
+  uint8_t otherFolder_ = 9;
+};
+
+TEST_F(OverviewWindowTest, ThumbnailsRenderVisiblePageFirstAndClicksSelect) {
+  std::string caption;
+  bool pictures = false;
+  ShownGrid shown = {};
+  {
+    OverviewRobot robot([&](HWND dialog) {
+      caption = DialogRobot::TextOf(dialog);
+      ASSERT_TRUE(WaitForRendered(kCells));
+      shown = ReadGrid(dialog, kCells, kGap);
+      InvalidateRect(GetDlgItem(dialog, 1230), nullptr, FALSE);
+      UpdateWindow(GetDlgItem(dialog, 1230));
+      pictures = CellShowsAPicture(shown, 2);
+      SaveShot(dialog, "overview_shot.bmp");
+      ClickCell(shown, 3, {});
+      ClickCell(shown, 5, {VK_CONTROL});
+      ClickCell(shown, 8, {VK_SHIFT});
+      ClickCell(shown, 4, {VK_CONTROL});  // Ctrl toggles inside the range
+      DialogRobot::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(), 1);
+  }
+  EXPECT_EQ(caption, params_.title);
+  EXPECT_TRUE(pictures) << "the second cell shows its thumbnail";
+  EXPECT_EQ(otherFolder_, 0);
+  EXPECT_EQ(current_, 8);
+  EXPECT_EQ(Selected(), std::vector<uint16_t>({4, 5, 6, 7, 8})) << "the range from the anchor, then 4 toggled on";
+
+  // Every cell once; the visible page first in cell order, then the next page.
+  ASSERT_EQ(gRendered.size(), static_cast<size_t>(kCells));
+  int page = shown.grid.columns * shown.grid.rows;
+  ASSERT_GT(page, 0);
+  for (int i = 0; i < kCells; ++i) EXPECT_EQ(gRendered[static_cast<size_t>(i)], i + 1) << "the top page starts at cell 1";
+}
+
+TEST_F(OverviewWindowTest, StartsAtTheCurrentCellsRowAndRendersItsPageFirst) {
+  params_.currentCell = 30;
+  ShownGrid shown = {};
+  {
+    OverviewRobot robot([&](HWND dialog) {
+      WaitForRendered(kCells);
+      shown = ReadGrid(dialog, kCells, kGap);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  ASSERT_EQ(gRendered.size(), static_cast<size_t>(kCells));
+  std::vector<OverviewCellRecord> cells(kCells);
+  AssignOverviewPriorities(&cells, shown.grid);
+  EXPECT_GT(shown.grid.topRow, 1) << "scrolled to the current cell's row";
+  EXPECT_EQ(gRendered, OverviewRenderOrder(cells)) << "by priority class, then in cell order";
+}
+
+TEST_F(OverviewWindowTest, DoubleClickEndsWithThatCellCurrent) {
+  {
+    OverviewRobot robot([&](HWND dialog) {
+      ShownGrid shown = ReadGrid(dialog, kCells, kGap);
+      ClickCell(shown, 6, {});
+      SendMessageA(dialog, WM_LBUTTONDBLCLK, MK_LBUTTON, CellPoint(shown, 6));
+    });
+    EXPECT_EQ(Run(), 1);
+  }
+  EXPECT_EQ(current_, 6);
+  EXPECT_EQ(Selected(), std::vector<uint16_t>({6}));
+}
+
+TEST_F(OverviewWindowTest, PauseButtonHoldsRenderingUntilPressedAndOtherFolderEndsWithZero) {
+  params_.flags[0] = 1;
+  size_t beforePress = 99;
+  {
+    OverviewRobot robot([&](HWND dialog) {
+      beforePress = RenderedCount();
+      EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 1010)));
+      DialogRobot::Click(dialog, 1010);
+      WaitForRendered(kCells);
+      DialogRobot::Click(dialog, 1265);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  EXPECT_EQ(beforePress, 0u);
+  EXPECT_EQ(RenderedCount(), static_cast<size_t>(kCells));
+  EXPECT_EQ(otherFolder_, 1);
+  EXPECT_EQ(selected_, nullptr) << "nothing written for a zero result";
+}
+
+TEST_F(OverviewWindowTest, AddModeHandsTheChosenCellsOnAfterTheOptionsDialog) {
+  params_.addImages = RecordAdd;
+  std::string okText;
+  {
+    OverviewRobot robot([&](HWND dialog) {
+      okText = DialogRobot::TextOf(GetDlgItem(dialog, IDOK));
+      WaitForRendered(kCells);
+      ShownGrid shown = ReadGrid(dialog, kCells, kGap);
+      ClickCell(shown, 2, {});
+      ClickCell(shown, 9, {VK_CONTROL});
+      DialogRobot options("", [](HWND optionsDialog) { DialogRobot::Click(optionsDialog, IDOK); });
+      DialogRobot::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(), 0) << "add mode ends with 0";
+  }
+  EXPECT_EQ(okText, "Hinzuf\xfcgen");
+  EXPECT_EQ(gAdded.cells, std::vector<uint16_t>({2, 9}));
+  EXPECT_EQ(gAdded.thumbnails, 2);
+}
+
+TEST_F(OverviewWindowTest, SelectAllWorksInAddModeOnly) {
+  {
+    OverviewRobot robot([](HWND dialog) {
+      SendMessageA(dialog, WM_COMMAND, 40008, 0);
+      DialogRobot::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(), 1);
+  }
+  EXPECT_EQ(Selected(), std::vector<uint16_t>({1})) << "choose mode keeps the one current cell";
+
+  params_.addImages = RecordAdd;
+  {
+    OverviewRobot robot([](HWND dialog) {
+      SendMessageA(dialog, WM_COMMAND, 40008, 0);
+      DialogRobot options("", [](HWND optionsDialog) { DialogRobot::Click(optionsDialog, IDOK); });
+      DialogRobot::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  EXPECT_EQ(gAdded.cells.size(), static_cast<size_t>(kCells));
+}
+
+TEST_F(OverviewWindowTest, ScrollingWhileRenderingRestartsWithTheNewPageFirst) {
+  params_.start = RecordThreadStart;
+  gFirstRenderGate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  gGated = true;
+  gFirstRenderWaits = true;
+  ShownGrid shown = {};
+  {
+    OverviewRobot robot([&shown](HWND dialog) {
+      // The view moves while the thread still renders its first cell.
+      SendMessageA(dialog, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1000)));
+      WaitForRendered(kCells + 2);
+      shown = ReadGrid(dialog, kCells, kGap);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  gGated = false;
+  CloseHandle(gFirstRenderGate);
+  // Two passes: the first rendered cell 1 and was stopped; the second runs by the new view.
+  auto restart = std::find(gRendered.begin() + 1, gRendered.end(), -1);
+  ASSERT_NE(restart, gRendered.end()) << "the thread was started again";
+  std::vector<OverviewCellRecord> cells(kCells);
+  int rendered = 0;
+  for (auto it = gRendered.begin(); it != restart; ++it)
+    if (*it > 0) cells[static_cast<size_t>(*it - 1)].thumbnail = &rendered;
+  AssignOverviewPriorities(&cells, shown.grid);
+  EXPECT_GT(shown.grid.topRow, 1);
+  EXPECT_EQ(std::vector<int>(restart + 1, gRendered.end()), OverviewRenderOrder(cells));
+}
+
+}  // namespace

@@ -1,0 +1,746 @@
+#include "output/ui/overview_window_win32.h"
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/dialogs/alerts.h"
+#include "foundation/dialogs/dialog_services.h"
+#include "foundation/memory.h"
+#include "foundation/system.h"
+#include "output/overview_grid.h"
+#include "output/ui/contact_sheet.h"
+#include "output/ui/job_manager_window_win32.h"
+#include "records/frame_record.h"
+#include "session/device_layer.h"
+#include "session/user_interface_hooks.h"
+#include "state/data_source_state.h"
+#include "tone/ui/auto_adjust_dialogs_win32.h"
+#include "ui/shell/win32/hints_win32.h"
+
+namespace {
+
+enum : int {
+  kScrollBar = 1000,
+  kPauseButton = 1010,
+  kSortNameButton = 1011,
+  kSortSizeButton = 1012,
+  kSortDateButton = 1013,
+  kGridStatic = 1230,
+  kOtherFolderButton = 1265,
+  kPrintButton = 1266,
+  kRefreshButton = 1397,
+  kProgressBar = 1542,
+  kProgressText = 1544,
+  kSelectAllCommand = 40008,
+};
+enum : UINT_PTR { kReadyTimer = 5004, kHintTimer = 5011, kProgressTimer = 5023 };
+constexpr uint32_t kErrorCaption = 100;
+constexpr uint32_t kNoAdapterText = 4005;
+constexpr uint32_t kAddButtonText = 2302;
+constexpr int kNoCell = 0xFFFF;
+constexpr DWORD kStillActive = 259;
+constexpr DWORD kStopWaitMs = 15000;
+constexpr int kIcon = 442;
+
+// The button images by resource id, in one table so they are loaded and deleted together.
+enum ButtonImage { kFolderImage, kPrintImage, kRefreshImage, kRefreshedImage, kStartImage, kPauseImage,
+                   kNameOff, kNameOn, kSizeOff, kSizeOn, kDateOff, kDateOn, kButtonImages };
+constexpr int kButtonImageIds[kButtonImages] = {444, 445, 446, 458, 447, 448, 451, 452, 456, 457, 454, 455};
+
+struct OverviewModule {
+  HWND dialog = nullptr;
+  OverviewParams params = {};
+  std::vector<OverviewCellRecord> cells;
+  OverviewSelection selection = {};
+  OverviewGrid grid;
+  OverviewFrame frame;
+  // Shared with the thumbnail thread: the painter leaves the cell being
+  // rendered to the thread, the progress timer reads the counter.
+  std::atomic<int> renderingCell{kNoCell};
+  std::atomic<int> rendered{0};
+  std::atomic<bool> stop{false};
+  // The cell the dialog thread paints; the thread waits for it to finish
+  // before rendering that cell.
+  std::atomic<int> paintingCell{kNoCell};
+  DWORD dialogThread = 0;
+  HFONT font = nullptr;  // the OK button's, handed to the render callback
+  int shownRendered = -1;
+  HANDLE thread = nullptr;
+  HHOOK hook = nullptr;
+  uint8_t otherFolder = 0;
+  HBITMAP images[kButtonImages] = {};
+  WNDPROC gridProc = nullptr;
+  bool firstLayout = true;
+};
+OverviewModule gModule;
+
+HWND Item(int id) { return GetDlgItem(gModule.dialog, id); }
+
+void SetButtonImage(int id, ButtonImage image) {
+  SendMessageA(Item(id), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gModule.images[image]));
+}
+
+OverviewCellRecord& Cell(int cell) { return gModule.cells[static_cast<size_t>(cell - 1)]; }
+
+// The grid area: the grid static's client rectangle inset by 4, in its own coordinates.
+void UpdateGridArea() {
+  RECT client;
+  GetClientRect(Item(kGridStatic), &client);
+  gModule.grid.areaLeft = client.left + 4;
+  gModule.grid.areaTop = client.top + 4;
+}
+
+}  // namespace
+
+void DrawOverviewCells(HWND window, HDC given, int onlyCell, const RECT* clip);
+
+namespace {
+
+void DrawCell(HDC dc, int position, const RECT* clip, HPEN yellow, HPEN face) {
+  const OverviewGrid& grid = gModule.grid;
+  CellRect r = OverviewPositionRect(grid, position);
+  RECT cellRect = {r.left, r.top, r.right, r.bottom};
+  if (clip) {
+    RECT grown = cellRect, overlap;
+    InflateRect(&grown, 3, 3);
+    if (!IntersectRect(&overlap, &grown, clip)) return;
+  }
+  int cell = OverviewCellAt(grid, position);
+  if (cell > grid.count) {
+    InflateRect(&cellRect, 5, 5);
+    FillRect(dc, &cellRect, GetSysColorBrush(COLOR_BTNFACE));
+    return;
+  }
+  OverviewCellRecord& record = Cell(cell);
+  // The cell the thread renders right now is written by the thread only: the
+  // painter draws from scratch fields instead.
+  void* scratchThumbnail = nullptr;
+  CellRect scratchRect = {};
+  uint8_t scratchReady = 0;
+  bool dialogThread = GetCurrentThreadId() == gModule.dialogThread;
+  if (dialogThread) gModule.paintingCell.store(cell);
+  bool own = !dialogThread || gModule.renderingCell.load() != cell;
+  void* image = nullptr;
+  CellRect at = {};
+  bool drawn = gModule.params.render(gModule.font, dc, cell, record.selected, &image, &at, 0,
+                            own ? &record.thumbnail : &scratchThumbnail, own ? &record.thumbnailRect : &scratchRect,
+                            own ? &record.ready : &scratchReady);
+  if (dialogThread) gModule.paintingCell.store(kNoCell);
+  if (drawn && image) {
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, static_cast<HBITMAP>(image));
+    BitBlt(dc, r.left + at.left, r.top + at.top, at.right - at.left, at.bottom - at.top, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(static_cast<HBITMAP>(image));
+  }
+  HGDIOBJ oldPen = SelectObject(dc, cell == gModule.selection.current ? yellow : face);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, r.left - 2, r.top - 2, r.right + 3, r.bottom + 3);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+}
+
+void RedrawCells(const std::vector<int>& cells) {
+  for (int cell : cells) DrawOverviewCells(gModule.dialog, nullptr, cell, nullptr);
+}
+
+// ---- the thumbnail thread ----
+
+DWORD WINAPI OverviewThumbnailThread(void*);
+
+void StartOverviewThread() {
+  gModule.stop.store(false);
+  DWORD id = 0;
+  gModule.thread = CreateThread(nullptr, 0, OverviewThumbnailThread, nullptr, 0, &id);
+}
+
+void StopOverviewThread() {
+  if (!gModule.thread) return;
+  DWORD code = 0;
+  if (GetExitCodeThread(gModule.thread, &code) && code == kStillActive) {
+    gModule.stop.store(true);
+    if (WaitForSingleObject(gModule.thread, kStopWaitMs) == WAIT_TIMEOUT) TerminateThread(gModule.thread, 1);
+  }
+  CloseHandle(gModule.thread);
+  gModule.thread = nullptr;
+  gModule.renderingCell.store(kNoCell);
+}
+
+DWORD WINAPI OverviewThumbnailThread(void*) {
+  AssignOverviewPriorities(&gModule.cells, gModule.grid);
+  if (gModule.params.start) gModule.params.start();
+  uint16_t error = 0;
+  for (int cell : OverviewRenderOrder(gModule.cells)) {
+    if (gModule.stop.load() || error) break;
+    OverviewCellRecord& record = Cell(cell);
+    gDeviceErrorWord = 0;
+    gModule.renderingCell.store(cell);
+    while (gModule.paintingCell.load() == cell) Sleep(0);
+    HDC dc = GetDC(gModule.dialog);
+    void* image = nullptr;
+    CellRect at = {};
+    bool drawn = gModule.params.render(gModule.font, dc, cell, record.selected, &image, &at, 1, &record.thumbnail,
+                                       &record.thumbnailRect, &record.ready);
+    if (image) DeleteObject(static_cast<HBITMAP>(image));
+    ReleaseDC(gModule.dialog, dc);
+    gModule.renderingCell.store(kNoCell);
+    if (drawn) DrawOverviewCells(gModule.dialog, nullptr, cell, nullptr);
+    gModule.rendered.fetch_add(1);
+    error = gDeviceErrorWord;
+  }
+  if (error) {
+    char scanStart[256], detail[256];
+    LoadResourceString(GetModuleInstance(), kScanStartErrorString, scanStart, sizeof scanStart);
+    LoadResourceString(GetModuleInstance(), error, detail, sizeof detail);
+    std::string text = std::string(scanStart) + " " + detail;
+    ShowAlertText(GetModuleInstance(), kErrorCaption, text.c_str());
+  }
+  if (!gModule.stop.load()) PostMessageA(gModule.dialog, WM_COMMAND, kPauseButton, 0);
+  return 0;
+}
+
+// ---- layout ----
+
+void SetScrollBar() {
+  SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 1, TotalOverviewRows(gModule.grid),
+                     static_cast<UINT>(gModule.grid.rows), gModule.grid.topRow, 0};
+  SetScrollInfo(Item(kScrollBar), SB_CTL, &info, TRUE);
+}
+
+void PlaceControl(int id, int x, int y) {
+  SetWindowPos(Item(id), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT ChildRect(int id) {
+  RECT r;
+  GetWindowRect(Item(id), &r);
+  MapWindowPoints(nullptr, gModule.dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Scroll bar along the grid's right edge, OK and "Abbruch" at the bottom
+// right, the progress bar and its text at the bottom left.
+void PlaceAroundGrid(int clientWidth, int clientHeight) {
+  RECT grid = ChildRect(kGridStatic);
+  OverviewGrid& g = gModule.grid;
+  bool scrolls = TotalOverviewRows(g) > g.rows;
+  SetWindowPos(Item(kScrollBar), nullptr, grid.right, grid.top, gModule.frame.scrollBarWidth,
+               grid.bottom - grid.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(Item(kScrollBar), scrolls ? SW_SHOW : SW_HIDE);
+  if (scrolls) SetScrollBar();
+  RECT ok = ChildRect(IDOK), cancel = ChildRect(IDCANCEL);
+  int buttonWidth = cancel.right - cancel.left, buttonHeight = cancel.bottom - cancel.top;
+  int band = clientHeight - grid.bottom;
+  int y = grid.bottom + (band - buttonHeight) / 2;
+  PlaceControl(IDCANCEL, clientWidth - grid.left - buttonWidth, y);
+  PlaceControl(IDOK, clientWidth - grid.left - buttonWidth - 10 - (ok.right - ok.left), y);
+  RECT bar = ChildRect(kProgressBar), text = ChildRect(kProgressText);
+  PlaceControl(kProgressBar, grid.left, grid.bottom + (band - (bar.bottom - bar.top)) / 2);
+  PlaceControl(kProgressText, grid.left + (bar.right - bar.left) + 6, grid.bottom + (band - (text.bottom - text.top)) / 2);
+}
+
+}  // namespace
+
+void LayoutOverview(int clientWidth, int clientHeight) {
+  OverviewModule& m = gModule;
+  OverviewGrid& grid = m.grid;
+  int oldColumns = grid.columns, oldRows = grid.rows;
+  if (m.firstLayout) {
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    FirstOverviewLayout(&grid, m.frame, {work.right - work.left, work.bottom - work.top}, m.params.startRows,
+                        m.params.startColumns, m.selection.current);
+    OverviewSize size = OverviewStaticSize(grid);
+    SetWindowPos(Item(kGridStatic), nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
+    RECT window;
+    GetWindowRect(m.dialog, &window);
+    RECT client;
+    GetClientRect(m.dialog, &client);
+    int width = size.width + m.frame.nonGridWidth + m.frame.scrollBarWidth;
+    int height = size.height + m.frame.nonGridHeight;
+    SetWindowPos(m.dialog, nullptr, 0, 0, (window.right - window.left) - client.right + width,
+                 (window.bottom - window.top) - client.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
+    m.firstLayout = false;
+    GetClientRect(m.dialog, &client);
+    UpdateGridArea();
+    PlaceAroundGrid(client.right, client.bottom);
+    return;
+  }
+  FitOverviewGrid(&grid, m.frame, clientWidth, clientHeight);
+  bool changed = grid.columns != oldColumns || grid.rows != oldRows;
+  if (changed) {
+    grid.topRow = TopRowForCell(grid, m.selection.current);
+    // Positions outside the new grid are cleared.
+    HDC dc = GetDC(Item(kGridStatic));
+    RECT all;
+    GetClientRect(Item(kGridStatic), &all);
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    ReleaseDC(Item(kGridStatic), dc);
+  }
+  SetWindowPos(Item(kGridStatic), nullptr, 0, 0,
+               clientWidth - m.frame.nonGridWidth - m.frame.scrollBarWidth, clientHeight - m.frame.nonGridHeight, SWP_NOMOVE | SWP_NOZORDER);
+  UpdateGridArea();
+  PlaceAroundGrid(clientWidth, clientHeight);
+  if (changed) InvalidateRect(Item(kGridStatic), nullptr, TRUE);
+}
+
+void DrawOverviewCells(HWND, HDC given, int onlyCell, const RECT* clip) {
+  HWND gridWindow = Item(kGridStatic);
+  HDC dc = given ? given : GetDC(gridWindow);
+  HPEN yellow = CreatePen(PS_SOLID, 2, RGB(255, 255, 0));
+  HPEN face = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_BTNFACE));
+  const OverviewGrid& grid = gModule.grid;
+  int positions = grid.columns * grid.rows;
+  for (int position = 0; position < positions; ++position) {
+    if (onlyCell && OverviewCellAt(grid, position) != onlyCell) continue;
+    DrawCell(dc, position, clip, yellow, face);
+  }
+  DeleteObject(yellow);
+  DeleteObject(face);
+  if (!given) ReleaseDC(gridWindow, dc);
+}
+
+void RefreshOverview() {
+  StopOverviewThread();
+  if (gModule.params.refresh) gModule.params.refresh();
+  for (OverviewCellRecord& record : gModule.cells) {
+    if (record.thumbnail) DeleteObject(static_cast<HBITMAP>(record.thumbnail));
+    record = OverviewCellRecord{};
+  }
+  Cell(1).selected = 1;
+  gModule.selection.current = gModule.selection.anchor = 1;
+  gModule.rendered.store(0);
+  InvalidateRect(Item(kGridStatic), nullptr, FALSE);
+  StartOverviewThread();
+}
+
+namespace {
+
+void OnOverviewScroll(int code) {
+  OverviewGrid& grid = gModule.grid;
+  OverviewScroll request;
+  switch (code) {
+    case SB_LINEUP: request = kScrollLineUp; break;
+    case SB_LINEDOWN: request = kScrollLineDown; break;
+    case SB_PAGEUP: request = kScrollPageUp; break;
+    case SB_PAGEDOWN: request = kScrollPageDown; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: request = kScrollThumb; break;
+    default: return;
+  }
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  GetScrollInfo(Item(kScrollBar), SB_CTL, &info);
+  int top = ScrolledTopRow(grid, request, info.nTrackPos);
+  if (top == grid.topRow) return;
+  int moved = top - grid.topRow;
+  grid.topRow = top;
+  SetScrollPos(Item(kScrollBar), SB_CTL, top, TRUE);
+  RECT area;
+  GetClientRect(Item(kGridStatic), &area);
+  InflateRect(&area, -7, -7);
+  int pitch = grid.gap + grid.cellHeight;
+  bool scrollArea = request == kScrollLineUp || request == kScrollLineDown ||
+                    (request == kScrollThumb && moved < grid.rows && -moved < grid.rows);
+  if (scrollArea) {
+    ScrollWindowEx(Item(kGridStatic), 0, -moved * pitch, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+  } else {
+    InvalidateRect(Item(kGridStatic), nullptr, FALSE);
+  }
+  UpdateWindow(Item(kGridStatic));
+  if (gModule.thread) {
+    StopOverviewThread();
+    StartOverviewThread();
+  }
+}
+
+void OnOverviewClick(int x, int y) {
+  POINT point = {x, y};
+  MapWindowPoints(gModule.dialog, Item(kGridStatic), &point, 1);
+  int cell = OverviewHitTest(gModule.grid, point.x, point.y);
+  if (!cell) return;
+  OverviewClickKey key = IsKeyDown(VK_MENU)      ? kClickAlt
+                         : IsKeyDown(VK_CONTROL) ? kClickCtrl
+                         : IsKeyDown(VK_SHIFT)   ? kClickShift
+                                                 : kClickPlain;
+  RedrawCells(ClickOverviewCell(&gModule.selection, cell, key));
+}
+
+void SortOverview(int button) {
+  const int buttons[3] = {kSortNameButton, kSortSizeButton, kSortDateButton};
+  const ButtonImage off[3] = {kNameOff, kSizeOff, kDateOff}, on[3] = {kNameOn, kSizeOn, kDateOn};
+  int code = 0;
+  for (int i = 0; i < 3; ++i) {
+    SetButtonImage(buttons[i], buttons[i] == button ? on[i] : off[i]);
+    if (buttons[i] == button) code = i;
+  }
+  StopOverviewThread();
+  if (gModule.params.sortCells) gModule.params.sortCells(code, gModule.grid.count);
+  RefreshOverview();
+}
+
+// Selected cells and their thumbnails to the add callback; the overview frees the lists.
+void AddSelectedOverviewCells(const FrameRecord& frame, uint8_t runBeforeScan) {
+  std::vector<uint16_t> chosen = SelectedOverviewCells(gModule.cells);
+  std::vector<void*> thumbnails;
+  for (uint16_t cell : chosen) thumbnails.push_back(Cell(cell).thumbnail);
+  gModule.params.addImages(static_cast<int>(chosen.size()), chosen.data(), thumbnails.data(), &frame, runBeforeScan);
+}
+
+void OnOverviewOk() {
+  StopOverviewThread();
+  if (!IsOverviewAddMode()) {
+    EndDialog(gModule.dialog, 1);
+    return;
+  }
+  FrameRecord frame = {};
+  uint8_t runBeforeScan = 0, imageType = 0;
+  if (!RunAutoOptionsDialog(&frame, &runBeforeScan, &imageType)) return;
+  AddSelectedOverviewCells(frame, runBeforeScan);
+  EndDialog(gModule.dialog, 0);
+}
+
+void OnOverviewCommand(int id) {
+  HWND dialog = gModule.dialog;
+  switch (id) {
+    case IDOK: OnOverviewOk(); break;
+    case IDCANCEL:
+      StopOverviewThread();
+      EndDialog(dialog, 0);
+      break;
+    case kOtherFolderButton:
+      gModule.otherFolder = 1;
+      StopOverviewThread();
+      EndDialog(dialog, 0);
+      break;
+    case kPrintButton: {
+      bool running = gModule.thread != nullptr;
+      StopOverviewThread();
+      ContactSheetPrint(dialog, gModule.cells.data(), gModule.grid.count, gModule.params.caption);
+      if (running) StartOverviewThread();
+      break;
+    }
+    case kRefreshButton:
+      RefreshOverview();
+      SetButtonImage(kRefreshButton, kRefreshedImage);
+      if (gModule.params.flags[0]) SetButtonImage(kPauseButton, kPauseImage);
+      break;
+    case kPauseButton:
+      if (!gModule.thread) {
+        SetButtonImage(kPauseButton, kPauseImage);
+        StartOverviewThread();
+      } else {
+        SetButtonImage(kPauseButton, kStartImage);
+        StopOverviewThread();
+      }
+      break;
+    case kSortNameButton:
+    case kSortSizeButton:
+    case kSortDateButton: SortOverview(id); break;
+    case kSelectAllCommand:
+      if (IsOverviewAddMode()) RedrawCells(SelectAllOverviewCells(&gModule.selection));
+      break;
+  }
+}
+
+void OnOverviewTimer(UINT_PTR timer) {
+  OverviewModule& m = gModule;
+  switch (timer) {
+    case kReadyTimer: {
+      uint8_t ready = 1;
+      if (!m.thread && DeviceReadyStub(&ready) && !ready) {
+        char text[256];
+        LoadResourceString(GetModuleInstance(), kNoAdapterText, text, sizeof text);
+        ShowAlertText(GetModuleInstance(), kErrorCaption, text);
+        PostMessageA(m.dialog, WM_COMMAND, IDCANCEL, 0);
+      }
+      break;
+    }
+    case kHintTimer: UpdateHintLine(m.dialog, kOverviewDialog, nullptr); break;
+    case kProgressTimer: {
+      bool shown = IsWindowVisible(Item(kProgressBar));
+      if (shown) {
+        int rendered = m.rendered.load();
+        if (rendered != m.shownRendered) SendMessageA(Item(kProgressBar), PBM_SETPOS, rendered, 0);
+        m.shownRendered = rendered;
+        if (!m.thread) {
+          ShowWindow(Item(kProgressBar), SW_HIDE);
+          ShowWindow(Item(kProgressText), SW_HIDE);
+        }
+      } else if (m.thread) {
+        ShowWindow(Item(kProgressBar), SW_SHOW);
+        ShowWindow(Item(kProgressText), SW_SHOW);
+      }
+      break;
+    }
+  }
+}
+
+// The sizing rectangle stays at least three cells wide and one cell high.
+void KeepMinimumTrack(WPARAM edge, RECT* r) {
+  OverviewSize least = MinimumOverviewTrack(gModule.grid, gModule.frame);
+  if (r->right - r->left < least.width) {
+    if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT) r->left = r->right - least.width;
+    else r->right = r->left + least.width;
+  }
+  if (r->bottom - r->top < least.height) {
+    if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT) r->top = r->bottom - least.height;
+    else r->bottom = r->top + least.height;
+  }
+}
+
+LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    DrawOverviewCells(gModule.dialog, dc, 0, &paint.rcPaint);
+    EndPaint(window, &paint);
+    return 0;
+  }
+  return CallWindowProcA(gModule.gridProc, window, message, wParam, lParam);
+}
+
+// Top buttons from left to right at the template's pitch, hidden ones left out.
+void LayoutTopButtons() {
+  const OverviewParams& p = gModule.params;
+  RECT first = ChildRect(kOtherFolderButton), second = ChildRect(kPrintButton), sort = ChildRect(kSortNameButton),
+       pause = ChildRect(kPauseButton);
+  int pitch = second.left - first.left;
+  int groupGap = sort.left - pause.left - pitch;
+  struct Top { int id; bool shown; } tops[] = {{kOtherFolderButton, p.flags[1] != 0}, {kPrintButton, true},
+                                                {kRefreshButton, p.refresh != nullptr}, {kPauseButton, p.flags[0] != 0},
+                                                {kSortNameButton, true}, {kSortSizeButton, true}, {kSortDateButton, true}};
+  int x = first.left;
+  for (const Top& top : tops) {
+    if (top.id == kSortNameButton) x += groupGap;
+    if (!top.shown) {
+      ShowWindow(Item(top.id), SW_HIDE);
+      PlaceControl(top.id, -1000, -1000);
+      continue;
+    }
+    PlaceControl(top.id, x, first.top);
+    x += pitch;
+  }
+}
+
+}  // namespace
+
+void InitOverview() {
+  OverviewModule& m = gModule;
+  const OverviewParams& p = m.params;
+  m.grid = OverviewGrid{};
+  m.grid.count = p.imageCount;
+  m.grid.cellWidth = p.cellWidth;
+  m.grid.cellHeight = p.cellHeight;
+  m.grid.gap = p.cellGap;
+  m.cells.assign(static_cast<size_t>(p.imageCount), OverviewCellRecord{});
+  m.selection = OverviewSelection{&m.cells, p.selectable, p.currentCell, p.currentCell};
+  if (p.selectable && p.currentCell >= 1 && p.currentCell <= p.imageCount &&
+      !IsOverviewCellSelectable(&m.selection, p.currentCell)) {
+    for (int cell = 1; cell <= p.imageCount; ++cell)
+      if (IsOverviewCellSelectable(&m.selection, cell)) {
+        m.selection.current = m.selection.anchor = cell;
+        break;
+      }
+  }
+
+  // What lies around the grid in the template.
+  RECT client, grid = ChildRect(kGridStatic);
+  GetClientRect(m.dialog, &client);
+  m.frame.scrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
+  m.frame.nonGridWidth = client.right - (grid.right - grid.left) - m.frame.scrollBarWidth;
+  m.frame.nonGridHeight = client.bottom - (grid.bottom - grid.top);
+  m.firstLayout = true;
+  LayoutOverview(client.right, client.bottom);
+
+  SendMessageA(Item(kProgressBar), PBM_SETBARCOLOR, 0, RGB(186, 185, 239));
+  SendMessageA(Item(kProgressBar), PBM_SETBKCOLOR, 0, RGB(221, 221, 221));
+  SendMessageA(Item(kProgressBar), PBM_SETRANGE32, 0, p.imageCount);
+  m.rendered.store(0);
+  m.shownRendered = -1;
+  ShowWindow(Item(kProgressText), SW_SHOW);
+  ShowWindow(Item(kProgressBar), SW_SHOW);
+
+  for (int i = 0; i < kButtonImages; ++i)
+    m.images[i] = static_cast<HBITMAP>(LoadImageA(static_cast<HINSTANCE>(GetModuleInstance()),
+                                                  MAKEINTRESOURCEA(kButtonImageIds[i]), IMAGE_BITMAP, 0, 0,
+                                                  LR_LOADMAP3DCOLORS));
+  SetButtonImage(kOtherFolderButton, kFolderImage);
+  SetButtonImage(kPrintButton, kPrintImage);
+  SetButtonImage(kRefreshButton, kRefreshImage);
+  SetButtonImage(kPauseButton, kStartImage);
+  SetButtonImage(kSortNameButton, kNameOn);
+  SetButtonImage(kSortSizeButton, kSizeOff);
+  SetButtonImage(kSortDateButton, kDateOff);
+  LayoutTopButtons();
+
+  RECT window, work;
+  GetWindowRect(m.dialog, &window);
+  work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SetWindowPos(m.dialog, nullptr, (work.right - (window.right - window.left)) / 2,
+               (work.bottom - (window.bottom - window.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  if (p.chosenCount >= 2 && p.chosenCells)
+    for (int i = 0; i < p.chosenCount; ++i)
+      if (p.chosenCells[i] >= 1 && p.chosenCells[i] <= p.imageCount) Cell(p.chosenCells[i]).selected = 1;
+  if (m.selection.current >= 1 && m.selection.current <= p.imageCount) Cell(m.selection.current).selected = 1;
+
+  SetWindowTextA(m.dialog, p.title ? p.title : "");
+  m.font = reinterpret_cast<HFONT>(SendMessageA(Item(IDOK), WM_GETFONT, 0, 0));
+  if (IsOverviewAddMode()) {
+    char text[128];
+    LoadResourceString(GetModuleInstance(), kAddButtonText, text, sizeof text);
+    SetWindowTextA(Item(IDOK), text);
+  }
+  AddDialogTooltips(kOverviewDialog, m.dialog);
+  SetTimer(m.dialog, kReadyTimer, 250, nullptr);
+  SetTimer(m.dialog, kProgressTimer, 100, nullptr);
+  SetTimer(m.dialog, kHintTimer, 250, nullptr);
+  m.gridProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(Item(kGridStatic), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GridProc)));
+  if (!p.flags[0]) StartOverviewThread();
+  ShowWindow(m.dialog, SW_SHOW);
+  UpdateWindow(m.dialog);
+}
+
+INT_PTR CALLBACK OverviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      gModule.dialog = dialog;
+      InitOverview();
+      return TRUE;
+    case WM_SIZE:
+      if (!gModule.firstLayout) LayoutOverview(LOWORD(lParam), HIWORD(lParam));
+      return TRUE;
+    case WM_SIZING:
+      KeepMinimumTrack(wParam, reinterpret_cast<RECT*>(lParam));
+      return TRUE;
+    case WM_VSCROLL:
+      if (reinterpret_cast<HWND>(lParam) == Item(kScrollBar)) OnOverviewScroll(LOWORD(wParam));
+      return TRUE;
+    case WM_LBUTTONDOWN:
+      OnOverviewClick(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      return TRUE;
+    case WM_LBUTTONDBLCLK: {
+      POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      MapWindowPoints(dialog, Item(kGridStatic), &point, 1);
+      if (OverviewHitTest(gModule.grid, point.x, point.y)) PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+      return TRUE;
+    }
+    case WM_TIMER: OnOverviewTimer(wParam); return TRUE;
+    case WM_NOTIFY:
+      return OnTooltipNeedText(kOverviewDialog, dialog, reinterpret_cast<NMHDR*>(lParam)) ? TRUE : FALSE;
+    case WM_COMMAND: OnOverviewCommand(LOWORD(wParam)); return TRUE;
+    case WM_DESTROY: {
+      OverviewModule& m = gModule;
+      StopOverviewThread();
+      RemoveDialogTooltips(kOverviewDialog, dialog);
+      KillTimer(dialog, kReadyTimer);
+      KillTimer(dialog, kProgressTimer);
+      KillTimer(dialog, kHintTimer);
+      for (HBITMAP& image : m.images) {
+        if (image) DeleteObject(image);
+        image = nullptr;
+      }
+      if (m.gridProc)
+        SetWindowLongPtrA(Item(kGridStatic), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m.gridProc));
+      m.gridProc = nullptr;
+      for (OverviewCellRecord& record : m.cells) {
+        if (record.thumbnail) DeleteObject(static_cast<HBITMAP>(record.thumbnail));
+        record.thumbnail = nullptr;
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+namespace {
+
+// The main accelerators first, for the overview (Ctrl+A selects all); a click on a top button posts its command (the
+// refresh button only while no thread renders).
+LRESULT CALLBACK OverviewMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
+  MSG* message = reinterpret_cast<MSG*>(lParam);
+  if (code == MSGF_DIALOGBOX && gModule.dialog) {
+    HACCEL accelerators = static_cast<HACCEL>(gMainAccelerators[0]);
+    if (accelerators && TranslateAcceleratorA(gModule.dialog, accelerators, message)) return 1;
+    if (message->message == WM_LBUTTONDOWN) {
+      const int tops[] = {kOtherFolderButton, kPrintButton, kRefreshButton, kPauseButton,
+                          kSortNameButton,    kSortSizeButton, kSortDateButton};
+      for (int id : tops) {
+        RECT r;
+        HWND button = Item(id);
+        if (!button || !IsWindowVisible(button) || !GetWindowRect(button, &r) || !PtInRect(&r, message->pt)) continue;
+        if (id != kRefreshButton || !gModule.thread) PostMessageA(gModule.dialog, WM_COMMAND, id, 0);
+        return 1;
+      }
+    }
+  }
+  return CallNextHookEx(gModule.hook, code, wParam, lParam);
+}
+
+}  // namespace
+
+bool IsOverviewAddMode() { return gModule.params.addImages != nullptr; }
+
+int OverviewWindow(HWND owner, const OverviewParams& params, uint16_t* currentCell, uint16_t* selectedCount,
+                   uint16_t** selected, uint8_t* otherFolder) {
+  HINSTANCE module = static_cast<HINSTANCE>(GetModuleInstance());
+  WNDCLASSA dialogClass = {};
+  GetClassInfoA(nullptr, "#32770", &dialogClass);
+  dialogClass.lpfnWndProc = DefDlgProcA;
+  dialogClass.hInstance = module;
+  dialogClass.hIcon = LoadIconA(module, MAKEINTRESOURCEA(kIcon));
+  dialogClass.lpszClassName = kOverviewClass;
+  RegisterClassA(&dialogClass);
+
+  gModule.params = params;
+  gModule.otherFolder = 0;
+  gModule.firstLayout = true;
+  gModule.dialogThread = GetCurrentThreadId();
+  gModule.hook = SetWindowsHookExA(WH_MSGFILTER, OverviewMessageFilter, nullptr, GetCurrentThreadId());
+  EnableToolWindowsForModal(false);
+  INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(kOverviewDialog), owner, OverviewProc, 0);
+  EnableToolWindowsForModal(true);
+  if (gModule.hook) UnhookWindowsHookEx(gModule.hook);
+  gModule.hook = nullptr;
+
+  *otherFolder = gModule.otherFolder;
+  if (result == 1) {
+    *currentCell = static_cast<uint16_t>(gModule.selection.current);
+    std::vector<uint16_t> chosen = SelectedOverviewCells(gModule.cells);
+    *selectedCount = static_cast<uint16_t>(chosen.size());
+    *selected = nullptr;
+    if (!chosen.empty()) {
+      *selected = static_cast<uint16_t*>(AllocBlock(chosen.size() * sizeof(uint16_t)));
+      if (*selected) std::memcpy(*selected, chosen.data(), chosen.size() * sizeof(uint16_t));
+      else *selectedCount = 0;
+    }
+  }
+  gModule.cells.clear();
+  gModule.dialog = nullptr;
+  UnregisterClassA(kOverviewClass, module);
+  return result == 1 ? 1 : 0;
+}
+
+void InstallOverviewWindow() {
+  gOverviewWindow = [](WindowRef parent, OverviewParams* params, OverviewResult* result) {
+    uint8_t otherFolder = 0;
+    int picked = OverviewWindow(static_cast<HWND>(parent), *params, &result->currentCell, &result->chosenCount,
+                                &result->chosenCells, &otherFolder);
+    result->reopen = otherFolder;
+    return picked == 1;
+  };
+  SessionUserInterfaceHooks hooks = SessionUserInterface();
+  hooks.addOverviewJob = [](const FrameRecord& frame, uint8_t runBeforeScan, const char* imagePath, void* thumbnail) {
+    FrameRecord settings = frame;
+    AddOverviewFileJob(&settings, runBeforeScan, imagePath, thumbnail);
+  };
+  hooks.endOverviewJobAdds = EndOverviewJobAdds;
+  InstallSessionUserInterfaceHooks(hooks);
+}
