@@ -57,7 +57,8 @@ void TurnPlane(const PlaneWalk& w) {
   const size_t firstRow = w.mirrorH ? static_cast<size_t>(w.width - 1) : 0;
   for (int32_t y = 0; y < w.rows; ++y) {
     const uint8_t* from = w.source + static_cast<size_t>(y) * w.sourceRowBytes;
-    uint8_t* to = w.destination + firstRow * w.destRowBytes + static_cast<size_t>(w.mirrorV ? y : w.rows - 1 - y) * Size;
+    const size_t column = static_cast<size_t>(w.mirrorV ? y : w.rows - 1 - y);
+    uint8_t* to = w.destination + firstRow * w.destRowBytes + column * Size;
     for (int32_t x = 0; x < w.width; ++x, from += Size, to += step) std::memcpy(to, from, Size);
   }
 }

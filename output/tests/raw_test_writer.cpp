@@ -35,7 +35,8 @@ bool RawTestWriter::End() {
   return ended_;
 }
 
-const uint8_t* RawTestWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer, BlockLayout* layout) {
+const uint8_t* RawTestWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer,
+                                            BlockLayout* layout) {
   blocks.push_back(block);
   return ImageFileWriter::ReadBackLines(file, block, buffer, layout);
 }
