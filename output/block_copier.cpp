@@ -29,6 +29,12 @@ struct BlockPlan {
 const uint8_t* ImageFileWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer,
                                               BlockLayout* layout) {
   *layout = {};
+  // From the tiles the block is turned where it lies in its strip (also a block of every column).
+  if (tileRows_) {
+    const int32_t strip = block.firstColumn / tileColumns_;
+    if (strip != stripIndex_ && !ReadStrip(file, strip)) return nullptr;
+    return BlockInStrip(block, layout);
+  }
   const uint64_t rowBytes = ProcessedRowBytes();
   if (block.columns == columns_) {
     const uint64_t bytes = rowBytes * static_cast<uint64_t>(block.rows);
@@ -37,12 +43,6 @@ const uint8_t* ImageFileWriter::ReadBackLines(FileHandle file, const CopyBlock& 
                                static_cast<uint32_t>(bytes))
                ? buffer
                : nullptr;
-  }
-  // From the tiles the block is turned where it lies in its strip.
-  if (tileRows_) {
-    const int32_t strip = block.firstColumn / tileColumns_;
-    if (strip != stripIndex_ && !ReadStrip(file, strip)) return nullptr;
-    return BlockInStrip(block, layout);
   }
   const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
   const uint64_t partStart = BytesOf(block.firstColumn, parts.bits);
