@@ -26,22 +26,27 @@ struct BlockPlan {
 
 }  // namespace
 
-bool ImageFileWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer) {
+const uint8_t* ImageFileWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer,
+                                              BlockLayout* layout) {
+  *layout = {};
+  // From the tiles the block is turned where it lies in its strip (also a block of every column).
+  if (tileRows_) {
+    const int32_t strip = block.firstColumn / tileColumns_;
+    if (strip != stripIndex_ && !ReadStrip(file, strip)) return nullptr;
+    return BlockInStrip(block, layout);
+  }
   const uint64_t rowBytes = ProcessedRowBytes();
   if (block.columns == columns_) {
     const uint64_t bytes = rowBytes * static_cast<uint64_t>(block.rows);
     return bytes <= UINT32_MAX &&
-           ReadBytesAt(file, rowBytes * static_cast<uint64_t>(block.firstRow), buffer, static_cast<uint32_t>(bytes));
+                   ReadBytesAt(file, rowBytes * static_cast<uint64_t>(block.firstRow), buffer,
+                               static_cast<uint32_t>(bytes))
+               ? buffer
+               : nullptr;
   }
   const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
   const uint64_t partStart = BytesOf(block.firstColumn, parts.bits);
   const uint64_t partBytes = BytesOf(block.columns, parts.bits);
-  if (tileRows_) {
-    const int32_t strip = block.firstColumn / tileColumns_;
-    if (strip != stripIndex_ && !ReadStrip(file, strip)) return false;
-    CopyBlockFromStrip(block, buffer);
-    return true;
-  }
   uint8_t* to = buffer;
   for (int32_t r = 0; r < block.rows; ++r) {
     const uint64_t row = rowBytes * static_cast<uint64_t>(block.firstRow + r);
@@ -50,17 +55,17 @@ bool ImageFileWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uin
       if (firstPassView_) {
         std::memcpy(to, firstPassView_ + at, static_cast<size_t>(partBytes));
       } else if (!ReadBytesAt(file, at, to, static_cast<uint32_t>(partBytes))) {
-        return false;
+        return nullptr;
       }
     }
   }
-  return true;
+  return buffer;
 }
 
-void ImageFileWriter::ConvertLines(const CopyBlock& block, uint8_t* from, uint8_t* to) {
+void ImageFileWriter::ConvertLines(const CopyBlock& block, const uint8_t* from, BlockLayout layout, uint8_t* to) {
   const WriterOrientation& flags = Flags();
   OrientImageBlock(from, to, block.rows, block.columns, samplesPerPixel_ * bitsPerChannel_, flags.reverseEachRow,
-                   flags.reverseRowOrder, flags.exchangeAxes, interleave_ || samplesPerPixel_ == 1, 0);
+                   flags.reverseRowOrder, flags.exchangeAxes, interleave_ || samplesPerPixel_ == 1, layout);
 }
 
 bool ImageFileWriter::CopyLinesToOutput(FileHandle file, int32_t n, int32_t of) {
@@ -101,10 +106,14 @@ bool ImageFileWriter::CopyLinesToOutput(FileHandle file, int32_t n, int32_t of) 
     // gathered from a view of the file, not by a read each, where the system gives one.
     if (!tileRows_) firstPassView_ = MapFileView(file, fileBytes);
   }
-  uint8_t* first = bufferBytes <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bufferBytes)))
-                                             : nullptr;
-  uint8_t* second = reorient && first ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bufferBytes))) : nullptr;
-  bool copied = first && (second || !reorient);
+  // Blocks read from the tiles are turned where they lie in their strip: no gathering buffer.
+  const bool gathers = !(plan.columns && tileRows_);
+  const bool fits = bufferBytes <= UINT32_MAX;
+  uint8_t* first = gathers && fits ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bufferBytes))) : nullptr;
+  uint8_t* second = reorient && fits && (first || !gathers)
+                        ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bufferBytes)))
+                        : nullptr;
+  bool copied = (first || !gathers) && (second || !reorient);
   for (int64_t i = 0; copied && i < plan.blocks; ++i) {
     const int64_t b = plan.backwards ? plan.blocks - 1 - i : i;
     const int64_t start = b * plan.perBlock;
@@ -112,11 +121,12 @@ bool ImageFileWriter::CopyLinesToOutput(FileHandle file, int32_t n, int32_t of) 
     const int32_t count = static_cast<int32_t>(std::min<int64_t>(plan.perBlock, extent - start));
     const CopyBlock block = plan.columns ? CopyBlock{0, rows_, static_cast<int32_t>(start), count}
                                          : CopyBlock{static_cast<int32_t>(start), count, 0, columns_};
-    copied = ReadBackLines(file, block, first);
+    BlockLayout layout;
+    const uint8_t* out = ReadBackLines(file, block, first, &layout);
+    copied = out != nullptr;
     if (!copied) break;
-    const uint8_t* out = first;
     if (reorient) {
-      ConvertLines(block, first, second);
+      ConvertLines(block, out, layout, second);
       out = second;
     }
     const int32_t outRows = plan.columns ? block.columns : block.rows;

@@ -310,7 +310,7 @@ bool EpsFileWriter::WriteDosEpsHeaderAndPreview() {
   const WriterOrientation& flags = Flags();
   OrientImageBlock(&preview[pixelsAt], oriented.data(), gEps.previewRows, gEps.previewColumns,
                    samplesPerPixel_ * bitsPerChannel_, flags.reverseEachRow, flags.reverseRowOrder,
-                   flags.exchangeAxes, true, 0);
+                   flags.exchangeAxes, true);
   std::memcpy(&preview[pixelsAt], oriented.data(), pixels);
   return WriteBytesAt(master, kDosEpsHeaderSize, preview.data(), t);
 }

@@ -1,10 +1,11 @@
 // The first-pass file in tiles. A column block of the second pass takes a few
 // bytes of every row: from a file in row order, a read (or a page of a view
 // touched) per row and block. So a first pass that is read back in column
-// blocks is held in memory a group of rows at a time and written strip by
-// strip, and the second pass reads a strip of every row with one read per
-// group. Group g (tileRows_ rows, the last fewer) starts at g x tileRows_
-// rows; within it a strip's tile follows the tiles of the strips before it.
+// blocks is held in memory a group of rows at a time, already cut into its
+// strips' tiles, and written with one write per group; the second pass reads
+// a strip of every row with one read per group. Group g (tileRows_ rows, the
+// last fewer) starts at g x tileRows_ rows; within it a strip's tile follows
+// the tiles of the strips before it.
 #include <algorithm>
 #include <cstring>
 
@@ -44,12 +45,8 @@ void ImageFileWriter::PlanFirstPassTiles() {
   const uint64_t rows = std::max<uint64_t>(1, kGroupBlockLimits * copyBlockLimit_ / rowBytes);
   tileColumns_ = static_cast<int32_t>(std::min(blocks, allBlocks) * perBlock);
   tileRows_ = static_cast<int32_t>(std::min<uint64_t>(rows, static_cast<uint64_t>(rows_)));
-  // The group's rows, and after them room for one tile of it.
-  const uint64_t groupBytes = rowBytes * static_cast<uint64_t>(tileRows_);
-  const uint64_t tileBytes = BytesOf(tileColumns_, parts.bits) * static_cast<uint64_t>(parts.count * tileRows_);
-  const uint64_t bytes = groupBytes + tileBytes;
+  const uint64_t bytes = rowBytes * static_cast<uint64_t>(tileRows_);
   stage_ = bytes <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bytes))) : nullptr;
-  tile_ = stage_ ? stage_ + groupBytes : nullptr;
   // Without the memory the rows go as they come, and the second pass gathers them.
   if (!stage_) tileRows_ = 0;
 }
@@ -57,7 +54,7 @@ void ImageFileWriter::PlanFirstPassTiles() {
 void ImageFileWriter::FreeFirstPassTiles() {
   FreeBlock(stage_);
   FreeBlock(strip_);
-  stage_ = tile_ = strip_ = nullptr;
+  stage_ = strip_ = nullptr;
   tileRows_ = tileColumns_ = 0;
   stagedRows_ = stageFirstRow_ = 0;
   stripIndex_ = -1;
@@ -71,14 +68,15 @@ bool ImageFileWriter::WriteFirstPassLines(FileHandle file, uint64_t at, const ui
   // Rows come in order, whole; rows past the frame's are never read back.
   const uint64_t next = static_cast<uint64_t>(stageFirstRow_ + stagedRows_);
   if (at != next * rowBytes || bytes % rowBytes != 0) return false;
-  for (uint64_t rows = std::min<uint64_t>(bytes / rowBytes, static_cast<uint64_t>(rows_) - next); rows > 0;) {
-    const uint64_t take = std::min<uint64_t>(rows, static_cast<uint64_t>(tileRows_ - stagedRows_));
-    std::memcpy(stage_ + rowBytes * static_cast<uint64_t>(stagedRows_), buffer, static_cast<size_t>(take * rowBytes));
-    buffer += take * rowBytes;
-    rows -= take;
-    stagedRows_ += static_cast<int32_t>(take);
-    if (stagedRows_ == tileRows_ || stageFirstRow_ + stagedRows_ == rows_) {
-      if (!WriteStagedTiles(file)) return false;
+  for (uint64_t rows = std::min<uint64_t>(bytes / rowBytes, static_cast<uint64_t>(rows_) - next); rows > 0; --rows) {
+    StageRow(buffer);
+    buffer += rowBytes;
+    if (++stagedRows_ == std::min(tileRows_, rows_ - stageFirstRow_)) {
+      const uint64_t groupBytes = rowBytes * static_cast<uint64_t>(stagedRows_);
+      if (groupBytes > UINT32_MAX ||
+          !WriteBytesAt(file, rowBytes * static_cast<uint64_t>(stageFirstRow_), stage_,
+                        static_cast<uint32_t>(groupBytes)))
+        return false;
       stageFirstRow_ += stagedRows_;
       stagedRows_ = 0;
     }
@@ -86,30 +84,22 @@ bool ImageFileWriter::WriteFirstPassLines(FileHandle file, uint64_t at, const ui
   // The last group written: its memory makes room for the second pass.
   if (stageFirstRow_ == rows_ && stage_) {
     FreeBlock(stage_);
-    stage_ = tile_ = nullptr;
+    stage_ = nullptr;
   }
   return true;
 }
 
-bool ImageFileWriter::WriteStagedTiles(FileHandle file) {
+void ImageFileWriter::StageRow(const uint8_t* row) {
   const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
-  const uint64_t rowBytes = ProcessedRowBytes();
-  const uint64_t rows = static_cast<uint64_t>(stagedRows_);
-  const uint64_t groupAt = rowBytes * static_cast<uint64_t>(stageFirstRow_);
+  const uint64_t rows = static_cast<uint64_t>(std::min(tileRows_, rows_ - stageFirstRow_));
+  const uint64_t r = static_cast<uint64_t>(stagedRows_);
   for (int32_t first = 0; first < columns_; first += tileColumns_) {
     const uint64_t start = BytesOf(first, parts.bits);
     const uint64_t partBytes = BytesOf(std::min(tileColumns_, columns_ - first), parts.bits);
-    const uint64_t tileBytes = rows * partBytes * static_cast<uint64_t>(parts.count);
-    uint8_t* to = tile_;
-    for (uint64_t r = 0; r < rows; ++r)
-      for (int32_t p = 0; p < parts.count; ++p, to += partBytes)
-        std::memcpy(to, stage_ + rowBytes * r + parts.rowBytes * static_cast<uint64_t>(p) + start,
-                    static_cast<size_t>(partBytes));
-    const uint64_t tileAt = groupAt + rows * start * static_cast<uint64_t>(parts.count);
-    if (tileBytes > UINT32_MAX || !WriteBytesAt(file, tileAt, tile_, static_cast<uint32_t>(tileBytes)))
-      return false;
+    uint8_t* to = stage_ + rows * start * static_cast<uint64_t>(parts.count) + r * partBytes * parts.count;
+    for (int32_t p = 0; p < parts.count; ++p, to += partBytes)
+      std::memcpy(to, row + parts.rowBytes * static_cast<uint64_t>(p) + start, static_cast<size_t>(partBytes));
   }
-  return true;
 }
 
 bool ImageFileWriter::ReadStrip(FileHandle file, int32_t index) {
@@ -136,14 +126,12 @@ bool ImageFileWriter::ReadStrip(FileHandle file, int32_t index) {
   return true;
 }
 
-void ImageFileWriter::CopyBlockFromStrip(const CopyBlock& block, uint8_t* buffer) const {
+const uint8_t* ImageFileWriter::BlockInStrip(const CopyBlock& block, BlockLayout* layout) const {
   const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
   const int32_t first = stripIndex_ * tileColumns_;
   const uint64_t stripPartBytes = BytesOf(std::min(tileColumns_, columns_ - first), parts.bits);
-  const uint64_t partBytes = BytesOf(block.columns, parts.bits);
-  const uint8_t* from = strip_ + BytesOf(block.firstColumn - first, parts.bits) +
-                        stripPartBytes * static_cast<uint64_t>(parts.count * block.firstRow);
-  const int64_t pieces = static_cast<int64_t>(block.rows) * parts.count;
-  for (int64_t i = 0; i < pieces; ++i, buffer += partBytes)
-    std::memcpy(buffer, from + stripPartBytes * static_cast<uint64_t>(i), static_cast<size_t>(partBytes));
+  *layout = {static_cast<int32_t>(stripPartBytes * static_cast<uint64_t>(parts.count)),
+             static_cast<int32_t>(stripPartBytes)};
+  return strip_ + BytesOf(block.firstColumn - first, parts.bits) +
+         stripPartBytes * static_cast<uint64_t>(parts.count * block.firstRow);
 }

@@ -12,6 +12,7 @@
 #include "foundation/file_io.h"
 #include "foundation/geometry.h"
 #include "foundation/memory.h"
+#include "frames/orientation/orient_image_block.h"
 #include "output/orientation_table.h"
 #include "output/writer_progress.h"
 
@@ -60,11 +61,12 @@ class ImageFileWriter {
   // file n of `of` for the progress counter.
   virtual bool CopyLinesToOutput(FileHandle file, int32_t n, int32_t of);
   virtual uint32_t ProgressTitleId(bool mirror, bool rotate) const;
-  // Gathers the block's pixels from the first-pass file (rows of whole
-  // pixels, interleaved or of one plane) into buffer, rows one after another.
-  virtual bool ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer);
-  // Reorients the block from `from` into `to` (the block's source is spoilt).
-  virtual void ConvertLines(const CopyBlock& block, uint8_t* from, uint8_t* to);
+  // The block's pixels from the first-pass file: gathered into buffer, rows
+  // one after another (rows of whole pixels, interleaved or of one plane), or
+  // where they already lie in memory, as *layout says. Null when unread.
+  virtual const uint8_t* ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer, BlockLayout* layout);
+  // Reorients the block from `from` (laid out as `layout` says) into `to`.
+  virtual void ConvertLines(const CopyBlock& block, const uint8_t* from, BlockLayout layout, uint8_t* to);
   // Rows of `columns` pixels for the output file.
   virtual bool WriteOutputLines(const uint8_t*, uint64_t, int32_t /*rows*/, int32_t /*columns*/) { return true; }
   // Processed rows in frame order: the first pass.
@@ -116,8 +118,7 @@ class ImageFileWriter {
   // tileRows_ 0: rows as they come.
   int32_t tileRows_ = 0;
   int32_t tileColumns_ = 0;
-  uint8_t* stage_ = nullptr;   // the group being filled
-  uint8_t* tile_ = nullptr;    // one strip's tile of the group, within stage_'s block
+  uint8_t* stage_ = nullptr;   // the group being filled, in its tiles
   int32_t stagedRows_ = 0;
   int32_t stageFirstRow_ = 0;
   uint8_t* strip_ = nullptr;   // the strip being copied out, its rows one after another
@@ -132,14 +133,14 @@ class ImageFileWriter {
   // Columns of a second-pass column block.
   int64_t ColumnBlockWidth() const;
   bool TakesColumnBlocks() const;
-  // The tiles of the first pass: planned at its first write, the group
-  // written when full, and the memory given back.
+  // The tiles of the first pass: planned at its first write, each row put
+  // into its group's tiles, the group written when full, and the memory given back.
   void PlanFirstPassTiles();
-  bool WriteStagedTiles(FileHandle file);
+  void StageRow(const uint8_t* row);
   void FreeFirstPassTiles();
-  // The strip of the column block from the tiles into strip_; the block out of it.
+  // The strip of the column block from the tiles into strip_; where the block lies in it.
   bool ReadStrip(FileHandle file, int32_t index);
-  void CopyBlockFromStrip(const CopyBlock& block, uint8_t* buffer) const;
+  const uint8_t* BlockInStrip(const CopyBlock& block, BlockLayout* layout) const;
   void FreePipeline();
 
   const WriterOrientation* flags_ = &WriterOrientationRow(0);

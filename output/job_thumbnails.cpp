@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "foundation/file_io.h"
 #include "foundation/global_dib.h"
@@ -196,11 +195,10 @@ void ReorientThumbnail(JobItem& item, const JobOrientation& to) {
   uint32_t *rawBits = nullptr, *shownBits = nullptr;
   void* raw = CreateJobBitmap(turned.right, turned.bottom, &rawBits);
   void* shown = CreateJobBitmap(turned.right, turned.bottom, &shownBits);
-  // The source is mirrored in place: a copy keeps the old raw pixels whole until the new ones replace them.
-  std::vector<uint32_t> source(item.thumbRawBits, item.thumbRawBits + size_t(width) * size_t(height));
   if (!raw || !shown ||
-      !OrientImageBlock(reinterpret_cast<uint8_t*>(source.data()), reinterpret_cast<uint8_t*>(rawBits), height, width,
-                        32, row.flipX, row.flipY, row.quarterTurn, true, 0)) {
+      !OrientImageBlock(reinterpret_cast<const uint8_t*>(item.thumbRawBits), reinterpret_cast<uint8_t*>(rawBits),
+                        height, width,
+                        32, row.flipX, row.flipY, row.quarterTurn, true)) {
     DeleteJobBitmap(raw);
     DeleteJobBitmap(shown);
     return;

@@ -115,7 +115,7 @@ void HandOver(BandJob& job, const OrientationFlags& orientation) {
     return;
   }
   OrientImageBlock(bandData, second, height, job.columns, session.planes * job.bits, orientation.flipX,
-                   orientation.flipY, orientation.quarterTurn, false, 0);
+                   orientation.flipY, orientation.quarterTurn, false);
   session.bandData.value = second;
 }
 

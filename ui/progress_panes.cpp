@@ -264,7 +264,7 @@ int32_t PopProgressPreviewPane(bool flipX, bool flipY, bool swapAxes, WinRect* l
     const uint32_t bytes = copy.pixels ? static_cast<uint32_t>(Width(copy.rect) * Height(copy.rect) * copy.pixelBytes) : 0;
     uint8_t* block = bytes ? static_cast<uint8_t*>(AllocBlock(bytes)) : nullptr;
     if (block && OrientImageBlock(copy.pixels, block, Height(copy.rect), Width(copy.rect), 8 * copy.pixelBytes, flipX,
-                                  flipY, swapAxes, true, 0)) {
+                                  flipY, swapAxes, true)) {
       *largeBlock = block;
     } else {
       FreeBlock(block);

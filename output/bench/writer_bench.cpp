@@ -70,6 +70,23 @@ FrameRecord WholeImageFrame(uint32_t width, uint32_t height, uint16_t turns) {
   return frame;
 }
 
+// The process's processor time (user and system) so far: steadier than the
+// wall time on a machine that others load.
+double ProcessorSeconds() {
+#if defined(_WIN32)
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const auto seconds = [](const FILETIME& t) {
+    return ((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+  };
+  return seconds(kernel) + seconds(user);
+#else
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+#endif
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -126,6 +143,7 @@ int main(int argc, char** argv) {
     gCurrentFrame = &frame;
     const std::string output = folder + (turns ? "writer_bench_turned.raw" : "writer_bench_plain.raw");
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = ProcessorSeconds();
     bool failed;
     size_t writes;
     {
@@ -134,9 +152,10 @@ int main(int argc, char** argv) {
       writes = writer.processedRows.size();
     }
     const double seconds = SecondsSince(start);
+    const double processor = ProcessorSeconds() - processorStart;
     if (mode != "keep") std::remove(output.c_str());
-    std::printf("%s: %u x %u 48-bit frame %s (%zu band writes) in %.2f s, peak memory %.1f MB\n",
-                turns ? "turned" : "plain", width, height, failed ? "FAILED" : "written", writes, seconds,
+    std::printf("%s: %u x %u 48-bit frame %s (%zu band writes) in %.2f s (processor %.2f s), peak memory %.1f MB\n",
+                turns ? "turned" : "plain", width, height, failed ? "FAILED" : "written", writes, seconds, processor,
                 PeakMegabytes());
     if (failed) return 1;
   }

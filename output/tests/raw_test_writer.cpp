@@ -35,9 +35,10 @@ bool RawTestWriter::End() {
   return ended_;
 }
 
-bool RawTestWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer) {
+const uint8_t* RawTestWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer,
+                                            BlockLayout* layout) {
   blocks.push_back(block);
-  return ImageFileWriter::ReadBackLines(file, block, buffer);
+  return ImageFileWriter::ReadBackLines(file, block, buffer, layout);
 }
 
 bool RawTestWriter::WriteOutputLines(const uint8_t* buffer, uint64_t bytes, int32_t, int32_t) {

@@ -40,7 +40,7 @@ class RawTestWriter : public ImageFileWriter {
   bool OpenOutput() override;
   bool FinishOutput() override;
   bool End() override;
-  bool ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer) override;
+  const uint8_t* ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer, BlockLayout* layout) override;
   bool WriteOutputLines(const uint8_t* buffer, uint64_t bytes, int32_t rows, int32_t columns) override;
   bool WriteProcessedLines(const uint8_t* buffer, uint64_t bytes, int32_t rows) override;
 
