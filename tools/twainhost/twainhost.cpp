@@ -430,6 +430,8 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
     }
     return TRUE;
   }
+  // The guided palette's Option dialog (its "Hilfstexte" box 1307) is the guided run's to work.
+  if (GetDlgItem(window, 1307) && GetDlgItem(window, 1287)) return TRUE;
   // Message boxes have an OK button, or Yes and No for a question (answered
   // No), and no other controls of ours; the source's progress window has a
   // cancel button only.
@@ -1486,12 +1488,15 @@ HWND GuidedPaletteWindow() {
 constexpr int kGuidedStepButtons[] = {1290, 1311, 1309, 1310, 1312, 1313, 1314, 1315, 1318, 1316, 1297};
 constexpr int kGuidedStepBoxes[] = {1298, 1299, 1300, 1301, 1303, 1304, 1305, 1306, 1319, 1317, 1302};
 
+bool gGuidedSetupDone = false;
+
 // In the Option dialog ("Einstellungen"): every step but the first and the
 // last clicked off, the steps left reported, then OK.
 void CALLBACK KeepFirstAndLastSteps(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND dialog = FindWindowA(nullptr, "Einstellungen");
   if (!dialog || !IsWindowVisible(dialog)) return;
   KillTimer(nullptr, timer);
+  gGuidedSetupDone = true;
   std::string used;
   for (int step = 1; step <= 11; ++step) {
     HWND box = GetDlgItem(dialog, kGuidedStepBoxes[step - 1]);
@@ -1508,6 +1513,17 @@ int VisibleGuidedSteps(HWND guided) {
   int count = 0;
   for (int id : kGuidedStepButtons) count += IsWindowVisible(GetDlgItem(guided, id)) != 0;
   return count;
+}
+
+// The source drops a click while a prescan of its own runs (as the one it
+// starts with): the person clicks again until the click shows its effect.
+template <typename Done>
+bool ClickUntil(Host& host, HWND control, Done done) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    ClickWithMouse(host, control);
+    if (RunEventsUntil(host, done, 500)) return true;
+  }
+  return false;
 }
 
 // The image a run button shows: Start shows another one while a sequence runs.
@@ -1543,16 +1559,16 @@ bool RunGuidedSequence(Host& host, HWND window, const std::string& path) {
     Fail("the tool strip's guided palette button in reach of the pointer", 0, 1);
     return false;
   }
-  ClickWithMouse(host, strip.control);
-  const bool closed = GuidedPaletteWindow() == nullptr;
-  ClickWithMouse(host, strip.control);
+  const bool closed = ClickUntil(host, strip.control, [] { return GuidedPaletteWindow() == nullptr; });
+  ClickUntil(host, strip.control, [] { return GuidedPaletteWindow() != nullptr; });
   guided = GuidedPaletteWindow();
   std::printf("guided palette: tool strip button closes it%s, then opens it%s\n", closed ? "" : " (not closed)",
               guided && IsWindowVisible(guided) ? "" : " (not opened)");
   if (!guided) return false;
 
+  // The timer waits through dropped clicks for the dialog to show.
   const UINT_PTR person = SetTimer(nullptr, 0, 50, KeepFirstAndLastSteps);
-  ClickWithMouse(host, GetDlgItem(guided, 1293));
+  ClickUntil(host, GetDlgItem(guided, 1293), [] { return gGuidedSetupDone; });
   KillTimer(nullptr, person);
   GetWindowRect(guided, &g);
   std::printf("guided palette: %d step buttons, %s\n", VisibleGuidedSteps(guided),
@@ -1562,9 +1578,8 @@ bool RunGuidedSequence(Host& host, HWND window, const std::string& path) {
   const HANDLE idleStart = RunButtonImage(guided, 1320);
   gOpenImage.path = WindowsPath(path);
   gOpenImage.expected = true;
-  ClickWithMouse(host, GetDlgItem(guided, 1320));
-  const bool running = RunButtonImage(guided, 1320) != idleStart;
-  ClickWithMouse(host, GetDlgItem(guided, 1321));
+  const bool running = ClickUntil(host, GetDlgItem(guided, 1320), [&] { return RunButtonImage(guided, 1320) != idleStart; });
+  ClickUntil(host, GetDlgItem(guided, 1321), [&] { return RunButtonImage(guided, 1320) == idleStart; });
   // Longer than the sequence's pause before a step.
   RunEventsUntil(host, [] { return gOpenImage.answered != 0; }, 5000);
   std::printf("guided Start then Stop: %s, then %s, %s\n", running ? "running" : "not running",
@@ -1578,7 +1593,10 @@ bool RunGuidedSequence(Host& host, HWND window, const std::string& path) {
 
   // Start: the prescan step asks for the image, the scan step follows it.
   const int readyBefore = SourceManagerCount(kXferReady);
-  ClickWithMouse(host, GetDlgItem(guided, 1320));
+  if (!ClickUntil(host, GetDlgItem(guided, 1320), [&] { return RunButtonImage(guided, 1320) != idleStart; })) {
+    Fail("the guided sequence started", 0, 1);
+    return false;
+  }
   std::printf("guided Start pressed\n");
   std::fflush(stdout);
   if (!RunEventsUntil(host, [] { return gOpenImage.answered != 0; }, 30000)) {
