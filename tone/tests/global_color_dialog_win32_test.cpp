@@ -24,6 +24,7 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/global_color.h"
+#include "tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
 #include "tone/ui/global_color_dialog_win32.h"
 
@@ -131,60 +132,17 @@ bool WaitFor(Done done, int tries = 300) {
   return done();
 }
 
-class GlobalColorDialog : public testing::Test {
+class GlobalColorDialog : public ToneDialogTest<ScriptedInput> {
  protected:
   void SetUp() override {
-    ResetDataSourceState();
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
-    InstallSystemServices(&input_);
-    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 600, 500, nullptr,
-                             nullptr, nullptr, nullptr);
-    gMainDialog = owner_;
-    SetDefault(gDefaults, kDefaultLivePreview, uint8_t{1});
+    ToneDialogTest::SetUp();
     SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{0});
-    SetDefault(gDefaults, kDefaultGammaReflective, 1.0);
-    SetDefault(gDefaults, kDefaultGammaTransparency, 1.0);
-    BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &lightSource_});
+    UseUnitGamma();
     gColorBalanceGear = 0;
-  }
-  void TearDown() override {
-    DeleteAllFrames();
-    gCurrentFrame = nullptr;
-    DestroyWindow(owner_);
-    BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
-    InstallSystemServices(nullptr);
-    ResetDataSourceState();
-  }
-
-  // A fresh RGB frame from the frame initialiser, made current.
-  FrameRecord* SeedFrame() {
-    FrameRecord frame{};
-    FrameInitInputs inputs = {};
-    inputs.defaults = &gDefaults;
-    InitFrameRecordWith(&frame, true, inputs);
-    frame.colorMode = kColorModeRgb;
-    frame.bitsPerChannel = 8;
-    AppendFrameNode(NewFrameNode(frame));
-    gCurrentFrame = &FrameListHead()->frame;
-    gToneChannelMask = kToneMaskAllColors;
-    return gCurrentFrame;
   }
 
   // Runs the dialog; the robot's steps start once it shows.
-  void Run(std::function<void(HWND)> steps) {
-    std::thread robot([steps] {
-      for (int i = 0; i < 400; ++i, Sleep(25)) {
-        HWND dialog = FindWindowA("#32770", kTitle);
-        if (!dialog || !IsWindowVisible(dialog)) continue;
-        steps(dialog);
-        return;
-      }
-      ExitProcess(3);   // no dialog within 10 s: the modal loop would wait for ever
-    });
-    RunGlobalColorDialog(owner_);
-    robot.join();
-  }
+  void Run(std::function<void(HWND)> steps) { RunModal(kTitle, RunGlobalColorDialog, std::move(steps)); }
 
   // Keys that move a trackbar by one line each, then the key let go (the gesture's end).
   static void StepSlider(HWND dialog, int slider, WPARAM key, int steps) {
@@ -192,10 +150,6 @@ class GlobalColorDialog : public testing::Test {
     for (int i = 0; i < steps; ++i) SendMessageA(control, WM_KEYDOWN, key, 0);
     SendMessageA(control, WM_KEYUP, key, 0);
   }
-
-  ScriptedInput input_;
-  HWND owner_ = nullptr;
-  uint8_t lightSource_ = 0;
 };
 
 std::vector<int> RedPoints(const FrameRecord& frame) {

@@ -31,6 +31,7 @@
 #include "tone/gradation_point_drag.h"
 #include "tone/gradation_points.h"
 #include "tone/gradation_presets.h"
+#include "tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
 #include "tone/ui/gradation_dialog_win32.h"
 #include "tone/ui/tone_curve_graph_win32.h"
@@ -69,64 +70,21 @@ std::string Text(HWND dialog, int item) {
   return text;
 }
 
-class GradationDialog : public testing::Test {
+class GradationDialog : public ToneDialogTest<ScriptedInput> {
  protected:
   void SetUp() override {
-    ResetDataSourceState();
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
-    InstallSystemServices(&input_);
-    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 700, 560, nullptr,
-                             nullptr, nullptr, nullptr);
+    ToneDialogTest::SetUp();
     HWND preview = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, owner_,
                                    reinterpret_cast<HMENU>(kPreviewControl), nullptr, nullptr);
     gStaticProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(preview, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingPreview)));
-    gMainDialog = owner_;
-    SetDefault(gDefaults, kDefaultLivePreview, uint8_t{1});
     SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{0});
-    SetDefault(gDefaults, kDefaultGammaReflective, 1.0);
-    SetDefault(gDefaults, kDefaultGammaTransparency, 1.0);
-    BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &lightSource_});
+    UseUnitGamma();
     gPreviewPaints.clear();
-  }
-  void TearDown() override {
-    DeleteAllFrames();
-    gCurrentFrame = nullptr;
-    DestroyWindow(owner_);
-    BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
-    InstallSystemServices(nullptr);
-    ResetDataSourceState();
-  }
-
-  // A current frame of the colour mode and depth, made by the frame initialiser.
-  FrameRecord* SeedFrame(uint32_t colorMode, uint8_t bits) {
-    FrameRecord frame{};
-    FrameInitInputs inputs = {};
-    inputs.defaults = &gDefaults;
-    InitFrameRecordWith(&frame, true, inputs);
-    frame.colorMode = colorMode;
-    frame.bitsPerChannel = bits;
-    AppendFrameNode(NewFrameNode(frame));
-    gCurrentFrame = &FrameListHead()->frame;
-    gToneChannelMask = colorMode == kColorModeRgb ? kToneMaskAllColors : kToneMaskMaster;
-    return gCurrentFrame;
   }
 
   // Runs the dialog; the robot's steps start once it shows.
-  void Run(std::function<void(HWND)> steps) {
-    std::thread robot([steps] {
-      for (int i = 0; i < 400; ++i, Sleep(25)) {
-        HWND dialog = FindWindowA("#32770", "Gradation");
-        if (!dialog || !IsWindowVisible(dialog)) continue;
-        steps(dialog);
-        return;
-      }
-      ExitProcess(3);   // no dialog within 10 s: the modal loop would wait for ever
-    });
-    RunGradationDialog(owner_);
-    robot.join();
-  }
+  void Run(std::function<void(HWND)> steps) { RunModal("Gradation", RunGradationDialog, std::move(steps)); }
 
   static void Type(HWND dialog, int item, const char* text) {
     HWND edit = GetDlgItem(dialog, item);
@@ -146,10 +104,6 @@ class GradationDialog : public testing::Test {
       if (done()) return true;
     return false;
   }
-
-  ScriptedInput input_;
-  HWND owner_ = nullptr;
-  uint8_t lightSource_ = 0;
 };
 
 int EvaluatedY(const ToneBlock& block, int p) {

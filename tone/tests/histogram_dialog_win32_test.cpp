@@ -19,6 +19,7 @@
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
+#include "tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
 #include "tone/ui/histogram_dialog_win32.h"
 #include "tone/ui/histogram_scales_win32.h"
@@ -63,55 +64,15 @@ bool WaitFor(Done done, int tries = 400) {
   return done();
 }
 
-class HistogramDialog : public testing::Test {
+class HistogramDialog : public ToneDialogTest<ScriptedInput> {
  protected:
   void SetUp() override {
-    ResetDataSourceState();
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
-    InstallSystemServices(&input_);
-    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 600, 500, nullptr,
-                             nullptr, nullptr, nullptr);
-    gMainDialog = owner_;
-    SetDefault(gDefaults, kDefaultLivePreview, uint8_t{1});
+    ToneDialogTest::SetUp();
     SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
-    BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &lightSource_});
-  }
-  void TearDown() override {
-    DeleteAllFrames();
-    gCurrentFrame = nullptr;
-    DestroyWindow(owner_);
-    BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
-    InstallSystemServices(nullptr);
-    ResetDataSourceState();
   }
 
-  FrameRecord* SeedFrame() {
-    FrameRecord frame{};
-    FrameInitInputs inputs = {};
-    inputs.defaults = &gDefaults;
-    InitFrameRecordWith(&frame, true, inputs);
-    frame.colorMode = kColorModeRgb;
-    frame.bitsPerChannel = 8;
-    AppendFrameNode(NewFrameNode(frame));
-    gCurrentFrame = &FrameListHead()->frame;
-    gToneChannelMask = kToneMaskAllColors;
-    return gCurrentFrame;
-  }
-
-  void Run(std::function<void(HWND)> steps) {
-    std::thread robot([steps] {
-      for (int i = 0; i < 400; ++i, Sleep(25)) {
-        HWND dialog = FindWindowA("#32770", kTitle);
-        if (!dialog || !IsWindowVisible(dialog)) continue;
-        steps(dialog);
-        return;
-      }
-      ExitProcess(3);   // no dialog within 10 s: the modal loop would wait for ever
-    });
-    RunHistogramDialog(owner_);
-    robot.join();
-  }
+  // Runs the dialog; the robot's steps start once it shows.
+  void Run(std::function<void(HWND)> steps) { RunModal(kTitle, RunHistogramDialog, std::move(steps)); }
 
   static void Close(HWND dialog, int button) { PostMessageA(dialog, WM_COMMAND, button, 0); }
 
@@ -140,9 +101,6 @@ class HistogramDialog : public testing::Test {
     SendMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(lastClient_.x, lastClient_.y));
   }
 
-  ScriptedInput input_;
-  HWND owner_ = nullptr;
-  uint8_t lightSource_ = 0;
   POINT lastClient_ = {};
 };
 

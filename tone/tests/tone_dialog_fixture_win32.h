@@ -1,0 +1,84 @@
+// A tone dialog run for real, modally, over an owner window that stands in for
+// the main dialog, on a current frame made by the frame initialiser. Input is
+// the test's own scripted system (keys, cursor, clock); a robot thread plays
+// the person once the dialog shows.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "foundation/system.h"
+#include "frames/frame_list.h"
+#include "frames/frame_record_init.h"
+#include "records/defaults_block.h"
+#include "state/data_source_state.h"
+#include "tone/tone_engine_state.h"
+
+template <typename ScriptedInput>
+class ToneDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDataSourceState();
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    InstallSystemServices(&input_);
+    owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 700, 560, nullptr,
+                             nullptr, nullptr, nullptr);
+    gMainDialog = owner_;
+    SetDefault(gDefaults, kDefaultLivePreview, uint8_t{1});
+    BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &lightSource_});
+  }
+  void TearDown() override {
+    DeleteAllFrames();
+    gCurrentFrame = nullptr;
+    DestroyWindow(owner_);
+    BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
+    InstallSystemServices(nullptr);
+    ResetDataSourceState();
+  }
+
+  // Gamma 1 for both light paths, so that curves read as the plain tables.
+  static void UseUnitGamma() {
+    SetDefault(gDefaults, kDefaultGammaReflective, 1.0);
+    SetDefault(gDefaults, kDefaultGammaTransparency, 1.0);
+  }
+
+  // A current frame of the colour mode and depth, made by the frame initialiser.
+  FrameRecord* SeedFrame(uint32_t colorMode = kColorModeRgb, uint8_t bits = 8) {
+    FrameRecord frame{};
+    FrameInitInputs inputs = {};
+    inputs.defaults = &gDefaults;
+    InitFrameRecordWith(&frame, true, inputs);
+    frame.colorMode = colorMode;
+    frame.bitsPerChannel = bits;
+    AppendFrameNode(NewFrameNode(frame));
+    gCurrentFrame = &FrameListHead()->frame;
+    gToneChannelMask = colorMode == kColorModeRgb ? kToneMaskAllColors : kToneMaskMaster;
+    return gCurrentFrame;
+  }
+
+  // Runs the dialog over the owner; the robot's steps start once a visible
+  // dialog with the caption shows.
+  void RunModal(const char* caption, void (*runDialog)(HWND owner), std::function<void(HWND)> steps) {
+    std::thread robot([caption, steps] {
+      for (int i = 0; i < 400; ++i, Sleep(25)) {
+        HWND dialog = FindWindowA("#32770", caption);
+        if (!dialog || !IsWindowVisible(dialog)) continue;
+        steps(dialog);
+        return;
+      }
+      ExitProcess(3);   // no dialog within 10 s: the modal loop would wait for ever
+    });
+    runDialog(owner_);
+    robot.join();
+  }
+
+  ScriptedInput input_;
+  HWND owner_ = nullptr;
+  uint8_t lightSource_ = 0;
+};
