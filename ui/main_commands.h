@@ -14,6 +14,7 @@ enum MainCommand : int {
   kCommandScan = 1017,
   kCommandPaletteCancel = 1018,
   kCommandPreview = 1047,
+  kCommandGuidedPalette = 1217,
   kCommandOverview = 1220,
   kCommandRotate = 1221,
   kCommandFilmstripOffset = 1222,

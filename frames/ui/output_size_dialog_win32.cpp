@@ -12,6 +12,7 @@
 #include "frames/ui/frame_page_win32.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
+#include "ui/shell/pending_field_edit.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
@@ -26,8 +27,6 @@ constexpr UINT kTimerMs = 250;
 constexpr int kHiddenCombo = 1042;
 constexpr int kRulingField = 1256, kWidthField = 1257, kHeightField = 1258;
 constexpr int kRulingUnitButton = 1259, kSizeUnitButton = 1260;
-constexpr uint16_t kNoPendingField = 0x8300;
-constexpr uint32_t kPendingCheckMs = 2000;
 constexpr int kSizeUnitCount = 5;
 constexpr uint32_t kRulingUnitStrings[] = {652, 653};  // "lpi", "lpcm"
 constexpr double kRulingUnitFactors[] = {1.0, 2.54};
@@ -37,8 +36,6 @@ constexpr uint32_t kPicaUnitString = 656;       // then "point", "pixel"
 struct OutputSizeRun {
   FrameRecord saved;
   bool writing = false;  // the dialog writes its fields; their changes are not edits
-  uint16_t pendingField = kNoPendingField;
-  uint32_t pendingDue = 0;
 };
 OutputSizeRun gRun;
 // Lines per inch (0) or per centimetre (1); the option settings keep no ruling unit yet.
@@ -71,7 +68,7 @@ void OnInit(HWND dialog) {
   ShowWindow(GetDlgItem(dialog, kHiddenCombo), SW_HIDE);
   ShowFields(dialog, 0);
   RefreshFramePage();
-  gRun.pendingField = kNoPendingField;
+  NotePendingFieldEdit(false, kNoPendingEdit);
   SaveParamSnapshot();
   AddDialogTooltips(kTemplate, dialog);
   SetTimer(dialog, kTimerId, kTimerMs, nullptr);
@@ -84,10 +81,7 @@ void OnFieldChanged(HWND dialog, int id) {
   const bool limited = id == kRulingField ? ApplyScreenRulingField(frame, typed, kRulingUnitFactors[gRulingUnit])
                                           : ApplyOutputSizeField(frame, FieldIsWidth(id), typed);
   // A limited value stays as typed until the check shows what the frame holds.
-  if (limited) {
-    gRun.pendingField = static_cast<uint16_t>(id);
-    gRun.pendingDue = TickCountMs() + kPendingCheckMs;
-  }
+  NotePendingFieldEdit(limited, static_cast<uint16_t>(id));
   ShowFields(dialog, id);
   RefreshFramePage();
 }
@@ -95,9 +89,9 @@ void OnFieldChanged(HWND dialog, int id) {
 // A limited edit whose time has come: the fields show the frame again and the
 // field is selected for a new try.
 void RunPendingCheck(HWND dialog) {
-  if (gRun.pendingField == kNoPendingField) return;
-  const int id = gRun.pendingField;
-  gRun.pendingField = kNoPendingField;
+  if (gPendingEditId == kNoPendingEdit) return;
+  const int id = gPendingEditId;
+  NotePendingFieldEdit(false, kNoPendingEdit);
   ShowFields(dialog, 0);
   RefreshFramePage();
   SetFocus(GetDlgItem(dialog, id));
@@ -147,8 +141,7 @@ INT_PTR CALLBACK OutputSizeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_TIMER:
       if (wParam != kTimerId) return FALSE;
       UpdateHintLine(dialog, kTemplate, nullptr);
-      if (gRun.pendingField != kNoPendingField && static_cast<int32_t>(TickCountMs() - gRun.pendingDue) >= 0)
-        RunPendingCheck(dialog);
+      if (PendingFieldEditDue()) RunPendingCheck(dialog);
       return TRUE;
     case WM_WINDOWPOSCHANGED:
       StoreWindowPosition(dialog, kPositionSlot);

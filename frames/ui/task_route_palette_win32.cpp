@@ -31,7 +31,11 @@ constexpr int kSetupPositionSlot = 23;
 constexpr int kOpenAtStartBox = 1287;
 constexpr int kHintsBox = 1307;
 constexpr int kMarker = 1382;
+constexpr int kSecondMarker = 1383;
 constexpr int kStepArea = 1384;
+constexpr int kStepAreaImage = 372;
+constexpr int kMarkerImage = 374;
+constexpr int kMarkerMask = 375;
 constexpr int kAlertCaption = 550;
 constexpr int kAlertText = 1805;
 constexpr int kPaletteZoomCommand = 1060;
@@ -124,7 +128,7 @@ void PaletteWindow::MoveStepMarker(int buttonId) {
   const int height = marker.bottom - marker.top;
   SetWindowPos(GetDlgItem(window, kMarker), nullptr, button.left - (marker.right - marker.left) - 2,
                (button.top + button.bottom - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  InvalidateRect(window, nullptr, TRUE);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // The palette's controls and height as the template made them, captured at the first layout.
@@ -195,7 +199,7 @@ void PaletteWindow::LayoutPalette(const TaskRoutePrefs& prefs) {
   GetWindowRect(window, &outer);
   SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, gOriginal.windowHeight - shift,
                SWP_NOMOVE | SWP_NOZORDER);
-  InvalidateRect(window, nullptr, TRUE);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void PaletteWindow::ShowHint(int step, bool) {
@@ -242,6 +246,80 @@ void PaletteWindow::SelectSharpeningFilter() {
   if (!page) return;
   constexpr uint32_t kSharpeningFilterKind = 1;
   ChooseFilterKind(page, kSharpeningFilterKind);
+}
+
+// ---- The step area and the markers: the area's ground stretched to its size, the markers masked over it ----
+
+constexpr int kDecorations[] = {kStepArea, kMarker, kSecondMarker};
+// The statics' own procedures (step area, first marker, second marker) while the window is open.
+WNDPROC gDecorationProcs[3] = {};
+// The step area's ground and the marker with its mask.
+HBITMAP gAreaImage = nullptr;
+HBITMAP gMarkerImage = nullptr;
+HBITMAP gMarkerMask = nullptr;
+
+WNDPROC& DecorationProc(int id) { return gDecorationProcs[id == kStepArea ? 0 : id == kMarker ? 1 : 2]; }
+
+void StretchImage(HDC dc, HBITMAP image, const RECT& to, DWORD operation) {
+  BITMAP size = {};
+  if (!image || !GetObjectA(image, sizeof size, &size)) return;
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, image);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source, 0, 0, size.bmWidth, size.bmHeight,
+             operation);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
+// The step area's ground where it lies under the control, so that a marker shows the area through its mask.
+void PaintStepGround(HWND control, HDC dc) {
+  RECT area = {};
+  GetWindowRect(GetDlgItem(GetParent(control), kStepArea), &area);
+  MapWindowPoints(nullptr, control, reinterpret_cast<POINT*>(&area), 2);
+  StretchImage(dc, gAreaImage, area, SRCCOPY);
+}
+
+LRESULT CALLBACK DecorationWindowProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int id = GetDlgCtrlID(control);
+  if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(control, &paint);
+    PaintStepGround(control, dc);
+    if (id != kStepArea) {
+      RECT r = {};
+      GetClientRect(control, &r);
+      StretchImage(dc, gMarkerMask, r, SRCAND);
+      StretchImage(dc, gMarkerImage, r, SRCPAINT);
+    }
+    EndPaint(control, &paint);
+    return 0;
+  }
+  return CallWindowProcA(DecorationProc(id), control, message, wParam, lParam);
+}
+
+void SubclassDecorations(HWND window) {
+  gAreaImage = static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(kStepAreaImage), IMAGE_BITMAP, 0, 0, 0));
+  gMarkerImage = static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(kMarkerImage), IMAGE_BITMAP, 0, 0, 0));
+  gMarkerMask = static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(kMarkerMask), IMAGE_BITMAP, 0, 0, 0));
+  // The area lies under the buttons and markers and leaves them out when it paints.
+  SetWindowPos(GetDlgItem(window, kStepArea), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (int id : kDecorations)
+    DecorationProc(id) = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        GetDlgItem(window, id), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DecorationWindowProc)));
+}
+
+void RestoreDecorations(HWND window) {
+  for (int id : kDecorations) {
+    WNDPROC& original = DecorationProc(id);
+    if (original) SetWindowLongPtrA(GetDlgItem(window, id), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    original = nullptr;
+  }
+  for (HBITMAP* image : {&gAreaImage, &gMarkerImage, &gMarkerMask}) {
+    if (*image) DeleteObject(*image);
+    *image = nullptr;
+  }
 }
 
 // ---- Dialog 1550: which steps the palette offers, its hints and its opening at start ----
@@ -357,6 +435,7 @@ INT_PTR TaskRoutePaletteMessage(HWND window, UINT message, WPARAM wParam) {
       RestoreDialogPosition(window, kPositionSlot);
       SendDlgItemMessageA(window, 1459, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Image(371)));
       SendDlgItemMessageA(window, 1385, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Image(373)));
+      SubclassDecorations(window);
       gTaskRoutePalette->OnPaletteInit();
       AddDialogTooltips(kPaletteTemplate, window);
       SetTimer(window, kTimerId, kTimerMs, nullptr);
@@ -385,6 +464,7 @@ INT_PTR TaskRoutePaletteMessage(HWND window, UINT message, WPARAM wParam) {
     case WM_DESTROY:
       RemoveDialogTooltips(kPaletteTemplate, window);
       KillTimer(window, kTimerId);
+      RestoreDecorations(window);
       return FALSE;
     default:
       return FALSE;
@@ -418,14 +498,13 @@ void PaletteWindow::Destroy() {
 
 }  // namespace
 
-void CreateTaskRoutePalette(HWND mainDialog) {
+void CreateTaskRoutePalette() {
   if (gTaskRoutePalette) return;
   gWindow = &gWindowStorage;
   *gWindow = PaletteWindow();
   gWindow->LoadBitmaps();
   gTaskRoutePalette = ConstructTaskRoutePalette(gWindow);
   gTaskRoutePalette->InitTaskRoutePalette();
-  if (gTaskRoutePalette->IsPaletteShown()) gTaskRoutePalette->OpenPalette(mainDialog);
 }
 
 void DeleteTaskRoutePalette() {

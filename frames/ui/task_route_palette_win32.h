@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-// Creates the object with the main dialog; opens its window when the
-// preferences ask for it at start.
-void CreateTaskRoutePalette(HWND mainDialog);
+// Creates the object for the main dialog about to be created; the dialog
+// opens the window when the preferences ask for it at start.
+void CreateTaskRoutePalette();
 // Closes the window, stores the preferences and deletes the object.
 void DeleteTaskRoutePalette();

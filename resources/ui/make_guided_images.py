@@ -6,7 +6,10 @@ usage: make_guided_images.py   (rewrites guided/*.bmp; the files are kept in the
 Step buttons are 22 x 22: the step's number in white on blue when active, in
 grey on the button face when inactive. Run buttons are 20 x 20: Start a
 triangle, Stop a square, coloured while they can act. 371 and 373 are the
-palette's top and bottom bands, 80 x 15.
+palette's top and bottom bands, 80 x 15. 372 is the step area's ground,
+stretched to the area's size. 374 is the marker beside the current step, an
+arrow drawn on black, and 375 its mask: black where the arrow is, white where
+the palette shows through.
 """
 import os
 import sys
@@ -64,6 +67,32 @@ def band_image(name):
                           lambda x, y: (40 + x, 80 + x, 180) if 3 <= y <= 11 else FACE)
 
 
+def area_image(name):
+    """A shaded panel with an etched edge, 16 x 64; it is stretched, so it has no detail to lose."""
+    def pixel(x, y):
+        if x == 0 or y == 0:
+            return GREY
+        if x == 15 or y == 63:
+            return WHITE
+        shade = 232 - y // 2
+        return (shade - 16, shade - 8, shade)
+
+    bitmap_file.write_bmp(os.path.join(HERE, name), 16, 64, pixel)
+
+
+def marker_inside(x, y):
+    """The arrow pointing right at the step button: 12 x 16."""
+    return 1 <= x <= 10 and abs(2 * y - 15) <= 15 - (3 * x) // 2
+
+
+def marker_images(image, mask):
+    ink = (230, 120, 0)
+    bitmap_file.write_bmp(os.path.join(HERE, image), 12, 16,
+                          lambda x, y: ink if marker_inside(x, y) else (0, 0, 0))
+    bitmap_file.write_bmp(os.path.join(HERE, mask), 12, 16,
+                          lambda x, y: (0, 0, 0) if marker_inside(x, y) else WHITE)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     # Step, active image, inactive image, for the steps without a tool image of the palette.
@@ -78,6 +107,8 @@ def main():
     run_image("379.bmp", True, False)
     band_image("371.bmp")
     band_image("373.bmp")
+    area_image("372.bmp")
+    marker_images("374.bmp", "375.bmp")
 
 
 if __name__ == "__main__":

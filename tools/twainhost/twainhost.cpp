@@ -35,6 +35,13 @@
 //                           floating palette with the mouse instead of sending its
 //                           click to the window; exits with 77 (skipped) when the
 //                           source shows no floating palette
+//     --guided PATH         (with --transfer) instead of Scan, work through the
+//                           guided palette: report it beside the floating
+//                           palette, close and reopen it with the tool strip's
+//                           button, keep only its first and last steps in its
+//                           Option dialog, press Start and then Stop (nothing
+//                           runs), then Start again: its prescan step asks for an
+//                           image, answered with PATH, and its scan step follows
 //     --hide-ui             (with --transfer) enable with ShowUI FALSE: the source
 //                           shows its window all the same and answers TWRC_CHECKSTATUS
 //     --prescan             (with --transfer or --cancel) press Prescan with Alt
@@ -423,6 +430,8 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
     }
     return TRUE;
   }
+  // The guided palette's Option dialog (its "Hilfstexte" box 1307) is the guided run's to work.
+  if (GetDlgItem(window, 1307) && GetDlgItem(window, 1287)) return TRUE;
   // Message boxes have an OK button, or Yes and No for a question (answered
   // No), and no other controls of ours; the source's progress window has a
   // cancel button only.
@@ -793,6 +802,7 @@ struct WindowActions {
   bool negative = false;
   std::string negativeSnapshot;
   bool hints = false;
+  std::string guidedPath;  // the guided palette's sequence runs, its prescan answered with this image
   bool refused = false;  // Scan announces no image; Cancel follows
   // Items of the frame page's settings list picked in order before Cancel, and
   // how many entries of a clean-up dialog they open are deleted (0: none).
@@ -1458,6 +1468,150 @@ void ReportHints(Host& host, HWND window) {
   std::printf("tooltip over palette 1017: %s\n", tip[0] ? Escaped(tip).c_str() : "(none)");
 }
 
+// The guided palette: a window of the floating tool class with the Start button (1320).
+BOOL CALLBACK FindGuidedPaletteFrom(HWND window, LPARAM found) {
+  char className[32];
+  if (!GetClassNameA(window, className, sizeof className) || std::strcmp(className, "QBFloatingDialog") != 0 ||
+      !GetDlgItem(window, 1320))
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+HWND GuidedPaletteWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindGuidedPaletteFrom, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The step buttons of the guided palette and the check boxes of its Option dialog, in step order.
+constexpr int kGuidedStepButtons[] = {1290, 1311, 1309, 1310, 1312, 1313, 1314, 1315, 1318, 1316, 1297};
+constexpr int kGuidedStepBoxes[] = {1298, 1299, 1300, 1301, 1303, 1304, 1305, 1306, 1319, 1317, 1302};
+
+bool gGuidedSetupDone = false;
+
+// In the Option dialog ("Einstellungen"): every step but the first and the
+// last clicked off, the steps left reported, then OK.
+void CALLBACK KeepFirstAndLastSteps(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowA(nullptr, "Einstellungen");
+  if (!dialog || !IsWindowVisible(dialog)) return;
+  KillTimer(nullptr, timer);
+  gGuidedSetupDone = true;
+  std::string used;
+  for (int step = 1; step <= 11; ++step) {
+    HWND box = GetDlgItem(dialog, kGuidedStepBoxes[step - 1]);
+    const bool keep = step == 1 || step == 11;
+    if ((SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != keep) SendMessageA(box, BM_CLICK, 0, 0);
+    if (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) used += " " + std::to_string(step);
+  }
+  std::printf("guided setup: steps used:%s\n", used.c_str());
+  std::fflush(stdout);
+  SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+}
+
+int VisibleGuidedSteps(HWND guided) {
+  int count = 0;
+  for (int id : kGuidedStepButtons) count += IsWindowVisible(GetDlgItem(guided, id)) != 0;
+  return count;
+}
+
+// The source drops a click while a prescan of its own runs (as the one it
+// starts with): the person clicks again until the click shows its effect.
+template <typename Done>
+bool ClickUntil(Host& host, HWND control, Done done) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    ClickWithMouse(host, control);
+    if (RunEventsUntil(host, done, 500)) return true;
+  }
+  return false;
+}
+
+// The image a run button shows: Start shows another one while a sequence runs.
+HANDLE RunButtonImage(HWND guided, int id) { return reinterpret_cast<HANDLE>(SendDlgItemMessageA(guided, id, BM_GETIMAGE, IMAGE_BITMAP, 0)); }
+
+// The guided palette as a user works it: its place beside the floating
+// palette, closed and opened again by the tool strip's button, the Option dialog keeping steps 1 and 11, Start then Stop (no step
+// runs), then Start: the prescan step's open-image dialog is answered with
+// the path, and the sequence's scan step announces the image. False when
+// there is no guided palette to work.
+bool RunGuidedSequence(Host& host, HWND window, const std::string& path) {
+  HWND guided = GuidedPaletteWindow();
+  HWND palette = PaletteWindow();
+  if (!guided || !IsWindowVisible(guided) || !palette) {
+    Fail("the guided palette shown with the floating palette at start", 0, 1);
+    return false;
+  }
+  RECT g, p;
+  GetWindowRect(guided, &g);
+  GetWindowRect(palette, &p);
+  RECT both;
+  std::printf("guided palette: shown, %d step buttons, %s the floating palette\n", VisibleGuidedSteps(guided),
+              IntersectRect(&both, &g, &p) ? "over" : "beside");
+  const LONG fullHeight = g.bottom - g.top;
+
+  // The tool strip's button (1217), clicked where the pointer finds it, closes the palette and opens it again.
+  FoundControl strip = {1217, nullptr};
+  EnumSourceControls(window, FindControlById, reinterpret_cast<LPARAM>(&strip));
+  RECT r = {};
+  if (strip.control) GetWindowRect(strip.control, &r);
+  const POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  if (!strip.control || WindowFromPoint(middle) != strip.control) {
+    Fail("the tool strip's guided palette button in reach of the pointer", 0, 1);
+    return false;
+  }
+  const bool closed = ClickUntil(host, strip.control, [] { return GuidedPaletteWindow() == nullptr; });
+  ClickUntil(host, strip.control, [] { return GuidedPaletteWindow() != nullptr; });
+  guided = GuidedPaletteWindow();
+  std::printf("guided palette: tool strip button closes it%s, then opens it%s\n", closed ? "" : " (not closed)",
+              guided && IsWindowVisible(guided) ? "" : " (not opened)");
+  if (!guided) return false;
+
+  // The timer waits through dropped clicks for the dialog to show.
+  const UINT_PTR person = SetTimer(nullptr, 0, 50, KeepFirstAndLastSteps);
+  ClickUntil(host, GetDlgItem(guided, 1293), [] { return gGuidedSetupDone; });
+  KillTimer(nullptr, person);
+  GetWindowRect(guided, &g);
+  std::printf("guided palette: %d step buttons, %s\n", VisibleGuidedSteps(guided),
+              g.bottom - g.top < fullHeight ? "shorter" : "not shorter");
+
+  // Start, then Stop before the first step is due: the palette is idle again and nothing runs.
+  const HANDLE idleStart = RunButtonImage(guided, 1320);
+  gOpenImage.path = WindowsPath(path);
+  gOpenImage.expected = true;
+  const bool running = ClickUntil(host, GetDlgItem(guided, 1320), [&] { return RunButtonImage(guided, 1320) != idleStart; });
+  ClickUntil(host, GetDlgItem(guided, 1321), [&] { return RunButtonImage(guided, 1320) == idleStart; });
+  // Longer than the sequence's pause before a step.
+  RunEventsUntil(host, [] { return gOpenImage.answered != 0; }, 5000);
+  std::printf("guided Start then Stop: %s, then %s, %s\n", running ? "running" : "not running",
+              RunButtonImage(guided, 1320) == idleStart ? "idle" : "still running",
+              gOpenImage.answered ? "a step ran" : "no step ran");
+  std::fflush(stdout);
+  if (gOpenImage.answered) {
+    Fail("no step after Stop", 1, 0);
+    return false;
+  }
+
+  // Start: the prescan step asks for the image, the scan step follows it.
+  const int readyBefore = SourceManagerCount(kXferReady);
+  if (!ClickUntil(host, GetDlgItem(guided, 1320), [&] { return RunButtonImage(guided, 1320) != idleStart; })) {
+    Fail("the guided sequence started", 0, 1);
+    return false;
+  }
+  std::printf("guided Start pressed\n");
+  std::fflush(stdout);
+  if (!RunEventsUntil(host, [] { return gOpenImage.answered != 0; }, 30000)) {
+    Fail("the open-image dialog of the guided prescan step", 0, 1);
+    return false;
+  }
+  gOpenImage.expected = false;
+  if (!RunEventsUntil(host, [&] { return SourceManagerCount(kXferReady) > readyBefore; }, 60000)) {
+    Fail("the guided scan step's MSG_XFERREADY", 0, 1);
+    return false;
+  }
+  std::printf("guided scan step announced the image\n");
+  return true;
+}
+
 // Takes every image the source announces, each written to its numbered file.
 void PullImages(Host& host, bool native, const std::string& out) {
   int images = 0;
@@ -1525,7 +1679,12 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   TakeSnapshot(window, actions);
   if (window && batch) ChooseScanMode(host, window, kScanModeBatch);
   const int readyBefore = SourceManagerCount(kXferReady);
-  if (window && actions.paletteScan) {
+  if (window && !actions.guidedPath.empty()) {
+    if (!RunGuidedSequence(host, window, actions.guidedPath)) {
+      DisableAndClose(host, &ui, &assigned);
+      return;
+    }
+  } else if (window && actions.paletteScan) {
     if (!PressPaletteScan(host)) {
       DisableAndClose(host, &ui, &assigned);
       return;
@@ -1787,7 +1946,7 @@ void CopyText(char (&field)[34], const char* text) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: twainhost <data source> [--product NAME] [--manufacturer NAME] [--cycle] "
-                         "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
+                         "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--guided PATH] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
                          "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
                          "[--field ID TEXT] [--settings-item TEXT] [--clean-up N] [--refused] "
                          "[--files PATH] [--type NAME] [--job-manager] "
@@ -1841,6 +2000,8 @@ int main(int argc, char** argv) {
       actions.hints = true;
     } else if (std::strcmp(argv[i], "--palette-scan") == 0) {
       actions.paletteScan = true;
+    } else if (std::strcmp(argv[i], "--guided") == 0 && hasValue) {
+      actions.guidedPath = argv[++i];
     } else if (std::strcmp(argv[i], "--hide-ui") == 0) {
       actions.hideUi = true;
     } else if (std::strcmp(argv[i], "--resize") == 0 && i + 2 < argc) {
@@ -1896,7 +2057,7 @@ int main(int argc, char** argv) {
   const bool automatic = cycle || rounds > 0 || batch || cancel || jobManager || !files.empty() || !type.empty() ||
                          actions.prescan || actions.paletteScan || actions.hideUi || actions.resizeWidth > 0 ||
                          actions.negative || actions.fieldId != 0 || actions.refused || !actions.settingsItems.empty() ||
-                         actions.open || !actions.snapshot.empty() ||
+                         actions.open || !actions.guidedPath.empty() || !actions.snapshot.empty() ||
                          !gProgressSnapshot.empty();
   if (interactive && automatic) {
     std::fprintf(stderr, "--interactive leaves the window to the person: it takes only --transfer, --choose, "

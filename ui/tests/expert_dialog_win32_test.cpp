@@ -37,6 +37,7 @@
 #include "ui/dialog_shell.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/tests/frame_list_fixture.h"
+#include "ui/tests/guided_palette_opening.h"
 #include "ui/tests/stores_fixture.h"
 #include "ui/tone_hooks_install.h"
 
@@ -160,6 +161,7 @@ class ExpertDialogOnMainWindow : public StoresTest {
     SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
     InstallUserInterfaceToneHooks();
     ASSERT_TRUE(CreateMainDialog());
+    RunPostedGuidedPaletteCommand();
     gMainAccelerators[0] = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(219));
     ASSERT_NE(gMainAccelerators[0], nullptr);
     dialog_ = static_cast<HWND>(gMainDialog);

@@ -39,6 +39,7 @@
 #include "ui/palette_state.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/preview_pipette.h"
+#include "ui/tests/guided_palette_opening.h"
 #include "ui/tone_hooks_install.h"
 #include "tone/tone_window_hooks.h"
 #include "tone/fixed_pipette_window.h"
@@ -71,6 +72,7 @@ class MainWindowFrameEdit : public testing::Test {
     // As in the product, OLE is ready before the main window: it takes drops.
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     ASSERT_TRUE(CreateMainDialog());
+    RunPostedGuidedPaletteCommand();
     dialog_ = static_cast<HWND>(gMainDialog);
     // The palette opens active over the window; the user puts it aside and works on the window.
     ShowWindow(static_cast<HWND>(gPaletteWindow), SW_HIDE);

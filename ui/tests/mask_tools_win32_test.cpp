@@ -30,6 +30,7 @@
 #include "ui/dialog_shell.h"
 #include "ui/main_commands.h"
 #include "ui/tests/frame_list_fixture.h"
+#include "ui/tests/guided_palette_opening.h"
 #include "ui/tests/stores_fixture.h"
 #include "ui/win32/frame_overlay_win32.h"
 
@@ -56,6 +57,7 @@ class MainWindowMasks : public StoresTest {
     gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
     gScanFrame.outputResolution = 300;
     ASSERT_TRUE(CreateMainDialog());
+    RunPostedGuidedPaletteCommand();
     dialog_ = static_cast<HWND>(gMainDialog);
     control_ = GetDlgItem(dialog_, kPreviewControl);
     PrepareImage();

@@ -29,6 +29,7 @@
 #include "color/color_management.h"
 #include "ui/defaults_record.h"
 #include "ui/dialog_shell.h"
+#include "ui/tests/guided_palette_opening.h"
 #include "ui/tests/stores_fixture.h"
 
 namespace {
@@ -700,6 +701,7 @@ class OptionsDialogFromPalette : public OptionsDialogTest {
   void SetUp() override {
     OptionsDialogTest::SetUp();
     ASSERT_TRUE(CreateMainDialog());
+    RunPostedGuidedPaletteCommand();
     palette_ = static_cast<HWND>(gPaletteWindow);
     ASSERT_NE(palette_, nullptr);
   }

@@ -23,6 +23,7 @@
 #include "state/data_source_state.h"
 #include "ui/dialog_shell.h"
 #include "ui/tests/frame_list_fixture.h"
+#include "ui/tests/guided_palette_opening.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class SharpenFromFramePage : public testing::Test {
     gScanFrame.outputResolution = 300;
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     ASSERT_TRUE(CreateMainDialog());
+    RunPostedGuidedPaletteCommand();
     DeleteAllFrames();
     AppendFramesAt({DRect{1, 1, 2, 2}});
     gCurrentFrame = &FrameListHead()->frame;

@@ -15,9 +15,11 @@
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "ui/dialog_shell.h"
+#include "ui/shell/pending_field_edit.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/tests/frame_list_fixture.h"
+#include "ui/tests/guided_palette_opening.h"
 #include "ui/tests/stores_fixture.h"
 
 namespace {
@@ -50,6 +52,7 @@ class GuidedPaletteWindow : public StoresTest {
   }
   HWND OpenMainDialog() {
     EXPECT_TRUE(CreateMainDialog());
+    RunPostedGuidedPaletteCommand();
     return static_cast<HWND>(gMainDialog);
   }
   HWND Palette() const { return gTaskRoutePalette ? static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow()) : nullptr; }
@@ -209,6 +212,48 @@ TEST_F(GuidedPaletteWindow, TheOutputStepOpensTheOutputSizeDialogBesideThePalett
     EXPECT_EQ(gTaskRoutePalette->State(), kTaskRouteIdle);
     DestroyMainDialog();
   }
+  DeleteAllFrames();
+}
+
+// A width that is no number stays pending as typed; the shell's delayed check
+// then shows what the frame holds, with the field selected for another try.
+TEST_F(GuidedPaletteWindow, AnOutputWidthThatIsNoNumberIsPutRightAfterThePause) {
+  OpenMainDialog();
+  gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
+  gScanFrame.outputResolution = 300;
+  DeleteAllFrames();
+  AppendFramesAt({DRect{1, 1, 2, 3}});
+  SetDefault(gDefaults, kDefaultSizeUnit, uint8_t{0});
+  HWND palette = Palette();
+  ASSERT_NE(palette, nullptr);
+  HWND stepNine = GetDlgItem(palette, 1318);
+  uint16_t pendingWhileTyped = kNoPendingEdit;
+  std::string shownAfterCheck;
+  bool selected = false;
+  std::thread person([&] {
+    HWND dialog = WaitForOutputSizeDialog();
+    if (!dialog) return;
+    SetDlgItemTextA(dialog, 1257, "x");
+    pendingWhileTyped = gPendingEditId;
+    char text[64] = "x";
+    // The check comes on the dialog's 250 ms timer once the 2000 ms pause has passed.
+    for (int i = 0; i < 400 && std::string(text) == "x"; ++i, Sleep(25)) GetDlgItemTextA(dialog, 1257, text, sizeof text);
+    shownAfterCheck = text;
+    DWORD from = 0, to = 0;
+    SendDlgItemMessageA(dialog, 1257, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    selected = from == 0 && to == shownAfterCheck.size();
+    SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
+  });
+  SetActiveWindow(palette);
+  SendMessageA(stepNine, BM_CLICK, 0, 0);
+  Sleep(2 * kTaskRouteFocusClickMs);
+  SendMessageA(stepNine, BM_CLICK, 0, 0);
+  person.join();
+  EXPECT_EQ(pendingWhileTyped, 1257);
+  EXPECT_EQ(shownAfterCheck, "2.0");
+  EXPECT_TRUE(selected);
+  EXPECT_EQ(gPendingEditId, kNoPendingEdit);
+  EXPECT_EQ(gCurrentFrame->outputScaleX, 100.0f);
   DeleteAllFrames();
 }
 

@@ -20,6 +20,7 @@
 #include "ui/shell/window_state_records.h"
 #include "ui/dialog_shell.h"
 #include "ui/tests/frame_list_fixture.h"
+#include "ui/tests/guided_palette_opening.h"
 #include "ui/tool_images.h"
 #include "ui/win32/floating_palette_win32.h"
 #include "ui/win32/tool_bitmaps_win32.h"
@@ -131,6 +132,7 @@ class ToolImages : public testing::Test {
     gScanFrame.outputResolution = 300;
     SetPreviewOrientation(0, 0, 0);
     ASSERT_TRUE(CreateMainDialog());
+    RunPostedGuidedPaletteCommand();
     dialog_ = static_cast<HWND>(gMainDialog);
     palette_ = static_cast<HWND>(gPaletteWindow);
     ASSERT_NE(palette_, nullptr);

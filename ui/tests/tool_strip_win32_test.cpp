@@ -20,6 +20,7 @@
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/shell/win32/window_rects_win32.h"
 #include "ui/tests/frame_list_fixture.h"
+#include "ui/tests/guided_palette_opening.h"
 #include "ui/win32/tool_strip_win32.h"
 
 namespace {
@@ -37,6 +38,7 @@ class ToolStrip : public testing::Test {
     gScanFrame.outputResolution = 300;
     gHolderIndex = 5;
     ASSERT_TRUE(CreateMainDialog());
+    RunPostedGuidedPaletteCommand();
     dialog_ = static_cast<HWND>(gMainDialog);
     DeleteAllFrames();
     AppendFramesAt({DRect{1, 1, 2, 2}});
@@ -105,7 +107,7 @@ TEST_F(ToolStrip, DeviceButtonsAreReleasedAfterTheirOperation) {
     Click(id);
     EXPECT_EQ(SendDlgItemMessageA(dialog_, id, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << id;
   }
-  // The guided palette does not exist: its button does nothing.
+  // The guided palette's button opens or closes its window and changes no frame byte.
   Click(1217);
   EXPECT_EQ(std::memcmp(&before, &Frame(), sizeof before), 0);
 }

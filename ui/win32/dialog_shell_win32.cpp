@@ -77,11 +77,12 @@ bool CreateMainDialog() {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterDialogClasses();
+  // The object exists when the dialog's initialisation asks whether to open its window.
+  CreateTaskRoutePalette();
   HWND dialog = CreateDialogParamA(Module(), MAKEINTRESOURCEA(kMainDialogTemplate),
                                    HostWindow(), MainDialogProc, 0);
   gMainDialog = dialog;
   if (dialog) CreateFloatingPalette(dialog);
-  if (dialog) CreateTaskRoutePalette(dialog);
   if (dialog) ShowNegativeTool();
   // Without its window the session still starts from the state the window would set up.
   if (!dialog) ResetUiState();

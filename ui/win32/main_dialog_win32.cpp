@@ -12,6 +12,7 @@
 #include "frames/frame_panel.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/param_snapshot.h"
+#include "frames/task_route_palette.h"
 #include "frames/mask_services.h"
 #include "frames/ui/frame_page_win32.h"
 #include "frames/ui/frame_panel_layout_win32.h"
@@ -546,6 +547,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       gMainDialog = dialog;
       MainDialogInit(dialog);
       PostDeviceCommand(kCommandDevicePrescan, false);
+      // The guided palette reopens as the tool strip's button opens it, once the dialog runs.
+      if (gTaskRoutePalette && gTaskRoutePalette->IsPaletteShown())
+        PostMessageA(dialog, WM_COMMAND, kCommandGuidedPalette, 0);
       return TRUE;
     case WM_DESTROY:
       EndFrameDrops(dialog);
