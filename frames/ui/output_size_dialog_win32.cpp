@@ -1,9 +1,9 @@
 #include "frames/ui/output_size_dialog_win32.h"
 
-#include <cmath>
 #include <string>
 
 #include "foundation/dialogs/win32/dialog_items_win32.h"
+#include "foundation/round.h"
 #include "foundation/log/module_string.h"
 #include "foundation/system.h"
 #include "frames/orientation/preview_orientation.h"
@@ -14,6 +14,7 @@
 #include "state/data_source_state.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/tool_windows.h"
+#include "ui/shell/units.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 
@@ -27,19 +28,12 @@ constexpr UINT kTimerMs = 250;
 constexpr int kHiddenCombo = 1042;
 constexpr int kRulingField = 1256, kWidthField = 1257, kHeightField = 1258;
 constexpr int kRulingUnitButton = 1259, kSizeUnitButton = 1260;
-constexpr int kSizeUnitCount = 5;
-constexpr uint32_t kRulingUnitStrings[] = {652, 653};  // "lpi", "lpcm"
-constexpr double kRulingUnitFactors[] = {1.0, 2.54};
-constexpr uint32_t kFirstSizeUnitString = 650;  // "inch", "cm"
-constexpr uint32_t kPicaUnitString = 656;       // then "point", "pixel"
 
 struct OutputSizeRun {
   FrameRecord saved;
   bool writing = false;  // the dialog writes its fields; their changes are not edits
 };
 OutputSizeRun gRun;
-// Lines per inch (0) or per centimetre (1); the option settings keep no ruling unit yet.
-int gRulingUnit = 0;
 
 // The width field shows the height while the preview is turned.
 bool FieldIsWidth(int id) { return (id == kWidthField) != (OrientationSwapAxes() != 0); }
@@ -49,15 +43,14 @@ void ShowFields(HWND dialog, int except) {
   if (!frame) return;
   gRun.writing = true;
   if (except != kRulingField) {
-    const long ruling = std::lround(frame->screenRuling / kRulingUnitFactors[gRulingUnit]);
+    const long ruling = TruncRound(frame->screenRuling / PerUnitFactor(RulingUnit()));
     SetItemTextIfChanged(dialog, kRulingField, std::to_string(ruling).c_str());
   }
   for (int id : {kWidthField, kHeightField})
     if (id != except) SetItemTextIfChanged(dialog, id, OutputSizeText(*frame, FieldIsWidth(id)).c_str());
-  SetItemTextIfChanged(dialog, kRulingUnitButton, ModuleString(kRulingUnitStrings[gRulingUnit]).c_str());
+  SetItemTextIfChanged(dialog, kRulingUnitButton, ModuleString(RulingUnitString()).c_str());
   const int unit = GetDefault(gDefaults, kDefaultSizeUnit);
-  const uint32_t unitString = unit <= 1 ? kFirstSizeUnitString + unit : kPicaUnitString + (unit - 2);
-  SetItemTextIfChanged(dialog, kSizeUnitButton, ModuleString(unitString).c_str());
+  SetItemTextIfChanged(dialog, kSizeUnitButton, ModuleString(SizeUnitString(unit)).c_str());
   gRun.writing = false;
 }
 
@@ -78,7 +71,7 @@ void OnFieldChanged(HWND dialog, int id) {
   FrameRecord* frame = gCurrentFrame;
   if (gRun.writing || !frame) return;
   const TypedNumber typed = ReadFieldNumber(dialog, id);
-  const bool limited = id == kRulingField ? ApplyScreenRulingField(frame, typed, kRulingUnitFactors[gRulingUnit])
+  const bool limited = id == kRulingField ? ApplyScreenRulingField(frame, typed, PerUnitFactor(RulingUnit()))
                                           : ApplyOutputSizeField(frame, FieldIsWidth(id), typed);
   // A limited value stays as typed until the check shows what the frame holds.
   NotePendingFieldEdit(limited, static_cast<uint16_t>(id));
@@ -108,12 +101,12 @@ void OnCommand(HWND dialog, int id, int notification) {
       if (notification == EN_CHANGE) OnFieldChanged(dialog, id);
       return;
     case kRulingUnitButton:
-      gRulingUnit = 1 - gRulingUnit;
+      NextRulingUnit();
       ShowFields(dialog, 0);
       return;
     case kSizeUnitButton:
       SetDefault(gDefaults, kDefaultSizeUnit,
-                 static_cast<uint8_t>((GetDefault(gDefaults, kDefaultSizeUnit) + 1) % kSizeUnitCount));
+                 static_cast<uint8_t>((GetDefault(gDefaults, kDefaultSizeUnit) + 1) % (kUnitPixels + 1)));
       ShowFields(dialog, 0);
       RefreshFramePage();
       return;
