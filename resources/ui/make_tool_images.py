@@ -364,15 +364,16 @@ def frame_image(index):
 # line marked, or a plain one).
 
 def chain(linked):
+    """Two links: hooked into each other, or pulled apart."""
     g = Glyph(12)
-    g.box(0, 4, 5, 7)
-    g.box(6, 4, 11, 7)
     if linked:
-        g.line(4, 5, 7, 5)
-        g.line(4, 6, 7, 6)
+        g.box(0, 3, 6, 8)
+        g.box(5, 4, 11, 7)
     else:
-        for (x, y) in ((6, 4), (6, 7), (5, 4), (5, 7)):
-            g.dot(x, y, FACE)
+        g.box(0, 3, 4, 8)
+        g.box(7, 3, 11, 8)
+        g.dot(5, 1)
+        g.dot(6, 10)
     return g
 
 
