@@ -75,9 +75,6 @@ void InitDeviceCapabilities() {
   FillDeviceInfo(&gDeviceLayer.description);
 }
 
-// Not built yet: there is no tool-strip flag.
-void SaveToolStripFlag() {}
-
 void ReopenCurrentDevice() {
   if (const DeviceEntry* entry = OpenDeviceEntry()) OpenSourceDevice(*entry);
   ShowNegativeToolWindow();
@@ -92,7 +89,6 @@ void SaveUserInterfaceState() {
   SaveFrameList();
   SaveDialogPositions();
   SaveColourBalanceAndDefaults();
-  SaveToolStripFlag();
 }
 
 int InitPreviewFrameRecordCb(FrameRecord* frame) {

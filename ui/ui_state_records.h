@@ -14,12 +14,10 @@ void InitDeviceCapabilities();
 void ReopenCurrentDevice();
 // The floating palette's reopen of the current device.
 void ReopenCurrentDeviceAfterReset();
-// Moves the tool-strip flag into its saved copy and clears it.
-void SaveToolStripFlag();
 // Every user-interface record, as the scan command, the tear-down and the
 // rendering of a frame save it: the selected device, the preview orientation
 // and box, the frame list, the dialog positions, the colour balance and
-// defaults, and the tool-strip flag.
+// defaults.
 void SaveUserInterfaceState();
 
 struct FrameRecord;

@@ -1,6 +1,7 @@
-"""Draws the negative tool's bitmaps: row marks, help, hand-set mark, expand
-and collapse faces, the two zoom faces and the curves page's buttons (an
-active and a greyed picture each). Run from the resources folder."""
+"""Draws the negative tool's bitmaps: row marks, help, hand-set mark, the
+collapse face while picking and the curves page's buttons (an active and a
+greyed picture each). The expand, collapse and zoom faces are the sharpening
+dialog's. Run from the resources folder."""
 import math
 import os
 import sys
@@ -27,13 +28,8 @@ ART = {
     # the mask as set automatically and by hand
     348: (12, 12, shape(lambda x, y: 2 <= x <= 9 and 2 <= y <= 9 and (x + y) % 2 == 0, (0, 128, 0))),
     349: (12, 12, shape(lambda x, y: abs(x - y) <= 1 or abs(x + y - 11) <= 1, (192, 0, 0))),
-    # expand (down), collapse (up), collapse while picking (red up)
-    438: (12, 10, shape(lambda x, y: 2 + y <= x <= 9 - y and y <= 3, DARK)),
-    439: (12, 10, shape(lambda x, y: 2 + (9 - y) <= x <= 9 - (9 - y) and y >= 6, DARK)),
+    # collapse while picking (red up)
     417: (12, 10, shape(lambda x, y: 2 + (9 - y) <= x <= 9 - (9 - y) and y >= 6, (192, 0, 0))),
-    # zoom in (plus) and out (minus)
-    398: (12, 12, shape(lambda x, y: (2 <= x <= 9 and y in (5, 6)) or (x in (5, 6) and 2 <= y <= 9), DARK)),
-    397: (12, 12, shape(lambda x, y: 2 <= x <= 9 and y in (5, 6), DARK)),
 }
 
 PALE = (150, 150, 150)
