@@ -20,6 +20,7 @@
 #include "color/ui/mask_combo_win32.h"
 #include "color/ui/matrix_page_win32.h"
 #include "color/ui/selective_color_dialog_win32.h"
+#include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
@@ -614,6 +615,7 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
     PressBar(page, kBarH, true);
     notes.afterHue = {Cell6(R, R), Cell6(R, M)};
     notes.hueFields = {Text(page, Field6(R, R)), Text(page, Field6(R, M))};
+    SaveWindowBitmap(dialog, "six_colour_page.bmp");
     Type(page, Field6(R, R), "");
     Type(page, Field6(R, M), "");
     // The lightness bar held in its lower half: a step at once and one each 70 ms

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
@@ -472,6 +473,7 @@ TEST_F(JobManagerWindowTest, TheEditButtonLoadsTheEntryLocksTheWindowAndTakesThe
   Command(1250, LBN_SELCHANGE);
   Click(1252);
   ASSERT_TRUE(IsEditingJobEntry());
+  SaveWindowBitmap(Window(), "job_entry_edit.bmp");
   EXPECT_EQ(gEditedJobEntry, 2);
   EXPECT_EQ(IsDlgButtonChecked(Window(), 1252), BST_CHECKED);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Window(), 1010)));
@@ -578,6 +580,7 @@ CopyDialogSeen PlayCopyDialog(HWND dialog, std::vector<int> clicks, int button) 
   seen.okTop = ok.top - window.top;
   seen.dialogHeight = dialogClient.bottom;
   seen.pitch = second.top - first.top;
+  SaveWindowBitmap(dialog, "copy_scan_parameters.bmp");
   DialogRobot::Click(dialog, button);
   return seen;
 }
@@ -734,6 +737,7 @@ TEST_F(JobEntryDialogsTest, AMissingImageFileIsAskedAboutWithItsFiveAnswers) {
           changeAfter = IsWindowEnabled(GetDlgItem(dialog, 1009)) && IsWindowEnabled(GetDlgItem(dialog, 1443));
           lineAfter = IsWindowVisible(GetDlgItem(dialog, 1445)) && IsWindowVisible(GetDlgItem(dialog, 1446));
           newFolder = DialogRobot::TextOf(GetDlgItem(dialog, 1442));
+          SaveWindowBitmap(dialog, "locate_file.bmp");
         }
         DialogRobot::Click(dialog, c.button);
       });
@@ -796,6 +800,7 @@ TEST_F(JobEntryDialogsTest, MultiJobAsksOnceAndWarnsBeforeTwoJobsWriteOneFile) {
       startBefore = IsWindowEnabled(GetDlgItem(dialog, 1467));
       resetChecked = IsDlgButtonChecked(dialog, 1468) == BST_CHECKED;
       SendMessageA(dialog, WM_COMMAND, 40008, 0);  // Ctrl+A
+      SaveWindowBitmap(dialog, "multi_job.bmp");
       startAfterSelect = IsWindowEnabled(GetDlgItem(dialog, 1467));
       stopEnabled = IsWindowEnabled(GetDlgItem(dialog, 1469));
       SendMessageA(GetDlgItem(dialog, 1467), BM_CLICK, 0, 0);

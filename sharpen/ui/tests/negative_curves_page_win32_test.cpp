@@ -8,12 +8,12 @@
 #include <commctrl.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
@@ -338,7 +338,7 @@ TEST_F(NegativeCurvesPageTest, PickingShowsTheWheelAndHoldsTheTool) {
   EXPECT_GT(opened.bottom - opened.top, collapsed.bottom - collapsed.top);
   Upkeep(page);
   UpdateWindow(tool_);
-  if (const char* shot = std::getenv("NEGATIVE_CURVES_SCREENSHOT_PAUSE_MS")) Sleep(std::atoi(shot));
+  SaveWindowBitmap(tool_, "negative_curves_page.bmp");
 
   // A drag on the wheel bends the outputs of the curve, not its inputs; undo takes it back.
   const std::vector<uint8_t> before = Bytes(gNegativeToolProfile);
