@@ -23,7 +23,14 @@ bool UpdateFramePanelEnabling() {
 }
 
 void RefreshFramePanel() {
-  if (gView.refresh) gView.refresh();
+  ShowScaleFields();
+  ShowQFactor();
+  ShowOutputSize();
+  ShowOriginalSize();
+  ShowDataSize();
+  ShowResolutionFields();
+  ShowFrameName();
+  ShowFrameUnits();
 }
 
 void ReloadFramePanel() {
@@ -51,8 +58,19 @@ void ReloadToneToolsForCurrentFrame() {
 
 SizeLocks gFrameSizeLocks = {};
 
-// The scale and output-size fields are shown by the frame page's refresh.
-void ShowScaleFields() { RefreshFramePanel(); }
-void ShowOutputSize() { RefreshFramePanel(); }
-void ShowOriginalSize() { RefreshFramePanel(); }
-void ShowDataSize() { RefreshFramePanel(); }
+namespace {
+
+void Show(PanelFields fields) {
+  if (gView.show) gView.show(fields);
+}
+
+}  // namespace
+
+void ShowScaleFields() { Show(PanelFields::kScales); }
+void ShowQFactor() { Show(PanelFields::kQFactor); }
+void ShowOutputSize() { Show(PanelFields::kOutputSize); }
+void ShowOriginalSize() { Show(PanelFields::kOriginalSize); }
+void ShowDataSize() { Show(PanelFields::kDataSize); }
+void ShowResolutionFields() { Show(PanelFields::kResolution); }
+void ShowFrameName() { Show(PanelFields::kFrameName); }
+void ShowFrameUnits() { Show(PanelFields::kUnits); }

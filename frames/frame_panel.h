@@ -13,9 +13,12 @@ void RefreshFramePanel();
 // enabling, fields, and the combos that show which record equals the frame.
 void ReloadFramePanel();
 
-// The panel's pages register what shows the frame; without pages both do nothing.
+// The groups of fields that the frame page writes from the current frame.
+enum class PanelFields { kScales, kQFactor, kOutputSize, kOriginalSize, kDataSize, kResolution, kFrameName, kUnits };
+
+// The panel's pages register what shows the frame; without pages these do nothing.
 struct FramePanelView {
-  void (*refresh)() = nullptr;
+  void (*show)(PanelFields fields) = nullptr;
   void (*updateEnabling)() = nullptr;
   void (*reloadCombos)() = nullptr;
 };
@@ -42,9 +45,15 @@ void ReloadToneToolsForCurrentFrame();
 // proportional link, as the panel's lock images set them.
 extern SizeLocks gFrameSizeLocks;
 
-// The panel's fields of the current frame: scales, output size, original
-// size, data size.
+// The panel's fields of the current frame, one group each: scales, quality
+// factor, output size, original size, data size, resolution and screen ruling
+// (with the resolution trackbar), frame name, and the unit labels with the
+// link and lock images.
 void ShowScaleFields();
+void ShowQFactor();
 void ShowOutputSize();
 void ShowOriginalSize();
 void ShowDataSize();
+void ShowResolutionFields();
+void ShowFrameName();
+void ShowFrameUnits();

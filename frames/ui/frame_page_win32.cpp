@@ -136,48 +136,6 @@ bool ApplyScreenRulingField(FrameRecord* frame, TypedNumber typed, double unitFa
 
 namespace {
 
-void ShowFields(HWND page, int except) {
-  const FrameRecord* frame = gCurrentFrame;
-  if (!frame) return;
-  SuspendFieldUpdates(false);
-  const bool swapped = OrientationSwapAxes() != 0;
-  const double factor = SizeFactor(*frame);
-  auto show = [&](int id, const std::string& text) {
-    if (id != except) ShowText(page, id, text);
-  };
-  for (int id : {kOriginalWidthField, kOriginalHeightField, kScaleXField, kScaleYField, kOutputWidthField,
-                 kOutputHeightField}) {
-    const bool width = FieldShowsWidth(id, swapped);
-    const double extent = width ? frame->width : frame->height;
-    const double scale = width ? frame->outputScaleX : frame->outputScaleY;
-    if (id == kScaleXField || id == kScaleYField) show(id, Decimal(scale, 1));
-    else if (id == kOriginalWidthField || id == kOriginalHeightField) show(id, SizeText(extent * factor));
-    else show(id, OutputSizeText(*frame, width));
-  }
-  show(kQualityFactorField, Decimal(frame->qualityFactor, 1));
-  show(kScreenRulingField, std::to_string(TruncRound(frame->screenRuling / PerUnitFactor(RulingUnit()))));
-  show(kOutputResolutionField, std::to_string(TruncRound(frame->outputResolution / PerUnitFactor(ResolutionUnit()))));
-  unsigned char size[256];
-  char sizeText[256];
-  // A copy of the frame settles its scan size; the frame itself stays as it is.
-  FrameRecord settled = *frame;
-  ChooseScanResolution(&settled);
-  FormatDataSize(size, DataSizeMegabytes(settled.scanPixelWidth, settled.scanPixelHeight, settled,
-                                         GetDefault(gDefaults, kDefaultOutputCmsMode)));
-  PStrToText(size, sizeText);
-  show(kDataSizeField, sizeText);
-  show(kFrameNameField, frame->hasName && frame->name[0] ? std::string(frame->name, strnlen(frame->name, 47))
-                                                         : ModuleString(kUntitledFrameString));
-  for (int label : kSizeUnitLabels) ShowText(page, label, ModuleString(SizeUnitString(SizeUnit())));
-  ShowText(page, kRulingUnitLabel, ModuleString(RulingUnitString()));
-  ShowText(page, kResolutionUnitLabel, ModuleString(ResolutionUnitString()));
-  ShowImage(page, kLinkImage, gFrameSizeLocks.link ? kLinkedBitmap : kUnlinkedBitmap);
-  for (int image : {kWidthLockImage, kHeightLockImage})
-    ShowImage(page, image, LockShownBy(image) ? kLockedBitmap : kUnlockedBitmap);
-  ShowImage(page, kListBoundImage, frame->scalesFollowList ? kListBoundBitmap : kListFreeBitmap);
-  SuspendFieldUpdates(true);
-}
-
 constexpr int kResolutionTrackbar = 1044;
 constexpr int kScanTypeLabel = 1578;
 constexpr uint32_t kScanTypeLabelString = 81;  // "Bildmodus:"
@@ -186,25 +144,95 @@ constexpr uint32_t kScanTypeLabelString = 81;  // "Bildmodus:"
 bool gTrackbarDragging = false;
 
 // The trackbar's position: the output resolution's entry of the list, count + 1 beyond it.
-void ShowTrackbar(HWND page) {
-  const FrameRecord* frame = gCurrentFrame;
+void ShowTrackbar(HWND page, const FrameRecord& frame) {
   const int count = gResolutionList.count;
   HWND trackbar = GetDlgItem(page, kResolutionTrackbar);
-  if (!trackbar || !frame || count == 0) return;
+  if (!trackbar || count == 0) return;
   SendMessageA(trackbar, TBM_SETRANGE, FALSE, MAKELPARAM(1, count + 1));
   int position = count + 1;
   for (int p = 1; p <= count; ++p)
-    if (gResolutionList.values[p - 1] >= frame->outputResolution) {
+    if (gResolutionList.values[p - 1] >= frame.outputResolution) {
       position = p;
       break;
     }
   SendMessageA(trackbar, TBM_SETPOS, TRUE, position);
 }
 
+std::string DataSizeText(const FrameRecord& frame) {
+  unsigned char size[256];
+  char text[256];
+  // A copy of the frame settles its scan size; the frame itself stays as it is.
+  FrameRecord settled = frame;
+  ChooseScanResolution(&settled);
+  FormatDataSize(size, DataSizeMegabytes(settled.scanPixelWidth, settled.scanPixelHeight, settled,
+                                         GetDefault(gDefaults, kDefaultOutputCmsMode)));
+  PStrToText(size, text);
+  return text;
+}
+
+// Writes one group of the page's fields from the current frame; the field
+// being typed (except) keeps its text.
+void ShowPageFields(HWND page, PanelFields fields, int except) {
+  const FrameRecord* frame = gCurrentFrame;
+  if (!frame) return;
+  const bool swapped = OrientationSwapAxes() != 0;
+  auto show = [&](int id, const std::string& text) {
+    if (id != except) ShowText(page, id, text);
+  };
+  SuspendFieldUpdates(false);
+  switch (fields) {
+    case PanelFields::kScales:
+      for (int id : {kScaleXField, kScaleYField})
+        show(id, Decimal(FieldShowsWidth(id, swapped) ? frame->outputScaleX : frame->outputScaleY, 1));
+      break;
+    case PanelFields::kQFactor: show(kQualityFactorField, Decimal(frame->qualityFactor, 1)); break;
+    case PanelFields::kOutputSize:
+      for (int id : {kOutputWidthField, kOutputHeightField})
+        show(id, OutputSizeText(*frame, FieldShowsWidth(id, swapped)));
+      break;
+    case PanelFields::kOriginalSize:
+      for (int id : {kOriginalWidthField, kOriginalHeightField})
+        show(id, SizeText((FieldShowsWidth(id, swapped) ? frame->width : frame->height) * SizeFactor(*frame)));
+      break;
+    case PanelFields::kDataSize: show(kDataSizeField, DataSizeText(*frame)); break;
+    case PanelFields::kResolution:
+      show(kScreenRulingField, std::to_string(TruncRound(frame->screenRuling / PerUnitFactor(RulingUnit()))));
+      show(kOutputResolutionField,
+           std::to_string(TruncRound(frame->outputResolution / PerUnitFactor(ResolutionUnit()))));
+      ShowTrackbar(page, *frame);
+      break;
+    case PanelFields::kFrameName:
+      show(kFrameNameField, frame->hasName && frame->name[0] ? std::string(frame->name, strnlen(frame->name, 47))
+                                                             : ModuleString(kUntitledFrameString));
+      break;
+    case PanelFields::kUnits:
+      for (int label : kSizeUnitLabels) ShowText(page, label, ModuleString(SizeUnitString(SizeUnit())));
+      ShowText(page, kRulingUnitLabel, ModuleString(RulingUnitString()));
+      ShowText(page, kResolutionUnitLabel, ModuleString(ResolutionUnitString()));
+      ShowImage(page, kLinkImage, gFrameSizeLocks.link ? kLinkedBitmap : kUnlinkedBitmap);
+      for (int image : {kWidthLockImage, kHeightLockImage})
+        ShowImage(page, image, LockShownBy(image) ? kLockedBitmap : kUnlockedBitmap);
+      ShowImage(page, kListBoundImage, frame->scalesFollowList ? kListBoundBitmap : kListFreeBitmap);
+      break;
+  }
+  SuspendFieldUpdates(true);
+}
+
+// Every field of the page but the one being typed.
+void ShowFields(HWND page, int except) {
+  for (PanelFields fields : {PanelFields::kScales, PanelFields::kQFactor, PanelFields::kOutputSize,
+                             PanelFields::kOriginalSize, PanelFields::kDataSize, PanelFields::kResolution,
+                             PanelFields::kFrameName, PanelFields::kUnits})
+    ShowPageFields(page, fields, except);
+}
+
+// The panel's field writers, while the page exists.
+void ShowFieldsOfPage(PanelFields fields) {
+  if (gPaletteFramePage) ShowPageFields(PaletteFramePage(), fields, 0);
+}
+
 void RefreshPage() {
-  if (!gPaletteFramePage) return;
-  ShowFields(PaletteFramePage(), 0);
-  ShowTrackbar(PaletteFramePage());
+  if (gPaletteFramePage) ShowFields(PaletteFramePage(), 0);
 }
 
 }  // namespace
@@ -260,50 +288,85 @@ bool ApplyFieldEdit(HWND page, uint16_t id) {
 
 namespace {
 
-// A typed value goes into the frame; the dependent fields follow at once
+// A typed value has gone into the frame; the dependent fields follow at once
 // unless the field stays pending (the palette's timer rewrites it later).
-void OnFieldEdited(HWND page, int id) {
-  FrameRecord* frame = gCurrentFrame;
-  if (!frame) return;
-  const PanelLimits limits = CurrentPanelLimits();
-  const TypedNumber typed = ReadFieldNumber(page, id);
-  bool pending = false;
-  switch (id) {
-    case kFrameNameField: {
-      char text[256] = "";
-      GetDlgItemTextA(page, id, text, sizeof text);
-      pending = ApplyFrameNameEdit(frame, text);
-      break;
-    }
-    case kQualityFactorField: pending = ApplyQualityFactorEdit(frame, limits, typed); break;
-    case kScreenRulingField:
-      pending = ApplyScreenRulingEdit(frame, limits, typed, PerUnitFactor(RulingUnit()));
-      break;
-    case kOutputResolutionField:
-      pending = ApplyOutputResolutionEdit(frame, limits, typed, PerUnitFactor(ResolutionUnit()));
-      break;
-    case kScaleXField:
-    case kScaleYField:
-      pending = ApplyScaleEdit(frame, limits, FieldShowsWidth(id, OrientationSwapAxes() != 0), typed,
-                               gFrameSizeLocks.link, ClampPanelScale);
-      break;
-    case kOutputWidthField:
-    case kOutputHeightField:
-      pending = ApplyOutputSizeEdit(frame, limits, FieldShowsWidth(id, OrientationSwapAxes() != 0), typed,
-                                    SizeFactor(*frame), gFrameSizeLocks.link, ClampPanelScale);
-      break;
-    case kOriginalWidthField:
-    case kOriginalHeightField: {
-      const bool width = FieldShowsWidth(id, OrientationSwapAxes() != 0);
-      const double area = width ? gScanAreaInches.width : gScanAreaInches.height;
-      pending = ApplyOriginalSizeEdit(frame, width, typed, SizeFactor(*frame), area);
-      break;
-    }
-    default: return;
-  }
+void FinishFieldEdit(HWND page, int id, bool pending) {
   NotePendingFieldEdit(pending, static_cast<uint16_t>(id));
+  if (!pending) ShowFields(page, id);
+}
+
+bool AxisIsWidth(int id) { return FieldShowsWidth(id, OrientationSwapAxes() != 0); }
+
+void OnFrameNameEdited(HWND page) {
+  char text[256] = "";
+  GetDlgItemTextA(page, kFrameNameField, text, sizeof text);
+  const bool pending = ApplyFrameNameEdit(gCurrentFrame, text);
+  FinishFieldEdit(page, kFrameNameField, pending);
   // A name emptied by the user shows as "Rahmen ohne Titel" at once.
-  if (!pending) ShowFields(page, id == kFrameNameField && !frame->hasName ? 0 : id);
+  if (!pending && !gCurrentFrame->hasName) ShowPageFields(page, PanelFields::kFrameName, 0);
+}
+
+// The original size of the axis the field shows, within the scan area.
+void EditOriginalSize(HWND page, int id) {
+  const bool width = AxisIsWidth(id);
+  const double area = width ? gScanAreaInches.width : gScanAreaInches.height;
+  const TypedNumber typed = ReadFieldNumber(page, id);
+  FinishFieldEdit(page, id, ApplyOriginalSizeEdit(gCurrentFrame, width, typed, SizeFactor(*gCurrentFrame), area));
+}
+void OnOriginalWidthEdited(HWND page) { EditOriginalSize(page, kOriginalWidthField); }
+void OnOriginalHeightEdited(HWND page) { EditOriginalSize(page, kOriginalHeightField); }
+
+void EditScale(HWND page, int id) {
+  FinishFieldEdit(page, id,
+                  ApplyScaleEdit(gCurrentFrame, CurrentPanelLimits(), AxisIsWidth(id), ReadFieldNumber(page, id),
+                                 gFrameSizeLocks.link, ClampPanelScale));
+}
+void OnScaleXEdited(HWND page) { EditScale(page, kScaleXField); }
+void OnScaleYEdited(HWND page) { EditScale(page, kScaleYField); }
+
+void EditOutputSize(HWND page, int id) {
+  FinishFieldEdit(page, id,
+                  ApplyOutputSizeEdit(gCurrentFrame, CurrentPanelLimits(), AxisIsWidth(id), ReadFieldNumber(page, id),
+                                      SizeFactor(*gCurrentFrame), gFrameSizeLocks.link, ClampPanelScale));
+}
+void OnOutputWidthEdited(HWND page) { EditOutputSize(page, kOutputWidthField); }
+void OnOutputHeightEdited(HWND page) { EditOutputSize(page, kOutputHeightField); }
+
+void OnQFactorEdited(HWND page) {
+  const TypedNumber typed = ReadFieldNumber(page, kQualityFactorField);
+  FinishFieldEdit(page, kQualityFactorField, ApplyQualityFactorEdit(gCurrentFrame, CurrentPanelLimits(), typed));
+}
+
+void OnScreenRulingEdited(HWND page) {
+  FinishFieldEdit(page, kScreenRulingField,
+                  ApplyScreenRulingEdit(gCurrentFrame, CurrentPanelLimits(), ReadFieldNumber(page, kScreenRulingField),
+                                        PerUnitFactor(RulingUnit())));
+}
+
+void OnOutputResolutionEdited(HWND page) {
+  FinishFieldEdit(page, kOutputResolutionField,
+                  ApplyOutputResolutionEdit(gCurrentFrame, CurrentPanelLimits(),
+                                            ReadFieldNumber(page, kOutputResolutionField),
+                                            PerUnitFactor(ResolutionUnit())));
+}
+
+// The handler of each edit field of the page.
+struct FieldHandler {
+  int id;
+  void (*edited)(HWND page);
+};
+constexpr FieldHandler kFieldHandlers[] = {
+    {kFrameNameField, OnFrameNameEdited},          {kOriginalWidthField, OnOriginalWidthEdited},
+    {kOriginalHeightField, OnOriginalHeightEdited}, {kScaleXField, OnScaleXEdited},
+    {kScaleYField, OnScaleYEdited},                {kOutputWidthField, OnOutputWidthEdited},
+    {kOutputHeightField, OnOutputHeightEdited},    {kQualityFactorField, OnQFactorEdited},
+    {kScreenRulingField, OnScreenRulingEdited},    {kOutputResolutionField, OnOutputResolutionEdited},
+};
+
+void OnFieldEdited(HWND page, int id) {
+  if (!gCurrentFrame) return;
+  for (const FieldHandler& field : kFieldHandlers)
+    if (field.id == id) field.edited(page);
 }
 
 // The unit labels step their unit; the images toggle what they show.
@@ -509,7 +572,7 @@ INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_INITDIALOG:
       gPaletteFramePage = page;
-      SetFramePanelView(FramePanelView{RefreshPage, UpdatePageEnabling, ReloadPageCombos});
+      SetFramePanelView(FramePanelView{ShowFieldsOfPage, UpdatePageEnabling, ReloadPageCombos});
       ShowText(page, kScanTypeLabel, ModuleString(kScanTypeLabelString));
       FillImageCombos(page);
       UpdatePageEnabling();

@@ -54,4 +54,4 @@ void LayoutFramePanelControls(HWND panel) {
   PlaceEntries(panel, gFramePanelTable);
 }
 
-void LayoutReadoutArea(HWND panel) { SetReadoutChannelLabels(panel); }
+void LayoutReadoutArea(HWND panel) { LayoutReadout(panel); }

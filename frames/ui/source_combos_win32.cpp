@@ -3,6 +3,13 @@
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/log/module_string.h"
 #include "frames/ui/scan_mode_combo_win32.h"
+#include "ui/shell/win32/dialog_placement.h"
+
+namespace {
+
+constexpr int kFilmFormatLabel = 1389;
+
+}  // namespace
 
 int OriginalComboIndex(const OriginalState& state) {
   if (state.positionMode) return state.position + 3;
@@ -37,4 +44,9 @@ void FillPositiveNegativeCombo(HWND page, bool negative, int filmKind) {
   ComboAddText(page, kPositiveNegativeCombo, ModuleString(kNegativeString).c_str());
   ComboFitWidth(page, kPositiveNegativeCombo);
   ComboSelect(page, kPositiveNegativeCombo, PositiveNegativeComboIndex(negative, filmKind));
+}
+
+void FillFilmFormatCombo(HWND page) {
+  for (int id : {int{kFilmFormatCombo}, kFilmFormatLabel}) HideByOffscreen(GetDlgItem(page, id), page, false);
+  CloseGapAtItem(page, kFilmFormatCombo);
 }

@@ -1,5 +1,5 @@
-// The source combos of the palette's general page (368): the original and
-// positive or negative. The device's choices come from the caller, which
+// The source combos of the palette's general page (368): the original,
+// positive or negative, and the film format. The device's choices come from the caller, which
 // knows the device.
 #pragma once
 
@@ -41,3 +41,6 @@ int PositiveNegativeComboIndex(bool negative, int filmKind);
 // selected; the selected item is returned.
 int FillOriginalCombo(HWND page, const OriginalChoices& device, const OriginalState& state);
 void FillPositiveNegativeCombo(HWND page, bool negative, int filmKind);
+// An image file has no film formats: the combo and its label leave the page
+// and the gap they leave closes.
+void FillFilmFormatCombo(HWND page);

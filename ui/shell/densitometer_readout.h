@@ -63,8 +63,10 @@ int ReadoutRowCount(uint16_t model);
 // base colour by the model, the swatches and the gamut mark. Nothing while
 // either preview image is missing, while a job runs or while nothing changed.
 void UpdateDensitometerReadout(WindowRef panel);
-// The channel labels and the rows of the panel for its model; the model
-// button names the model.
+// The rows of the panel for its model (the total ink only for CMYK), then
+// its channel labels.
+void LayoutReadout(WindowRef panel);
+// The channel labels of the model's rows; the model button names the model.
 void SetReadoutChannelLabels(WindowRef panel);
 // The panel's swatch 1102: the base colour left, the corrected colour right.
 void PaintReadoutSwatch(WindowRef panel);

@@ -33,9 +33,7 @@ bool PendingFieldEditDue() { return PendingEditDue(PendingEdit{gPendingEditId, g
 
 void RejectPendingFieldEdit() {
   if (gPendingEditId != kNoPendingEdit) {
-    ShowOriginalSize();
-    ShowScaleFields();
-    ShowOutputSize();
+    RefreshFramePanel();
     FocusAndSelectField(gPendingEditId);
     PlayBeep(0);
   }

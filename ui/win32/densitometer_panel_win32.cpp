@@ -99,7 +99,7 @@ void ShowConversionButton(HWND panel) {
 
 void ShowReadoutAgain() {
   ForceReadoutRedraw();
-  SetReadoutChannelLabels(gDensitometerPanel);
+  LayoutReadout(gDensitometerPanel);
   UpdateDensitometerReadout(gDensitometerPanel);
 }
 
@@ -163,7 +163,7 @@ void PanelInit(HWND panel) {
   ShowConversionButton(panel);
   ShowWindow(GetDlgItem(panel, kReadoutGamutMark), SW_HIDE);
   AddDialogTooltips(kDensitometerPanelTemplate, panel);
-  SetReadoutChannelLabels(panel);
+  LayoutReadout(panel);
   if (gFloating.window) {
     RECT r;
     GetWindowRect(gFloating.window, &r);

@@ -15,7 +15,6 @@
 #include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "ui/main_commands.h"
-#include "ui/shell/win32/dialog_placement.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/owner_drawn_combo_win32.h"
 
@@ -24,16 +23,13 @@ namespace {
 constexpr int kScanModeLabel = 1577;
 constexpr uint32_t kScanModeLabelString = 80;  // "Arbeitsmodus:"
 
-constexpr int kFilmFormatLabel = 1389;
-
 // The items shown before the last choice: an unavailable item gives way to them.
 int gPreviousScanModeItem = 1;
 int gPreviousOriginalItem = 1;
 
 bool NegativeOriginal() { return GetDefault(gDefaults, kDefaultNegativeMode) != 0; }
 
-// An image file has no positioning unit and no film formats: the film-format
-// combo and its label leave the page and the gap closes.
+// An image file has no positioning unit and no film formats.
 void FillSourceCombos(HWND page) {
   FillScanModeCombo(page, MainWindowService().transferCountLimited());
   SelectScanModeItem(page, ScanMode{gBatchOutput, gFileOutputMode});
@@ -42,8 +38,7 @@ void FillSourceCombos(HWND page) {
   device.reflective = DeviceOffersReflective();
   device.transparency = DeviceHasTransparencyUnit();
   gPreviousOriginalItem = FillOriginalCombo(page, device, OriginalState{gLightSourceFlag != 0, false, 0});
-  for (int id : {int{kFilmFormatCombo}, kFilmFormatLabel}) HideByOffscreen(GetDlgItem(page, id), page, false);
-  CloseGapAtItem(page, kFilmFormatCombo);
+  FillFilmFormatCombo(page);
   FillPositiveNegativeCombo(page, NegativeOriginal(), 0);
   FillFrameSetCombo(page, kFrameSetCombo);
 }

@@ -280,6 +280,8 @@ void RotateCommand(HWND dialog) {
   ShowOriginalSize();
   ShowOutputSize();
   ShowScaleFields();
+  // The lock images trade places with the fields they stand beside.
+  ShowFrameUnits();
   UpdateOrientationButtons(dialog);
   RedrawPreviewAfterRotation(dialog);
 }

@@ -2,6 +2,6 @@
 
 // The host checks have no densitometer panel to draw into.
 void UpdateDensitometerReadout(WindowRef) {}
-void SetReadoutChannelLabels(WindowRef) {}
+void LayoutReadout(WindowRef) {}
 void PaintReadoutSwatch(WindowRef) {}
 void PaintNavigator(const WinRect*) {}

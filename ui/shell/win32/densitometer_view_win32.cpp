@@ -45,19 +45,26 @@ void ShowValues(HWND panel, const int (&fields)[4], const ReadoutValues& values)
 
 }  // namespace
 
-void SetReadoutChannelLabels(WindowRef handle) {
+void LayoutReadout(WindowRef handle) {
   HWND panel = Panel(handle);
   if (!panel) return;
   const uint16_t model = Model();
   const int rows = ReadoutRowCount(model);
   for (int row = 0; row < 4; ++row) {
     const int show = row < rows ? SW_SHOW : SW_HIDE;
-    SetItemTextIfChanged(panel, kReadoutFirstLabel + row, kChannelLetters[model][row]);
     for (int id : {kReadoutFirstLabel + row, kReadoutBaseFields[row], kReadoutCorrectedFields[row]})
       ShowWindow(GetDlgItem(panel, id), show);
   }
   for (int id : {int{kReadoutAllChannels}, int{kReadoutTotalBase}, int{kReadoutTotalCorrected}})
     ShowWindow(GetDlgItem(panel, id), model == kReadoutCmyk ? SW_SHOW : SW_HIDE);
+  SetReadoutChannelLabels(handle);
+}
+
+void SetReadoutChannelLabels(WindowRef handle) {
+  HWND panel = Panel(handle);
+  if (!panel) return;
+  const uint16_t model = Model();
+  for (int row = 0; row < 4; ++row) SetItemTextIfChanged(panel, kReadoutFirstLabel + row, kChannelLetters[model][row]);
   SetItemTextIfChanged(panel, kReadoutModelButton, ModuleString(kFirstModelString + model).c_str());
 }
 
@@ -83,7 +90,7 @@ void UpdateDensitometerReadout(WindowRef handle) {
   if (!ReadoutChanged(static_cast<uint8_t>(model), false, colours)) return;
   std::copy(corrected, corrected + 3, gCorrected);
   std::copy(gDensitometer.base, gDensitometer.base + 3, gBase);
-  SetReadoutChannelLabels(handle);
+  LayoutReadout(handle);
   const ReadoutValues base = ReadoutOfColour(static_cast<uint8_t>(model), gBase);
   const ReadoutValues shown = ReadoutOfColour(static_cast<uint8_t>(model), gCorrected);
   ShowValues(panel, kReadoutBaseFields, base);
