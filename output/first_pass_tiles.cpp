@@ -17,8 +17,8 @@ namespace {
 
 // The group of rows held in memory and the strip read back are at most this
 // many times the second pass's block limit.
-constexpr uint64_t kGroupBlockLimits = 2;
-constexpr uint64_t kStripBlockLimits = 4;
+constexpr uint64_t kGroupBlockLimits = 1;
+constexpr uint64_t kStripBlockLimits = 2;
 
 }  // namespace
 

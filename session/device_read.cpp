@@ -76,6 +76,8 @@ namespace {
 constexpr int16_t kReadMode = 0;
 constexpr uint32_t kBandBytes = 100000;
 constexpr int32_t kLinesPerCallBytes = 30;
+// The most source lines read before they are resampled, in bytes (at least one line).
+constexpr uint32_t kSourceChunkBytes = 1 << 20;
 
 // The read itself, without the intermediate stage's tables and conversion.
 bool StartFrameRead(FrameRecord* frame, bool preview);
@@ -201,9 +203,13 @@ bool StartFrameRead(FrameRecord* frame, bool preview) {
     return FailRead(kDeviceErrorFile);
   }
 
-  // The line buffers.
+  // The line buffers. A read at the image's own size copies its lines into
+  // the caller's: it resamples nothing and its buffers hold nothing.
   read.scale = ReadScale(read.sourceHeight, read.outputHeight);
-  LineBufferSizes sizes = ComputeLineBufferSizes(read.sourceWidth, read.outputWidth, read.scale, read.bitsPerSample);
+  read.copiesLines = read.sourceWidth == read.outputWidth && read.sourceHeight == read.outputHeight && !read.lineArt;
+  const LineBufferSizes sizes =
+      read.copiesLines ? LineBufferSizes{0, 0}
+                       : ComputeLineBufferSizes(read.sourceWidth, read.outputWidth, read.scale, read.bitsPerSample);
   read.sourceBuffer = NewMemHandle(sizes.source);
   read.outputBuffer = NewMemHandle(sizes.output);
   if (!read.sourceBuffer || !read.outputBuffer) return FailRead(kDeviceErrorScanBuffer);
@@ -221,7 +227,9 @@ bool StartFrameRead(FrameRecord* frame, bool preview) {
   if (greyOfColour && read.greyChannelChoice > 0) gSourceLineRead.greyChannel = read.greyChannelChoice - 1;
   if (!PrepareSourceLines(read.reader.get(), frame, gammaTables, gammaBits)) return FailRead(kDeviceErrorToneTables);
   // 8-bit colour lines arrive green, red, blue: the swap delivers red, green, blue.
-  const uint8_t swap = colour && !sixteen ? 1 : 0;
+  read.greenFirst = colour && !sixteen;
+  if (read.copiesLines) return true;
+  const uint8_t swap = read.greenFirst ? 1 : 0;
   const uint16_t pendingLines = static_cast<uint16_t>(kSourceSamplesPerColumn / read.channels);
   read.resampling = true;
   if (!ResampleSetup(static_cast<uint32_t>(read.sourceWidth), static_cast<uint32_t>(read.outputWidth),
@@ -281,6 +289,74 @@ bool ReadDeviceLines(bool finish, uint8_t* output, uint32_t wantedLines, uint32_
 
 namespace {
 
+// A read at the image's own size: its lines go straight into the caller's,
+// green and red then exchanged where they arrive swapped.
+bool CopyDeviceLines(uint8_t* output, uint32_t lines, uint32_t* linesMade) {
+  DeviceReadState& read = gDeviceLayer.read;
+  const uint32_t width = static_cast<uint32_t>(read.sourceWidth);
+  if (!ReadSourceLines(output, lines, width, static_cast<uint32_t>(read.channels))) return FailRead(kDeviceErrorFile);
+  if (read.greenFirst) {
+    for (uint32_t row = 0; row < lines; ++row) {
+      uint8_t* green = output + size_t{row} * 3 * width;
+      std::swap_ranges(green, green + width, green + width);
+    }
+  }
+  read.sourceLinesRead += static_cast<int32_t>(lines);
+  read.outputLinesMade += static_cast<int32_t>(lines);
+  *linesMade = lines;
+  return true;
+}
+
+// Resamples up to `lines` rows into output from the source lines they need,
+// read and resampled a few at a time: a reduction by a large factor needs many
+// lines for a row, and that many wide lines read at once would take megabytes.
+bool ResampleSourceLines(uint8_t* output, uint32_t lines, uint32_t* linesMade) {
+  DeviceReadState& read = gDeviceLayer.read;
+  const bool sixteen = read.bitsPerSample == 16;
+  const uint32_t sampleBytes = sixteen ? 2 : 1;
+  const uint32_t width = static_cast<uint32_t>(read.sourceWidth);
+  const uint32_t outWidth = static_cast<uint32_t>(read.outputWidth);
+  const uint32_t lineBytes = width * static_cast<uint32_t>(read.channels) * sampleBytes;
+  const uint32_t rowBytes = read.lineArt ? (outWidth + 7) / 8 : outWidth * static_cast<uint32_t>(read.bytesPerPixel);
+  const uint32_t chunk = std::max<uint32_t>(1, kSourceChunkBytes / lineBytes);
+  uint32_t remaining = std::min<uint32_t>(ResampleLinesNeeded(lines),
+                                          static_cast<uint32_t>(read.sourceHeight - read.sourceLinesRead));
+  uint32_t made = 0;
+  for (;;) {
+    const uint32_t sourceLines = std::min(remaining, chunk);
+    remaining -= sourceLines;
+    if (MemHandleSize(read.sourceBuffer) < sourceLines * lineBytes) {
+      ResizeMemHandle(&read.sourceBuffer, sourceLines * lineBytes);
+      if (!read.sourceBuffer) return FailRead(kDeviceErrorScanBuffer);
+    }
+    if (!ReadSourceLines(read.sourceBuffer->data, sourceLines, width, static_cast<uint32_t>(read.channels)))
+      return FailRead(kDeviceErrorFile);
+    const uint32_t row = static_cast<uint32_t>(read.outputLinesMade) + made;
+    uint8_t* queue = read.outputBuffer->data;
+    const uint8_t* source = read.sourceBuffer->data;
+    uint8_t* target = output + size_t{made} * rowBytes;
+    const uint32_t wanted = lines - made;
+    if (read.lineArt) {
+      made += ResampleLineArt(source, queue, target, sourceLines, 0, width, row, wanted, outWidth);
+    } else if (sixteen) {
+      auto* source16 = reinterpret_cast<const uint16_t*>(source);
+      auto* queue16 = reinterpret_cast<uint16_t*>(queue);
+      auto* target16 = reinterpret_cast<uint16_t*>(target);
+      made += read.channels == 3
+                  ? ResampleRgb16(source16, queue16, target16, sourceLines, 0, width, row, wanted, outWidth)
+                  : ResampleGrey16(source16, queue16, target16, sourceLines, 0, width, row, wanted, outWidth);
+    } else {
+      made += read.channels == 3 ? ResampleRgb8(source, queue, target, sourceLines, 0, width, row, wanted, outWidth)
+                                 : ResampleGrey8(source, queue, target, sourceLines, 0, width, row, wanted, outWidth);
+    }
+    read.sourceLinesRead += static_cast<int32_t>(sourceLines);
+    if (remaining == 0) break;
+  }
+  read.outputLinesMade += static_cast<int32_t>(made);
+  *linesMade = made;
+  return true;
+}
+
 bool MakeDeviceLines(uint8_t* output, uint32_t wantedLines, uint32_t* linesMade) {
   DeviceReadState& read = gDeviceLayer.read;
   const bool sixteen = read.bitsPerSample == 16;
@@ -288,41 +364,7 @@ bool MakeDeviceLines(uint8_t* output, uint32_t wantedLines, uint32_t* linesMade)
   if (read.scale < 1.0) lines = static_cast<uint32_t>(lines / read.scale);
   lines = std::max<uint32_t>(lines, 1);
   lines = std::min<uint32_t>({lines, static_cast<uint32_t>(read.outputHeight - read.outputLinesMade), wantedLines});
-
-  uint32_t sourceLines = std::min<uint32_t>(ResampleLinesNeeded(lines),
-                                            static_cast<uint32_t>(read.sourceHeight - read.sourceLinesRead));
-  const uint32_t sampleBytes = sixteen ? 2 : 1;
-  uint32_t lineBytes = static_cast<uint32_t>(read.sourceWidth * read.channels) * sampleBytes;
-  if (MemHandleSize(read.sourceBuffer) < sourceLines * lineBytes) {
-    ResizeMemHandle(&read.sourceBuffer, sourceLines * lineBytes);
-    if (!read.sourceBuffer) return FailRead(kDeviceErrorScanBuffer);
-  }
-  if (!ReadSourceLines(read.sourceBuffer->data, sourceLines, static_cast<uint32_t>(read.sourceWidth),
-                       static_cast<uint32_t>(read.channels)))
-    return FailRead(kDeviceErrorFile);
-
-  uint32_t made = 0;
-  const uint32_t width = static_cast<uint32_t>(read.sourceWidth);
-  const uint32_t outWidth = static_cast<uint32_t>(read.outputWidth);
-  const uint32_t row = static_cast<uint32_t>(read.outputLinesMade);
-  uint8_t* queue = read.outputBuffer->data;
-  const uint8_t* source = read.sourceBuffer->data;
-  if (read.lineArt) {
-    made = ResampleLineArt(source, queue, output, sourceLines, 0, width, row, lines, outWidth);
-  } else if (sixteen) {
-    auto* source16 = reinterpret_cast<const uint16_t*>(source);
-    auto* queue16 = reinterpret_cast<uint16_t*>(queue);
-    auto* output16 = reinterpret_cast<uint16_t*>(output);
-    made = read.channels == 3 ? ResampleRgb16(source16, queue16, output16, sourceLines, 0, width, row, lines, outWidth)
-                              : ResampleGrey16(source16, queue16, output16, sourceLines, 0, width, row, lines, outWidth);
-  } else {
-    made = read.channels == 3 ? ResampleRgb8(source, queue, output, sourceLines, 0, width, row, lines, outWidth)
-                              : ResampleGrey8(source, queue, output, sourceLines, 0, width, row, lines, outWidth);
-  }
-  read.sourceLinesRead += static_cast<int32_t>(sourceLines);
-  read.outputLinesMade += static_cast<int32_t>(made);
-  *linesMade = made;
-  return true;
+  return read.copiesLines ? CopyDeviceLines(output, lines, linesMade) : ResampleSourceLines(output, lines, linesMade);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ struct DeviceReadState {
   int32_t bitsPerSample = 8;  // of the source lines
   bool lineArt = false;
   int32_t channels = 1;
+  bool greenFirst = false;   // 8-bit colour lines arrive green, red, blue
+  bool copiesLines = false;  // at the image's own size: no resampling
   double scale = 1.0;
   int32_t sourceLinesRead = 0;
   int32_t outputLinesMade = 0;

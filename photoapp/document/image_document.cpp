@@ -53,6 +53,21 @@ int ImageDocument::CopyFrom(const ImageDocument& other) {
   return kImageOk;
 }
 
+int ImageDocument::CopyRowsFrom(const ImageDocument& other, int first_row, int rows) {
+  if (!other.HasPixels() || &other == this || first_row < 0 || rows <= 0 || first_row + rows > other.height_)
+    return kImageBadArgument;
+  const size_t row_bytes = static_cast<size_t>(other.width_) * 3;
+  if (!HasPixels() || ByteCount() != row_bytes * rows) {
+    const int error = AllocateImage(other.width_, rows);
+    if (error != kImageOk) return error;
+  }
+  width_ = other.width_;
+  height_ = rows;
+  DeletePalette();
+  std::memcpy(pixels_, static_cast<const uint8_t*>(other.pixels_) + row_bytes * first_row, row_bytes * rows);
+  return kImageOk;
+}
+
 int ImageDocument::FitInto(int box_width, int box_height) {
   if (!HasPixels() || box_width <= 0 || box_height <= 0) return kImageBadArgument;
   const double fx = static_cast<double>(width_) / box_width;
@@ -123,6 +138,16 @@ int ImageDocument::Denoise(int passes) {
 int ImageDocument::BlendFrom(const ImageDocument& source, int x, int y, double opacity) {
   if (!HasPixels() || !source.HasPixels()) return kImageBadArgument;
   BlendImages(pixels_, width_, height_, source.pixels_, source.width_, source.height_, x, y, opacity, 0);
+  return GetLastImageError();
+}
+
+int ImageDocument::BlendRowsFrom(const ImageDocument& source, int source_row, int first_row, int rows,
+                                 double opacity) {
+  if (!HasPixels() || !source.HasPixels() || first_row < 0 || rows <= 0 || first_row + rows > height_)
+    return kImageBadArgument;
+  // The rows as an image of their own, the source placed so that its row source_row meets their first.
+  auto* band = static_cast<uint8_t*>(pixels_) + static_cast<size_t>(width_) * 3 * first_row;
+  BlendImages(band, width_, rows, source.pixels_, source.width_, source.height_, 0, -source_row, opacity, 0);
   return GetLastImageError();
 }
 

@@ -34,6 +34,9 @@ class ImageDocument : public Palette {
   // one it has when that is of the same size); this document stays as it was
   // when the block cannot be had.
   int CopyFrom(const ImageDocument& other);
+  // Rows [first_row, first_row + rows) of the other, as an image of their
+  // own; the block is reused when it is of the same size.
+  int CopyRowsFrom(const ImageDocument& other, int first_row, int rows);
 
   // By the path's extension. An extension of no known type loads nothing and
   // answers 0 with the document empty: the caller checks HasPixels.
@@ -58,6 +61,9 @@ class ImageDocument : public Palette {
   int AutoLevels(int a, int b, int flag);
   int Denoise(int passes);
   int BlendFrom(const ImageDocument& source, int x, int y, double opacity);
+  // Blends the source's rows from source_row on into this document's rows
+  // [first_row, first_row + rows), as BlendFrom does pixel by pixel.
+  int BlendRowsFrom(const ImageDocument& source, int source_row, int first_row, int rows, double opacity);
 
   // R | G << 8 | B << 16; -1 outside the image or when it is empty.
   int GetPixelColor(int x, int y) const;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "photoapp/pipeline/step_bands.h"
+
 namespace {
 
 // Levels clip 2 % at each end (low 5, high 250), the channels stretched together.
@@ -14,6 +16,12 @@ constexpr int kNeutralColour = 200;
 constexpr int kRedWeight = 77;
 constexpr int kGreenWeight = 151;
 constexpr int kBlueWeight = 28;
+// Rows that a result row depends on, on either side: a noise-reduction pass
+// moves each row by what lies up to 18 rows away (four steps along each of
+// the three directions with a vertical part, each reaching two rows one way
+// and one the other); sharpening looks at the next row.
+constexpr int kDenoiseRowsPerPass = 18;
+constexpr int kSharpenRows = 1;
 
 // A step changes a copy of the document held in the scratch document, which
 // keeps its block from step to step, and blends it back. A weight of 1 or
@@ -57,20 +65,25 @@ void MidtonesStep(ImageDocument& document, int position, EnhancementObserver& ob
   document.AdjustMidtones(gamma);
 }
 
-void DenoiseStep(ImageDocument& document, int position, int subject_type, ImageDocument& scratch,
-                 EnhancementObserver& observer) {
+// Band by band, even at full weight: the noise reduction of the whole image
+// would hold a planar copy of it.
+void DenoiseStep(ImageDocument& document, int position, int subject_type, EnhancementObserver& observer) {
   if (position == 0) return;
   observer.SetStatus("De-Noising...");
-  RunOnCopy(document, scratch, position * kPositionScale,
-            [](ImageDocument& copy, int passes) { copy.Denoise(passes); }, subject_type);
+  const int passes = subject_type;
+  BlendChangeInBands(document, kDenoiseRowsPerPass * passes, position * kPositionScale,
+                     [passes](const ImageDocument& window, ImageDocument& result) {
+                       return result.CopyFrom(window) == kImageOk && result.Denoise(passes) == kImageOk;
+                     });
 }
 
-// The sharpened image is made straight into the scratch document; when it
-// cannot be made, the blend of the image with itself would leave it as it is.
-void EnhanceDetailsStep(ImageDocument& document, int position, ImageDocument& scratch, EnhancementObserver& observer) {
+void EnhanceDetailsStep(ImageDocument& document, int position, EnhancementObserver& observer) {
   if (position == 0) return;
   observer.SetStatus("Enhancing edges...");
-  if (scratch.SharpenFrom(document, position) == kImageOk) BlendStepResult(document, scratch, kDetailsWeight);
+  BlendChangeInBands(document, kSharpenRows, kDetailsWeight,
+                     [position](const ImageDocument& window, ImageDocument& result) {
+                       return result.SharpenFrom(window, position) == kImageOk;
+                     });
 }
 
 // Row by row over the pixels: every pixel on its own, so the order does not matter.
@@ -89,16 +102,16 @@ void EnhanceColors(ImageDocument& document, int position, EnhancementObserver& o
 
 void EnhanceDocument(ImageDocument& document, const EnhancementSettings& settings, bool image_loaded,
                      EnhancementObserver& observer) {
-  // The one scratch image of the steps, so that at most two full-size images are alive.
+  // Auto balance at part weight blends a changed copy of the whole image: the one scratch image of the steps.
   ImageDocument scratch;
   observer.SetProgress(0);
   if (image_loaded) AutoBalanceStep(document, settings.auto_balance, scratch);
   observer.SetProgress(20);
   if (image_loaded) MidtonesStep(document, settings.midtones, observer);
   observer.SetProgress(40);
-  if (image_loaded) DenoiseStep(document, settings.denoise, settings.subject_type, scratch, observer);
+  if (image_loaded) DenoiseStep(document, settings.denoise, settings.subject_type, observer);
   observer.SetProgress(60);
-  if (image_loaded) EnhanceDetailsStep(document, settings.details, scratch, observer);
+  if (image_loaded) EnhanceDetailsStep(document, settings.details, observer);
   observer.SetProgress(80);
   if (image_loaded) EnhanceColors(document, settings.colour, observer);
   observer.SetProgress(100);

@@ -33,13 +33,13 @@ void EnhanceDocument(ImageDocument& document, const EnhancementSettings& setting
                      EnhancementObserver& observer);
 
 // The single steps, each on the document in place; a step whose control
-// stands at its neutral position does nothing. Steps that blend a changed copy
-// back make it in the scratch document, which keeps its block for the next step.
+// stands at its neutral position does nothing. Auto balance at part weight
+// makes its changed copy in the scratch document; de-noising and details
+// change copies of bands of rows (see step_bands.h).
 void AutoBalanceStep(ImageDocument& document, int position, ImageDocument& scratch);
 void MidtonesStep(ImageDocument& document, int position, EnhancementObserver& observer);
-void DenoiseStep(ImageDocument& document, int position, int subject_type, ImageDocument& scratch,
-                 EnhancementObserver& observer);
-void EnhanceDetailsStep(ImageDocument& document, int position, ImageDocument& scratch, EnhancementObserver& observer);
+void DenoiseStep(ImageDocument& document, int position, int subject_type, EnhancementObserver& observer);
+void EnhanceDetailsStep(ImageDocument& document, int position, EnhancementObserver& observer);
 void EnhanceColors(ImageDocument& document, int position, EnhancementObserver& observer);
 
 // Blends a step's result into the document with the weight (a blend of 1.0 or more copies it).

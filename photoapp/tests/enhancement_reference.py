@@ -85,6 +85,17 @@ def main():
     }
     for name, settings in settings_list.items():
         add(name, photo, settings)
+    # Taller than a few of the pipeline's bands of rows, so that band edges fall
+    # inside the image: flat grey, where a change travels furthest through the
+    # noise reduction, crossed by rows of noise and spots.
+    tall = np.full((700, 9, 3), 120, dtype=np.uint8)
+    for top in (250, 262, 500, 515):
+        tall[top:top + 3] = rng.integers(0, 256, size=(3, 9, 3), dtype=np.uint8)
+    spots = rng.integers(0, tall.size, 300)
+    tall.reshape(-1)[spots] = rng.choice([0, 255], 300)
+    add('tall_defaults', tall, DEFAULTS)
+    add('tall_closeup', tall, settings_list['closeup'])
+    add('tall_full_denoise', tall, (200, 100, 100, 100, 200, 2))
     for h, w in ((1, 1), (1, 6), (5, 1), (2, 3)):
         add(f'small_{w}x{h}', rng.integers(0, 256, size=(h, w, 3), dtype=np.uint8), (150, 60, 80, 50, 350, 2))
     with open(os.path.join(folder, 'cases.txt'), 'w') as f:

@@ -106,6 +106,7 @@ def cases(image, width, height, lut):
         ("33% fast *", ours(33, 8, "fast"), "vips resize linear",
          ["vips", "resize", image, out, "0.33", "--kernel", "linear"], None),
         ("50% filtered", ours(50, 8, "filtered"), "vips resize lanczos3", ["vips", "resize", image, out, "0.5"], None),
+        ("50% filt 16", ours(50, 16, "filtered"), "vips resize lanczos3", ["vips", "resize", image, out, "0.5"], None),
         ("33% filtered", ours(33, 8, "filtered"), "vipsthumbnail",
          ["vipsthumbnail", image, "-s", third, "-o", out], None),
     ]
