@@ -551,8 +551,11 @@ void WriteRgbTiff(const std::string& path, int32_t width, int32_t height, const 
   CloseFile(out);
 }
 
-// The tool window as a bitmap file, for a person to look at.
+// The tool window as the screen shows it, as a bitmap file for a person to look at.
 void SaveSnapshot(HWND window, const std::string& path) {
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump(window);
   RECT r;
   GetWindowRect(window, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
@@ -567,7 +570,8 @@ void SaveSnapshot(HWND window, const std::string& path) {
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  PrintWindow(window, dc, 0);
+  BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
   const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
   const uint32_t size = stride * static_cast<uint32_t>(height);
   BITMAPFILEHEADER header = {};
