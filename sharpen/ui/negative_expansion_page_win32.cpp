@@ -325,9 +325,9 @@ bool OnSetCursor(HWND page) {
 }
 
 // An 8-bit preview is read through the levels: the preview is made again
-// with neutral levels and no colour crosstalk, and the levels are found on
-// its histograms. The preview of the working levels is then taken back from
-// the preview file.
+// with neutral levels and the identity conversion block (32 on its
+// diagonal), and the levels are found on its histograms. The preview of the
+// working levels is then taken back from the preview file.
 void DetectEightBitLevels() {
   if (!gPreviewDib || !gPreviewBaseDib || !gCurrentFrame) return;
   uint8_t* conversion = DefaultsBytes(gDefaults, kDefaultFrameSettings);
