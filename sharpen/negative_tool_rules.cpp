@@ -379,3 +379,17 @@ bool DetectNegativePair8(const uint8_t T[256], const uint32_t histogram[256], ui
   *high = T[255 - first];
   return true;
 }
+
+void CarryHistogramThrough(const uint8_t T[256], const uint32_t histogram[256], uint32_t out[256]) {
+  std::fill(out, out + 256, 0u);
+  int previous = T[0];
+  for (int bin = 255; bin >= 0; --bin) {
+    const int level = T[255 - bin];
+    const int from = std::min(previous, level), to = std::max(previous, level);
+    const uint32_t span = static_cast<uint32_t>(to - from + 1);
+    const uint32_t share = histogram[bin] / span;
+    for (int i = from; i <= to; ++i) out[i] += share;
+    out[level] += histogram[bin] - share * span;
+    previous = level;
+  }
+}

@@ -149,3 +149,8 @@ double SliderFractionFromTolerance(float tolerance);
 // the complemented negative tone table; the pair is T at 255 - the last and
 // 255 - the first non-empty bin. False when the histogram is empty.
 bool DetectNegativePair8(const uint8_t T[256], const uint32_t histogram[256], uint8_t* low, uint8_t* high);
+// The preview's histogram of a channel carried through T onto the 8-bit
+// levels: bin b lands at T[255 - b]; taken from the top bin down, each count
+// is spread evenly over the levels from the previous bin's level to its own
+// (the remainder on its own level).
+void CarryHistogramThrough(const uint8_t T[256], const uint32_t histogram[256], uint32_t out[256]);

@@ -131,6 +131,12 @@ inline uint8_t& gLightSourceFlag = gDataSourceState.lightSourceFlag;
 inline uint8_t& gOptionUnitFlag = gDataSourceState.optionUnitFlag;
 inline int16_t& gOptionSlot = gDataSourceState.optionSlot;
 inline DefaultsBlock& gDefaults = gDataSourceState.frameStateArea.defaults;
+// Two settings of the defaults under the names the tone engine and the
+// negative tool use: the negative mode flag (set for a film negative) and the
+// 8-bit negative levels, low and high of master, red, green and blue, that
+// the tone tables of an 8-bit source read.
+inline uint8_t& gNegativeFlag = gDefaults.bytes[kDefaultNegativeMode.offset];
+inline uint8_t* const gNegativeParams8 = gDefaults.bytes + kDefaultFilmLimits.offset;
 inline bool& gPrescanNeeded = gDataSourceState.prescanNeeded;
 // The frame frozen for the transfer, which also stands in for a missing frame list.
 inline FrameRecord& gScanFrame = gDataSourceState.frameStateArea.defaultFrame;

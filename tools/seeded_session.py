@@ -57,6 +57,10 @@ def prepare(folder, bin_folder, runner, channels=1, image_bits=8, frame_bits=8, 
         shutil.copy(os.path.join(bin_folder, name), folder)
     manager = next(name for name in SOURCE_MANAGERS if os.path.exists(os.path.join(bin_folder, name)))
     shutil.copy(os.path.join(bin_folder, manager), folder)
+    # The help documents, where the build leaves them beside the module.
+    help_folder = os.path.join(bin_folder, 'Quillbrook', 'Help')
+    if os.path.isdir(help_folder):
+        shutil.copytree(help_folder, os.path.join(folder, 'Quillbrook', 'Help'), dirs_exist_ok=True)
     tiff.striped('sample', WIDTH, HEIGHT, channels, image_bits, rows_per_strip=5, out=folder, expect=False,
                  extra={296: (tiff.SHORT, [2]), 282: (tiff.RATIONAL, [(DPI, 1)]), 283: (tiff.RATIONAL, [(DPI, 1)])})
     os.environ['ZIR_FAKEDSM_LOG'] = os.path.join(folder, 'fakedsm.log')

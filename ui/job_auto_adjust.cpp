@@ -13,7 +13,7 @@
 #include "tone/auto_adjust.h"
 #include "tone/tone_engine_state.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/preview_param.h"
+#include "ui/shell/preview_param.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ui/defaults_record.h"
 #include "ui/option_records.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/preview_param.h"
+#include "ui/shell/preview_param.h"
 #include "ui/progress_panes.h"
 #include "ui/ui_state_records.h"
 

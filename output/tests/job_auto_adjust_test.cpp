@@ -24,7 +24,7 @@
 #include "state/data_source_state.h"
 #include "ui/job_hooks_install.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/preview_param.h"
+#include "ui/shell/preview_param.h"
 #include "ui/tone_hooks_install.h"
 
 namespace {

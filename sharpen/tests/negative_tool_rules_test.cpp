@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -250,6 +251,23 @@ TEST(NegativeExpansionRules, ToleranceAndEightBitDetection) {
   ASSERT_TRUE(DetectNegativePair8(T, histogram, &low, &high));
   EXPECT_EQ(low, T[55]);
   EXPECT_EQ(high, T[245]);
+}
+
+// Bin b lands on T[255 - b]; its count spreads back to the level of the bin above it.
+TEST(NegativeExpansionRules, HistogramCarriedThroughT) {
+  uint8_t T[256];
+  for (int i = 0; i < 256; ++i) T[i] = static_cast<uint8_t>(std::min(255, 3 * i));
+  uint32_t histogram[256] = {}, out[256];
+  histogram[255] = 5;  // level 0, the first bin: nothing to spread over
+  histogram[250] = 6;  // level 15, from 12 (bin 251)
+  histogram[100] = 7;  // level 255 like every bin below 171: from 255 on
+  histogram[0] = 2;
+  CarryHistogramThrough(T, histogram, out);
+  std::vector<uint32_t> expected(256, 0);
+  expected[0] = 5;
+  expected[12] = 1, expected[13] = 1, expected[14] = 1, expected[15] = 3;
+  expected[255] = 9;
+  EXPECT_EQ(std::vector<uint32_t>(out, out + 256), expected);
 }
 
 TEST(NegativeCurveRules, ExposurePicksTheNearestCurve) {

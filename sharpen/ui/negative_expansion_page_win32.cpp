@@ -17,10 +17,13 @@
 #include "session/preview_store.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
+#include "sharpen/ui/negative_parameters.h"
 #include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "tone/histogram_graph_layout.h"
+#include "tone/tone_engine_state.h"
 #include "tone/ui/histogram_graph_win32.h"
+#include "ui/shell/preview_param.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_area_win32.h"
@@ -110,7 +113,7 @@ void PaintGraph(HWND control) {
   HistogramPaintOptions options = {};
   options.window = gPage.page;
   options.control = kGraph;
-  options.histogram = gPage.highBit && !gPage.stale ? gPage.histograms : nullptr;
+  options.histogram = gPage.stale ? nullptr : gPage.histograms;
   options.useHistogram = 1;
   options.singlePaneMarkers = 1;
   options.showRangeMarkers = 1;
@@ -188,7 +191,7 @@ void RunUpkeep(HWND page) {
     if (gPage.repaint) InvalidateRect(GetDlgItem(page, kGraph), nullptr, FALSE);
     gPage.repaint = false;
   }
-  const uint8_t* working = DefaultsBytes(gDefaults, kDefaultFilmLimits);
+  const uint8_t* working = gNegativeParams8;
   if (!gPage.highBit) {
     EnableItem(page, kApplyButton, PageParamsDiffer(working));
     EnableItem(page, kAutoButton, gPreviewDib && gPreviewBaseDib && gCurrentFrame);
@@ -321,8 +324,48 @@ bool OnSetCursor(HWND page) {
   return true;
 }
 
+// An 8-bit preview is read through the levels: the preview is made again
+// with neutral levels and the identity conversion block (32 on its
+// diagonal), and the levels are found on its histograms. The preview of the
+// working levels is then taken back from the preview file.
+void DetectEightBitLevels() {
+  if (!gPreviewDib || !gPreviewBaseDib || !gCurrentFrame) return;
+  uint8_t* conversion = DefaultsBytes(gDefaults, kDefaultFrameSettings);
+  uint8_t working[8], keptConversion[9];
+  std::memcpy(working, gNegativeParams8, sizeof working);
+  std::memcpy(keptConversion, conversion, sizeof keptConversion);
+  const uint8_t neutral[8] = {0, 255, 0, 255, 0, 255, 0, 255};
+  const uint8_t identity[9] = {32, 0, 0, 0, 32, 0, 0, 0, 32};
+  std::memcpy(gNegativeParams8, neutral, sizeof neutral);
+  std::memcpy(conversion, identity, sizeof identity);
+
+  StorePreviewParam();
+  if (RestorePreviewUnderProgress() && gPreviewBaseDib) {
+    PreviewHistogram preview = {};
+    HistogramGlobalDibRect(gPreviewBaseDib, false, preview.red, preview.green, preview.blue, preview.grey, 0, 0,
+                           GlobalDibWidth(gPreviewBaseDib), GlobalDibHeight(gPreviewBaseDib));
+    PreviewHistogram carried = {};
+    DetectNegativeParams8(gCurrentFrame, preview, gNegativeToolParams8, &carried);
+    if (!gPage.histograms) gPage.histograms = static_cast<PreviewHistogram*>(std::calloc(1, sizeof(PreviewHistogram)));
+    if (gPage.histograms) {
+      // The graph runs from the light end: position 255 - level.
+      const uint32_t* from[4] = {carried.grey, carried.red, carried.green, carried.blue};
+      uint32_t* to[4] = {gPage.histograms->grey, gPage.histograms->red, gPage.histograms->green,
+                         gPage.histograms->blue};
+      for (int k = 0; k < 4; ++k) std::reverse_copy(from[k], from[k] + 256, to[k]);
+      gPage.stale = false;
+    }
+  }
+
+  std::memcpy(gNegativeParams8, working, sizeof working);
+  std::memcpy(conversion, keptConversion, sizeof keptConversion);
+  gPage.repaint = true;
+  if (HWND main = static_cast<HWND>(gMainDialog)) LayoutPreviewArea(main);
+  if (gLivePreview) RefreshFramesPreview(2);
+}
+
 void DetectAutomatically() {
-  if (!gPage.highBit) return;  // the 8-bit detection through a new preview is not built
+  if (!gPage.highBit) return DetectEightBitLevels();
   if (gCurrentFrame) gCurrentFrame->reserved2048 = 0;
   SyncNegativeFromFrame();
 }
@@ -346,7 +389,7 @@ void Reset(HWND page) {
 
 // An 8-bit preview is read through the levels: they take effect with a new prescan.
 void ApplyEightBitLevels() {
-  std::memcpy(DefaultsBytes(gDefaults, kDefaultFilmLimits), gNegativeToolParams8, 8);
+  std::memcpy(gNegativeParams8, gNegativeToolParams8, 8);
   DeletePreviewFiles(true, true);
   HWND main = static_cast<HWND>(gMainDialog);
   if (!main) return;

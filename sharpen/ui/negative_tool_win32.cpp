@@ -378,7 +378,7 @@ LRESULT CALLBACK ToolMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
 void InitTool(HWND dialog) {
   gTool.window = dialog;
   gNegativeToolWindow = dialog;
-  std::memcpy(gNegativeToolParams8, DefaultsBytes(gDefaults, kDefaultFilmLimits), 8);
+  std::memcpy(gNegativeToolParams8, gNegativeParams8, 8);
   if (NegativeHighBitSource())
     FloatsToU16((gCurrentFrame ? gCurrentFrame : &gScanFrame)->negativeLimits, 8, gNegativeToolParams16);
   SetWindowTextA(dialog, ModuleString(kTitleString).c_str());
@@ -552,7 +552,7 @@ void SyncNegativeFromFrame() {
   if (!NegativeHighBitSource()) return;
   FrameRecord* frame = gCurrentFrame;
   if (frame && !frame->reserved2048)
-    AnalyseNegativePreview(DefaultsBytes(gDefaults, kDefaultFilmLimits), frame->negativeLimits, gNegativeTolerance);
+    AnalyseNegativePreview(gNegativeParams8, frame->negativeLimits, gNegativeTolerance);
   if (frame) {
     FloatsToU16(frame->negativeLimits, 8, gNegativeToolParams16);
     std::memcpy(gScanFrame.negativeLimits, frame->negativeLimits, sizeof frame->negativeLimits);

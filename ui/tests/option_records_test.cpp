@@ -14,7 +14,7 @@
 #include "state/data_source_state.h"
 #include "ui/shell/dialog_size_record.h"
 #include "ui/option_records.h"
-#include "ui/preview_param.h"
+#include "ui/shell/preview_param.h"
 #include "ui/shell/screen.h"
 #include "ui/tests/stores_fixture.h"
 

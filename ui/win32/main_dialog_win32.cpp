@@ -42,7 +42,7 @@
 #include "ui/preview_cursor.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/preview_orientation_store.h"
-#include "ui/preview_param.h"
+#include "ui/shell/preview_param.h"
 #include "ui/preview_pipette.h"
 #include "ui/win32/brightness_extremes_win32.h"
 #include "ui/win32/image_session_win32.h"

@@ -16,13 +16,17 @@
 #include "foundation/fixed_point.h"
 #include "foundation/memory.h"
 #include "foundation/record_store.h"
+#include "foundation/paths.h"
 #include "foundation/scripted_system.h"
+#include "foundation/settings_folders.h"
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
 #include "session/device_capabilities.h"
+#include "session/device_chooser.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
+#include "session/frame_geometry.h"
 #include "session/preview_store.h"
 #include "sharpen/film_point_list.h"
 #include "sharpen/film_profiles.h"
@@ -31,6 +35,8 @@
 #include "sharpen/negative_tool_rules.h"
 #include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
+#include "tone/tone_engine_state.h"
+#include "ui/shell/win32/preview_area_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
 namespace {
@@ -38,7 +44,8 @@ namespace {
 enum : int {
   kExposureTrackbar = 1267, kExposureEdit = 1268, kExpandButton = 1270, kProfileCombo = 1271,
   kMakerCombo = 1274, kLineCombo = 1275, kTabControl = 1315, kFilmGroup = 1266,
-  kDataCombo = 1325, kResetButton = 1327, kApplyButton = 1329, kToleranceSlider = 1346,
+  kDataCombo = 1325, kAutoButton = 1326, kResetButton = 1327, kApplyButton = 1329, kToleranceSlider = 1346,
+  kPreviewControl = 1047,
 };
 constexpr char kFolder[] = "negative_tool_test\\";
 constexpr RecordType kNegativeDataType = TagFromString("NgDt");
@@ -68,7 +75,7 @@ bool ApplyLut(const uint16_t* in, uint8_t* out, int32_t pixels) {
 }
 void FreeLut() {}
 FrameRecord* Current() { return gCurrentFrame; }
-uint8_t* NegativeMode() { return &gDefaults.bytes[kDefaultNegativeMode.offset]; }
+uint8_t* NegativeMode() { return &gNegativeFlag; }
 uint8_t Inset() { return gAnalysisInset; }
 uint8_t Grey() { return 0; }
 double Gamma() { return 2.2; }
@@ -147,7 +154,7 @@ class NegativeToolTest : public testing::Test {
     owner_ = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300, nullptr,
                              nullptr, nullptr, nullptr);
     gMainDialog = owner_;
-    SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
+    gNegativeFlag = 1;
     gSamples.assign(3 * kWidth * kHeight, 0);
     for (int32_t y = 0; y < kHeight; ++y)
       for (int32_t x = 0; x < kWidth; ++x)
@@ -162,6 +169,10 @@ class NegativeToolTest : public testing::Test {
   }
   void TearDown() override {
     CloseNegativeTool();
+    CloseImageDevice();
+    FreePreviewBuffers();
+    if (gDeviceStore) CloseFile(gDeviceStore);
+    BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
     DeleteAllFrames();
     gCurrentFrame = nullptr;
     NoteDeviceDepth(false);
@@ -221,16 +232,20 @@ TEST_F(NegativeToolTest, OpensOnlyInNegativeModeAndClosesOnCancel) {
 }
 
 // A click on the help image opens "Negative Guide.pdf" of the settings
-// folder's help, which this test folder lacks: the alert names it.
+// folder's help, which the build puts beside the module (and this program):
+// the shell is asked to open it, and no alert says that it is missing. (The
+// program Wine registers for PDF files is kept from starting.)
 TEST_F(NegativeToolTest, TheHelpImageOpensTheNegativeGuide) {
+  char settings[kPathSize];
+  ASSERT_TRUE(GetSettingsFolder(settings));
+  ASSERT_TRUE(FileExists((std::string(settings) + "Help\\Negative Guide.pdf").c_str())) << settings;
   HWND tool = Open();
   ScopedPrompts prompts;
-  prompts.Reply(kAnswerOk);
   HWND help = GetDlgItem(tool, 1272);
   PostMessageA(help, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   PostMessageA(help, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   Pump(tool);
-  EXPECT_EQ(prompts.Asked(0).text, "Die Hilfe-Datei \"Negative Guide.pdf\" wurde nicht gefunden!");
+  EXPECT_TRUE(prompts.Asked().empty()) << prompts.Asked(0).text;
 }
 
 TEST_F(NegativeToolTest, MakerLineAndProfileCombos) {
@@ -468,7 +483,7 @@ TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
   SetDeviceCapabilityDefaults(&gDeviceLayer.description);
   RestoreNegativeParameters();
   const uint8_t device[8] = {20, 120, 30, 170, 20, 120, 16, 100};
-  EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFilmLimits), device, 8), 0);
+  EXPECT_EQ(std::memcmp(gNegativeParams8, device, 8), 0);
   const uint8_t eight[8] = {10, 200, 20, 210, 30, 220, 40, 230};
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kNegativeDataType, 300, eight, sizeof eight, "Acht"));
   HWND tool = Open();
@@ -488,9 +503,183 @@ TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
   Click(page, kApplyButton);
   SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gStaticProc));
   EXPECT_EQ(gOwnerCommands, std::vector<int>{10100});
-  EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFilmLimits), eight, 8), 0);
+  EXPECT_EQ(std::memcmp(gNegativeParams8, eight, 8), 0);
   Tick(page, 5005);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
+}
+
+
+// An uncompressed 8-bit RGB TIFF of the pixels (rows of R, G, B), at 150 dpi.
+void WriteRgbTiff(const std::string& path, int32_t width, int32_t height, const std::vector<uint8_t>& pixels) {
+  std::vector<uint8_t> file;
+  auto put16 = [&file](uint32_t v) { file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  auto put32 = [&](uint32_t v) {
+    put16(v & 0xFFFF);
+    put16(v >> 16);
+  };
+  const uint16_t entries = 13;
+  const uint32_t extra = 8 + 2 + entries * 12 + 4, bits = extra, resolution = extra + 6, data = extra + 6 + 16;
+  file = {'I', 'I', 42, 0};
+  put32(8);
+  put16(entries);
+  auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    put16(tag);
+    put16(type);
+    put32(count);
+    put32(value);
+  };
+  entry(256, 4, 1, static_cast<uint32_t>(width));
+  entry(257, 4, 1, static_cast<uint32_t>(height));
+  entry(258, 3, 3, bits);
+  entry(259, 3, 1, 1);
+  entry(262, 3, 1, 2);
+  entry(273, 4, 1, data);
+  entry(277, 3, 1, 3);
+  entry(278, 4, 1, static_cast<uint32_t>(height));
+  entry(279, 4, 1, static_cast<uint32_t>(pixels.size()));
+  entry(282, 5, 1, resolution);
+  entry(283, 5, 1, resolution + 8);
+  entry(284, 3, 1, 1);
+  entry(296, 3, 1, 2);
+  put32(0);
+  for (int i = 0; i < 3; ++i) put16(8);
+  for (int i = 0; i < 4; ++i) put32(i % 2 ? 1 : 150);
+  file.insert(file.end(), pixels.begin(), pixels.end());
+  FileHandle out = CreateFileForWriting(path.c_str());
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(WriteBytesAt(out, 0, file.data(), static_cast<uint32_t>(file.size())));
+  CloseFile(out);
+}
+
+// The tool window as the screen shows it, as a bitmap file for a person to look at.
+void SaveSnapshot(HWND window, const std::string& path) {
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump(window);
+  RECT r;
+  GetWindowRect(window, &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+  const uint32_t size = stride * static_cast<uint32_t>(height);
+  BITMAPFILEHEADER header = {};
+  header.bfType = 0x4D42;
+  header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  header.bfSize = header.bfOffBits + size;
+  FileHandle out = CreateFileForWriting(path.c_str());
+  if (out) {
+    WriteBytesAt(out, 0, &header, sizeof header);
+    WriteBytesAt(out, sizeof header, &info.bmiHeader, sizeof info.bmiHeader);
+    WriteBytesAt(out, sizeof header + sizeof info.bmiHeader, bits, size);
+    CloseFile(out);
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
+std::vector<uint8_t> PreviewBytes() {
+  if (!gPreviewDib) return {};
+  const uint8_t* bits = GlobalDibBits(gPreviewDib);
+  return std::vector<uint8_t>(bits, bits + size_t{GlobalDibStride(gPreviewDib)} * GlobalDibHeight(gPreviewDib));
+}
+
+// "Auto" on an 8-bit negative: the preview is read again with neutral levels
+// and the page's pairs become the original's range per channel (the current
+// gamma is the files' 1.8, so the levels come back as they are in the file);
+// the working levels, the crosstalk block, the negative flag and the preview
+// of the working levels are back afterwards. "\xDC"bernehmen" then differs,
+// and "Reset" keeps the page's levels as the saved ones.
+TEST_F(NegativeToolTest, AutoOnAnEightBitSourceFindsTheRangeOfTheOriginal) {
+  // The left half holds the lowest levels of each channel, the right half the highest.
+  const uint8_t lows[3] = {40, 60, 30}, highs[3] = {200, 180, 220};
+  const int32_t width = 64, height = 40;
+  std::vector<uint8_t> pixels;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) pixels.push_back(x < width / 2 ? lows[c] : highs[c]);
+  char path[MAX_PATH];
+  GetFullPathNameA((std::string(kFolder) + "negative8.tif").c_str(), MAX_PATH, path, nullptr);
+  WriteRgbTiff(path, width, height, pixels);
+  std::snprintf(gImagePath, sizeof gImagePath, "%s", path);
+  DeviceEntry current = {};
+  current.index = kCurrentImageIndex;
+  ASSERT_TRUE(OpenSourceDevice(current));
+  ASSERT_FALSE(gDataSourceState.deviceHas16Bits);
+  ASSERT_TRUE(LoadImageGeometry());
+  ResetDeviceStatus();
+  ComputeScanAreaInches();
+  // The device's store keeps the preview parameters.
+  const std::string deviceStore = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".dev";
+  DeleteFileAt((std::string(kFolder) + deviceStore).c_str());
+  gDeviceStore = OpenOrCreateFile(deviceStore.c_str(), kFolder);
+  ASSERT_NE(gDeviceStore, nullptr);
+
+  // What module attach and the session's start give the tone engine and the frames.
+  BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &gLightSourceFlag});
+  SetDefault(gDefaults, kDefaultGammaReflective, 1.8);
+  SetDeviceCapabilityDefaults(&gDeviceLayer.description);
+  RestoreNegativeParameters();
+  const uint8_t crosstalk[9] = {36, 254, 254, 254, 36, 254, 254, 254, 36};
+  std::memcpy(DefaultsBytes(gDefaults, kDefaultFrameSettings), crosstalk, sizeof crosstalk);
+  gDataSourceState.frameStateArea.scratchFrame = *gCurrentFrame;
+  uint8_t working[8];
+  std::memcpy(working, gNegativeParams8, sizeof working);
+
+  // The owner plays the main window with its preview control: laid out and prescanned.
+  CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, width, height, owner_,
+                  reinterpret_cast<HMENU>(kPreviewControl), nullptr, nullptr);
+  LayoutPreviewArea(owner_);
+  ASSERT_EQ(RunMainPrescan(owner_), 0);
+  const std::vector<uint8_t> before = PreviewBytes();
+  ASSERT_FALSE(before.empty());
+
+  HWND tool = Open();
+  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+  HWND page = NegativeToolPage(0);
+  ASSERT_NE(page, nullptr);
+  Tick(page, 5005);
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page, kAutoButton)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
+  Click(page, kAutoButton);
+  Pump(tool);
+
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(gNegativeToolParams8[2 + 2 * c], lows[c], 3) << "channel " << c + 1;
+    EXPECT_NEAR(gNegativeToolParams8[3 + 2 * c], highs[c], 3) << "channel " << c + 1;
+  }
+  // Master: the mean of the three channels' preview levels lies within their ranges.
+  EXPECT_GE(gNegativeToolParams8[0], 30 - 3);
+  EXPECT_LE(gNegativeToolParams8[0], 60 + 3);
+  EXPECT_GE(gNegativeToolParams8[1], 180 - 3);
+  EXPECT_LE(gNegativeToolParams8[1], 220 + 3);
+
+  EXPECT_EQ(std::memcmp(gNegativeParams8, working, sizeof working), 0);
+  EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFrameSettings), crosstalk, sizeof crosstalk), 0);
+  EXPECT_EQ(gNegativeFlag, 1);
+  EXPECT_EQ(PreviewBytes(), before) << "the preview of the working levels is back";
+
+  Tick(page, 5005);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kResetButton)));
+  SaveSnapshot(tool, std::string(kFolder) + "expansion_auto_8bit.bmp");
+  Click(page, kResetButton);
+  Tick(page, 5005);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kResetButton)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
 }
 
 }  // namespace

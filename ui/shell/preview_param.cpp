@@ -1,4 +1,4 @@
-#include "ui/preview_param.h"
+#include "ui/shell/preview_param.h"
 
 #include <utility>
 
@@ -102,6 +102,10 @@ bool RestorePreviewParam(bool keepFrames) {
 bool PrecheckBatchPreview() {
   const bool feeder = DeviceHasOptionUnit() && gOptionUnitFlag != 0;
   if (!gBatchOutput || !feeder || CountFrames() == 0) return true;
+  return RestorePreviewUnderProgress();
+}
+
+bool RestorePreviewUnderProgress() {
   OpenWriterProgress(false, kImageAutomaticTitle, 0);
   const bool restored = RestorePreviewParam(true);
   CloseWriterProgress();

@@ -1,7 +1,7 @@
 // The preview parameter record ("PSPa", device store): the frame template,
 // the preview control's rectangle, the zoom factor and the scan area, as
-// they were when the preview was made. Batch runs and the sharpening preview
-// read it back.
+// they were when the preview was made. Batch runs, the sharpening preview and
+// the negative tool's automatic levels read it back.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +49,8 @@ void StorePreviewParam();
 // whole scan area). Nothing is drawn. False, with nothing changed, without a
 // record; false also when no frame node could be made or the read failed.
 bool RestorePreviewParam(bool keepFrames);
+// RestorePreviewParam (frames kept) under the progress window "Bild-Automatik".
+bool RestorePreviewUnderProgress();
 // Before each frame of a batch: with the document feeder, each sheet's
 // preview is made again under the progress window "Bild-Automatik". True
 // when nothing needed doing or the preview was made.
