@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,7 +25,9 @@
 #include "tone/tone_engine_state.h"
 #include "tone/ui/histogram_graph_win32.h"
 #include "ui/shell/preview_param.h"
+#include "ui/shell/layout_table.h"
 #include "ui/shell/preview_services.h"
+#include "ui/shell/win32/dialog_placement.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_area_win32.h"
 
@@ -72,6 +75,8 @@ struct ExpansionPage {
   uint8_t saved8[8] = {};
   HistogramMarkerLayout markers = {};
   int cursorKind = kNoMarkerCursor;
+  LayoutEntry layout[18] = {};  // the controls' template positions, recorded once
+  bool layoutRecorded = false;
 };
 ExpansionPage gPage;
 
@@ -172,7 +177,10 @@ bool PageParamsDiffer(const uint8_t* other) { return std::memcmp(gNegativeToolPa
 void RunUpkeep(HWND page) {
   if (NegativeHighBitSource() != gPage.highBit) {
     gPage.highBit = NegativeHighBitSource();
+    const bool visible = IsWindowVisible(page);
+    if (visible) ShowWindow(page, SW_HIDE);
     LayoutExpansionPage(page);
+    if (visible) PlaceNegativeToolPage();
     std::free(gPage.histograms);
     gPage.histograms = nullptr;
     gPage.stale = true;
@@ -537,14 +545,66 @@ void ShowExtremeColours(const uint16_t params16[8]) {
   for (ColorWheel* wheel : {darkWheel, lightWheel}) wheel->RefreshWheelIfChanged(1);
 }
 
+namespace {
+
+constexpr int kLayoutCount = sizeof ExpansionPage::layout / sizeof(LayoutEntry);
+constexpr int32_t kLayoutIds[kLayoutCount] = {
+    kGraph,         kFirstLabel, kZoomOut,   kZoomIn,      kSecondLabel, kBar0,      kWheel0,          kWheel1,
+    kBar1,          kRgbCmyButton, kAdaptCheck, kDataCombo, kApplyButton, kAutoCheck, kAutoButton, kResetButton,
+    kToleranceLabel, kToleranceSlider};
+constexpr int kPageBottomMargin = 6;
+
+// Hides the controls; with closeGap, the rows below move up into the space
+// the highest of them leaves (a row that keeps other controls keeps its place).
+void HideLayoutRow(std::initializer_list<int32_t> ids, bool closeGap) {
+  int32_t highest = *ids.begin();
+  UiRect target, top;
+  GetLayoutTarget(highest, &top, gPage.layout, kLayoutCount);
+  for (int32_t id : ids) {
+    if (GetLayoutTarget(id, &target, gPage.layout, kLayoutCount) && target.top < top.top) highest = id, top = target;
+    HideLayoutTarget(id, gPage.layout, kLayoutCount);
+  }
+  if (closeGap) RelayoutAfterHide(highest, gPage.layout, kLayoutCount);
+}
+
+}  // namespace
+
 void LayoutExpansionPage(HWND page) {
-  const bool highBit = NegativeHighBitSource();
-  auto show = [page](int id, bool shown) { ShowWindow(GetDlgItem(page, id), shown ? SW_SHOWNA : SW_HIDE); };
-  for (int id : {int{kWheel0}, int{kWheel1}, int{kBar0}, int{kBar1}, int{kAutoCheck}, int{kToleranceSlider},
-                 int{kToleranceLabel}, int{kZoomIn}, int{kZoomOut}, int{kFirstLabel}, int{kSecondLabel}})
-    show(id, highBit);
-  show(kApplyButton, !highBit);
-  show(kAdaptCheck, false);
+  if (!gPage.layoutRecorded) {
+    for (int i = 0; i < kLayoutCount; ++i) gPage.layout[i].id = kLayoutIds[i];
+    UiRect bounds;
+    CaptureLayout(page, gPage.layout, kLayoutCount, &bounds);
+    gPage.layoutRecorded = true;
+  }
+  ResetLayoutTargets(gPage.layout, kLayoutCount);
+  if (NegativeHighBitSource()) {
+    HideLayoutRow({kApplyButton, kAdaptCheck}, true);
+  } else {
+    // No edge colours, tolerance or automatic switch for 8-bit levels: the
+    // labels sit right below the graph and the rows below close up.
+    HideLayoutRow({kWheel0, kBar0, kWheel1, kBar1}, true);
+    HideLayoutRow({kZoomIn, kZoomOut}, false);
+    HideLayoutRow({kAutoCheck}, false);
+    HideLayoutRow({kAdaptCheck}, false);
+    HideLayoutRow({kToleranceLabel, kToleranceSlider}, true);
+    UiRect graph, label;
+    GetLayoutTarget(kGraph, &graph, gPage.layout, kLayoutCount);
+    GetLayoutTarget(kFirstLabel, &label, gPage.layout, kLayoutCount);
+    const int32_t up = graph.bottom + 2 - label.top;
+    for (int32_t id : {int32_t{kFirstLabel}, int32_t{kSecondLabel}})
+      AdjustLayoutTarget(id, 0, up, 0, up, gPage.layout, kLayoutCount);
+  }
+  ApplyLayout(page, gPage.layout, kLayoutCount);
+  int32_t bottom = 0;
+  for (const LayoutEntry& entry : gPage.layout) {
+    if (IsHiddenTarget(entry.target)) continue;
+    ShowWindow(GetDlgItem(page, entry.id), SW_SHOWNA);
+    bottom = std::max(bottom, entry.target.bottom);
+  }
+  RECT rect;
+  GetWindowRect(page, &rect);
+  SetWindowPos(page, nullptr, 0, 0, rect.right - rect.left, bottom + kPageBottomMargin,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ExpansionPageRect(RECT* out) {

@@ -362,8 +362,24 @@ TEST_F(NegativeToolTest, TheExpandButtonWorksThroughTheMessageFilter) {
 
 // The page lays itself out for the open image's depth: colour wheels, their
 // bars and the tolerance for a 16-bit image, "\xDCbernehmen" for an 8-bit one.
+// The page lays itself out for the source: the wheels, switches and
+// tolerance for 16 bits; for 8 bits the labels right below the graph, the
+// rows below closed up into the wheels' place and the page and tool shorter.
 TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
   const int wheels[] = {1319, 1320, 1321, 1322, kToleranceSlider, 1328};
+  auto rectOf = [](HWND page, int id) {
+    RECT r;
+    GetWindowRect(GetDlgItem(page, id), &r);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  auto heightOf = [](HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return r.bottom - r.top;
+  };
+  RECT wheelPlace = {};
+  int pageHeight16 = 0, toolHeight16 = 0;
   for (bool sixteen : {true, false}) {
     NoteDeviceDepth(sixteen);
     HWND tool = Open();
@@ -372,6 +388,18 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
     ASSERT_NE(page, nullptr);
     for (int id : wheels) EXPECT_EQ(IsWindowVisible(GetDlgItem(page, id)) != 0, sixteen) << id << " " << sixteen;
     EXPECT_EQ(IsWindowVisible(GetDlgItem(page, kApplyButton)) != 0, !sixteen) << sixteen;
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 1330))) << "adapt on load is never shown";
+    for (int label : {1318, 1323}) EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, label))) << label;
+    if (sixteen) {
+      wheelPlace = rectOf(page, 1319);
+      pageHeight16 = heightOf(page);
+      toolHeight16 = heightOf(tool);
+    } else {
+      EXPECT_EQ(rectOf(page, 1318).top, rectOf(page, 1317).bottom + 2);
+      EXPECT_EQ(rectOf(page, 1324).top, wheelPlace.top) << "RGB-CMY moves up into the wheels' place";
+      EXPECT_LT(heightOf(page), pageHeight16);
+      EXPECT_EQ(toolHeight16 - heightOf(tool), pageHeight16 - heightOf(page)) << "the tool shrinks with its page";
+    }
     // The 16-bit store holds what the automatic mask measures.
     EXPECT_EQ(gHighBitPreview, sixteen);
     CloseNegativeTool();
