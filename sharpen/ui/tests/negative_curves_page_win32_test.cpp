@@ -28,6 +28,7 @@
 #include "sharpen/negative_tool_rules.h"
 #include "sharpen/ui/negative_curves_page_win32.h"
 #include "sharpen/ui/negative_tool_win32.h"
+#include "sharpen/ui/tests/negative_preview_fake_win32.h"
 #include "state/data_source_state.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
@@ -68,40 +69,6 @@ class ScriptedInput : public PlatformServicesForwarder {
     SendInput(1, &input, sizeof input);
   }
 };
-
-std::vector<uint16_t> gSamples;
-constexpr int32_t kWidth = 64, kHeight = 32;
-bool Lock(bool large, PreviewSamples* out) {
-  if (large) return false;
-  *out = {gSamples.data(), kWidth, kHeight};
-  return true;
-}
-void Unlock(bool) {}
-bool Small(const FrameRecord*) { return false; }
-PreviewRect Rect(const FrameRecord*, bool) { return {0, 0, kHeight, kWidth}; }
-void Map(int32_t*, int32_t*) {}
-bool BuildLut() { return true; }
-bool ApplyLut(const uint16_t* in, uint8_t* out, int32_t pixels) {
-  for (int32_t i = 0; i < 3 * pixels; ++i) out[i] = static_cast<uint8_t>(in[i] >> 8);
-  return true;
-}
-void FreeLut() {}
-FrameRecord* Current() { return gCurrentFrame; }
-uint8_t* NegativeMode() { return &gDefaults.bytes[kDefaultNegativeMode.offset]; }
-uint8_t Inset() { return gAnalysisInset; }
-uint8_t Grey() { return 0; }
-double Gamma() { return 2.2; }
-const NegativePreviewServices kServices = {Lock,    Unlock,  Small,        Rect,  Map,  BuildLut, ApplyLut,
-                                           FreeLut, Current, NegativeMode, Inset, Grey, Gamma};
-
-void Pump(HWND dialog) {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-    if (!IsDialogMessageA(dialog, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-}
 
 std::vector<uint8_t> Bytes(const FilmPointList* list) {
   std::vector<uint8_t> bytes(FilmPointListSize(list));

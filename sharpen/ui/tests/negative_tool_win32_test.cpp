@@ -34,6 +34,7 @@
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
 #include "sharpen/ui/negative_tool_win32.h"
+#include "sharpen/ui/tests/negative_preview_fake_win32.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 #include "ui/shell/win32/preview_area_win32.h"
@@ -55,32 +56,6 @@ class ScriptedClock : public PlatformServicesForwarder {
   std::atomic<uint32_t> ticks{1000};
   uint32_t TickCount() override { return ticks; }
 };
-
-// 64 x 32 samples: a negative whose channels run from dark to light across the frame.
-std::vector<uint16_t> gSamples;
-constexpr int32_t kWidth = 64, kHeight = 32;
-bool Lock(bool large, PreviewSamples* out) {
-  if (large) return false;
-  *out = {gSamples.data(), kWidth, kHeight};
-  return true;
-}
-void Unlock(bool) {}
-bool Small(const FrameRecord*) { return false; }
-PreviewRect Rect(const FrameRecord*, bool) { return {0, 0, kHeight, kWidth}; }
-void Map(int32_t*, int32_t*) {}
-bool BuildLut() { return true; }
-bool ApplyLut(const uint16_t* in, uint8_t* out, int32_t pixels) {
-  for (int32_t i = 0; i < 3 * pixels; ++i) out[i] = static_cast<uint8_t>(in[i] >> 8);
-  return true;
-}
-void FreeLut() {}
-FrameRecord* Current() { return gCurrentFrame; }
-uint8_t* NegativeMode() { return &gNegativeFlag; }
-uint8_t Inset() { return gAnalysisInset; }
-uint8_t Grey() { return 0; }
-double Gamma() { return 2.2; }
-const NegativePreviewServices kServices = {Lock,    Unlock,  Small,        Rect,  Map,  BuildLut, ApplyLut,
-                                           FreeLut, Current, NegativeMode, Inset, Grey, Gamma};
 
 std::string Text(HWND dialog, int item) {
   char text[256] = {};
@@ -112,16 +87,6 @@ void Choose(HWND dialog, int combo, int index) {
 }
 
 void Click(HWND dialog, int button) { SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0); }
-
-// The messages waiting for the window, through the dialog filter the host's loop uses.
-void Pump(HWND dialog) {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-    if (!IsDialogMessageA(dialog, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-}
 
 std::vector<int> gOwnerCommands;
 WNDPROC gStaticProc = nullptr;
