@@ -11,6 +11,7 @@
 #include "records/defaults_block.h"
 #include "sharpen/ui/negative_curves_page_win32.h"
 #include "sharpen/ui/negative_tool_win32.h"
+#include "sharpen/ui/tests/negative_preview_fake_win32.h"
 #include "state/data_source_state.h"
 #include "ui/dialog_shell.h"
 #include "ui/tests/frame_list_fixture.h"
@@ -18,15 +19,6 @@
 namespace {
 
 enum : int { kExpandButton = 1270, kTabControl = 1315, kEditToggle = 1333, kWheel = 1339, kPreviewControl = 1047 };
-
-void Pump(HWND dialog) {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-    if (!IsDialogMessageA(dialog, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-}
 
 class NegativePickFromPreview : public testing::Test {
  protected:
