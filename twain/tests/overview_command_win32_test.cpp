@@ -13,29 +13,13 @@
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "twain/tests/overview_session_fixture_win32.h"
 #include "twain/tests/twain_test_support.h"
 #include "ui/main_commands.h"
 
 namespace {
 
-class OverviewCommandTest : public TwainModuleTest {
- protected:
-  void SetUp() override {
-    TwainModuleTest::SetUp();
-    system_->strings.insert({1013, "\xdc" "bersicht \xfc" "ber: "});
-    SetModuleInstance(GetModuleHandleA(nullptr));
-    ASSERT_EQ(Open(), TWRC_SUCCESS);
-    ASSERT_EQ(Enable(0), TWRC_CHECKSTATUS);
-    window_ = static_cast<HWND>(gMainDialog);
-    ASSERT_NE(window_, nullptr);
-    pictures_ = folder_ / "bilder";
-    std::filesystem::create_directories(pictures_);
-    for (const char* name : {"eins.tif", "zwei.tif", "drei.tif"}) WriteSmallTiff((pictures_ / name).string());
-  }
-
-  HWND window_ = nullptr;
-  std::filesystem::path pictures_;
-};
+using OverviewCommandTest = OverviewSessionTest;
 
 TEST_F(OverviewCommandTest, PickedCellIsOpenedAndPrescanned) {
   ScopedPrompts prompts;

@@ -14,6 +14,7 @@
 #include "output/tests/win32/capture_printer_win32.h"
 #include "output/tests/win32/overview_robot_win32.h"
 #include "state/data_source_state.h"
+#include "twain/tests/overview_session_fixture_win32.h"
 #include "twain/tests/twain_test_support.h"
 #include "ui/main_commands.h"
 
@@ -32,27 +33,16 @@ int Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-class OverviewPrintTest : public TwainModuleTest {
+class OverviewPrintTest : public OverviewSessionTest {
  protected:
   void SetUp() override {
     capture_ = CapturePrinterFile();
     if (capture_.empty()) GTEST_SKIP() << "the capture printer is not installed";
     DeleteFileA(capture_.c_str());
-    TwainModuleTest::SetUp();
-    system_->strings.insert({1013, "\xdc" "bersicht \xfc" "ber: "});
-    SetModuleInstance(GetModuleHandleA(nullptr));
-    ASSERT_EQ(Open(), TWRC_SUCCESS);
-    ASSERT_EQ(Enable(0), TWRC_CHECKSTATUS);
-    window_ = static_cast<HWND>(gMainDialog);
-    ASSERT_NE(window_, nullptr);
-    pictures_ = folder_ / "bilder";
-    std::filesystem::create_directories(pictures_);
-    for (const char* name : {"eins.tif", "zwei.tif", "drei.tif"}) WriteSmallTiff((pictures_ / name).string());
+    OverviewSessionTest::SetUp();
   }
 
   std::string capture_;
-  HWND window_ = nullptr;
-  std::filesystem::path pictures_;
 };
 
 TEST_F(OverviewPrintTest, PrintButtonPrintsTheContactSheet) {

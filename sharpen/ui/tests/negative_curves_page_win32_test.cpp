@@ -95,17 +95,7 @@ class NegativeCurvesPageTest : public testing::Test {
                     reinterpret_cast<HMENU>(kPreviewControl), nullptr, nullptr);
     gMainDialog = owner_;
     SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
-    gSamples.assign(3 * kWidth * kHeight, 0);
-    for (int32_t y = 0; y < kHeight; ++y)
-      for (int32_t x = 0; x < kWidth; ++x)
-        for (int c = 0; c < 3; ++c) gSamples[(y * 3 + c) * kWidth + x] = static_cast<uint16_t>(8000 + 800 * x + 300 * c);
-    InstallNegativePreviewServices(&kServices);
-    FrameRecord frame{};
-    FrameInitInputs inputs = {};
-    inputs.defaults = &gDefaults;
-    InitFrameRecordWith(&frame, true, inputs);
-    AppendFrameNode(NewFrameNode(frame));
-    gCurrentFrame = &FrameListHead()->frame;
+    SeedNegativeSamplesAndFrame();
   }
   void TearDown() override {
     CloseNegativeTool();

@@ -1,6 +1,6 @@
 // What the negative tool's window tests share: preview samples of 64 x 32
 // pixels served through the analysis services as the main window would serve
-// the preview, and the message pump of the host's loop.
+// the preview, a current frame, and the message pump of the host's loop.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "frames/frame_list.h"
+#include "frames/frame_record_init.h"
+#include "records/defaults_block.h"
 #include "sharpen/negative_preview.h"
 #include "state/data_source_state.h"
 
@@ -39,6 +41,22 @@ uint8_t Grey() { return 0; }
 double Gamma() { return 2.2; }
 const NegativePreviewServices kServices = {Lock,    Unlock,  Small,        Rect,  Map,  BuildLut, ApplyLut,
                                            FreeLut, Current, NegativeMode, Inset, Grey, Gamma};
+
+// A negative whose channels run from dark to light across the frame, served
+// as the preview, and one frame made from the defaults as the current one.
+inline void SeedNegativeSamplesAndFrame() {
+  gSamples.assign(3 * kWidth * kHeight, 0);
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 3; ++c) gSamples[(y * 3 + c) * kWidth + x] = static_cast<uint16_t>(8000 + 800 * x + 300 * c);
+  InstallNegativePreviewServices(&kServices);
+  FrameRecord frame{};
+  FrameInitInputs inputs = {};
+  inputs.defaults = &gDefaults;
+  InitFrameRecordWith(&frame, true, inputs);
+  AppendFrameNode(NewFrameNode(frame));
+  gCurrentFrame = &FrameListHead()->frame;
+}
 
 // The messages waiting for the window, through the dialog filter the host's loop uses.
 void Pump(HWND dialog) {
