@@ -1,5 +1,17 @@
 # Shared build rules of both configurations.
 
+# The compiler cache: one folder beside the third-party cache, shared by every
+# clone of the tree (paths under the source folder hashed relative to it), so a
+# second clone or a CI run after a session rebuilds only what changed.
+find_program(ZIR_CCACHE ccache)
+if(ZIR_CCACHE)
+  set(ZIR_CCACHE_DIR "$ENV{HOME}/.cache/zir-ccache" CACHE PATH "The compiler cache's folder")
+  set(ZIR_CCACHE_LAUNCHER /usr/bin/env CCACHE_DIR=${ZIR_CCACHE_DIR} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+      CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=8G ${ZIR_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${ZIR_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZIR_CCACHE_LAUNCHER})
+endif()
+
 option(ZIR_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 # The same floating-point code on the host and under Wine: SSE2, never x87.

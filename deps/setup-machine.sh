@@ -17,6 +17,7 @@ packages=(
   argyll-ref icc-profiles-free
   python3 python3-numpy python3-scipy
   dpkg-dev devscripts
+  ccache
 )
 
 sudo_cmd=()
