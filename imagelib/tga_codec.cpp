@@ -37,6 +37,7 @@ bool ReadHeader(ByteReader& in, TgaHeader* header) {
 
 bool IsValueSize(int bits) { return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32; }
 bool IsRunLength(const TgaHeader& header) { return header.image_type >= 9; }
+bool IsGrey(const TgaHeader& header) { return header.image_type == 3 || header.image_type == 11; }
 
 struct Rgb {
   uint8_t red, green, blue;
@@ -156,9 +157,14 @@ void* ReadRgb(EntryWork& work, ByteReader& in, const TgaHeader& header) {
   ScratchBlock buffer(AllocatePixels(work, in, header, 3));
   if (!buffer) return nullptr;
   const int bits = header.pixel_bits;
+  // A 16-bit grey pixel is a grey byte and an alpha byte, not 5-5-5 colour;
+  // alpha is unused, as with 32-bit pixels.
+  const bool greyAndAlpha = IsGrey(header) && bits == 16;
   const bool ok = ReadRows(work, in, header, buffer.As<uint8_t>(), 3, [&](const uint8_t* value, uint8_t* out) {
     Rgb colour = {0, 0, 0};
-    if (!indexed) {
+    if (greyAndAlpha) {
+      colour = ValueColour(value, 8);
+    } else if (!indexed) {
       colour = ValueColour(value, bits);
     } else {
       const uint32_t index = ValueIndex(value, bits);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum ReaderErrorId : int16_t {
   kReaderOk = 0,
@@ -26,4 +27,12 @@ enum ReaderErrorId : int16_t {
   kErrBadResolutionUnit = 214,
   kErrGeneralData = 215,
   kErrDiskFull = 216,
+  // Texts that name the file: show them through ReaderErrorText.
+  kErrImageTooLarge = 217,  // decoding would need more memory than the JPEG reader allows
+  kErrDataEndsEarly = 218,  // the image data ends before the image does
+  kErrNotPsdVersion1 = 219, // not "8BPS" version 1 (a large-document file included)
 };
+
+// The error's text for the user, with the file's name (and the memory limit)
+// filled in where the text names them.
+std::string ReaderErrorText(int16_t error, const char* path);

@@ -64,7 +64,10 @@ bool TiffDirectory::Load(const TiffSource* source, uint32_t offset) {
   uint8_t countBytes[2];
   if (!source->Read(offset, countBytes, 2)) return false;
   const uint32_t count = source->U16(countBytes);
-  std::vector<uint8_t> raw(size_t{count} * kEntryBytes + 4);
+  const uint64_t entriesBytes = uint64_t{count} * kEntryBytes + 4;
+  // The entries must be in the file before a buffer is sized by their count.
+  if (uint64_t{offset} + 2 + entriesBytes > source->fileSize()) return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(entriesBytes));
   if (!source->Read(uint64_t{offset} + 2, raw.data(), raw.size())) return false;
   entries_.resize(count);
   for (uint32_t i = 0; i < count; ++i) {

@@ -223,9 +223,9 @@ bool RunOverview() {
   }
 }
 
-void ReportImageError(int16_t error) {
+void ReportImageError(int16_t error, const char* path) {
   if (error == kReaderLibraryMessageShown) return;
-  std::string text = LoadText(static_cast<uint32_t>(error));
+  std::string text = ReaderErrorText(error, path);
   ShowAlertText(GetModuleInstance(), kErrorCaptionString, text.c_str());
 }
 
@@ -252,7 +252,7 @@ bool OpenDeviceRow(uint16_t row) {
     return true;
   }
 
-  ReportImageError(error);
+  ReportImageError(error, gImagePath);
   DropRecentImage(kRecentImageType, row - 1);
   BuildDeviceTable(&gDeviceTable);
   gDeviceLayer.deviceIndex = kCurrentImageIndex;

@@ -196,9 +196,7 @@ bool StartFrameRead(FrameRecord* frame, bool preview) {
   }
   if (error != kReaderOk) {
     if (error != kReaderLibraryMessageShown) {
-      char text[512] = {};
-      LoadResourceString(GetModuleInstance(), static_cast<uint32_t>(error), text, sizeof text);
-      ShowAlertText(GetModuleInstance(), kErrorCaptionString, text);
+      ShowAlertText(GetModuleInstance(), kErrorCaptionString, ReaderErrorText(error, device.imagePath).c_str());
     }
     return FailRead(kDeviceErrorFile);
   }

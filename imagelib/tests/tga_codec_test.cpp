@@ -12,6 +12,37 @@ TEST(TgaReader, SpoiledHeadersAreReadOrRefusedSafely) {
   SweepHeaderBytes("im_t1.tga", 18, ReadTgaFile);
 }
 
+// 16-bit grey pixels are a grey byte and an alpha byte: the image is the grey
+// bytes, whatever the alpha, raw (type 3) and run-length packed (type 11).
+TEST(TgaReader, SixteenBitGreyReadsItsGreyBytes) {
+  const Bytes grey = {0x00, 0x37, 0x80, 0xC9, 0xFF, 0x12};  // 3 x 2 pixels, top row first
+  const Bytes alpha = {0xFF, 0x00, 0x80, 0x7F, 0x01, 0xFF};
+  auto header = [](uint8_t type) {
+    return Bytes{0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 16, 0x20};
+  };
+  Bytes raw = header(3);
+  for (size_t i = 0; i < grey.size(); ++i) raw.insert(raw.end(), {grey[i], alpha[i]});
+  // A repeat packet of the first pixel's value over two pixels, then a raw packet of four.
+  Bytes packed = header(11);
+  const Bytes runs = {0x81, 0x00, 0xFF, 0x03, 0x80, 0x80, 0xC9, 0x7F, 0xFF, 0x01, 0x12, 0xFF};
+  packed.insert(packed.end(), runs.begin(), runs.end());
+  const Bytes repeated = {0x00, 0x00, 0x80, 0xC9, 0xFF, 0x12};
+  const struct {
+    const char* file;
+    const Bytes& bytes;
+    const Bytes& greys;
+  } cases[] = {{"grey16_type3.tga", raw, grey}, {"grey16_type11.tga", packed, repeated}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    PutFile(c.file, c.bytes);
+    const Decoded d = ReadFile(ReadTgaFile, c.file, 24);
+    ASSERT_TRUE(d.ok) << "error " << d.error;
+    Bytes expected;
+    for (uint8_t g : c.greys) expected.insert(expected.end(), {g, g, g});
+    ExpectSamePixels(d.pixels, expected);
+  }
+}
+
 TEST(TgaReader, AStopFreesTheBufferAndReports14) {
   WithStopAtRow(5, [] {
     const Decoded d = ReadFile(ReadTgaFile, "im_t2_bottom.tga", 24);

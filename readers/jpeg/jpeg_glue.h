@@ -41,7 +41,6 @@ struct JpegDecodeInfo {
   uint32_t xDensity, yDensity;
   uint32_t outputScanline;       // lines delivered so far
   bool dataEnded;                // the scan's data ran out; the library goes on with empty blocks
-  bool multipleScans;            // the whole image is read before the first line
 };
 
 // Settings applied before calc_output_dimensions and start_decompress.
@@ -88,6 +87,13 @@ struct JpegLibrary {
   bool (*applySettings)(JpegObject* object, const JpegDecodeSettings& settings);
   bool (*calcOutputDimensions)(JpegObject* object);
   bool (*getDecodeInfo)(JpegObject* object, JpegDecodeInfo* info);
+  // After readHeader: the bytes the library will allocate to decode the image
+  // at full size, the whole-image coefficient buffer of a multi-scan file
+  // included (an estimate from above for the row buffers).
+  bool (*workingMemory)(JpegObject* object, uint64_t* bytes);
+  // The most the library may allocate for the object; beyond it its
+  // allocations fail with a library error instead of taking more.
+  bool (*setMemoryLimit)(JpegObject* object, uint64_t bytes);
   bool (*startDecompress)(JpegObject* object);
   // Reads one line of output width x components samples of sampleBytes each
   // (for 12 bits: native-order 16-bit words holding 0..4095).
@@ -118,6 +124,7 @@ struct JpegErrorState {
   int messageCode = 0;
   char text[200] = {};
   long warnings = 0;
+  char firstWarning[200] = {};  // the text of the first warning
 };
 
 bool JpegObjectIsAlive(const JpegObject* object);

@@ -1,11 +1,15 @@
 #include "readers/jpeg/jpeg_reader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "color/color_management.h"
+#include "foundation/log/log_file.h"
+#include "foundation/paths.h"
 #include "readers/jpeg/jpeg_app13_table.h"
+#include "readers/jpeg/jpeg_memory.h"
 #include "readers/jpeg/jpeg_scale.h"
 #include "readers/planar_samples.h"
 #include "readers/psd/psd_format.h"
@@ -125,10 +129,15 @@ int16_t JpegReader::ReadHeader(ImageFileInfo* info) {
     result = kReaderLibraryMessageShown;
   } else if (decoded.outColorSpace == JpegColorSpace::kOther) {
     result = kErrBadPhotometric;
-  } else if (!SetOutputSize(decoder, &denominator) || !lib.getDecodeInfo(decoder, &decoded)) {
-    result = kReaderLibraryMessageShown;
-  } else if (info) {
-    Describe(decoded, denominator, info);
+  } else {
+    result = LimitWorkingMemory(decoder);
+  }
+  if (result == kReaderOk) {
+    if (!SetOutputSize(decoder, &denominator) || !lib.getDecodeInfo(decoder, &decoded)) {
+      result = kReaderLibraryMessageShown;
+    } else if (info) {
+      Describe(decoded, denominator, info);
+    }
   }
   lib.freeObject(decoder);
   return result;
@@ -148,6 +157,10 @@ int16_t JpegReader::StartReading(uint32_t bandBytes) {
   if (decoded.outColorSpace == JpegColorSpace::kOther) {
     CloseDecoder();
     return kErrBadPhotometric;
+  }
+  if (const int16_t memory = LimitWorkingMemory(decoder_)) {
+    CloseDecoder();
+    return memory;
   }
   if (!SetOutputSize(decoder_, &denominator) || !lib.getDecodeInfo(decoder_, &decoded)) {
     CloseDecoder();
@@ -178,9 +191,19 @@ int16_t JpegReader::StartReading(uint32_t bandBytes) {
   decodedLines_.Open(bandBytes == 0, layout);
 
   // A complete file from an earlier reader needs no decoding.
-  if (!decodedLines_.IsComplete() && !lib.startDecompress(decoder_)) {
-    CloseDecoder();
-    return kReaderLibraryMessageShown;
+  if (!decodedLines_.IsComplete()) {
+    if (!lib.startDecompress(decoder_) || !lib.getDecodeInfo(decoder_, &decoded)) {
+      CloseDecoder();
+      return kReaderLibraryMessageShown;
+    }
+    // A multi-scan file is read whole here. Cut in any scan it is refused: its
+    // missing blocks would come out flat grey, or the whole image coarser than
+    // the file claims, and a scan must give the image the file holds.
+    if (decoded.dataEnded) {
+      CloseDecoder();
+      decodedLines_.Close();
+      return kErrDataEndsEarly;
+    }
   }
   dataEndLine_ = 0;
   reading_ = true;
@@ -207,7 +230,15 @@ uint64_t JpegReader::CorrectionsKey() const {
   return key;
 }
 
-bool JpegReader::DecodeForward(uint32_t lines) {
+int16_t JpegReader::LimitWorkingMemory(JpegObject* decoder) const {
+  const JpegLibrary& lib = Library();
+  uint64_t bytes = 0;
+  if (!lib.workingMemory(decoder, &bytes)) return kReaderLibraryMessageShown;
+  if (bytes > kJpegMemoryLimitBytes) return kErrImageTooLarge;
+  return lib.setMemoryLimit(decoder, kJpegMemoryLimitBytes) ? kReaderOk : kReaderLibraryMessageShown;
+}
+
+int16_t JpegReader::DecodeForward(uint32_t lines) {
   const JpegLibrary& lib = Library();
   const auto width = static_cast<int32_t>(width_);
   const int32_t rowSamples = width * components_;
@@ -215,15 +246,20 @@ bool JpegReader::DecodeForward(uint32_t lines) {
   const size_t sampleBytes = static_cast<size_t>(lib.sampleBytes);
   JpegDecodeInfo decoded;
   for (uint32_t i = 0; i < lines; ++i) {
-    if (!lib.getDecodeInfo(decoder_, &decoded)) return false;
+    if (!lib.getDecodeInfo(decoder_, &decoded)) return kReaderLibraryMessageShown;
     const uint32_t line = decoded.outputScanline + 1;
     if (line > height_) break;
-    // A cut or damaged file would otherwise be decoded from nothing down to the
-    // height its header claims (up to 65535 lines of filler); the lines the
-    // library built from the last data are kept.
-    if (decoded.dataEnded && !decoded.multipleScans && dataEndLine_ == 0) dataEndLine_ = line + kLinesAfterDataEnd;
-    if (dataEndLine_ != 0 && line > dataEndLine_) break;
-    if (!lib.readScanline(decoder_, decodeBuffer_.data())) return false;
+    if (!lib.readScanline(decoder_, decodeBuffer_.data()) || !lib.getDecodeInfo(decoder_, &decoded)) {
+      return kReaderLibraryMessageShown;
+    }
+    // Past the end of its data the library goes on with empty blocks down to
+    // the height the header claims. The line during which it found the end
+    // may hold them (the decoder reads ahead of the lines it hands out), so
+    // it is the first line refused; every line before it came from data.
+    if (decoded.dataEnded) {
+      dataEndLine_ = line;
+      return kErrDataEndsEarly;
+    }
     if (precision_ == 12) {
       auto* samples = reinterpret_cast<uint16_t*>(decodeBuffer_.data());
       for (int32_t k = 0; k < rowSamples; ++k) samples[k] = static_cast<uint16_t>(samples[k] << 4);
@@ -238,10 +274,10 @@ bool JpegReader::DecodeForward(uint32_t lines) {
                     sampleBytes);
       }
     }
-    if (!decodedLines_.WriteLine(line, lineBuffer_.data())) return false;
+    if (!decodedLines_.WriteLine(line, lineBuffer_.data())) return kReaderLibraryMessageShown;
     if (line == height_) decodedLines_.MarkComplete();
   }
-  return true;
+  return kReaderOk;
 }
 
 int16_t JpegReader::ReadLineSamples(uint32_t line, uint32_t firstColumn, int channel, void* buffer, int32_t* count) {
@@ -252,10 +288,12 @@ int16_t JpegReader::ReadLineSamples(uint32_t line, uint32_t firstColumn, int cha
   if (wanted < 1 || line == 0 || line > height_ || channel < 0 || channel >= components_) return kErrGeneralData;
   if (!decodedLines_.IsOpen()) return kErrGeneralData;
   if (!decodedLines_.IsComplete()) {
+    if (dataEndLine_ != 0 && line >= dataEndLine_) return kErrDataEndsEarly;
     JpegDecodeInfo decoded;
     if (!Library().getDecodeInfo(decoder_, &decoded)) return kReaderLibraryMessageShown;
-    if (line > decoded.outputScanline && !DecodeForward(line - decoded.outputScanline)) return kReaderLibraryMessageShown;
-    if (dataEndLine_ != 0 && line > dataEndLine_) return kErrGeneralData;
+    if (line > decoded.outputScanline) {
+      if (const int16_t decodeError = DecodeForward(line - decoded.outputScanline)) return decodeError;
+    }
   }
   if (!decodedLines_.ReadLine(line, lineBuffer_.data())) return kErrGeneralData;
 
@@ -270,7 +308,17 @@ int16_t JpegReader::ReadLineSamples(uint32_t line, uint32_t firstColumn, int cha
 }
 
 void JpegReader::CloseDecoder() {
-  if (decoder_) Library().freeObject(decoder_);
+  if (!decoder_) return;
+  // Damage the library read past (corrupt data, a lost marker) is counted;
+  // the log names the file, how often and the first of it.
+  const JpegErrorState& state = JpegLastError(decoder_);
+  if (state.warnings > 0) {
+    char line[512];
+    std::snprintf(line, sizeof line, "JPEG %s: %ld warnings, the first: %s", FileNamePart(path_.c_str()),
+                  state.warnings, state.firstWarning);
+    LogLine(line, true);
+  }
+  Library().freeObject(decoder_);
   decoder_ = nullptr;
 }
 

@@ -47,8 +47,13 @@ class JpegReader : public ImageFileReader {
   bool SetOutputSize(JpegObject* decoder, uint32_t* denominator);
   void CloseDecoder();
   void Describe(const JpegDecodeInfo& decoded, uint32_t denominator, ImageFileInfo* info) const;
+  // kErrImageTooLarge when decoding would need more than the memory limit;
+  // otherwise the limit is set on the decoder as its ceiling.
+  int16_t LimitWorkingMemory(JpegObject* decoder) const;
   uint64_t CorrectionsKey() const;
-  bool DecodeForward(uint32_t lines);
+  // 0, kErrDataEndsEarly when the data ran out (no line from there on is
+  // delivered), or kReaderLibraryMessageShown.
+  int16_t DecodeForward(uint32_t lines);
 
   const JpegLibrary& Library() const { return JpegLibraryFor(precision_); }
 
@@ -63,10 +68,8 @@ class JpegReader : public ImageFileReader {
   uint32_t height_ = 0;
   int components_ = 0;
   DecodedLinesFile decodedLines_;
-  // Two rows of the tallest sampling blocks: the lines that may still hold data
-  // decoded before the library found the end.
-  static constexpr uint32_t kLinesAfterDataEnd = 32;
-  uint32_t dataEndLine_ = 0;  // last line read after a single-scan file's data ran out; 0 while it lasts
+  // The first line that the data did not reach; 0 while the data lasts.
+  uint32_t dataEndLine_ = 0;
   std::vector<uint8_t> decodeBuffer_;  // one interleaved line from the library
   std::vector<uint8_t> lineBuffer_;    // one planar line of the decoded-lines file
 };

@@ -23,7 +23,7 @@ bool DecodeRows(const JpegLibrary& lib, JpegObject* decoder, const std::vector<u
     return false;
   }
   if (!lib.applySettings(decoder, settings) || !lib.calcOutputDimensions(decoder) || !lib.startDecompress(decoder) ||
-      !lib.getDecodeInfo(decoder, &info) || info.outputComponents != 3) {
+      !lib.getDecodeInfo(decoder, &info) || info.outputComponents != 3 || info.dataEnded) {
     return false;
   }
   const size_t rowBytes = size_t{info.outputWidth} * 3;
@@ -34,7 +34,8 @@ bool DecodeRows(const JpegLibrary& lib, JpegObject* decoder, const std::vector<u
   }
   for (uint32_t y = 0; y < info.outputHeight; ++y) {
     uint8_t* row = pixels->bgr.data() + size_t{y} * rowBytes;
-    if (!lib.readScanline(decoder, row)) return false;
+    // A thumbnail whose data ends early is no thumbnail: the caller draws the image instead.
+    if (!lib.readScanline(decoder, row) || !lib.getDecodeInfo(decoder, &info) || info.dataEnded) return false;
     if (swapRedBlue) {
       for (size_t x = 0; x < rowBytes; x += 3) std::swap(row[x], row[x + 2]);
     }

@@ -59,6 +59,7 @@ void PsdRowTables::Clear() {
   packed_ = false;
   rowBytes_ = 0;
   largestPackedRow_ = 0;
+  packedBytes_ = 0;
 }
 
 PsdTablesResult PsdRowTables::Build(FileHandle file, const PsdHeader& header, uint16_t samplesPerPixel,
@@ -106,11 +107,17 @@ PsdTablesResult PsdRowTables::Build(FileHandle file, const PsdHeader& header, ui
     return PsdTablesResult::kBadData;
   }
   uint64_t offset = dataStart + counts.size();
+  packedBytes_ = 0;
   for (uint16_t c = 0; c < samplesPerPixel; ++c) {
     for (uint32_t r = 0; r < height; ++r) {
-      uint32_t bytes = BigEndian16(counts.data() + 2 * (size_t{c} * height + r));
+      const uint32_t claimed = BigEndian16(counts.data() + 2 * (size_t{c} * height + r));
+      // A row is read only as far as the file holds it (a cut row then reads
+      // as empty), so that no buffer is sized by counts the file cannot back.
+      const uint64_t inFile = offset < fileSize ? fileSize - offset : 0;
+      const auto bytes = static_cast<uint32_t>(claimed < inFile ? claimed : inFile);
       rows_[c][r] = Row{offset, bytes};
-      offset += bytes;
+      offset += claimed;
+      packedBytes_ += bytes;
       if (bytes > largestPackedRow_) largestPackedRow_ = bytes;
     }
   }

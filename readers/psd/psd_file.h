@@ -46,6 +46,8 @@ class PsdRowTables {
   void LoadRows(FileHandle file, uint32_t first, uint32_t count, uint8_t* planes, size_t planeBytes,
                 std::vector<uint8_t>* packedBuffer) const;
   uint32_t LargestPackedRow() const { return largestPackedRow_; }
+  // The packed bytes of every row that the file holds: no run of rows takes more.
+  uint64_t PackedBytes() const { return packedBytes_; }
 
  private:
   struct Row {
@@ -57,4 +59,5 @@ class PsdRowTables {
   uint32_t rowBytes_ = 0;
   uint16_t depth_ = 8;
   uint32_t largestPackedRow_ = 0;
+  uint64_t packedBytes_ = 0;
 };

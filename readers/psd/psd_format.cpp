@@ -19,6 +19,10 @@ PsdHeader ParsePsdHeader(const uint8_t (&bytes)[kPsdHeaderBytes]) {
   return header;
 }
 
+bool IsPsdVersion1(const uint8_t (&bytes)[kPsdHeaderBytes]) {
+  return std::memcmp(bytes, "8BPS", 4) == 0 && BigEndian16(bytes + 4) == 1;
+}
+
 uint16_t PsdSamplesPerPixel(uint16_t mode) {
   switch (mode) {
     case 1: return 1;

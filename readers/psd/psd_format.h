@@ -21,6 +21,8 @@ uint16_t BigEndian16(const uint8_t* p);
 uint32_t BigEndian32(const uint8_t* p);
 
 PsdHeader ParsePsdHeader(const uint8_t (&bytes)[kPsdHeaderBytes]);
+// The header starts with the signature "8BPS" and version 1.
+bool IsPsdVersion1(const uint8_t (&bytes)[kPsdHeaderBytes]);
 
 // Samples per pixel of a colour mode the readers take (1 or 3), 0 for others.
 uint16_t PsdSamplesPerPixel(uint16_t mode);

@@ -31,6 +31,9 @@ int16_t PsdReader::ReadHeader(ImageFileInfo* info) {
   rowTables_.Clear();
   uint8_t bytes[kPsdHeaderBytes];
   if (!ReadBytesAt(file_, 0, bytes, kPsdHeaderBytes)) return kErrGeneralData;
+  // A large-document file (version 2) stores its lengths and row counts in
+  // wider fields: read as version 1 it would come out as garbage.
+  if (!IsPsdVersion1(bytes)) return kErrNotPsdVersion1;
   header_ = ParsePsdHeader(bytes);
   samplesPerPixel_ = PsdSamplesPerPixel(header_.mode);
   xResolution_ = yResolution_ = kDefaultResolution;
@@ -97,7 +100,9 @@ int16_t PsdReader::StartReading(uint32_t bandBytes) {
   planeBytes_ = size_t{rowBytes} * bandRows_;
   try {
     band_.resize(planeBytes_ * samplesPerPixel_);
-    packedRows_.resize(rowTables_.Packed() ? size_t{rowTables_.LargestPackedRow()} * bandRows_ : 0);
+    const uint64_t bandPackedBytes =
+        std::min<uint64_t>(uint64_t{rowTables_.LargestPackedRow()} * bandRows_, rowTables_.PackedBytes());
+    packedRows_.resize(rowTables_.Packed() ? static_cast<size_t>(bandPackedBytes) : 0);
   } catch (const std::bad_alloc&) {
     FinishReading();
     return kErrOutOfMemory;

@@ -3,6 +3,8 @@
 // decoded-lines file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "readers/jpeg/jpeg_reader.h"
 #include "readers/reader_errors.h"
 #include "readers/reader_factory.h"
+#include "readers/tests/peak_heap.h"
 #include "readers/tests/pnm_file.h"
 #include "tone/gamma_tables.h"
 
@@ -189,7 +192,7 @@ TEST_P(JpegDamaged, ReadWholeOrFailWithAnId) {
   for (uint32_t line = 1; line <= info.height; ++line) {
     int32_t count = static_cast<int32_t>(info.width);
     int16_t id = reader.ReadLineSamples(line, 0, 0, buffer.data(), &count);
-    ASSERT_TRUE(id == kReaderOk || id == 1) << id;
+    ASSERT_TRUE(id == kReaderOk || id == 1 || id == kErrDataEndsEarly) << id;
   }
 }
 
@@ -207,7 +210,7 @@ uint32_t ReadableLines(ImageFileReader& reader, const ImageFileInfo& info) {
     const int16_t id = reader.ReadLineSamples(line, 0, 0, buffer.data(), &count);
     if (id == kReaderOk && readable == line - 1) readable = line;
     if (line > readable) {
-      EXPECT_EQ(id, kErrGeneralData) << "line " << line;
+      EXPECT_EQ(id, kErrDataEndsEarly) << "line " << line;
     }
   }
   return readable;
@@ -226,10 +229,10 @@ void ExpectLinesMatch(ImageFileReader& reader, const ImageFileInfo& info, const 
   }
 }
 
-// Where a single-scan file's data ends, its lines end a little below: the
-// library would go on building lines from nothing down to the height the
-// header claims, which for a damaged header is up to 65535 lines.
-TEST_F(JpegReaderTest, CutDataEndsTheLinesBelowIt) {
+// Where a single-scan file's data ends, its lines end: every line before the
+// end is the whole file's own, every line from there on is the error; the
+// library's filler below the data is never delivered.
+TEST_F(JpegReaderTest, CutDataEndsTheLinesWithTheError) {
   PnmImage reference;
   ASSERT_TRUE(ReadPnm("big8.ref.pnm", &reference));
   JpegReader reader("cut_big8.jpg", 0);
@@ -238,9 +241,94 @@ TEST_F(JpegReaderTest, CutDataEndsTheLinesBelowIt) {
   ASSERT_EQ(reader.StartReading(65536), kReaderOk);
   const uint32_t readable = ReadableLines(reader, info);
   EXPECT_GT(readable, info.height / 3);
-  EXPECT_LT(readable, info.height);
-  // The rows decoded before the data ran out are the file's own.
-  ExpectLinesMatch(reader, info, reference, 1, readable - 64);
+  EXPECT_LT(readable, info.height / 2 + 16);
+  ExpectLinesMatch(reader, info, reference, 1, readable);
+  EXPECT_TRUE(gShown.empty()) << "the error is the reader's, not a library message";
+}
+
+// A multi-scan file is read whole before its first line: cut inside its first
+// scan, right after it or in a later one, it is refused when reading starts,
+// before any line. (A file cut after its first scan would still hold a coarser
+// image; the source refuses it too, as it gives no image but the file's own.)
+TEST_F(JpegReaderTest, CutProgressiveFilesAreRefusedWhenReadingStarts) {
+  for (const char* file : {"cut_first_scan8.jpg", "cut_after_first_scan8.jpg", "cut_later_scan8.jpg"}) {
+    SCOPED_TRACE(file);
+    JpegReader reader(file, 0);
+    ImageFileInfo info;
+    ASSERT_EQ(reader.ReadHeader(&info), kReaderOk);
+    EXPECT_EQ(reader.StartReading(65536), kErrDataEndsEarly);
+    std::vector<uint8_t> line(info.width);
+    int32_t count = static_cast<int32_t>(info.width);
+    EXPECT_EQ(reader.ReadLineSamples(1, 0, 0, line.data(), &count), kErrGeneralData);
+  }
+  EXPECT_TRUE(gShown.empty());
+}
+
+struct ClaimCase {
+  const char* file;
+  int16_t header;  // ReadHeader's answer
+  int16_t start;   // StartReading's
+  int16_t line1;   // the first line's, when reading started
+};
+
+class JpegClaims : public JpegReaderTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+// Headers that claim far more than their data: a progressive one would make
+// the library hold every coefficient of 64250 x 64250 pixels (over 4 GB), so
+// it is refused before the library allocates; a sequential one needs only row
+// buffers and ends at its first line, where its data does. Neither holds more
+// than a few MB. The time is printed, not checked.
+TEST_P(JpegClaims, EndAtOnceWithinAFewMegabytes) {
+  const ClaimCase& c = GetParam();
+  const bool counted = peak_heap::CountsHeap();
+  const auto started = std::chrono::steady_clock::now();
+  peak_heap::PeakHeap peak;
+  {
+    JpegReader reader(c.file, 0);
+    ImageFileInfo info;
+    ASSERT_EQ(reader.ReadHeader(&info), c.header);
+    ASSERT_EQ(reader.StartReading(65536), c.start);
+    if (c.start == kReaderOk) {
+      std::vector<uint8_t> line(info.width);
+      for (uint32_t y : {1u, 2u, info.height}) {
+        int32_t count = static_cast<int32_t>(info.width);
+        EXPECT_EQ(reader.ReadLineSamples(y, 0, 0, line.data(), &count), c.line1) << "line " << y;
+      }
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("%s: %.3f s, peak heap %.1f MB\n", c.file, seconds, peak.bytes() / 1048576.0);
+  EXPECT_TRUE(gShown.empty());
+  if (!counted) GTEST_SKIP() << "the heap is counted only in the sanitizer builds";
+  EXPECT_LT(peak.bytes(), size_t{16} << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JpegClaims,
+    ::testing::Values(ClaimCase{"huge_progressive8.jpg", kErrImageTooLarge, kErrImageTooLarge, 0},
+                      ClaimCase{"over_limit_progressive8.jpg", kErrImageTooLarge, kErrImageTooLarge, 0},
+                      ClaimCase{"huge_sequential8.jpg", kReaderOk, kReaderOk, kErrDataEndsEarly}));
+
+// The largest frame the limit is made for, 6 x 9 cm at 4000 dpi saved
+// progressive with chroma at full resolution, reads: its mid grey arrives.
+TEST_F(JpegReaderTest, AProgressiveFrameJustUnderTheLimitReads) {
+  const auto started = std::chrono::steady_clock::now();
+  JpegReader reader("limit_progressive8.jpg", 0);
+  ImageFileInfo info;
+  ASSERT_EQ(reader.ReadHeader(&info), kReaderOk);
+  EXPECT_EQ(info.width, 9449u);
+  EXPECT_EQ(info.height, 14173u);
+  ASSERT_EQ(reader.StartReading(65536), kReaderOk);
+  for (uint32_t line = 1; line <= 9; line += 8) {
+    for (int channel = 0; channel < 3; ++channel) {
+      std::vector<int> samples = Line(reader, line, channel, info.width, 8);
+      EXPECT_EQ(std::count(samples.begin(), samples.end(), 128), static_cast<long>(info.width)) << line;
+    }
+  }
+  reader.FinishReading();
+  std::printf("limit_progressive8.jpg: %.1f s\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  EXPECT_TRUE(gShown.empty());
 }
 
 // A restart marker met early ends only its own interval's data.
@@ -423,8 +511,8 @@ TEST_F(JpegReaderTest, OverwrittenBytesEndCleanly) {
     std::vector<uint8_t> line(size_t{info.width} * 2);
     int32_t count = static_cast<int32_t>(info.width);
     int16_t id = reader.ReadLineSamples(info.height, 0, 0, line.data(), &count);
-    // 1: the library's message; 215: the data ran out above the line.
-    EXPECT_TRUE(id == kReaderOk || id == kReaderLibraryMessageShown || id == kErrGeneralData) << at << ": " << id;
+    // 1: the library's message; 218: the data ran out above the line.
+    EXPECT_TRUE(id == kReaderOk || id == kReaderLibraryMessageShown || id == kErrDataEndsEarly) << at << ": " << id;
   }
 }
 

@@ -67,6 +67,69 @@ def thumbnail_resource(jpeg):
     return struct.pack(">IIIIIIHH", 1, width, height, row, row * height, len(jpeg), 24, 1) + jpeg
 
 
+def scan_starts(jpeg):
+    """Offsets of the SOS markers."""
+    return [i for i in range(len(jpeg) - 1) if jpeg[i] == 0xFF and jpeg[i + 1] == 0xDA]
+
+
+def with_frame_size(jpeg, width, height):
+    """The file with its frame header's size replaced."""
+    at = next(i for i in range(len(jpeg) - 1) if jpeg[i] == 0xFF and jpeg[i + 1] in (0xC0, 0xC1, 0xC2))
+    return jpeg[:at + 5] + struct.pack(">HH", height, width) + jpeg[at + 9:]
+
+
+class BitWriter:
+    def __init__(self):
+        self.out, self.acc, self.n = bytearray(), 0, 0
+
+    def put(self, value, bits):
+        for i in range(bits - 1, -1, -1):
+            self.acc = (self.acc << 1) | ((value >> i) & 1)
+            self.n += 1
+            if self.n == 8:
+                self.out.append(self.acc)
+                if self.acc == 0xFF:
+                    self.out.append(0)
+                self.acc, self.n = 0, 0
+
+    def finish(self):
+        if self.n:
+            self.put((1 << (8 - self.n)) - 1, 8 - self.n)
+        return bytes(self.out)
+
+
+def flat_progressive(width, height):
+    """A progressive RGB file of mid grey with chroma at full resolution, made
+    by hand so that its size stays small: a DC scan whose every difference is
+    the one-bit code of 0, then one AC scan per component of end-of-band runs."""
+    def segment(marker, content):
+        return bytes([0xFF, marker]) + struct.pack(">H", len(content) + 2) + content
+    blocks = ((width + 7) // 8) * ((height + 7) // 8)
+    out = b"\xff\xd8" + segment(0xDB, b"\x00" + bytes([1] * 64))
+    out += segment(0xC2, struct.pack(">BHHB", 8, height, width, 3) + b"".join(bytes([c, 0x11, 0]) for c in (1, 2, 3)))
+    out += segment(0xC4, b"\x00" + bytes([1] + [0] * 15) + b"\x00")  # DC: category 0 is the code 0
+    eob_symbols = bytes(n << 4 for n in range(15))
+    out += segment(0xC4, b"\x10" + bytes([0, 0, 0, 15] + [0] * 12) + eob_symbols)  # AC: EOBn is the code n
+    out += segment(0xDA, bytes([3, 1, 0, 2, 0, 3, 0, 0, 0, 0]))
+    dc_bits = 3 * blocks
+    out += bytes(dc_bits // 8) + (bytes([(1 << (8 - dc_bits % 8)) - 1]) if dc_bits % 8 else b"")
+    for component in (1, 2, 3):
+        out += segment(0xDA, bytes([1, component, 0x00, 1, 63, 0]))
+        bits, left = BitWriter(), blocks
+        while left:
+            run = min(left, 32767)
+            n = run.bit_length() - 1
+            bits.put(n, 4)
+            bits.put(run - (1 << n), n)
+            left -= run
+        out += bits.finish()
+    return out + b"\xff\xd9"
+
+
+# The largest frame the JPEG reader's memory limit is made for: 6 x 9 cm at 4000 dpi.
+LIMIT_FRAME = (9449, 14173)
+
+
 def main():
     cjpeg8, djpeg8, cjpeg12, djpeg12 = sys.argv[1:5]
     runner = sys.argv[5:]
@@ -163,6 +226,29 @@ def main():
     rst = [i for i in range(len(restart8) - 1) if restart8[i] == 0xFF and 0xD0 <= restart8[i + 1] <= 0xD7]
     start, end = rst[1] + 2, rst[2]
     open("restart_gap8.jpg", "wb").write(restart8[:start] + restart8[start:end][:(end - start) // 2] + restart8[end:])
+    # Headers that claim 64250 x 64250 pixels over a few hundred bytes of data.
+    open("huge_progressive8.jpg", "wb").write(with_frame_size(open("progressive8.jpg", "rb").read(), 64250, 64250))
+    open("huge_sequential8.jpg", "wb").write(with_frame_size(rgb8, 64250, 64250))
+    # A real progressive frame just under the memory limit.
+    limit = flat_progressive(*LIMIT_FRAME)
+    open("limit_progressive8.jpg", "wb").write(limit)
+    open("over_limit_progressive8.jpg", "wb").write(with_frame_size(limit, LIMIT_FRAME[0], 15000))
+    # A progressive file cut inside its first scan, right after it, and inside a later scan.
+    run(cjpeg8, "-quality", "90", "-progressive", "-outfile", "progressive_big8.jpg", "big8.pnm")
+    progressive = open("progressive_big8.jpg", "rb").read()
+    sos = scan_starts(progressive)
+    assert len(sos) > 4, "the progressive file should have several scans"
+    first_end = next(i for i in range(sos[0] + 2, len(progressive) - 1)
+                     if progressive[i] == 0xFF and progressive[i + 1] not in (0x00,) + tuple(range(0xD0, 0xD8)))
+    open("cut_first_scan8.jpg", "wb").write(progressive[:(sos[0] + first_end) // 2])
+    open("cut_after_first_scan8.jpg", "wb").write(progressive[:first_end])
+    open("cut_later_scan8.jpg", "wb").write(progressive[:(sos[3] + sos[4]) // 2])
+    # An embedded thumbnail whose JPEG data ends at half.
+    thumb_jpeg = open("thumb.jpg", "rb").read()
+    _, thumb_rest = segments(thumb_jpeg)
+    cut_thumb = thumbnail_resource(thumb_jpeg[:len(thumb_jpeg) - len(thumb_rest) // 2])
+    app13 = app_segment(0xED, b"Photoshop 3.0\x00" + resource_block(1036, cut_thumb))
+    open("thumbcut.jpg", "wb").write(join(segs[:1] + [app13] + segs[1:], rest))
     garbled = bytearray(rgb8)
     for i in range(len(rest) // 3, len(rest) // 3 + 40):
         garbled[len(rgb8) - len(rest) + i] = 0x55

@@ -115,6 +115,13 @@ def main():
     write("own_hugewidth.psd", psd()[:18] + struct.pack(">I", 0x7FFFFFFF) + psd()[22:])
     write("own_wide30001.psd", psd()[:18] + struct.pack(">I", 30001) + psd()[22:])
     write("own_short_header.psd", psd()[:20])
+    # A large-document file (version 2, ImageMagick's PSB writer) named .psd,
+    # and a file whose signature is not the format's.
+    subprocess.run(["convert", "rgb8.ppm", "-compress", "RLE", "PSB:im_psb_v2.psd"], check=True)
+    write("own_signature_8BPX.psd", b"8BPX" + psd()[4:])
+    # Packed rows whose byte counts claim far more than the file holds.
+    claims = struct.pack(">H", 1) + struct.pack(">H", 65535) * 30000 + bytes(100)
+    write("own_counts_beyond_file.psd", psd(channels=1, mode=1, width=1, height=30000, image=claims))
     write("own_no_sections.psd", psd()[:30])
     whole = psd()
     write("own_truncated.psd", whole[:len(whole) - 400])

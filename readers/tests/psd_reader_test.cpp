@@ -10,6 +10,7 @@
 #include "readers/psd/psd_reader.h"
 #include "readers/reader_errors.h"
 #include "readers/reader_factory.h"
+#include "readers/tests/peak_heap.h"
 #include "readers/tests/pnm_file.h"
 
 namespace {
@@ -116,9 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"own_hugewidth.psd", kErrGeneralData, 0},
                       HeaderCase{"own_wide30001.psd", kErrGeneralData, 0},
                       HeaderCase{"own_short_header.psd", kErrGeneralData, 0},
+                      HeaderCase{"im_psb_v2.psd", kErrNotPsdVersion1, 0},
+                      HeaderCase{"own_signature_8BPX.psd", kErrNotPsdVersion1, 0},
                       HeaderCase{"own_no_sections.psd", kErrOutOfMemory, 0},
                       HeaderCase{"own_truncated.psd", kReaderOk, 72}, HeaderCase{"own_badruns.psd", kReaderOk, 72},
                       HeaderCase{"missing.psd", kErrGeneralData, 0}));
+
+// Byte counts of packed rows are numbers from the file: the buffers they size
+// hold no more than the file has, and the rows beyond it read as empty.
+TEST(PsdReader, PackedRowCountsBeyondTheFileSizeNothingLarge) {
+  const bool counted = peak_heap::CountsHeap();
+  peak_heap::PeakHeap peak;
+  {
+    std::unique_ptr<ImageFileReader> reader = Open("own_counts_beyond_file.psd");
+    ImageFileInfo info{};
+    ASSERT_EQ(reader->ReadHeader(&info), kReaderOk);
+    ASSERT_EQ(reader->StartReading(1 << 20), kReaderOk);
+    for (uint32_t line : {1u, 2u, info.height}) EXPECT_EQ(Line(*reader, line, 0, info.width, 8), std::vector<int>{0});
+  }
+  if (!counted) GTEST_SKIP() << "the heap is counted only in the sanitizer builds";
+  EXPECT_LT(peak.bytes(), size_t{16} << 20);
+}
 
 TEST(PsdReader, RunsPastTheRowLeaveOnlyThatRowEmpty) {
   PnmImage ramp;

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Files, EmbeddedThumbnail,
 
 TEST(EmbeddedThumbnail, MissingOrDamagedThumbnailsDrawNothing) {
   // own_thumb_huge.psd claims 29540 x 11888 pixels: refused before anything is sized by it.
-  for (const char* file : {"rgb8.jpg", "thumbbad.jpg", "own_rgb8_rle.psd", "own_thumb_huge.psd"}) {
+  for (const char* file : {"rgb8.jpg", "thumbbad.jpg", "thumbcut.jpg", "own_rgb8_rle.psd", "own_thumb_huge.psd"}) {
     std::unique_ptr<ImageFileReader> reader = CreateImageFileReader(file, 0, false);
     ASSERT_EQ(reader->ReadHeader(nullptr), kReaderOk) << file;
     TestBitmap bitmap = CreateTestBitmap(kWidth, kHeight);

@@ -129,6 +129,20 @@ TEST_F(DeviceTableTest, BrokenImageIsReportedAndDropped) {
   EXPECT_EQ(gDeviceLayer.deviceIndex, kCurrentImageIndex);
 }
 
+// A large-document file named .psd is refused at its header, with a text
+// that names the file.
+TEST_F(DeviceTableTest, RefusedImageIsNamedInTheAlert) {
+  const std::string path = Scratch("large.psd");
+  std::ofstream(path, std::ios::binary) << std::string("8BPS\0\2", 6) << std::string(64, '\0');
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  EXPECT_FALSE(TakeImage(path));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).title, "Fehler");
+  EXPECT_EQ(prompts.Asked(0).text, "Die Datei \x84large.psd\x93 ist keine lesbare PSD-Datei (Signatur 8BPS, Version 1).");
+  EXPECT_TRUE(RecentNames().empty());
+}
+
 // The JPEG library shows its own message for a file it rejects; no second,
 // empty alert follows it.
 TEST_F(DeviceTableTest, RejectedJpegGivesOnlyTheLibraryMessage) {

@@ -39,6 +39,7 @@ void SessionTest::SetUp() {
                       {200, "Notwendige Tiff Information fehlt."},
                       {210, "Nicht gen\xfc" "gend Hauptspeicher"},
                       {215, "Allgemeiner Datenfehler"},
+                      {219, "Die Datei \x84%s\x93 ist keine lesbare PSD-Datei (Signatur 8BPS, Version 1)."},
                       {475, "Name der Bilddatei:"},
                       {478, "*.tif;*.jpg;*.psd"},
                       {479, "Bilddateien (*.tif;*.jpg;*.psd)"},

@@ -31,6 +31,9 @@ const ErrorText kTexts[] = {
     {214, L"Nicht erlaubte Aufl\u00f6sungseinheiten"},
     {215, L"Allgemeiner Datenfehler"},
     {216, L"Zu wenig Platz auf dem Laufwerk"},
+    {217, L"Die Datei \u201e%s\u201c ist zu gro\u00df zum Lesen: sie braucht mehr als %u MB Arbeitsspeicher."},
+    {218, L"Die Datei \u201e%s\u201c endet vorzeitig: ihre Bilddaten sind unvollst\u00e4ndig."},
+    {219, L"Die Datei \u201e%s\u201c ist keine lesbare PSD-Datei (Signatur 8BPS, Version 1)."},
 };
 
 TEST(ReaderStrings, ModuleCarriesTheErrorTexts) {
