@@ -1943,7 +1943,7 @@ void RunJobManager(Host& host, const WindowActions& actions) {
   DisableAndClose(host, &ui, &assigned);
 }
 
-#include "twainhost/negotiation.inc"
+#include "tools/twainhost/negotiation.inc"
 
 void CopyText(char (&field)[34], const char* text) {
   std::memset(field, 0, sizeof field);
