@@ -77,6 +77,14 @@ void ChooseScanResolutionFrom(FrameRecord* frame, const ResolutionList& list, co
   ComputeFrameArea(frame->originX, frame->originY, frame->width, frame->height, frame);
 }
 
+PanelLimits CurrentPanelLimits() {
+  const uint16_t count = gResolutionList.count;
+  if (count == 0) return PanelLimits{};
+  const DeviceScaleLimits limits = GetDeviceScaleLimits();
+  return PanelLimits{double(gResolutionList.values[0]), double(gResolutionList.values[count - 1]), limits.minPercent,
+                     limits.maxPercent};
+}
+
 void ChooseScanResolution(FrameRecord* frame) {
   ChooseScanResolutionFrom(frame, gResolutionList, GetDeviceScaleLimits());
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/geometry.h"
+#include "frames/panel_bounds.h"
 #include "state/data_source_state.h"
 
 struct FrameRecord;
@@ -17,6 +18,10 @@ struct DeviceScaleLimits;
 void ChooseScanResolution(FrameRecord* frame);
 // The same over a given list and limits; an empty list leaves the frame as it is.
 void ChooseScanResolutionFrom(FrameRecord* frame, const ResolutionList& list, const DeviceScaleLimits& limits);
+
+// The ends of the device's resolution list and its scaling range, which bound
+// the frame panel's resolution fields; none while no device is open.
+PanelLimits CurrentPanelLimits();
 
 // The frame's origin in scan pixels and its scan pixel width and height for
 // the rectangle (inches). Sizes are kept within [min, max] of their axis and

@@ -39,7 +39,13 @@ PixelLayout ChooseLayout(int channelLayout, int bitsPerSample, bool highBitMode)
   return {1, 1, 8, 1};
 }
 
+int ChannelLayoutOf(const FrameRecord& frame) { return frame.colorMode == 2 ? kChannelLayoutRgb : kChannelLayoutOne; }
+
 }  // namespace
+
+int16_t ImageModeOfFrame(const FrameRecord& frame) {
+  return ChooseLayout(ChannelLayoutOf(frame), frame.bitsPerChannel, frame.bitDepthChoice > 0).formatCode;
+}
 
 void SetSessionPixelLayout(int channelLayout, int bitsPerSample, bool highBitMode) {
   SessionBlock& session = *gSession;
@@ -77,8 +83,7 @@ void FillSessionImageInfo(const FrameRecord* frame) {
   session.columns = static_cast<int16_t>(turned ? height : width);
   session.rows = static_cast<int16_t>(turned ? width : height);
 
-  SetSessionPixelLayout(frame->colorMode == 2 ? kChannelLayoutRgb : kChannelLayoutOne, frame->bitsPerChannel,
-                        frame->bitDepthChoice > 0);
+  SetSessionPixelLayout(ChannelLayoutOf(*frame), frame->bitsPerChannel, frame->bitDepthChoice > 0);
 
   // The band window starts empty at the top, as wide as the frame's rows in frame order.
   session.bandTop = 0;

@@ -15,6 +15,9 @@ enum : int { kChannelLayoutOne = 0, kChannelLayoutRgb = 2 };
 // alternative three-sample output; highBitMode keeps 16-bit RGB as it is.
 void SetSessionPixelLayout(int channelLayout, int bitsPerSample, bool highBitMode);
 
+// The pixel format code a scan of the frame would give, as FillSessionImageInfo sets it.
+int16_t ImageModeOfFrame(const FrameRecord& frame);
+
 // The session's image description from the frame: its scan pixel size
 // (exchanged under an odd number of quarter turns, halved in the filter modes
 // that scan at twice the size), its pixel layout and its output resolution.

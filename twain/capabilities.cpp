@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "records/frame_record.h"
 #include "state/data_source_state.h"
 #include "twain/capability_containers.h"
+#include "twain/host_choices.h"
 
 TW_UINT16 gXferMech;
 TW_INT16 gPixelType;
@@ -21,8 +23,9 @@ const TW_UINT16 kSupportedCapabilities[15] = {
 
 namespace {
 
-constexpr uint16_t kResolutionWithoutFrame = 228;
 constexpr uint32_t kMinusOne16 = 0xFFFF;  // TW_INT16 -1 in a one-value item
+
+bool IsMemoryTransfer() { return gXferMech == TWSX_MEMORY; }
 
 TW_UINT16 DefaultFlavor(int pixelType) { return pixelType == TWPT_CMYK ? TWPF_VANILLA : TWPF_CHOCOLATE; }
 
@@ -48,15 +51,18 @@ TW_UINT16 EightOrSixteen(TW_CAPABILITY* capability, uint32_t currentIndex) {
   return MakeEnumContainer(capability, EnumHeader{TWTY_UINT16, 2, currentIndex, 0}, depths);
 }
 
+// The depths of the pixel type a transfer started now delivers.
 TW_UINT16 BitDepthAnswer(TW_CAPABILITY* capability, uint32_t currentIndex) {
-  if (gPixelType == TWPT_BW) return OneValue16(capability, 1);
-  if (gPixelType == TWPT_CMYK) return OneValue16(capability, 8);
+  const TW_INT16 pixelType = CurrentPixelType();
+  if (pixelType == TWPT_BW) return OneValue16(capability, 1);
+  if (pixelType == TWPT_CMYK) return OneValue16(capability, 8);
   return EightOrSixteen(capability, currentIndex);
 }
 
 TW_UINT16 PixelTypeEnumeration(TW_CAPABILITY* capability) {
   const TW_UINT16 types[4] = {TWPT_BW, TWPT_GRAY, TWPT_RGB, TWPT_CMYK};
-  uint32_t current = gPixelType == TWPT_CMYK ? 3 : static_cast<uint32_t>(gPixelType);
+  const TW_INT16 pixelType = CurrentPixelType();
+  uint32_t current = pixelType == TWPT_CMYK ? 3 : static_cast<uint32_t>(pixelType);
   return MakeEnumContainer(capability, EnumHeader{TWTY_UINT16, 4, current, 2}, types);
 }
 
@@ -70,32 +76,39 @@ TW_UINT16 PhysicalSize(TW_CAPABILITY* capability) {
   return MakeOneValueContainer(capability, TWTY_FIX32, Fix32Item(static_cast<float>(inches)));
 }
 
+// The list with the current resolution in it: a frame's own resolution (the
+// user may type any) is listed where it falls, so that the current index
+// names the value MSG_GETCURRENT and the image information give.
 TW_UINT16 ResolutionEnumeration(TW_CAPABILITY* capability) {
   if (!ImageIsKnown()) return TWCC_SEQERROR;
-  uint32_t count = std::min<uint32_t>(gResolutionList.count, 64);
-  TW_FIX32 items[64];
-  for (uint32_t i = 0; i < count; ++i) items[i] = MakeFix32(gResolutionList.values[i]);
-  return MakeEnumContainer(capability, EnumHeader{TWTY_FIX32, count, 0, 0}, items);
+  const uint16_t* list = gResolutionList.values;
+  std::vector<uint16_t> values(list, list + std::min<uint32_t>(gResolutionList.count, 64));
+  const uint16_t current = CurrentResolution();
+  if (std::find(values.begin(), values.end(), current) == values.end())
+    values.insert(std::upper_bound(values.begin(), values.end(), current), current);
+  std::vector<TW_FIX32> items;
+  for (uint16_t value : values) items.push_back(MakeFix32(value));
+  auto indexOf = [&values](uint16_t value) {
+    return static_cast<uint32_t>(std::find(values.begin(), values.end(), value) - values.begin());
+  };
+  const EnumHeader header{TWTY_FIX32, static_cast<uint32_t>(items.size()), indexOf(current), indexOf(list[0])};
+  return MakeEnumContainer(capability, header, items.data());
 }
 
-TW_UINT16 CurrentFrameResolution(TW_CAPABILITY* capability) {
-  float dpi = gCurrentFrame ? gCurrentFrame->outputResolution : kResolutionWithoutFrame;
-  return MakeOneValueContainer(capability, TWTY_FIX32, Fix32Item(dpi));
+TW_UINT16 CurrentResolutionValue(TW_CAPABILITY* capability) {
+  return MakeOneValueContainer(capability, TWTY_FIX32, Fix32Item(CurrentResolution()));
 }
 
 TW_UINT16 CurrentPixelFlavor(TW_CAPABILITY* capability, TW_UINT16 message) {
   if (message == MSG_GETDEFAULT) return OneValue16(capability, DefaultFlavor(gPixelType));
-  TW_INT16 pixelType = -1;
-  if (gTwainState == kStateOpen || gTwainState == kStateEnabled) {
-    pixelType = gPixelType;
-  } else if ((gTwainState == kStateTransferReady || gTwainState == kStateTransferring) && gSession) {
-    // Follows the image being transferred, not the host's last choice.
-    pixelType = ToTwainPixelType(gSession->imageMode);
-  }
-  // No container without a pixel type to answer for: that is no answer.
-  if (pixelType < 0) return TWCC_SEQERROR;
-  return OneValue16(capability, gPixelFlavor[pixelType]);
+  // Outside a session no container: there is no pixel type to answer for.
+  if (gTwainState < kStateOpen || gTwainState > kStateTransferring) return TWCC_SEQERROR;
+  return OneValue16(capability, gPixelFlavor[CurrentPixelType()]);
 }
+
+// The host's choices of the image count before the source is enabled; after
+// that the user's window (and then the announced image) decides.
+bool BeforeEnabling() { return gTwainState <= kStateOpen; }
 
 // The depth of a MSG_SET item into the flags of the current pixel type.
 void WantDepth(uint32_t depth) {
@@ -129,6 +142,7 @@ TW_UINT16 SetBitDepth(const TW_CAPABILITY* capability) {
 }
 
 TW_UINT16 SetPixelType(const TW_CAPABILITY* capability) {
+  if (!BeforeEnabling()) return TWCC_SEQERROR;
   uint32_t value = 0;
   bool read;
   if (capability->ConType == TWON_ONEVALUE) {
@@ -141,7 +155,27 @@ TW_UINT16 SetPixelType(const TW_CAPABILITY* capability) {
   }
   // The pixel type indexes the flag and flavour tables: only the offered ones.
   if (!read || !IsOfferedPixelType(value)) return TWCC_BADVALUE;
+  TW_UINT16 code = TWCC_SUCCESS;
+  // A native bitmap holds no CMYK: the nearest the source delivers is RGB.
+  if (value == TWPT_CMYK && !IsMemoryTransfer()) {
+    value = TWPT_RGB;
+    code = kNearestValueTaken;
+  }
   gPixelType = static_cast<TW_INT16>(value);
+  gHostStartValues.pixelTypeSet = true;
+  return code;
+}
+
+// The host's resolution becomes the frame's; one resolution for both axes.
+TW_UINT16 SetResolution(const TW_CAPABILITY* capability) {
+  if (!BeforeEnabling()) return TWCC_SEQERROR;
+  double dpi = 0.0;
+  if (!ReadNumberItem(capability, &dpi)) return TWCC_BADVALUE;
+  const uint16_t nearest = NearestListedResolution(dpi);
+  // Without an image there is no list, and no resolution at or below 0 is near any.
+  if (nearest == 0 || !(dpi > 0.0)) return TWCC_BADVALUE;
+  gHostStartValues.resolution = nearest;
+  if (nearest != dpi) return kNearestValueTaken;
   return TWCC_SUCCESS;
 }
 
@@ -160,8 +194,6 @@ TW_UINT16 SetXferMech(const TW_CAPABILITY* capability) {
 TW_UINT16 ReadAnyItem(const TW_CAPABILITY* capability, uint32_t* value) {
   return ReadOneValueItem(capability, value) ? TWCC_SUCCESS : TWCC_BADVALUE;
 }
-
-bool IsMemoryTransfer() { return gXferMech == TWSX_MEMORY; }
 
 }  // namespace
 
@@ -242,20 +274,16 @@ TW_UINT16 GetCurrentCapability(TW_CAPABILITY* capability, TW_UINT16 message) {
     case ICAP_PHYSICALHEIGHT:
       return PhysicalSize(capability);
     case ICAP_PIXELTYPE:
-      // This host cannot take an enumeration here.
-      if (TwainTextIs(gAppIdentity.ProductName, "NIKONCTL.EXE")) return OneValue16(capability, gPixelType);
-      return PixelTypeEnumeration(capability);
+      return OneValue16(capability, isDefault ? TW_INT16{TWPT_RGB} : CurrentPixelType());
     case ICAP_XFERMECH:
       return OneValue16(capability, isDefault ? TW_UINT16{TWSX_NATIVE} : gXferMech);
     case ICAP_XRESOLUTION:
     case ICAP_YRESOLUTION:
-      return CurrentFrameResolution(capability);
+      return CurrentResolutionValue(capability);
     case ICAP_PIXELFLAVOR:
       return CurrentPixelFlavor(capability, message);
-    case ICAP_BITDEPTH: {
-      bool frame16 = gCurrentFrame && gCurrentFrame->bitsPerChannel == 16;
-      return BitDepthAnswer(capability, frame16 ? 1 : 0);
-    }
+    case ICAP_BITDEPTH:
+      return BitDepthAnswer(capability, CurrentBitsPerChannel() == 16 ? 1 : 0);
     case ICAP_BITORDER:
       return OneValue16(capability, TWBO_MSBFIRST);
     default:
@@ -282,10 +310,11 @@ TW_UINT16 SetCapability(TW_CAPABILITY* capability) {
     }
     case ICAP_BITDEPTH:
       return SetBitDepth(capability);
-    case ICAP_UNITS:
-    case ICAP_BITORDER:
     case ICAP_XRESOLUTION:
     case ICAP_YRESOLUTION:
+      return SetResolution(capability);
+    case ICAP_UNITS:
+    case ICAP_BITORDER:
       return TWCC_SUCCESS;
     default:
       return TWCC_BADCAP;
@@ -302,14 +331,18 @@ TW_UINT16 ResetCapability(TW_CAPABILITY* capability) {
       return MakeOneValueContainer(capability, TWTY_INT16, kMinusOne16);
     case ICAP_PIXELTYPE:
       gPixelType = TWPT_RGB;
+      gHostStartValues.pixelTypeSet = false;
       return OneValue16(capability, TWPT_RGB);
     case ICAP_BITDEPTH:
       ResetCapabilityDefaults();
+      gHostStartValues.pixelTypeSet = false;
       return EightOrSixteen(capability, 0);
-    case ICAP_UNITS:
-    case ICAP_BITORDER:
     case ICAP_XRESOLUTION:
     case ICAP_YRESOLUTION:
+      gHostStartValues.resolution = 0;
+      return TWCC_SUCCESS;
+    case ICAP_UNITS:
+    case ICAP_BITORDER:
       return TWCC_SUCCESS;
     default:
       return TWCC_BADCAP;
@@ -337,6 +370,10 @@ TW_UINT16 OnCapability(const TwainCall& call) {
     default:
       code = TWCC_BADPROTOCOL;
       break;
+  }
+  if (code == kNearestValueTaken) {
+    gConditionCode = TWCC_SUCCESS;
+    return TWRC_CHECKSTATUS;
   }
   gConditionCode = code;
   return code == TWCC_SUCCESS ? TWRC_SUCCESS : TWRC_FAILURE;

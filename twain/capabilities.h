@@ -21,6 +21,10 @@ extern const TW_UINT16 kSupportedCapabilities[15];
 
 TW_UINT16 OnCapability(const TwainCall& call);
 
+// Not a condition code: a MSG_SET took the nearest value the source can
+// deliver instead of the host's (TWRC_CHECKSTATUS, condition TWCC_SUCCESS).
+constexpr TW_UINT16 kNearestValueTaken = 0xFFFF;
+
 // Each answers a condition code; TWCC_SUCCESS when the container was built.
 TW_UINT16 GetCapability(TW_CAPABILITY* capability);
 TW_UINT16 GetCurrentCapability(TW_CAPABILITY* capability, TW_UINT16 message);

@@ -192,3 +192,36 @@ bool ReadEnumItem(const TW_CAPABILITY* capability, uint32_t* out, uint32_t index
   *out = ReadItemBytes(item, block->ItemType, *out);
   return true;
 }
+
+bool ReadNumberItem(const TW_CAPABILITY* capability, double* out) {
+  const LockedContainer container(capability);
+  uint64_t offset = offsetof(TW_ONEVALUE, Item);
+  const uint8_t* header = container.At(0, offset);
+  if (!header) return false;
+  const TW_UINT16 type = ItemTypeAt(header);
+  if (capability->ConType == TWON_ENUMERATION) {
+    const auto* block = reinterpret_cast<const TW_ENUMERATION*>(container.At(0, offsetof(TW_ENUMERATION, ItemList)));
+    if (!block || block->CurrentIndex >= block->NumItems) return false;
+    offset = offsetof(TW_ENUMERATION, ItemList) + uint64_t{block->CurrentIndex} * TwainTypeSize(type);
+  } else if (capability->ConType != TWON_ONEVALUE) {
+    return false;
+  }
+  if (type == TWTY_FIX32) {
+    const uint8_t* item = container.At(offset, sizeof(TW_FIX32));
+    if (!item) return false;
+    TW_FIX32 fix;
+    std::memcpy(&fix, item, sizeof fix);
+    *out = Fix32ToDouble(fix);
+    return true;
+  }
+  const uint32_t bytes = ItemBytesRead(type);
+  const uint8_t* item = bytes ? container.At(offset, bytes) : nullptr;
+  if (!item) return false;
+  const uint32_t raw = ReadItemBytes(item, type, 0);
+  // Signed types keep their sign: a negative resolution is no resolution.
+  if (type == TWTY_INT8) *out = static_cast<int8_t>(raw);
+  else if (type == TWTY_INT16) *out = static_cast<int16_t>(raw);
+  else if (type == TWTY_INT32) *out = static_cast<int32_t>(raw);
+  else *out = raw;
+  return true;
+}

@@ -54,6 +54,10 @@ TW_UINT16 MakeArrayContainer(TW_CAPABILITY* capability, const ArrayHeader& heade
 // size: a host's block is read only where it is.
 bool ReadOneValueItem(const TW_CAPABILITY* capability, uint32_t* out);
 bool ReadEnumItem(const TW_CAPABILITY* capability, uint32_t* out, uint32_t index);
+// A number a host sets: the one value's item, or the enumeration's item at its
+// current index; FIX32 items as their real value, integer items as integers.
+// False where the items above would be refused or the type is no number.
+bool ReadNumberItem(const TW_CAPABILITY* capability, double* out);
 // Header of an enumeration container; false when it cannot be locked or is
 // shorter than the header.
 bool ReadEnumHeader(const TW_CAPABILITY* capability, EnumHeader* out);

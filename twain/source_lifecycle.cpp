@@ -11,6 +11,7 @@
 #include "session/scan_session.h"
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
+#include "twain/host_choices.h"
 #include "ui/shell/monitor_matching.h"
 
 namespace {
@@ -100,6 +101,7 @@ TW_UINT16 OpenSource(const TwainCall& call) {
   gXferCount = TakesOneImageOnly(gAppIdentity) ? 1 : 65535;
   gXferMech = TWSX_NATIVE;
   ResetCapabilityDefaults();
+  ClearHostStartValues();
   gTwainState = kStateOpen;
   return TWRC_SUCCESS;
 }

@@ -25,6 +25,7 @@
 #include "session/scan_session.h"
 #include "sharpen/film_profiles.h"
 #include "state/data_source_state.h"
+#include "twain/host_choices.h"
 #include "twain/source_lifecycle.h"
 #include "ui/dialog_shell.h"
 #include "ui/option_records.h"
@@ -77,6 +78,8 @@ bool BuildUserInterface() {
   gJobManagerWindow = nullptr;
 
   CreateMainDialog();
+  // What the host chose before enabling is where the user starts.
+  StartCurrentFrameFromHost();
   return true;
 }
 

@@ -48,15 +48,6 @@
 
 namespace {
 
-// The device's resolution range and scaling limits; none while no device is open.
-PanelLimits CurrentPanelLimits() {
-  const uint16_t count = gResolutionList.count;
-  if (count == 0) return PanelLimits{};
-  const DeviceScaleLimits limits = GetDeviceScaleLimits();
-  return PanelLimits{double(gResolutionList.values[0]), double(gResolutionList.values[count - 1]), limits.minPercent,
-                     limits.maxPercent};
-}
-
 double ClampPanelScale(float scale, bool xAxis, bool linked, const FrameRecord* frame) {
   return linked ? ClampOutputScale(scale, xAxis) : ClampOutputResolution(scale, xAxis, frame);
 }

@@ -42,6 +42,13 @@
 //                           Option dialog, press Start and then Stop (nothing
 //                           runs), then Start again: its prescan step asks for an
 //                           image, answered with PATH, and its scan step follows
+//     --negotiate MODE      set pixel type, bit depth and resolution while the source
+//                           is open and check every answer and the image against
+//                           them: "native" or "memory" runs each of RGB, GRAY and
+//                           BW at 50, 100 and 150 dpi by that transfer; "refusals"
+//                           sets what the source cannot deliver (CMYK over native,
+//                           120 and 0 dpi); "user" has the user pick colour in the
+//                           window after the host set grey
 //     --hide-ui             (with --transfer) enable with ShowUI FALSE: the source
 //                           shows its window all the same and answers TWRC_CHECKSTATUS
 //     --prescan             (with --transfer or --cancel) press Prescan with Alt
@@ -1936,6 +1943,8 @@ void RunJobManager(Host& host, const WindowActions& actions) {
   DisableAndClose(host, &ui, &assigned);
 }
 
+#include "tools/twainhost/negotiation.inc"
+
 void CopyText(char (&field)[34], const char* text) {
   std::memset(field, 0, sizeof field);
   std::strncpy(field, text, sizeof field - 1);
@@ -1949,7 +1958,7 @@ int main(int argc, char** argv) {
                          "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--guided PATH] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
                          "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
                          "[--field ID TEXT] [--settings-item TEXT] [--clean-up N] [--refused] "
-                         "[--files PATH] [--type NAME] [--job-manager] "
+                         "[--files PATH] [--type NAME] [--job-manager] [--negotiate MODE] "
                          "[--out PATH] [--interactive]\n");
     return 2;
   }
@@ -1971,6 +1980,7 @@ int main(int argc, char** argv) {
   std::string out;
   std::string files;
   std::string type;
+  std::string negotiate;
   for (int i = 2; i < argc; ++i) {
     bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--product") == 0 && hasValue) {
@@ -2002,6 +2012,8 @@ int main(int argc, char** argv) {
       actions.paletteScan = true;
     } else if (std::strcmp(argv[i], "--guided") == 0 && hasValue) {
       actions.guidedPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--negotiate") == 0 && hasValue) {
+      negotiate = argv[++i];
     } else if (std::strcmp(argv[i], "--hide-ui") == 0) {
       actions.hideUi = true;
     } else if (std::strcmp(argv[i], "--resize") == 0 && i + 2 < argc) {
@@ -2058,7 +2070,7 @@ int main(int argc, char** argv) {
                          actions.prescan || actions.paletteScan || actions.hideUi || actions.resizeWidth > 0 ||
                          actions.negative || actions.fieldId != 0 || actions.refused || !actions.settingsItems.empty() ||
                          actions.open || !actions.guidedPath.empty() || !actions.snapshot.empty() ||
-                         !gProgressSnapshot.empty();
+                         !gProgressSnapshot.empty() || !negotiate.empty();
   if (interactive && automatic) {
     std::fprintf(stderr, "--interactive leaves the window to the person: it takes only --transfer, --choose, "
                          "--out, --product and --manufacturer\n");
@@ -2080,6 +2092,10 @@ int main(int argc, char** argv) {
   }
   if (!files.empty()) SaveToFiles(host, batch, files, type, actions);
   if (cancel) CancelInWindow(host, actions);
+  if (!negotiate.empty() && !Negotiation(host, negotiate)) {
+    std::fprintf(stderr, "--negotiate takes native, memory, refusals or user\n");
+    return 2;
+  }
   if (jobManager) RunJobManager(host, actions);
   FreeLibrary(host.module);
 
@@ -2088,6 +2104,7 @@ int main(int argc, char** argv) {
     std::printf("skipped: %s\n", gSkipped.c_str());
     return kSkipped;
   }
-  if (gFailures == 0 && (cycle || rounds > 0 || transfer || cancel || jobManager || !files.empty())) std::printf("all answers as expected\n");
+  if (gFailures == 0 && (cycle || rounds > 0 || transfer || cancel || jobManager || !files.empty() ||
+                          !negotiate.empty())) std::printf("all answers as expected\n");
   return gFailures == 0 ? 0 : 1;
 }

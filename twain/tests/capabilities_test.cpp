@@ -146,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Units", MSG_GET, ICAP_UNITS, Nothing, kOne, TWTY_UINT16, {0}, 0, 0},
         AnswerCase{"XferMechNative", MSG_GET, ICAP_XFERMECH, Nothing, kEnum, TWTY_UINT16, {0, 2}, 0, 0},
         AnswerCase{"XferMechMemory", MSG_GET, ICAP_XFERMECH, MemoryTransfer, kEnum, TWTY_UINT16, {0, 2}, 1, 0},
-        AnswerCase{"XResolution", MSG_GET, ICAP_XRESOLUTION, Nothing, kEnum, TWTY_FIX32, {k75, k150, k300}, 0, 0},
-        AnswerCase{"YResolution", MSG_GET, ICAP_YRESOLUTION, Nothing, kEnum, TWTY_FIX32, {k75, k150, k300}, 0, 0}),
+        // Before enabling, without the host's choice: the image's own resolution.
+        AnswerCase{"XResolution", MSG_GET, ICAP_XRESOLUTION, Nothing, kEnum, TWTY_FIX32, {k75, k150, k300}, 2, 0},
+        AnswerCase{"YResolution", MSG_GET, ICAP_YRESOLUTION, Nothing, kEnum, TWTY_FIX32, {k75, k150, k300}, 2, 0}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,13 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Units", MSG_GETCURRENT, ICAP_UNITS, Nothing, kOne, TWTY_UINT16, {0}, 0, 0},
         AnswerCase{"PhysicalWidth", MSG_GETCURRENT, ICAP_PHYSICALWIDTH, Nothing, kOne, TWTY_FIX32,
                    {Fix32Bits(8, 32768)}, 0, 0},
-        AnswerCase{"PixelType", MSG_GETCURRENT, ICAP_PIXELTYPE, Cmyk, kEnum, TWTY_UINT16, {0, 1, 2, 5}, 3, 2},
+        AnswerCase{"PixelType", MSG_GETCURRENT, ICAP_PIXELTYPE, Cmyk, kOne, TWTY_UINT16, {5}, 0, 0},
+        AnswerCase{"PixelTypeDefault", MSG_GETDEFAULT, ICAP_PIXELTYPE, Cmyk, kOne, TWTY_UINT16, {2}, 0, 0},
         AnswerCase{"XferMechCurrent", MSG_GETCURRENT, ICAP_XFERMECH, MemoryTransfer, kOne, TWTY_UINT16, {2}, 0, 0},
         AnswerCase{"XferMechDefault", MSG_GETDEFAULT, ICAP_XFERMECH, MemoryTransfer, kOne, TWTY_UINT16, {0}, 0, 0},
-        AnswerCase{"XResolutionWithoutFrame", MSG_GETCURRENT, ICAP_XRESOLUTION, Nothing, kOne, TWTY_FIX32,
-                   {Fix32Bits(228, 0)}, 0, 0},
-        AnswerCase{"YResolutionDefault", MSG_GETDEFAULT, ICAP_YRESOLUTION, Nothing, kOne, TWTY_FIX32,
-                   {Fix32Bits(228, 0)}, 0, 0},
+        AnswerCase{"XResolutionWithoutFrame", MSG_GETCURRENT, ICAP_XRESOLUTION, Nothing, kOne, TWTY_FIX32, {k300},
+                   0, 0},
+        AnswerCase{"YResolutionDefault", MSG_GETDEFAULT, ICAP_YRESOLUTION, Nothing, kOne, TWTY_FIX32, {k300}, 0, 0},
         AnswerCase{"PixelFlavorOpen", MSG_GETCURRENT, ICAP_PIXELFLAVOR, GrayFlavorVanilla, kOne, TWTY_UINT16, {0}, 0,
                    0},
         AnswerCase{"PixelFlavorFollowsTheSession", MSG_GETCURRENT, ICAP_PIXELFLAVOR, Transferring16BitGray, kOne,
@@ -284,6 +285,7 @@ TEST_F(CapabilityTest, XferCountSetIsKeptButGetStillSaysAny) {
 TEST_F(CapabilityTest, PixelTypeSetAcceptsOnlyTheOfferedTypes) {
   EXPECT_EQ(SetOneValue(ICAP_PIXELTYPE, TWTY_UINT16, TWPT_GRAY), TWCC_SUCCESS);
   EXPECT_EQ(gPixelType, TWPT_GRAY);
+  gXferMech = TWSX_MEMORY;  // CMYK comes only in memory blocks
   EXPECT_EQ(SetEnumeration(ICAP_PIXELTYPE, {0, 1, 2, 5}, 3), TWCC_SUCCESS);
   EXPECT_EQ(gPixelType, TWPT_CMYK);
   for (uint32_t refused : {3u, 4u, 9u, 0xFFFFu}) {
@@ -393,7 +395,7 @@ TEST_F(CapabilityTest, PixelFlavorSetGoesToTheCurrentPixelType) {
 }
 
 TEST_F(CapabilityTest, SetIgnoresOrRefusesTheOthers) {
-  for (TW_UINT16 cap : {ICAP_UNITS, ICAP_BITORDER, ICAP_XRESOLUTION, ICAP_YRESOLUTION}) {
+  for (TW_UINT16 cap : {ICAP_UNITS, ICAP_BITORDER}) {
     EXPECT_EQ(SetOneValue(cap, TWTY_UINT16, 3), TWCC_SUCCESS) << cap;
   }
   const TW_UINT16 refused[] = {CAP_SUPPORTEDCAPS,  CAP_UICONTROLLABLE,  ICAP_COMPRESSION, ICAP_PLANARCHUNKY,
@@ -401,6 +403,131 @@ TEST_F(CapabilityTest, SetIgnoresOrRefusesTheOthers) {
   for (TW_UINT16 cap : refused) {
     EXPECT_EQ(SetOneValue(cap, TWTY_UINT16, 0), TWCC_BADCAP) << cap;
   }
+}
+
+// A host's set before enabling: taken as asked, the nearest value the source
+// delivers taken instead (TWRC_CHECKSTATUS, DAT_STATUS success), or refused
+// where nothing is near; then the value MSG_GETCURRENT names.
+struct HostSetCase {
+  const char* name;
+  TW_UINT16 cap;
+  TW_UINT16 itemType;
+  uint32_t value;
+  TW_UINT16 mechanism;
+  TW_UINT16 rc;
+  TW_UINT16 condition;
+  uint32_t current;
+};
+
+class HostSetTest : public CapabilityTest, public ::testing::WithParamInterface<HostSetCase> {};
+
+TEST_P(HostSetTest, AnswersAndThenNames) {
+  const HostSetCase& c = GetParam();
+  gXferMech = c.mechanism;
+  TW_CAPABILITY capability = {c.cap, 0, nullptr};
+  ASSERT_EQ(MakeOneValueContainer(&capability, c.itemType, c.value), TWCC_SUCCESS);
+  EXPECT_EQ(Ask(MSG_SET, &capability), c.rc);
+  gContainerAllocator->release(capability.hContainer);
+  EXPECT_EQ(Status(), c.condition);
+  EXPECT_EQ(Answer(MSG_GETCURRENT, c.cap).items, Items{c.current});
+}
+
+constexpr TW_UINT16 kNative = TWSX_NATIVE;
+constexpr TW_UINT16 kMemory = TWSX_MEMORY;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, HostSetTest,
+    ::testing::Values(
+        HostSetCase{"ListedResolution", ICAP_XRESOLUTION, TWTY_FIX32, k150, kNative, TWRC_SUCCESS, TWCC_SUCCESS, k150},
+        HostSetCase{"ResolutionAsInteger", ICAP_YRESOLUTION, TWTY_UINT16, 300, kNative, TWRC_SUCCESS, TWCC_SUCCESS,
+                    k300},
+        HostSetCase{"ResolutionBetweenTheListed", ICAP_XRESOLUTION, TWTY_FIX32, Fix32Bits(120, 0), kNative,
+                    TWRC_CHECKSTATUS, TWCC_SUCCESS, k150},
+        HostSetCase{"ResolutionJustOffTheList", ICAP_XRESOLUTION, TWTY_FIX32, Fix32Bits(75, 32768), kNative,
+                    TWRC_CHECKSTATUS, TWCC_SUCCESS, k75},
+        HostSetCase{"ResolutionAboveTheList", ICAP_YRESOLUTION, TWTY_FIX32, Fix32Bits(1200, 0), kNative,
+                    TWRC_CHECKSTATUS, TWCC_SUCCESS, k300},
+        HostSetCase{"ResolutionZero", ICAP_XRESOLUTION, TWTY_FIX32, 0, kNative, TWRC_FAILURE, TWCC_BADVALUE, k300},
+        HostSetCase{"NegativeResolution", ICAP_XRESOLUTION, TWTY_INT16, 0xFFF6, kNative, TWRC_FAILURE, TWCC_BADVALUE,
+                    k300},
+        HostSetCase{"CmykOverNative", ICAP_PIXELTYPE, TWTY_UINT16, TWPT_CMYK, kNative, TWRC_CHECKSTATUS, TWCC_SUCCESS,
+                    TWPT_RGB},
+        HostSetCase{"CmykOverMemory", ICAP_PIXELTYPE, TWTY_UINT16, TWPT_CMYK, kMemory, TWRC_SUCCESS, TWCC_SUCCESS,
+                    TWPT_CMYK},
+        HostSetCase{"Palette", ICAP_PIXELTYPE, TWTY_UINT16, 3, kNative, TWRC_FAILURE, TWCC_BADVALUE, TWPT_RGB}),
+    [](const ::testing::TestParamInfo<HostSetCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CapabilityTest, ASetResolutionIsCurrentInEveryAnswerUntilReset) {
+  gResolutionList.values[2] = 225;  // the image's own resolution is not what the host sets
+  ASSERT_EQ(SetOneValue(ICAP_YRESOLUTION, TWTY_FIX32, k150), TWCC_SUCCESS);
+  Container listed = Answer(MSG_GET, ICAP_XRESOLUTION);
+  EXPECT_EQ(listed.items, (Items{k75, k150, Fix32Bits(225, 0)}));
+  EXPECT_EQ(listed.currentIndex, 1u);
+  EXPECT_EQ(listed.defaultIndex, 0u);
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_XRESOLUTION).items, Items{k150});
+  EXPECT_EQ(Answer(MSG_RESET, ICAP_XRESOLUTION).conType, 0);
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_YRESOLUTION).items, Items{Fix32Bits(225, 0)});
+}
+
+// A frame's resolution off the list (the user may type any) is listed where it
+// falls, so that the current index names it; the default stays the first.
+TEST_F(CapabilityTest, TheEnumerationListsTheCurrentResolution) {
+  alignas(8) uint8_t frame[2080] = {};
+  gCurrentFrame = reinterpret_cast<FrameRecord*>(frame);
+  const struct {
+    int16_t dpi;
+    Items items;
+    uint32_t current;
+    uint32_t fallback;
+  } cases[] = {
+      {100, {k75, Fix32Bits(100, 0), k150, k300}, 1, 0},
+      {600, {k75, k150, k300, Fix32Bits(600, 0)}, 3, 0},
+      {50, {Fix32Bits(50, 0), k75, k150, k300}, 0, 1},
+      {300, {k75, k150, k300}, 2, 0},
+  };
+  for (const auto& c : cases) {
+    gCurrentFrame->outputResolution = c.dpi;
+    Container listed = Answer(MSG_GET, ICAP_YRESOLUTION);
+    EXPECT_EQ(listed.items, c.items) << c.dpi;
+    EXPECT_EQ(listed.currentIndex, c.current) << c.dpi;
+    EXPECT_EQ(listed.defaultIndex, c.fallback) << c.dpi;
+  }
+  gCurrentFrame = nullptr;
+}
+
+// Once enabled the frame, and once announced the image, is what the answers name.
+TEST_F(CapabilityTest, CurrentPixelTypeFollowsTheFrameThenTheImage) {
+  alignas(8) uint8_t frame[2080] = {};
+  gCurrentFrame = reinterpret_cast<FrameRecord*>(frame);
+  gCurrentFrame->colorMode = 0;
+  gCurrentFrame->bitsPerChannel = 1;
+  gTwainState = kStateEnabled;
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_PIXELTYPE).items, Items{TWPT_BW});
+  EXPECT_EQ(Answer(MSG_GET, ICAP_PIXELTYPE).currentIndex, 0u);
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_BITDEPTH).items, Items{1});
+  gCurrentFrame->bitsPerChannel = 8;
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_PIXELTYPE).items, Items{TWPT_GRAY});
+  gSession->imageMode = 0;
+  gTwainState = kStateTransferReady;
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_PIXELTYPE).items, Items{TWPT_BW});
+  gTwainState = kStateOpen;
+  gCurrentFrame = nullptr;
+}
+
+TEST_F(CapabilityTest, PixelTypeAndResolutionAreSetBeforeEnablingOnly) {
+  for (int32_t state : {kStateEnabled, kStateTransferReady, kStateTransferring}) {
+    gTwainState = state;
+    for (TW_UINT16 cap : {ICAP_PIXELTYPE, ICAP_XRESOLUTION, ICAP_YRESOLUTION}) {
+      TW_CAPABILITY capability = {cap, 0, nullptr};
+      ASSERT_EQ(MakeOneValueContainer(&capability, TWTY_UINT16, cap == ICAP_PIXELTYPE ? TWPT_GRAY : 150),
+                TWCC_SUCCESS);
+      EXPECT_EQ(Ask(MSG_SET, &capability), TWRC_FAILURE) << state << " " << cap;
+      gContainerAllocator->release(capability.hContainer);
+      EXPECT_EQ(gConditionCode, TWCC_SEQERROR);
+    }
+  }
+  gTwainState = kStateOpen;
+  EXPECT_EQ(gPixelType, TWPT_RGB);
 }
 
 }  // namespace

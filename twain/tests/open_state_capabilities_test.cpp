@@ -1,7 +1,8 @@
 // What a host learns of the image before it enables the source: after
 // MSG_OPENDS the resolutions, size and depths are those of the image that
 // MSG_ENABLEDS opens, answered as after MSG_ENABLEDS (only the current
-// resolution follows the current frame, which enabling creates); without an
+// resolution follows the current frame, which enabling creates, and is the
+// image's own before it); without an
 // image that the source can open unasked, a sequence error instead of an empty answer.
 #include <gtest/gtest.h>
 
@@ -35,6 +36,12 @@ std::ostream& operator<<(std::ostream& out, const HostAnswer& a) {
       << a.container.itemType << " {";
   for (uint32_t item : a.container.items) out << " 0x" << std::hex << item << std::dec;
   return out << " } current " << a.container.currentIndex << " default " << a.container.defaultIndex;
+}
+
+// The one value, or the current item of an enumeration.
+uint32_t CurrentItem(const Container& c) {
+  if (c.items.empty()) return 0xDEAD;
+  return c.conType == TWON_ENUMERATION ? c.items.at(c.currentIndex) : c.items[0];
 }
 
 class OpenStateTest : public TwainModuleTest {
@@ -105,12 +112,13 @@ TEST_P(SeededImageTest, AnswersBeforeEnablingAsAfter) {
     for (TW_UINT16 cap : kImageCapabilities) {
       const HostAnswer enabled = Ask(message, cap);
       const HostAnswer& before = opened[i++];
-      if (message != MSG_GET && (cap == ICAP_XRESOLUTION || cap == ICAP_YRESOLUTION)) {
-        // These follow the current frame, which enabling creates; before it
-        // there is none, and the answer is the one for no frame.
-        EXPECT_EQ(before.container.items, Items{Fix32Bits(228, 0)});
+      if (cap == ICAP_XRESOLUTION || cap == ICAP_YRESOLUTION) {
+        // The current resolution follows the current frame, which enabling
+        // creates; before it, with no resolution set, it is the image's own.
+        const uint32_t own = dpi.back();
+        EXPECT_EQ(CurrentItem(before.container), own);
         ASSERT_NE(gCurrentFrame, nullptr);
-        EXPECT_EQ(enabled.container.items, Items{Fix32Bits(gCurrentFrame->outputResolution, 0)});
+        EXPECT_EQ(CurrentItem(enabled.container), Fix32Bits(gCurrentFrame->outputResolution, 0));
         continue;
       }
       EXPECT_EQ(before, enabled) << "message " << message << ", capability 0x" << std::hex << cap;
@@ -138,7 +146,7 @@ TEST_F(FreshSettingsTest, WithoutAnImageResolutionsAndSizeAreASequenceError) {
     EXPECT_EQ(answer.condition, TWCC_SEQERROR) << cap;
     EXPECT_EQ(answer.container.conType, 0) << cap;
   }
-  // What does not describe the image still answers.
+  // What does not describe the image still answers; neither frame nor image: 228.
   EXPECT_EQ(Ask(MSG_GETCURRENT, ICAP_XRESOLUTION).container.items, Items{Fix32Bits(228, 0)});
   EXPECT_EQ(Ask(MSG_GET, ICAP_BITDEPTH).container.items, Items{8});
 }

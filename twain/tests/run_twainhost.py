@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs the TWAIN test host against the data source and checks its report.
 
-usage: run_twainhost.py <runner> <twainhost> <data source> [--expect LINE]... -- [twainhost options]
+usage: run_twainhost.py <runner> <twainhost> <data source> [--rgb] [--expect LINE]... -- [twainhost options]
 The host runs in a folder of its own whose settings remember a generated image
-as the device used last (tools/seeded_session.py), so that enabling the source
+(8-bit grey, with --rgb 24-bit RGB) as the device used last
+(tools/seeded_session.py), so that enabling the source
 opens it without asking. Passes when the host exits with 0 and prints every
 expected line exactly and reports no message box of the source that was
 not expected; exits with 77 (skipped) when the host reports what it could
@@ -22,16 +23,19 @@ def main():
     runner, host, source = sys.argv[1:4]
     rest = sys.argv[4:]
     split = rest.index("--") if "--" in rest else len(rest)
-    expected, options = [], rest[split + 1:]
+    expected, options, channels = [], rest[split + 1:], 1
     args = iter(rest[:split])
     for arg in args:
-        if arg != "--expect":
+        if arg == "--rgb":
+            channels = 3
+        elif arg == "--expect":
+            expected.append(next(args))
+        else:
             sys.exit(f"unknown argument {arg}")
-        expected.append(next(args))
 
     folder = tempfile.mkdtemp(prefix="zir_host_")
     try:
-        seeded = prepare(folder, os.path.dirname(os.path.abspath(host)), runner)
+        seeded = prepare(folder, os.path.dirname(os.path.abspath(host)), runner, channels)
         passed, lines = run(runner, folder, [os.path.basename(host), source] + options)
     finally:
         shutil.rmtree(folder, ignore_errors=True)

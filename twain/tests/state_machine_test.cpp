@@ -294,12 +294,11 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"UnknownArgument", 400, DG_CONTROL, 0x0077, MSG_GET, kFail, TWCC_BADPROTOCOL, 400}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
-// Hosts that can take only one image, and the one that cannot read an enumeration.
+// Hosts that can take only one image; every host reads the current pixel type as one value.
 struct HostCase {
   const char* productName;
   const char* manufacturer;
   uint32_t xferCount;
-  bool pixelTypeAsOneValue;
 };
 
 class HostQuirkTest : public TwainModuleTest, public ::testing::WithParamInterface<HostCase> {};
@@ -319,22 +318,18 @@ TEST_P(HostQuirkTest, FollowsTheHostsIdentity) {
   capability = {ICAP_PIXELTYPE, 0, nullptr};
   ASSERT_EQ(Call(DG_CONTROL, DAT_CAPABILITY, MSG_GETCURRENT, &capability), TWRC_SUCCESS);
   Container type = TakeContainer(&capability);
-  if (GetParam().pixelTypeAsOneValue) {
-    EXPECT_EQ(type.conType, TWON_ONEVALUE);
-    EXPECT_EQ(type.items, std::vector<uint32_t>{TWPT_RGB});
-  } else {
-    EXPECT_EQ(type.conType, TWON_ENUMERATION);
-  }
+  EXPECT_EQ(type.conType, TWON_ONEVALUE);
+  EXPECT_EQ(type.items, std::vector<uint32_t>{TWPT_RGB});
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, HostQuirkTest,
-                         ::testing::Values(HostCase{"PhotoDeluxe", "Testhaus", 1, false},
-                                           HostCase{"Bildprogramm", "Wang Laboratories, Inc.", 1, false},
-                                           HostCase{"<?>", "Testhaus", 1, false},
-                                           HostCase{"photodeluxe", "Testhaus", 65535, false},
-                                           HostCase{"PhotoDeluxe 2", "Testhaus", 65535, false},
-                                           HostCase{"Bildprogramm", "Wang Laboratories", 65535, false},
-                                           HostCase{"NIKONCTL.EXE", "Testhaus", 65535, true},
-                                           HostCase{"Testprogramm", "Testhaus", 65535, false}));
+                         ::testing::Values(HostCase{"PhotoDeluxe", "Testhaus", 1},
+                                           HostCase{"Bildprogramm", "Wang Laboratories, Inc.", 1},
+                                           HostCase{"<?>", "Testhaus", 1},
+                                           HostCase{"photodeluxe", "Testhaus", 65535},
+                                           HostCase{"PhotoDeluxe 2", "Testhaus", 65535},
+                                           HostCase{"Bildprogramm", "Wang Laboratories", 65535},
+                                           HostCase{"NIKONCTL.EXE", "Testhaus", 65535},
+                                           HostCase{"Testprogramm", "Testhaus", 65535}));
 
 }  // namespace
