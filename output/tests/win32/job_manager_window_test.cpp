@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -979,6 +980,50 @@ TEST_F(JobThumbnailThreadTest, ChangesToTheEntriesWhileTheThreadRunsWaitForIt) {
   EXPECT_EQ(paths, wanted);
   for (int16_t n = 1; n <= gJobList->Count(); ++n)
     if (IsPictureEntry(n)) ExpectCorrectedThumbnail(n);
+}
+
+// The threads that read the preview for a thumbnail.
+std::mutex gPreviewReadersLock;
+std::set<DWORD> gPreviewReaders;
+bool gPreviewShown = false;
+
+void NotePreviewReader() {
+  std::lock_guard<std::mutex> hold(gPreviewReadersLock);
+  gPreviewReaders.insert(GetCurrentThreadId());
+}
+
+// Entries of the current image take their thumbnail from the preview, which
+// a prescan replaces on the window's thread: the thread leaves those to it.
+TEST_F(JobThumbnailThreadTest, ThePreviewIsReadOnTheWindowsThreadOnly) {
+  gPreviewReaders.clear();
+  gPreviewShown = false;
+  JobWindowHooks hooks = JobWindow();
+  hooks.framePreviewRect = [](const FrameRecord&, WinRect* rect) {
+    NotePreviewReader();
+    *rect = WinRect{0, 0, 40, 20};
+    return gPreviewShown;
+  };
+  hooks.renderFrameThumbnail = [](const FrameRecord&, uint8_t, uint8_t, uint8_t, void*, const WinRect&, WinRect*,
+                                  WinRect*) {
+    NotePreviewReader();
+    return true;
+  };
+  InstallJobWindowHooks(hooks);
+  OpenJobManager();
+  // Added while no preview is shown: no thumbnail yet.
+  Click(1007);
+  Click(1007);
+  ASSERT_EQ(gJobList->Count(), 2);
+  ASSERT_FALSE(Entry(1).HasThumbnail());
+  gPreviewShown = true;
+  AddPictures({1});  // the thread starts for all three
+  for (int waited = 0; waited < 30000 && gJobList->NeedsThumbnails(); waited += 10) {
+    Pump();
+    Sleep(10);
+  }
+  EXPECT_FALSE(gJobList->NeedsThumbnails());
+  std::lock_guard<std::mutex> hold(gPreviewReadersLock);
+  EXPECT_EQ(gPreviewReaders, std::set<DWORD>{GetCurrentThreadId()});
 }
 
 // 1005 opens the overview of the current image's folder in add mode; two
