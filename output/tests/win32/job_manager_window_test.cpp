@@ -19,6 +19,7 @@
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
+#include "frames/frame_record_init.h"
 #include "output/copy_scan_parameters.h"
 #include "output/job_cache.h"
 #include "output/job_hooks.h"
@@ -30,12 +31,14 @@
 #include "output/ui/job_entry_edit_win32.h"
 #include "output/ui/job_manager_window_win32.h"
 #include "output/ui/overview_window_win32.h"
+#include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
 #include "session/device_table.h"
 #include "session/overview_cells.h"
 #include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
+#include "state/module_state.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
 namespace {
@@ -148,6 +151,18 @@ class JobManagerWindowTest : public testing::Test {
     ScopedPrompts prompts;
     prompts.Accept(PromptKind::kName, name);
     Command(40024);
+  }
+  // Multi Job on the first listed job, with 1468 as given, then the dialog left.
+  void RunMultiJobOnFirstJob(bool ticked) {
+    DialogRobot robot("Multi Job", [ticked](HWND dialog) {
+      if (!ticked) SendMessageA(GetDlgItem(dialog, 1468), BM_CLICK, 0, 0);
+      HWND list = GetDlgItem(dialog, 1466);
+      SendMessageA(list, LB_SETSEL, TRUE, 0);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1466, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      SendMessageA(GetDlgItem(dialog, 1467), BM_CLICK, 0, 0);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    Command(40025);
   }
   std::string JobsFolder() {
     char path[MAX_PATH];
@@ -857,15 +872,7 @@ TEST_F(JobEntryDialogsTest, MultiJobResetsTheStatusOnlyWith1468Ticked) {
   for (const auto& c : cases) {
     ScopedPrompts prompts;
     if (c.ticked) prompts.Reply(kAnswerNo);
-    DialogRobot robot("Multi Job", [&](HWND dialog) {
-      if (!c.ticked) SendMessageA(GetDlgItem(dialog, 1468), BM_CLICK, 0, 0);
-      HWND list = GetDlgItem(dialog, 1466);
-      SendMessageA(list, LB_SETSEL, TRUE, 0);
-      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1466, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-      SendMessageA(GetDlgItem(dialog, 1467), BM_CLICK, 0, 0);
-      DialogRobot::Click(dialog, IDCANCEL);
-    });
-    Command(40025);
+    RunMultiJobOnFirstJob(c.ticked);
     EXPECT_EQ(prompts.Asked().size(), c.questions) << c.ticked;
     ASSERT_NE(gJobList, nullptr);
     EXPECT_EQ(NthJobNode(*gJobList, 1)->item->Status(), kJobWritten) << c.ticked;
@@ -1066,6 +1073,63 @@ TEST_F(JobThumbnailThreadTest, TheOverviewAddsTheChosenPicturesAsEntries) {
   ASSERT_TRUE(WaitForThumbnails());
   EXPECT_TRUE(Entry(2).HasThumbnail());
   EXPECT_TRUE(Entry(3).HasThumbnail());
+}
+
+// Multi Job's run pass for real: a stored job of one picture whose entry was
+// written before. With 1468 unticked the run leaves the written entry alone;
+// ticked, its status is reset and the picture written again, and the job is
+// stored with the entry written.
+TEST_F(JobThumbnailThreadTest, MultiJobRunsTheWrittenEntryAgainOnlyWith1468Ticked) {
+  SessionBlock session = {};
+  gSession = &session;
+  SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
+  ASSERT_TRUE(OpenImageDevice(Picture(1).c_str()));
+  const ImageFileInfo info = gDeviceLayer.openedInfo;
+  FrameRecord frame = {};
+  FrameInitInputs inputs = {};
+  inputs.defaults = &gDefaults;
+  inputs.scanAreaWidth = info.width / 72.0;
+  inputs.scanAreaHeight = info.height / 72.0;
+  InitFrameRecordWith(&frame, true, inputs);
+  frame.bitsPerChannel = 8;
+  frame.colorMode = 2;
+  frame.filterMode = 0;
+  frame.bitDepthChoice = 0;
+  frame.originX = frame.originY = 0;
+  frame.outputResolution = 72;
+  frame.width = info.width / 72.0;
+  frame.height = info.height / 72.0;
+  frame.scanPixelWidth = static_cast<uint16_t>(info.width);
+  frame.scanPixelHeight = static_cast<uint16_t>(info.height);
+  frame.hasName = 1;
+  std::strcpy(frame.name, "Bild");
+  OpenJobManager();
+  AddOverviewFileJob(&frame, 0, Picture(1).c_str(), nullptr);
+  EndOverviewJobAdds();
+  Entry(1).SetStatus(kJobWritten);
+  ASSERT_TRUE(WaitForThumbnails());  // a new thumbnail marks the job modified
+  SaveAs("Eins");
+  char folder[MAX_PATH] = "";
+  gJobList->GetOutputFolder(folder);
+  const std::string written = std::string(folder) + "\\Bild.tif";
+  DeleteFileA(written.c_str());
+
+  for (bool ticked : {false, true}) {
+    {
+      ScopedPrompts none;
+      RunMultiJobOnFirstJob(ticked);
+    }
+    EXPECT_EQ(FileExists(written.c_str()), ticked) << ticked;
+    ASSERT_NE(gJobList, nullptr) << "the job open before is open again";
+    // Read again from its file: the run's status was stored.
+    CloseJob(false);
+    Command(IdOf(OpenMenu(), "Eins"));
+    ASSERT_NE(gJobList, nullptr);
+    EXPECT_EQ(Entry(1).Status(), kJobWritten) << ticked;
+    ASSERT_TRUE(WaitForThumbnails());
+    SaveAs("Eins");
+  }
+  gSession = nullptr;
 }
 
 }  // namespace
