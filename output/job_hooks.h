@@ -23,6 +23,9 @@ struct JobWindowHooks {
   void (*initScanFrame)() = [] {};
   // The job manager's row of the 1-based entry.
   void (*redrawJobRow)(int16_t index, int16_t mode) = [](int16_t, int16_t) {};
+  // The job manager's thumbnail thread stopped (held) before the entries
+  // change, and started again (released) afterwards.
+  void (*holdJobThumbnails)(bool held) = [](bool) {};
   // The preview laid out again and its control invalidated, so that it is rebuilt.
   void (*relayoutPreview)() = [] {};
   // The main window's working state and frame panel started afresh for

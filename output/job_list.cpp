@@ -222,15 +222,6 @@ void JobList::RebuildEntryThumbnail(int16_t index) {
   }
 }
 
-void JobList::BuildEntryThumbnail(int16_t index) {
-  JobItem* item = ItemAt(index);
-  if (item && BuildThumbnail(*item, 1)) modified_ = 1;
-}
-
-void JobList::RenderEntryThumbnail(int16_t index) {
-  if (JobItem* item = ItemAt(index)) RenderJobThumbnail(*item);
-}
-
 int16_t JobList::CountRunnableEntries(const uint8_t* selection) const {
   int16_t runnable = 0;
   int16_t i = 0;

@@ -54,10 +54,6 @@ class JobList {
   bool NeedsThumbnails() const;
   bool EntryHasThumbnail(int16_t index) const;
   void RebuildEntryThumbnail(int16_t index);
-  // The two halves of RebuildEntryThumbnail: the thumbnail drawn (any
-  // thread), then rendered with the entry's corrections (the interface's).
-  void BuildEntryThumbnail(int16_t index);
-  void RenderEntryThumbnail(int16_t index);
   // Whether an entry's frame is named (case-insensitively) so.
   bool ContainsFrameName(const char* name) const;
   // Entries selected (one byte per entry) with status 0.

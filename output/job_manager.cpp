@@ -71,8 +71,10 @@ void JobTitle(const JobList& list, char* title, uint32_t size) {
 
 void RevalidateJobEntries() {
   if (!gJobManagerWindow || !gJobList) return;
+  JobWindow().holdJobThumbnails(true);
   for (int16_t i = 1; i <= gJobList->Count(); ++i) {
     gJobList->ApplyDeviceLimitsTo(i);
     JobWindow().redrawJobRow(i, 0);
   }
+  JobWindow().holdJobThumbnails(false);
 }

@@ -54,25 +54,33 @@ const char* OverviewFile(const JobItem& item, int32_t fromFile) {
 }
 
 // The rectangle of the image file's size; of 50 x 50 when its header cannot be read.
-void FitOverviewThumbnailRect(JobItem& item, const char* path) {
+WinRect OverviewThumbnailRect(const char* path) {
   ImageFileInfo info = {};
   std::unique_ptr<ImageFileReader> reader = CreateImageFileReader(path, kOverviewReaderMode, false);
   const bool read = reader && reader->ImageReaderIsOpen() && reader->ReadHeader(&info) == 0;
-  item.thumbRect = read ? FitThumbnailSize(info.width, info.height, false) : FitThumbnailSize(50, 50, false);
+  return read ? FitThumbnailSize(info.width, info.height, false) : FitThumbnailSize(50, 50, false);
 }
 
-// The image file read reduced into thumbRaw over a light grey ground.
-void MakeOverviewThumbnail(JobItem& item, const char* path) {
-  const int32_t width = Width(item.thumbRect), height = Height(item.thumbRect);
-  std::memset(item.thumbRawBits, kOverviewGround, size_t(width) * size_t(height) * 4);
+// The image file read reduced into the raw bitmap over a light grey ground.
+void MakeOverviewThumbnail(JobThumbnailImage& image, const char* path) {
+  const int32_t width = Width(image.rect), height = Height(image.rect);
+  std::memset(image.rawBits, kOverviewGround, size_t(width) * size_t(height) * 4);
   std::unique_ptr<ImageFileReader> reader = CreateImageFileReader(path, kOverviewReaderMode, false);
   if (!reader || !reader->ImageReaderIsOpen()) return;
   ImageFileInfo info = {};
   if (reader->ReadHeader(&info) == 0 && reader->StartReading(0) == 0 &&
-      reader->ReadPreviewLines(item.thumbRaw, reinterpret_cast<uint8_t*>(item.thumbRawBits), width, height, width * 4,
-                               4))
-    std::memcpy(item.thumbShownBits, item.thumbRawBits, size_t(width) * size_t(height) * 4);
+      reader->ReadPreviewLines(image.raw, reinterpret_cast<uint8_t*>(image.rawBits), width, height, width * 4, 4))
+    std::memcpy(image.shownBits, image.rawBits, size_t(width) * size_t(height) * 4);
   reader->FinishReading();
+}
+
+// Both bitmaps of the image's rectangle; false (none kept) when one cannot be made.
+bool CreateThumbnailBitmaps(JobThumbnailImage& image) {
+  image.raw = CreateJobBitmap(Width(image.rect), Height(image.rect), &image.rawBits);
+  image.shown = CreateJobBitmap(Width(image.rect), Height(image.rect), &image.shownBits);
+  if (image.raw && image.shown) return true;
+  DeleteJobThumbnailImage(image);
+  return false;
 }
 
 void ReplaceBitmaps(JobItem& item, void* raw, uint32_t* rawBits, void* shown, uint32_t* shownBits) {
@@ -114,22 +122,41 @@ void MakeThumbnail(JobItem& item) {
   std::memcpy(item.thumbShownBits, item.thumbRawBits, PixelCount(item) * 4);
 }
 
+bool DrawFileThumbnail(const JobItem& item, JobThumbnailImage* image) {
+  const char* file = OverviewFile(item, 1);
+  if (!file) return false;
+  *image = JobThumbnailImage{};
+  image->rect = OverviewThumbnailRect(file);
+  if (!CreateThumbnailBitmaps(*image)) return false;
+  MakeOverviewThumbnail(*image, file);
+  return true;
+}
+
+void TakeJobThumbnail(JobItem& item, JobThumbnailImage* image) {
+  ReplaceBitmaps(item, image->raw, image->rawBits, image->shown, image->shownBits);
+  item.thumbRect = image->rect;
+  *image = JobThumbnailImage{};
+}
+
+void DeleteJobThumbnailImage(JobThumbnailImage& image) {
+  DeleteJobBitmap(image.raw);
+  DeleteJobBitmap(image.shown);
+  image = JobThumbnailImage{};
+}
+
 bool BuildThumbnail(JobItem& item, int32_t fromFile) {
   ReplaceBitmaps(item, nullptr, nullptr, nullptr, nullptr);
-  const char* file = OverviewFile(item, fromFile);
-  if (file) FitOverviewThumbnailRect(item, file);
-  else if (!FitThumbnailRect(item)) return false;
-  uint32_t *rawBits = nullptr, *shownBits = nullptr;
-  void* raw = CreateJobBitmap(Width(item.thumbRect), Height(item.thumbRect), &rawBits);
-  void* shown = CreateJobBitmap(Width(item.thumbRect), Height(item.thumbRect), &shownBits);
-  if (!raw || !shown) {
-    DeleteJobBitmap(raw);
-    DeleteJobBitmap(shown);
-    return false;
+  JobThumbnailImage image;
+  if (OverviewFile(item, fromFile)) {
+    if (!DrawFileThumbnail(item, &image)) return false;
+    TakeJobThumbnail(item, &image);
+    return true;
   }
-  ReplaceBitmaps(item, raw, rawBits, shown, shownBits);
-  if (file) MakeOverviewThumbnail(item, file);
-  else MakeThumbnail(item);
+  if (!FitThumbnailRect(item)) return false;
+  image.rect = item.thumbRect;
+  if (!CreateThumbnailBitmaps(image)) return false;
+  TakeJobThumbnail(item, &image);
+  MakeThumbnail(item);
   return true;
 }
 

@@ -28,6 +28,22 @@ bool RefreshThumbnail(JobItem& item, int32_t fromFile);
 // RenderJobThumbnail, which reads the global colour settings and so runs on
 // the user-interface thread.
 bool BuildThumbnail(JobItem& item, int32_t fromFile);
+// A thumbnail made apart from its entry (the job manager's thread draws it),
+// then taken into the entry on the interface's thread.
+struct JobThumbnailImage {
+  WinRect rect = {};
+  void* raw = nullptr;
+  uint32_t* rawBits = nullptr;
+  void* shown = nullptr;
+  uint32_t* shownBits = nullptr;
+};
+// An overview entry's thumbnail read from its image file (a light grey
+// ground where it cannot be read), the entry only read; false for other
+// entries or when a bitmap cannot be made.
+bool DrawFileThumbnail(const JobItem& item, JobThumbnailImage* image);
+// The image's bitmaps become the entry's thumbnail, not yet rendered; the image is left empty.
+void TakeJobThumbnail(JobItem& item, JobThumbnailImage* image);
+void DeleteJobThumbnailImage(JobThumbnailImage& image);
 // Renders the shown thumbnail from the raw one with the entry's corrections.
 void RenderJobThumbnail(JobItem& item);
 // The thumbnail turned from the frame's own orientation to the given one.

@@ -7,7 +7,7 @@
 
 #include "session/overview_window.h"
 
-// One record per cell; the thumbnail thread and the painter share them.
+// One record per cell, written and read by the dialog's thread only.
 struct OverviewCellRecord {
   uint8_t selected = 0;
   void* thumbnail = nullptr;   // the cell's bitmap, none until rendered

@@ -180,13 +180,21 @@ void RestoreOverviewSelection(const OverviewRecord& saved, int count, OverviewPa
   params->chosenCells = chosen->data();
 }
 
-bool RunOverview() {
+// The overview of a folder; true when an image was picked and opened. The
+// folder is chosen by the user unless one is given (for the first pass only:
+// the other-folder button asks again).
+bool RunOverview(std::string givenFolder) {
   for (;;) {
     gOverview.folder[0] = '\0';
     OverviewRecord saved;
     bool hasRecord = LoadOverviewRecord(&saved);
     if (hasRecord) std::snprintf(gOverview.folder, sizeof gOverview.folder, "%s", saved.folder.c_str());
-    if (!ChooseOverviewFolder()) return false;
+    if (!givenFolder.empty()) {
+      std::snprintf(gOverview.folder, sizeof gOverview.folder, "%s", givenFolder.c_str());
+      givenFolder.clear();
+    } else if (!ChooseOverviewFolder()) {
+      return false;
+    }
 
     int count = CountFolderImages(gOverview.folder);
     FillOverviewCells(gOverview.folder, count);
@@ -292,7 +300,7 @@ bool OpenSourceDevice(const DeviceEntry& entry) {
       return TakeImageFile(gImagePath);
     }
     case kOverviewRow:
-      return RunOverview();
+      return RunOverview("");
     case kCurrentImageIndex: {
       char path[256];
       std::snprintf(path, sizeof path, "%s", gImagePath);
@@ -301,6 +309,12 @@ bool OpenSourceDevice(const DeviceEntry& entry) {
     default:
       return OpenDeviceRow(entry.index);
   }
+}
+
+void AddImagesFromOverview() {
+  gOverviewAddMode = true;
+  RunOverview(gImagePath[0] ? FolderOfPath(gImagePath) : "");
+  gOverviewAddMode = false;
 }
 
 void AddOverviewImagesToJobs(int count, const uint16_t* cells, void* const* thumbnails, const FrameRecord* frame,

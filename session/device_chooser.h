@@ -26,6 +26,9 @@ bool OpenDeviceRow(uint16_t row);
 // The image OpenSourceDevice takes for the entry without asking the user
 // (256 bytes); false when the user would be asked (a dialog or the overview).
 bool ImagePathWithoutAsking(const DeviceEntry& entry, char* path);
+// The overview of the current image's folder in add mode: the images chosen
+// there become job entries (AddOverviewImagesToJobs); no image is opened.
+void AddImagesFromOverview();
 // The overview's add callback: one job per chosen cell's image, with the
 // frame settings and thumbnail, handed to the job manager.
 void AddOverviewImagesToJobs(int count, const uint16_t* cells, void* const* thumbnails, const FrameRecord* frame,

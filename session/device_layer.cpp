@@ -10,6 +10,7 @@
 #include "readers/reader_errors.h"
 #include "records/defaults_block.h"
 #include "readers/reader_factory.h"
+#include "session/device_chooser.h"
 #include "session/device_platform.h"
 #include "session/device_state.h"
 #include "session/frame_geometry.h"
@@ -200,6 +201,10 @@ bool PostDeviceCommand(uint16_t command, bool force) {
 }
 
 bool ReinitializeSource(uint16_t mode) {
+  if (mode == kReinitializeAddToJob) {
+    AddImagesFromOverview();
+    return true;
+  }
   if (mode != 0 || gDeviceTable.count <= kOverviewRow) return false;
   return SessionUserInterface().reopenImageSession(gDeviceTable.entries[kOverviewRow]);
 }

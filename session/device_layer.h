@@ -78,9 +78,11 @@ uint8_t IsTransparencyMode();
 // pending or the post is forced; whether it was posted.
 bool PostDeviceCommand(uint16_t command, bool force);
 
-// The image overview of the current image's folder (mode 0), the main
-// window's session re-opened on the image chosen there; true when one was
-// opened. The job manager's add mode (1) comes with the job manager.
+// Mode 0: the image overview of a folder, the main window's session
+// re-opened on the image chosen there; true when one was opened. Mode 1 (the
+// job manager's): the overview of the current image's folder in add mode, its
+// chosen images added to the job; the session stays as it is.
+constexpr uint16_t kReinitializeAddToJob = 1;
 bool ReinitializeSource(uint16_t mode);
 
 // The image's document name and artist, 512 bytes each, into 1024 bytes.

@@ -14,7 +14,8 @@ struct CellRect {
 struct FrameRecord;
 
 // Renders one cell. With create 1 (the thumbnail thread) it builds the cell's
-// thumbnail into the three cell fields; with 0 (painting) it draws from what
+// thumbnail into the three fields given (the thread's own, which the dialog's
+// thread then moves into the cell); with 0 (painting) it draws from what
 // they hold. On true *image is a bitmap the overview blits at *placement
 // (cell pixels, from the cell's top-left) and then deletes.
 typedef bool (*OverviewRenderCallback)(void* font, void* deviceContext, int cell, uint8_t selected, void** image,

@@ -297,10 +297,12 @@ void CopySelectedEntries(bool cut) {
 
 void ResetSelectedStatus() {
   if (!gJobList) return;
+  StopJobThumbnailThread();
   for (int row : SelectedRows()) {
     gJobList->ResetEntryStatus(static_cast<int16_t>(row + 1));
     RedrawJobRow(static_cast<int16_t>(row + 1), 0);
   }
+  StartJobThumbnailThread();
 }
 
 void AddAllFramesAsJobs() {
@@ -460,12 +462,17 @@ BOOL OnJobManagerCommand(WPARAM wParam) {
       if (code == CBN_SELCHANGE) OnFormatChosen();
       return TRUE;
     case kJobDeleteButton: DeleteSelectedJobEntries(); return TRUE;
-    case kJobAddOverviewButton: ReinitializeSource(1); return TRUE;
-    case kJobAddFrameButton:
-      if (gCurrentFrame) AddFrameAsJob(gCurrentFrame);
-      ScrollLastRowIntoView();
+    case kJobAddOverviewButton:
+      ReinitializeSource(kReinitializeAddToJob);
+      UpdateToolWindows();
       return TRUE;
-    case kJobAddAllFramesButton: AddAllFramesAsJobs(); return TRUE;
+    case kJobAddFrameButton:
+      WithThreadStopped([] {
+        if (gCurrentFrame) AddFrameAsJob(gCurrentFrame);
+        ScrollLastRowIntoView();
+      });
+      return TRUE;
+    case kJobAddAllFramesButton: WithThreadStopped(AddAllFramesAsJobs); return TRUE;
     case kResetStatusCommand: ResetSelectedStatus(); return TRUE;
     case IDCANCEL:
       if (IsEditingJobEntry() || gJobRunActive) return TRUE;
@@ -532,12 +539,7 @@ INT_PTR CALLBACK JobManagerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_WINDOWPOSCHANGING: GuardZOrder(reinterpret_cast<WINDOWPOS*>(lParam)); return FALSE;
     case WM_WINDOWPOSCHANGED: StoreWindowPosition(dialog, kPositionSlot); return FALSE;
     case WM_NOTIFY: return OnTooltipNeedText(kJobManagerDialog, dialog, reinterpret_cast<const NMHDR*>(lParam));
-    case kJobThumbnailReadyMessage:
-      if (gJobList) {
-        gJobList->RenderEntryThumbnail(static_cast<int16_t>(wParam));
-        RedrawJobRow(static_cast<int16_t>(wParam), 0);
-      }
-      return TRUE;
+    case kJobThumbnailReadyMessage: TakeFinishedThumbnails(); return TRUE;
     case WM_DESTROY: OnJobManagerDestroy(dialog); return FALSE;
     default: return FALSE;
   }
@@ -591,6 +593,8 @@ bool OfferJobSave() {
 }
 
 void AddOverviewFileJob(FrameRecord* frame, uint8_t autoBeforeRun, const char* imagePath, void* thumbnail) {
+  // EndOverviewJobAdds starts the thread again.
+  StopJobThumbnailThread();
   if (!gJobList && !NewJob()) {
     PlayBeep(0);
     return;
@@ -606,6 +610,7 @@ void EndOverviewJobAdds() {
 
 void AddFrameAsJob(FrameRecord* frame) {
   if (!gJobList) return;
+  StopJobThumbnailThread();
   uint16_t kind = 0;
   char* path = nullptr;
   GetDeviceIdentifier(&kind, &path);
@@ -616,6 +621,7 @@ void AddFrameAsJob(FrameRecord* frame) {
 
 bool NewJob() {
   if (!SaveJobIfModified()) return false;
+  StopJobThumbnailThread();
   DeleteAllRows();
   delete gJobList;
   gJobList = nullptr;
@@ -635,6 +641,7 @@ bool NewJob() {
 
 void CloseJob(bool ask) {
   if (ask && !SaveJobIfModified()) return;
+  StopJobThumbnailThread();
   DeleteAllRows();
   delete gJobList;
   gJobList = nullptr;
@@ -699,6 +706,7 @@ void OpenJobFile(int menuId) {
       read = ReadJobFile(list, file, header.count, version);
     }
     if (read) {
+      StopJobThumbnailThread();
       DeleteAllRows();
       delete gJobList;
       gJobList = list;

@@ -53,3 +53,6 @@ void StartJobRun();
 
 void StartJobThumbnailThread();
 void StopJobThumbnailThread();
+// Lets the windows below the job manager stop its thumbnail thread while
+// they change the entries (RevalidateJobEntries).
+void InstallJobThumbnailHold();

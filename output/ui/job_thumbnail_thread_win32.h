@@ -3,7 +3,12 @@
 
 #include <windows.h>
 
-// Posted to the job manager for each drawn thumbnail (wParam: the 1-based
-// entry): the window renders it with the entry's corrections and redraws the
-// row, so that the global colour settings are only touched by the window's thread.
+// Posted to the job manager for each thumbnail the thread finished: the
+// window takes it into its entry (TakeFinishedThumbnails).
 constexpr UINT kJobThumbnailReadyMessage = WM_APP + 0x171;
+
+// On the window's thread: each finished thumbnail becomes its entry's,
+// rendered with the entry's corrections (they read the global colour
+// settings), and its row is redrawn. A thumbnail of the preview is drawn
+// here, where the preview lives.
+void TakeFinishedThumbnails();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,12 @@ enum : int {
   kSelectAllCommand = 40008,
 };
 enum : UINT_PTR { kReadyTimer = 5004, kHintTimer = 5011, kProgressTimer = 5023 };
+// Posted by the thumbnail thread: a cell rendered (TakeRenderedCells), and
+// the device error that ended its pass (wParam: the error's string id).
+enum : UINT { kCellRenderedMessage = WM_APP + 0x172, kRenderErrorMessage = WM_APP + 0x173 };
 constexpr uint32_t kErrorCaption = 100;
 constexpr uint32_t kNoAdapterText = 4005;
 constexpr uint32_t kAddButtonText = 2302;
-constexpr int kNoCell = 0xFFFF;
 constexpr DWORD kStillActive = 259;
 constexpr DWORD kStopWaitMs = 15000;
 constexpr int kIcon = 442;
@@ -51,6 +54,19 @@ enum ButtonImage { kFolderImage, kPrintImage, kRefreshImage, kRefreshedImage, kS
                    kNameOff, kNameOn, kSizeOff, kSizeOn, kDateOff, kDateOn, kButtonImages };
 constexpr int kButtonImageIds[kButtonImages] = {444, 445, 446, 458, 447, 448, 451, 452, 456, 457, 454, 455};
 
+// One cell the thumbnail thread is to render, in its order. The thread fills
+// the three fields and sets done; after that only the dialog's thread reads
+// them, and it alone writes the cell records, draws and reads the grid.
+struct RenderSlot {
+  int cell = 0;
+  void* thumbnail = nullptr;
+  CellRect thumbnailRect = {};
+  uint8_t ready = 1;
+  bool drawn = false;
+  std::atomic<bool> done{false};
+  bool taken = false;
+};
+
 struct OverviewModule {
   HWND dialog = nullptr;
   OverviewParams params = {};
@@ -58,15 +74,11 @@ struct OverviewModule {
   OverviewSelection selection = {};
   OverviewGrid grid;
   OverviewFrame frame;
-  // Shared with the thumbnail thread: the painter leaves the cell being
-  // rendered to the thread, the progress timer reads the counter.
-  std::atomic<int> renderingCell{kNoCell};
+  // The thread's work, fixed before it starts; the progress timer reads the counter.
+  std::unique_ptr<RenderSlot[]> slots;
+  int slotCount = 0;
   std::atomic<int> rendered{0};
   std::atomic<bool> stop{false};
-  // The cell the dialog thread paints; the thread waits for it to finish
-  // before rendering that cell.
-  std::atomic<int> paintingCell{kNoCell};
-  DWORD dialogThread = 0;
   HFONT font = nullptr;  // the OK button's, handed to the render callback
   int shownRendered = -1;
   HANDLE thread = nullptr;
@@ -116,20 +128,10 @@ void DrawCell(HDC dc, int position, const RECT* clip, HPEN yellow, HPEN face) {
     return;
   }
   OverviewCellRecord& record = Cell(cell);
-  // The cell the thread renders right now is written by the thread only: the
-  // painter draws from scratch fields instead.
-  void* scratchThumbnail = nullptr;
-  CellRect scratchRect = {};
-  uint8_t scratchReady = 0;
-  bool dialogThread = GetCurrentThreadId() == gModule.dialogThread;
-  if (dialogThread) gModule.paintingCell.store(cell);
-  bool own = !dialogThread || gModule.renderingCell.load() != cell;
   void* image = nullptr;
   CellRect at = {};
-  bool drawn = gModule.params.render(gModule.font, dc, cell, record.selected, &image, &at, 0,
-                            own ? &record.thumbnail : &scratchThumbnail, own ? &record.thumbnailRect : &scratchRect,
-                            own ? &record.ready : &scratchReady);
-  if (dialogThread) gModule.paintingCell.store(kNoCell);
+  bool drawn = gModule.params.render(gModule.font, dc, cell, record.selected, &image, &at, 0, &record.thumbnail,
+                                     &record.thumbnailRect, &record.ready);
   if (drawn && image) {
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, static_cast<HBITMAP>(image));
@@ -153,55 +155,89 @@ void RedrawCells(const std::vector<int>& cells) {
 
 DWORD WINAPI OverviewThumbnailThread(void*);
 
+// The rendered thumbnails into their cells, each cell drawn.
+void TakeRenderedCells() {
+  OverviewModule& m = gModule;
+  for (int i = 0; i < m.slotCount; ++i) {
+    RenderSlot& slot = m.slots[i];
+    if (slot.taken || !slot.done.load(std::memory_order_acquire)) continue;
+    slot.taken = true;
+    OverviewCellRecord& record = Cell(slot.cell);
+    if (slot.thumbnail) {
+      if (record.thumbnail) DeleteObject(static_cast<HBITMAP>(record.thumbnail));
+      record.thumbnail = slot.thumbnail;
+      record.thumbnailRect = slot.thumbnailRect;
+      record.ready = slot.ready;
+    }
+    if (slot.drawn) DrawOverviewCells(m.dialog, nullptr, slot.cell, nullptr);
+  }
+}
+
+// The render order follows the grid as it is now: the visible page first.
 void StartOverviewThread() {
-  gModule.stop.store(false);
+  OverviewModule& m = gModule;
+  AssignOverviewPriorities(&m.cells, m.grid);
+  const std::vector<int> order = OverviewRenderOrder(m.cells);
+  m.slots.reset(new RenderSlot[order.size()]);
+  m.slotCount = static_cast<int>(order.size());
+  for (int i = 0; i < m.slotCount; ++i) m.slots[i].cell = order[static_cast<size_t>(i)];
+  m.stop.store(false);
   DWORD id = 0;
-  gModule.thread = CreateThread(nullptr, 0, OverviewThumbnailThread, nullptr, 0, &id);
+  m.thread = CreateThread(nullptr, 0, OverviewThumbnailThread, nullptr, 0, &id);
+  if (!m.thread) m.slotCount = 0;
 }
 
 void StopOverviewThread() {
-  if (!gModule.thread) return;
+  OverviewModule& m = gModule;
+  if (!m.thread) return;
   DWORD code = 0;
-  if (GetExitCodeThread(gModule.thread, &code) && code == kStillActive) {
-    gModule.stop.store(true);
-    if (WaitForSingleObject(gModule.thread, kStopWaitMs) == WAIT_TIMEOUT) TerminateThread(gModule.thread, 1);
+  if (GetExitCodeThread(m.thread, &code) && code == kStillActive) {
+    m.stop.store(true);
+    if (WaitForSingleObject(m.thread, kStopWaitMs) == WAIT_TIMEOUT) TerminateThread(m.thread, 1);
   }
-  CloseHandle(gModule.thread);
-  gModule.thread = nullptr;
-  gModule.renderingCell.store(kNoCell);
+  CloseHandle(m.thread);
+  m.thread = nullptr;
+  // What the thread finished goes into the cells before they are reset, sorted or handed on.
+  TakeRenderedCells();
+  m.slotCount = 0;
+  m.slots.reset();
 }
 
+// Renders and posts; it reads neither the cell records nor the grid and draws nothing on the dialog.
 DWORD WINAPI OverviewThumbnailThread(void*) {
-  AssignOverviewPriorities(&gModule.cells, gModule.grid);
-  if (gModule.params.start) gModule.params.start();
+  OverviewModule& m = gModule;
+  if (m.params.start) m.params.start();
   uint16_t error = 0;
-  for (int cell : OverviewRenderOrder(gModule.cells)) {
-    if (gModule.stop.load() || error) break;
-    OverviewCellRecord& record = Cell(cell);
+  HDC screen = GetDC(nullptr);
+  for (int i = 0; i < m.slotCount; ++i) {
+    if (m.stop.load() || error) break;
+    RenderSlot& slot = m.slots[i];
     gDeviceErrorWord = 0;
-    gModule.renderingCell.store(cell);
-    while (gModule.paintingCell.load() == cell) Sleep(0);
-    HDC dc = GetDC(gModule.dialog);
     void* image = nullptr;
     CellRect at = {};
-    bool drawn = gModule.params.render(gModule.font, dc, cell, record.selected, &image, &at, 1, &record.thumbnail,
-                                       &record.thumbnailRect, &record.ready);
+    // The cell image drawn here is thrown away: the dialog draws the cell
+    // itself, with its selection as it is then.
+    slot.drawn = m.params.render(m.font, screen, slot.cell, 0, &image, &at, 1, &slot.thumbnail, &slot.thumbnailRect,
+                                 &slot.ready);
     if (image) DeleteObject(static_cast<HBITMAP>(image));
-    ReleaseDC(gModule.dialog, dc);
-    gModule.renderingCell.store(kNoCell);
-    if (drawn) DrawOverviewCells(gModule.dialog, nullptr, cell, nullptr);
-    gModule.rendered.fetch_add(1);
+    slot.done.store(true, std::memory_order_release);
+    PostMessageA(m.dialog, kCellRenderedMessage, 0, 0);
+    m.rendered.fetch_add(1);
     error = gDeviceErrorWord;
   }
-  if (error) {
-    char scanStart[256], detail[256];
-    LoadResourceString(GetModuleInstance(), kScanStartErrorString, scanStart, sizeof scanStart);
-    LoadResourceString(GetModuleInstance(), error, detail, sizeof detail);
-    std::string text = std::string(scanStart) + " " + detail;
-    ShowAlertText(GetModuleInstance(), kErrorCaption, text.c_str());
-  }
-  if (!gModule.stop.load()) PostMessageA(gModule.dialog, WM_COMMAND, kPauseButton, 0);
+  ReleaseDC(nullptr, screen);
+  if (error) PostMessageA(m.dialog, kRenderErrorMessage, error, 0);
+  if (!m.stop.load()) PostMessageA(m.dialog, WM_COMMAND, kPauseButton, 0);
   return 0;
+}
+
+// The device error that ended a rendering pass, as the scan start reports it.
+void ShowRenderError(uint32_t error) {
+  char scanStart[256], detail[256];
+  LoadResourceString(GetModuleInstance(), kScanStartErrorString, scanStart, sizeof scanStart);
+  LoadResourceString(GetModuleInstance(), error, detail, sizeof detail);
+  std::string text = std::string(scanStart) + " " + detail;
+  ShowAlertText(GetModuleInstance(), kErrorCaption, text.c_str());
 }
 
 // ---- layout ----
@@ -633,6 +669,8 @@ INT_PTR CALLBACK OverviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       return TRUE;
     }
     case WM_TIMER: OnOverviewTimer(wParam); return TRUE;
+    case kCellRenderedMessage: TakeRenderedCells(); return TRUE;
+    case kRenderErrorMessage: ShowRenderError(static_cast<uint32_t>(wParam)); return TRUE;
     case WM_NOTIFY:
       return OnTooltipNeedText(kOverviewDialog, dialog, reinterpret_cast<NMHDR*>(lParam)) ? TRUE : FALSE;
     case WM_COMMAND: OnOverviewCommand(LOWORD(wParam)); return TRUE;
@@ -702,7 +740,6 @@ int OverviewWindow(HWND owner, const OverviewParams& params, uint16_t* currentCe
   gModule.params = params;
   gModule.otherFolder = 0;
   gModule.firstLayout = true;
-  gModule.dialogThread = GetCurrentThreadId();
   gModule.hook = SetWindowsHookExA(WH_MSGFILTER, OverviewMessageFilter, nullptr, GetCurrentThreadId());
   EnableToolWindowsForModal(false);
   INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(kOverviewDialog), owner, OverviewProc, 0);

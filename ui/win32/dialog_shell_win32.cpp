@@ -9,6 +9,7 @@
 #include "frames/ui/task_route_palette_win32.h"
 #include "output/job_hooks.h"
 #include "output/ui/job_entry_dialogs_win32.h"
+#include "output/ui/job_manager_window_win32.h"
 #include "output/ui/job_row_win32.h"
 #include "output/ui/output_option_dialogs_win32.h"
 #include "output/ui/overview_window_win32.h"
@@ -109,6 +110,7 @@ void InstallUserInterfaceWindowHooks() {
     if (MainDialog()) PostMessageA(MainDialog(), WM_COMMAND, command, 0);
   };
   InstallJobWindowHooks(jobs);
+  InstallJobThumbnailHold();
   InstallToolWindowSwitch(EnableToolWindows);
   InstallPreviewDrawing();
   InstallImageSessionReopen();

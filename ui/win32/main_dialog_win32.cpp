@@ -334,8 +334,10 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
       else if (OfferJobSave()) MainWindowService().requestClose();
       return TRUE;
     case kCommandPrescan:
-      // Without Alt (outside a zoomed view) the button reads "Öffnen" and opens another image.
-      if (IsKeyDown(kVirtualKeyAlt) != gPreviewZoomed) {
+      // Without Alt (outside a zoomed view) the button reads "Öffnen" and opens
+      // another image; while a job entry is edited it reads "Prescan" and the
+      // image with its frames stays.
+      if (IsKeyDown(kVirtualKeyAlt) != gPreviewZoomed || IsEditingJobEntry()) {
         RunPrescanRoad(dialog);
       } else {
         if (gDeviceTable.count > kOpenImageRow) ReopenImageSession(gDeviceTable.entries[kOpenImageRow], nullptr, false);
@@ -343,7 +345,7 @@ BOOL MainDialogCommand(HWND dialog, WPARAM wParam) {
       }
       return FALSE;
     case kCommandOverview:
-      if (ReinitializeSource(0)) {
+      if (!IsEditingJobEntry() && ReinitializeSource(0)) {
         UpdateToolWindows();
         PostDeviceCommand(kCommandDevicePrescan, true);
       }

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,16 +19,26 @@
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
+#include "frames/frame_record_init.h"
 #include "output/copy_scan_parameters.h"
 #include "output/job_cache.h"
 #include "output/job_hooks.h"
 #include "output/job_manager.h"
+#include "output/job_thumbnails.h"
 #include "output/output_names.h"
+#include "output/tests/win32/overview_robot_win32.h"
 #include "output/ui/job_entry_dialogs_win32.h"
 #include "output/ui/job_entry_edit_win32.h"
 #include "output/ui/job_manager_window_win32.h"
+#include "output/ui/overview_window_win32.h"
+#include "records/defaults_block.h"
+#include "session/device_layer.h"
 #include "session/device_state.h"
+#include "session/device_table.h"
+#include "session/overview_cells.h"
+#include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
+#include "state/module_state.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
 namespace {
@@ -36,11 +48,13 @@ namespace {
 class ScratchModule : public PlatformServicesForwarder {
  public:
   std::string path;
+  std::set<int> keys;  // the modifier keys the test holds down
   bool ModuleFileName(ModuleHandle, char* out, int size) override {
     if (static_cast<int>(path.size()) >= size) return false;
     std::strcpy(out, path.c_str());
     return true;
   }
+  bool AsyncKeyDown(int key) override { return keys.count(key) != 0; }
 };
 
 std::string MenuText(HMENU menu, int position) {
@@ -137,6 +151,18 @@ class JobManagerWindowTest : public testing::Test {
     ScopedPrompts prompts;
     prompts.Accept(PromptKind::kName, name);
     Command(40024);
+  }
+  // Multi Job on the first listed job, with 1468 as given, then the dialog left.
+  void RunMultiJobOnFirstJob(bool ticked) {
+    DialogRobot robot("Multi Job", [ticked](HWND dialog) {
+      if (!ticked) SendMessageA(GetDlgItem(dialog, 1468), BM_CLICK, 0, 0);
+      HWND list = GetDlgItem(dialog, 1466);
+      SendMessageA(list, LB_SETSEL, TRUE, 0);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1466, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      SendMessageA(GetDlgItem(dialog, 1467), BM_CLICK, 0, 0);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    Command(40025);
   }
   std::string JobsFolder() {
     char path[MAX_PATH];
@@ -846,19 +872,264 @@ TEST_F(JobEntryDialogsTest, MultiJobResetsTheStatusOnlyWith1468Ticked) {
   for (const auto& c : cases) {
     ScopedPrompts prompts;
     if (c.ticked) prompts.Reply(kAnswerNo);
-    DialogRobot robot("Multi Job", [&](HWND dialog) {
-      if (!c.ticked) SendMessageA(GetDlgItem(dialog, 1468), BM_CLICK, 0, 0);
-      HWND list = GetDlgItem(dialog, 1466);
-      SendMessageA(list, LB_SETSEL, TRUE, 0);
-      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1466, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-      SendMessageA(GetDlgItem(dialog, 1467), BM_CLICK, 0, 0);
-      DialogRobot::Click(dialog, IDCANCEL);
-    });
-    Command(40025);
+    RunMultiJobOnFirstJob(c.ticked);
     EXPECT_EQ(prompts.Asked().size(), c.questions) << c.ticked;
     ASSERT_NE(gJobList, nullptr);
     EXPECT_EQ(NthJobNode(*gJobList, 1)->item->Status(), kJobWritten) << c.ticked;
   }
+}
+
+// The job manager's thumbnail thread for real, over the overview tests'
+// generated pictures: the thread reads the image files, the window's thread
+// takes each thumbnail in and renders the entry's corrections.
+class JobThumbnailThreadTest : public JobManagerWindowTest {
+ protected:
+  void SetUp() override {
+    JobManagerWindowTest::SetUp();
+    module_ = GetModuleInstance();
+    SetModuleInstance(GetModuleHandleA(nullptr));
+    InstallJobThumbnailHold();
+    overviewWindow_ = gOverviewWindow;
+    // Grey, 16 bits, inverted: a correction every thumbnail shows.
+    frame_.colorMode = 0;
+    frame_.bitsPerChannel = 16;
+    frame_.invert = 1;
+    char here[MAX_PATH];
+    GetCurrentDirectoryA(sizeof here, here);
+    pictures_ = std::string(here) + "\\overview\\";
+  }
+  void TearDown() override {
+    StopJobThumbnailThread();
+    InstallJobWindowHooks(JobWindowHooks());
+    InstallSessionUserInterfaceHooks(SessionUserInterfaceHooks());
+    gOverviewWindow = overviewWindow_;
+    JobManagerWindowTest::TearDown();
+    SetModuleInstance(module_);
+  }
+  std::string Picture(int n) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "pic%02d.tif", n);
+    return pictures_ + name;
+  }
+  // Entries of the pictures as the overview adds them, without a thumbnail
+  // handed over: the thread starts for them.
+  void AddPictures(std::vector<int> pictures) {
+    for (int n : pictures) AddOverviewFileJob(&frame_, 0, Picture(n).c_str(), nullptr);
+    EndOverviewJobAdds();
+  }
+  JobItem& Entry(int16_t n) { return *NthJobNode(*gJobList, n)->item; }
+  bool IsPictureEntry(int16_t n) { return Entry(n).Kind() == kJobOverview; }
+  // Pumps as the host does until every entry of a picture has its thumbnail.
+  bool WaitForThumbnails() {
+    for (int waited = 0; waited < 30000; waited += 10) {
+      Pump();
+      bool all = true;
+      for (int16_t n = 1; n <= gJobList->Count(); ++n) all = all && (!IsPictureEntry(n) || Entry(n).HasThumbnail());
+      if (all) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+  static std::vector<uint32_t> Pixels(const uint32_t* bits, const WinRect& r) {
+    return bits ? std::vector<uint32_t>(bits, bits + size_t(r.right - r.left) * size_t(r.bottom - r.top))
+                : std::vector<uint32_t>();
+  }
+  // The entry's thumbnail against the same entry rendered at once on this
+  // thread: the same pixels, and not the raw ones (the correction shows).
+  void ExpectCorrectedThumbnail(int16_t n) {
+    JobItem& item = Entry(n);
+    ASSERT_TRUE(item.HasThumbnail()) << n;
+    const std::vector<uint32_t> shown = Pixels(item.thumbShownBits, item.thumbRect);
+    const std::vector<uint32_t> raw = Pixels(item.thumbRawBits, item.thumbRect);
+    ASSERT_TRUE(RefreshThumbnail(item, 1)) << n;
+    EXPECT_EQ(shown, Pixels(item.thumbShownBits, item.thumbRect)) << "entry " << n;
+    EXPECT_NE(shown, raw) << "entry " << n << " shows its correction";
+  }
+  std::string PathOf(int16_t n) { return static_cast<FileJobItem&>(Entry(n)).imagePath; }
+
+  std::string pictures_;
+  ModuleHandle module_ = nullptr;
+  OverviewWindowFunction overviewWindow_ = nullptr;
+};
+
+TEST_F(JobThumbnailThreadTest, ThumbnailsAppearWithTheirEntrysCorrection) {
+  OpenJobManager();
+  AddPictures({1, 2, 3, 4, 5, 6});
+  ASSERT_TRUE(WaitForThumbnails());
+  ASSERT_EQ(gJobList->Count(), 6);
+  EXPECT_EQ(Rows(), 6);
+  for (int16_t n = 1; n <= 6; ++n) ExpectCorrectedThumbnail(n);
+  EXPECT_EQ(Entry(1).thumbRect.right, 50) << "a landscape picture: 50 wide";
+  EXPECT_EQ(Entry(2).thumbRect.bottom, 50) << "a portrait picture: 50 high";
+}
+
+// Entries deleted, a frame added and the entries checked against the device
+// while the thread still has thumbnails to make: each change waits for the
+// thread, and every remaining picture gets its own thumbnail.
+TEST_F(JobThumbnailThreadTest, ChangesToTheEntriesWhileTheThreadRunsWaitForIt) {
+  OpenJobManager();
+  AddPictures({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  ASSERT_TRUE(gJobList->NeedsThumbnails()) << "the thread's work is not taken in yet";
+  Select({0, 2});
+  Command(1250, LBN_SELCHANGE);
+  Click(1008);
+  Click(1007);
+  RevalidateJobEntries();
+  AddPictures({13});
+  ASSERT_TRUE(WaitForThumbnails());
+  ASSERT_EQ(gJobList->Count(), 12);
+  EXPECT_EQ(Rows(), 12);
+  std::vector<std::string> paths;
+  for (int16_t n = 1; n <= gJobList->Count(); ++n)
+    if (IsPictureEntry(n)) paths.push_back(PathOf(n));
+  std::vector<std::string> wanted;
+  for (int n : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) wanted.push_back(Picture(n));
+  EXPECT_EQ(paths, wanted);
+  for (int16_t n = 1; n <= gJobList->Count(); ++n)
+    if (IsPictureEntry(n)) ExpectCorrectedThumbnail(n);
+}
+
+// The threads that read the preview for a thumbnail.
+std::mutex gPreviewReadersLock;
+std::set<DWORD> gPreviewReaders;
+bool gPreviewShown = false;
+
+void NotePreviewReader() {
+  std::lock_guard<std::mutex> hold(gPreviewReadersLock);
+  gPreviewReaders.insert(GetCurrentThreadId());
+}
+
+// Entries of the current image take their thumbnail from the preview, which
+// a prescan replaces on the window's thread: the thread leaves those to it.
+TEST_F(JobThumbnailThreadTest, ThePreviewIsReadOnTheWindowsThreadOnly) {
+  gPreviewReaders.clear();
+  gPreviewShown = false;
+  JobWindowHooks hooks = JobWindow();
+  hooks.framePreviewRect = [](const FrameRecord&, WinRect* rect) {
+    NotePreviewReader();
+    *rect = WinRect{0, 0, 40, 20};
+    return gPreviewShown;
+  };
+  hooks.renderFrameThumbnail = [](const FrameRecord&, uint8_t, uint8_t, uint8_t, void*, const WinRect&, WinRect*,
+                                  WinRect*) {
+    NotePreviewReader();
+    return true;
+  };
+  InstallJobWindowHooks(hooks);
+  OpenJobManager();
+  // Added while no preview is shown: no thumbnail yet.
+  Click(1007);
+  Click(1007);
+  ASSERT_EQ(gJobList->Count(), 2);
+  ASSERT_FALSE(Entry(1).HasThumbnail());
+  gPreviewShown = true;
+  AddPictures({1});  // the thread starts for all three
+  for (int waited = 0; waited < 30000 && gJobList->NeedsThumbnails(); waited += 10) {
+    Pump();
+    Sleep(10);
+  }
+  EXPECT_FALSE(gJobList->NeedsThumbnails());
+  std::lock_guard<std::mutex> hold(gPreviewReadersLock);
+  EXPECT_EQ(gPreviewReaders, std::set<DWORD>{GetCurrentThreadId()});
+}
+
+// 1005 opens the overview of the current image's folder in add mode; two
+// pictures chosen and "Hinzufügen" pressed, the auto-adjust options answered,
+// they come back as two new entries with their thumbnails.
+TEST_F(JobThumbnailThreadTest, TheOverviewAddsTheChosenPicturesAsEntries) {
+  InstallOverviewWindow();
+  std::snprintf(gImagePath, sizeof gImagePath, "%s", Picture(1).c_str());
+  BuildDeviceTable(&gDeviceTable);
+  OpenJobManager();
+  Click(1007);
+  std::string caption, okText;
+  {
+    OverviewRobot robot([&](HWND dialog) {
+      caption = DialogRobot::TextOf(dialog);
+      okText = DialogRobot::TextOf(GetDlgItem(dialog, IDOK));
+      const ShownGrid shown = ReadGrid(dialog, 40, 8);
+      SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(shown, 2));
+      SendMessageA(dialog, WM_LBUTTONUP, 0, CellPoint(shown, 2));
+      system_.keys = {VK_CONTROL};
+      SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, CellPoint(shown, 5));
+      SendMessageA(dialog, WM_LBUTTONUP, MK_CONTROL, CellPoint(shown, 5));
+      system_.keys.clear();
+      DialogRobot options("Optionen", [](HWND optionsDialog) { DialogRobot::Click(optionsDialog, IDOK); });
+      DialogRobot::Click(dialog, IDOK);
+    });
+    Click(1005);
+  }
+  EXPECT_EQ(caption, "\xdc" "bersicht \xfc" "ber: " + pictures_);
+  EXPECT_EQ(okText, "Hinzuf\xfcgen");
+  ASSERT_EQ(gJobList->Count(), 3);
+  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(gOverviewAddMode, false);
+  char image[256];
+  GetImagePath(image);
+  EXPECT_EQ(std::string(image), Picture(1)) << "the image stays the source";
+  ASSERT_TRUE(IsPictureEntry(2) && IsPictureEntry(3));
+  EXPECT_EQ(PathOf(2), Picture(2));
+  EXPECT_EQ(PathOf(3), Picture(5));
+  ASSERT_TRUE(WaitForThumbnails());
+  EXPECT_TRUE(Entry(2).HasThumbnail());
+  EXPECT_TRUE(Entry(3).HasThumbnail());
+}
+
+// Multi Job's run pass for real: a stored job of one picture whose entry was
+// written before. With 1468 unticked the run leaves the written entry alone;
+// ticked, its status is reset and the picture written again, and the job is
+// stored with the entry written.
+TEST_F(JobThumbnailThreadTest, MultiJobRunsTheWrittenEntryAgainOnlyWith1468Ticked) {
+  SessionBlock session = {};
+  gSession = &session;
+  SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
+  ASSERT_TRUE(OpenImageDevice(Picture(1).c_str()));
+  const ImageFileInfo info = gDeviceLayer.openedInfo;
+  FrameRecord frame = {};
+  FrameInitInputs inputs = {};
+  inputs.defaults = &gDefaults;
+  inputs.scanAreaWidth = info.width / 72.0;
+  inputs.scanAreaHeight = info.height / 72.0;
+  InitFrameRecordWith(&frame, true, inputs);
+  frame.bitsPerChannel = 8;
+  frame.colorMode = 2;
+  frame.filterMode = 0;
+  frame.bitDepthChoice = 0;
+  frame.originX = frame.originY = 0;
+  frame.outputResolution = 72;
+  frame.width = info.width / 72.0;
+  frame.height = info.height / 72.0;
+  frame.scanPixelWidth = static_cast<uint16_t>(info.width);
+  frame.scanPixelHeight = static_cast<uint16_t>(info.height);
+  frame.hasName = 1;
+  std::strcpy(frame.name, "Bild");
+  OpenJobManager();
+  AddOverviewFileJob(&frame, 0, Picture(1).c_str(), nullptr);
+  EndOverviewJobAdds();
+  Entry(1).SetStatus(kJobWritten);
+  ASSERT_TRUE(WaitForThumbnails());  // a new thumbnail marks the job modified
+  SaveAs("Eins");
+  char folder[MAX_PATH] = "";
+  gJobList->GetOutputFolder(folder);
+  const std::string written = std::string(folder) + "\\Bild.tif";
+  DeleteFileA(written.c_str());
+
+  for (bool ticked : {false, true}) {
+    {
+      ScopedPrompts none;
+      RunMultiJobOnFirstJob(ticked);
+    }
+    EXPECT_EQ(FileExists(written.c_str()), ticked) << ticked;
+    ASSERT_NE(gJobList, nullptr) << "the job open before is open again";
+    // Read again from its file: the run's status was stored.
+    CloseJob(false);
+    Command(IdOf(OpenMenu(), "Eins"));
+    ASSERT_NE(gJobList, nullptr);
+    EXPECT_EQ(Entry(1).Status(), kJobWritten) << ticked;
+    ASSERT_TRUE(WaitForThumbnails());
+    SaveAs("Eins");
+  }
+  gSession = nullptr;
 }
 
 }  // namespace

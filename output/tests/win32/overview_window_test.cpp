@@ -54,8 +54,15 @@ void RecordThreadStart() {
   gRendered.push_back(-1);
 }
 
+// The threads that painted cells (render calls without create).
+std::set<DWORD> gPainters;
+
 bool RecordingRender(void* font, void* dc, int cell, uint8_t selected, void** image, CellRect* placement, int create,
                      void** thumbnail, CellRect* thumbnailRect, uint8_t* ready) {
+  if (!create) {
+    std::lock_guard<std::mutex> hold(gRenderedLock);
+    gPainters.insert(GetCurrentThreadId());
+  }
   if (!create && cell == kCells && gGated) SetEvent(gFirstRenderGate);
   if (create && gFirstRenderWaits.exchange(false)) WaitForSingleObject(gFirstRenderGate, INFINITE);
   if (create) {
@@ -148,6 +155,7 @@ class OverviewWindowTest : public testing::Test {
     SortOverviewCells(kSortByName, count);
     CreateThumbnailMutex();
     gRendered.clear();
+    gPainters.clear();
     gAdded = Added{};
     params_ = OverviewParams{};
     params_.imageCount = kCells;
@@ -342,6 +350,56 @@ TEST_F(OverviewWindowTest, ScrollingWhileRenderingRestartsWithTheNewPageFirst) {
   AssignOverviewPriorities(&cells, shown.grid);
   EXPECT_GT(shown.grid.topRow, 1);
   EXPECT_EQ(std::vector<int>(restart + 1, gRendered.end()), OverviewRenderOrder(cells));
+}
+
+// The window is resized and scrolled while the thread renders: the thread
+// only renders, the dialog's thread alone paints, no cell is rendered twice
+// and every cell ends with its picture.
+TEST_F(OverviewWindowTest, ResizeAndScrollWhileRenderingLeavePaintingToTheDialog) {
+  params_.start = RecordThreadStart;
+  gFirstRenderGate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  gFirstRenderWaits = true;
+  bool lastShown = false;
+  ShownGrid shown = {};
+  {
+    OverviewRobot robot([&](HWND dialog) {
+      RECT window;
+      GetWindowRect(dialog, &window);
+      const int width = window.right - window.left, height = window.bottom - window.top;
+      // Narrower and lower while the thread holds its first cell: the grid it started from changes.
+      SetWindowPos(dialog, nullptr, 0, 0, width - 2 * (kOverviewCellSize + kGap), height - (kOverviewCellSize + kGap),
+                   SWP_NOMOVE | SWP_NOZORDER);
+      SetEvent(gFirstRenderGate);
+      for (int step = 0; step < 3; ++step) {
+        SendMessageA(dialog, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1000)));
+        SetWindowPos(dialog, nullptr, 0, 0, width - step * kGap, height, SWP_NOMOVE | SWP_NOZORDER);
+      }
+      for (int page = 0; page < 4; ++page)
+        SendMessageA(dialog, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1000)));
+      // The progress bar goes when the pass has ended and its cells are taken in.
+      WaitForRendered(kCells);
+      for (int waited = 0; waited < 30000 && IsWindowVisible(GetDlgItem(dialog, 1542)); waited += 20) Sleep(20);
+      shown = ReadGrid(dialog, kCells, kGap);
+      InvalidateRect(GetDlgItem(dialog, 1230), nullptr, FALSE);
+      UpdateWindow(GetDlgItem(dialog, 1230));
+      lastShown = CellShowsAPicture(shown, kCells);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  gFirstRenderWaits = false;
+  CloseHandle(gFirstRenderGate);
+  std::vector<int> cells;
+  for (int cell : gRendered)
+    if (cell > 0) cells.push_back(cell);
+  std::sort(cells.begin(), cells.end());
+  std::vector<int> each(kCells);
+  for (int i = 0; i < kCells; ++i) each[static_cast<size_t>(i)] = i + 1;
+  EXPECT_EQ(cells, each) << "every cell rendered once, across the restarts";
+  EXPECT_GT(std::count(gRendered.begin(), gRendered.end(), -1), 1) << "scrolling restarted the thread";
+  EXPECT_EQ(gPainters, std::set<DWORD>{GetCurrentThreadId()}) << "only the dialog's thread paints";
+  EXPECT_GT(shown.grid.topRow, 1);
+  EXPECT_TRUE(lastShown) << "the last cell shows its picture";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/win32/global_dib_draw_win32.h"
 #include "frames/frame_list.h"
 #include "frames/orientation/preview_orientation.h"
+#include "output/job_manager.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/frame_geometry.h"
@@ -173,7 +174,8 @@ void ResizeMainDialog(HWND dialog) {
   // The controls were moved without repainting: the preview and its frame
   // redrawn whole from the remade bitmap, and the places they left erased.
   RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  SaveDialogSize(dialog);
+  // The size a job entry's edit brings is the entry's, not the window's own.
+  if (!IsEditingJobEntry()) SaveDialogSize(dialog);
 }
 
 // The preview control keeps the aspect of the scan area within the work
