@@ -7,7 +7,7 @@
 # command of its own: the stored records of the i686 build against those of the
 # win64 and host builds, the main job's sample transfer (native and memory
 # transfer, the file-mode TIFF and JPEG) compared with the win64 run's, a few
-# rounds of the module load loop and PhotoRefiner's end-to-end run. Each check
+# rounds of the module load loop (its memory figure not judged: qemu's own is in it) and PhotoRefiner's end-to-end run. Each check
 # prints its time. Exits with 0 when all passed, 1 when one failed, 77 when
 # this machine has no use for it (it runs 32-bit programs natively: the test
 # command runs the whole win32 suite) or no way to run it.
@@ -57,6 +57,20 @@ check() {
     failed+=("$name")
   fi
 }
+# Under qemu the process's private memory holds qemu's translation cache too, which grows with each load
+# of the module: the loop's memory figure is printed but not judged. Every round must load, negotiate and
+# unload, and the host exit with its own code.
+load_loop() {
+  local report
+  report=$(/usr/bin/python3 twain/tests/run_twainhost.py "$1" "$2/twainhost.exe" "QB ZIR.ds" -- --loop 4)
+  echo "$report"
+  grep -q '^loop: 4 rounds' <<<"$report" || return 1
+  if grep -q '^FAIL memory growth' <<<"$report"; then
+    ! grep '^FAIL\|exited with' <<<"$report" | grep -qv '^FAIL memory growth\|^twainhost.exe exited with 1$'
+  else
+    ! grep -q '^FAIL\|exited with' <<<"$report"
+  fi
+}
 emulated_checks() {
   local failed=() run=build/win32/wine-run.sh bin=build/win32/bin
   check "the i686 stored records against the win64 and host ones" bash -c \
@@ -66,13 +80,12 @@ emulated_checks() {
     --out build/win32/main-job --jpeg8 "$deps_dir/win32/jpeg8/bin"
   check "the main job's files against the win64 run's" /usr/bin/python3 tools/compare_main_jobs.py \
     build/win64/main-job build/win32/main-job
-  check "the module load loop" /usr/bin/python3 twain/tests/run_twainhost.py "$run" "$bin/twainhost.exe" "QB ZIR.ds" \
-    --expect "all answers as expected" -- --loop 4
+  check "the module load loop" load_loop "$run" "$bin"
   check "PhotoRefiner's end-to-end run" /usr/bin/python3 photoapp/tests/end_to_end.py "$run" "$bin" \
     "$deps_dir/win32/jpeg8/bin" build/win32/photoapp/e2e
   [ ${#failed[@]} -eq 0 ] || { printf 'failed: %s\n' "${failed[@]}"; return 1; }
 }
-export -f check emulated_checks
+export -f check load_loop emulated_checks
 emulated_from=$SECONDS
 bash tools/in-win32-emulation.sh build/win32 bash -c emulated_checks
 status=$?
