@@ -11,6 +11,7 @@ packages=(
   g++ googletest zlib1g-dev
   clang-14 libclang-rt-14-dev
   wine wine32 wine64
+  qemu-user-static
   xvfb xauth x11-apps
   imagemagick libvips-tools libtiff-tools libjpeg-turbo-progs pngcheck ghostscript liblcms2-utils liblcms2-dev libwmf-bin
   libimage-exiftool-perl

@@ -30,9 +30,10 @@ def windows_path(path):
 def run(runner, folder, args):
     """Runs a program of the folder; its report is printed. (passed, lines)"""
     command = ([runner] if runner else []) + args
-    # The programs write the Windows code page.
+    # The programs write the Windows code page. A generous limit: through qemu-user one program takes minutes
+    # (in the suites, ctest's own limit ends a test sooner).
     done = subprocess.run(command, cwd=folder, capture_output=True, text=True, encoding='cp1252', errors='replace',
-                          timeout=300)
+                          timeout=1800)
     print(done.stdout, end='')
     if done.returncode != 0:
         print(f'{args[0]} exited with {done.returncode}\n{done.stderr}')

@@ -37,7 +37,8 @@ def windows_path(path):
 
 
 def run(wine, *args):
-    result = subprocess.run([wine] + list(args), capture_output=True, text=True, timeout=600)
+    # A generous limit: through qemu-user one program takes minutes (under ctest its own limit ends the test sooner).
+    result = subprocess.run([wine] + list(args), capture_output=True, text=True, timeout=1800)
     return result.returncode, result.stdout
 
 
