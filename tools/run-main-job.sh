@@ -5,9 +5,8 @@
 # transfer (build/<preset>/main-job/received.bmp, with a snapshot of the
 # window, main-window.png) and by memory transfer (received.ppm), then saves it through the file
 # mode to build/<preset>/main-job/saved.tif and saved.jpg and checks their pixels. The preset is win32, the product,
-# where this machine runs 32-bit programs, natively or through qemu-user in a
-# namespace of its own (tools/in-win32-emulation.sh, far slower), and win64,
-# its 64-bit test build, where it does not.
+# where this machine runs 32-bit programs, and win64, its 64-bit test build,
+# where it does not.
 #   tools/run-main-job.sh --interactive IMAGE   instead opens the source's window
 # over IMAGE and leaves it to the person at the screen until they press Scan or
 # close it (the images go to build/<preset>/interactive/); see the README.
@@ -33,42 +32,26 @@ step "the third-party build" bash deps/build-deps.sh
 deps_dir=${ZIR_DEPS_DIR:-$(bash deps/build-deps.sh --folder)}
 source tools/windows_suites.sh
 zir_probe_win32
-# The programs run as they are, or inside the 32-bit emulation.
-emulated=()
-case "$ZIR_WIN32_WAY" in
-  native)
-    preset=win32
-    echo "main job: through the 32-bit data source, the product." ;;
-  qemu)
-    preset=win32
-    emulated=(bash tools/in-win32-emulation.sh build/win32)
-    echo "main job: through the 32-bit data source, the product, its 32-bit programs run by qemu-user" \
-      "(this machine runs 64-bit programs only: it takes many minutes)." ;;
-  *)
-    preset=win64
-    echo "main job: through the 64-bit test build of the data source: $ZIR_WIN32_LEFT_OUT." ;;
-esac
+if [ "$ZIR_RUNS_WIN32" = 1 ]; then
+  preset=win32
+  echo "main job: through the 32-bit data source, the product."
+else
+  # Where 32-bit programs run only through qemu-user, the job would take well
+  # over an hour that way: tools/run-win32-emulated.sh runs the product so.
+  preset=win64
+  echo "main job: through the 64-bit test build of the data source: $ZIR_WIN32_LEFT_OUT."
+fi
 step "configuring the $preset build" cmake --preset "$preset" >/dev/null
 step "building the $preset build" cmake --build --preset "$preset"
 if [ -n "$interactive" ]; then
-  exec "${emulated[@]}" /usr/bin/python3 tools/interactive_session.py "build/$preset/wine-run.sh" "build/$preset/bin" \
-    "$interactive" "build/$preset/interactive"
+  exec /usr/bin/python3 tools/interactive_session.py "build/$preset/wine-run.sh" "build/$preset/bin" "$interactive" \
+    "build/$preset/interactive"
 fi
 rm -rf "build/$preset/main-job"
-main_job() {
-  # Debian's python3: the pixel check needs its numpy.
-  step "the sample transfer" /usr/bin/python3 tools/transfer_sample.py "build/$preset/wine-run.sh" "build/$preset/bin" \
-    --out "build/$preset/main-job" --jpeg8 "$deps_dir/$preset/jpeg8/bin"
-  # The photo program: a generated sample photo loaded, enhanced and saved through its real dialog;
-  # the last line names the enhanced file.
-  step "the photo program's enhancement" /usr/bin/python3 photoapp/tests/end_to_end.py "build/$preset/wine-run.sh" \
-    "build/$preset/bin" "$deps_dir/$preset/jpeg8/bin" "build/$preset/photoapp/e2e"
-}
-if [ ${#emulated[@]} -eq 0 ]; then
-  main_job
-else
-  # Both steps in one emulation: its wine server starts the prefix's system processes once.
-  export preset deps_dir
-  export -f step main_job
-  "${emulated[@]}" bash -c main_job || exit 1
-fi
+# Debian's python3: the pixel check needs its numpy.
+step "the sample transfer" /usr/bin/python3 tools/transfer_sample.py "build/$preset/wine-run.sh" "build/$preset/bin" \
+  --out "build/$preset/main-job" --jpeg8 "$deps_dir/$preset/jpeg8/bin"
+# The photo program: a generated sample photo loaded, enhanced and saved through its real dialog;
+# the last line names the enhanced file.
+step "the photo program's enhancement" /usr/bin/python3 photoapp/tests/end_to_end.py "build/$preset/wine-run.sh" \
+  "build/$preset/bin" "$deps_dir/$preset/jpeg8/bin" "build/$preset/photoapp/e2e"
