@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "frames/frame_list.h"
@@ -239,6 +241,36 @@ TEST_F(ScanParamsOle, TheTargetRefusesDataWithoutWholeFrameSettings) {
     EXPECT_EQ(FrameListHead()->frame.originX, 1.25) << c.name;
   }
   ExpectCounted(target);
+}
+
+// Another program's record may carry any bits: the new frame gets them
+// repaired as a stored record's are, never NaN or sizes beyond any scan area.
+TEST_F(ScanParamsOle, ADroppedRecordIsRepairedAsAStoredOne) {
+  FrameListNode* only = NewFrameNode(record_);
+  ASSERT_NE(only, nullptr);
+  AppendFrameNode(only);
+  ScanParamsDropTarget* target = NewDropTarget();
+  ASSERT_NE(target, nullptr);
+  FrameRecord foreign = record_;
+  foreign.qualityFactor = std::nan("");
+  foreign.focusRect[2] = 1e12;
+  foreign.tone[0].gammaFactor = -5.0;
+  foreign.outputScaleX = std::numeric_limits<float>::infinity();
+  foreign.outputScaleY = 250.0f;
+  ForeignDataObject data(foreign);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->EnableDrops();
+  ASSERT_EQ(target->DragEnter(&data, MK_CONTROL, POINTL{10, 10}, &effect), S_OK);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  ASSERT_EQ(target->Drop(&data, MK_CONTROL, POINTL{20, 20}, &effect), S_OK);
+  ASSERT_EQ(CountFrames(), 2);
+  const FrameRecord& dropped = FrameListHead()->frame;
+  EXPECT_EQ(dropped.qualityFactor, 0.0);
+  EXPECT_EQ(dropped.focusRect[2], 0.0);
+  EXPECT_EQ(dropped.tone[0].gammaFactor, 1.0);
+  EXPECT_EQ(dropped.outputScaleX, kDefaultOutputScale);
+  EXPECT_EQ(dropped.outputScaleY, 250.0f) << "a value in range stays";
+  target->Release();
 }
 
 }  // namespace
