@@ -32,8 +32,12 @@ bool SetTransforms(png_structp png, png_infop info, int bits, const PngSettings&
     png_set_packing(png);
   } else {
     if (color_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (color_type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+    if (color_type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) {
       png_set_expand_gray_1_2_4_to_8(png);
+      // libpng compares the transparent grey with the expanded samples at
+      // the file's depth, so it never matches: it goes to alpha first.
+      if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    }
     if (!(color_type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
     if (bits == 32 && !(color_type & PNG_COLOR_MASK_ALPHA)) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   }

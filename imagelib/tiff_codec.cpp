@@ -97,9 +97,8 @@ T FieldOr(TIFF* tiff, ttag_t tag, T missing) {
 
 // The fewest bytes the file must hold for the image's samples: all of them
 // uncompressed, else as much as the compression can expand at most (PackBits
-// 2 bytes into 128, LZW's longest strings, deflate 2 bits into 258 bytes,
-// JPEG at least a bit per block of 64 samples, fax at least a bit per row).
-// Other schemes are left to libtiff.
+// 2 bytes into 128, LZW's longest strings, deflate 2 bits into 258 bytes, fax
+// at least a bit per row). Other schemes are left to libtiff.
 uint64_t LeastStoredBytes(TIFF* tiff, uint32_t height) {
   const uint64_t planes =
       FieldOr<uint16_t>(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) == PLANARCONFIG_SEPARATE
@@ -112,7 +111,6 @@ uint64_t LeastStoredBytes(TIFF* tiff, uint32_t height) {
     case COMPRESSION_LZW: return samples / 4096;
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE: return samples / 1032;
-    case COMPRESSION_JPEG: return samples / 512;
     case COMPRESSION_CCITTRLE:
     case COMPRESSION_CCITTFAX3:
     case COMPRESSION_CCITTFAX4: return height / 8;

@@ -13,7 +13,8 @@ reference pixels, and listed in peer_cases.txt:
     <family> <file> <width> <height> <reference file>   raw R, G, B bytes
     <family> <file> unreadable                          ImageMagick refuses it too
 PNG references are composited as the photo library composites (on the
-file's bKGD colour, else on black) with gamma correction off. Without any
+file's bKGD colour, else on black) with gamma correction off; other images
+with alpha are composited on black, as premultiplied samples are. Without any
 package the list holds the single line "unavailable" (the test skips).
 
 usage: peer_images.py <folder>"""
@@ -114,11 +115,32 @@ def png_background(path):
     return (0, 0, 0)
 
 
-def reference(family, path):
+def without_colour_chunks(path, copy):
+    """The PNG without gAMA, cHRM, sRGB and iCCP: ImageMagick would convert
+    the samples by them, the reader (gamma correction off) takes them as stored."""
+    data = open(path, 'rb').read()
+    out, pos = [data[:8]], 8
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        end = min(pos + 12 + length, len(data))
+        if kind not in (b'gAMA', b'cHRM', b'sRGB', b'iCCP'):
+            out.append(data[pos:end])
+        pos = end
+    out.append(data[pos:])
+    with open(copy, 'wb') as f:
+        f.write(b''.join(out))
+    return copy
+
+
+def reference(family, path, scratch):
     """ImageMagick's R, G, B bytes of the first image and its size, or None."""
-    args = ['convert', path + '[0]']
+    args = ['convert']
     if family == 'png':
+        args += [without_colour_chunks(path, scratch) + '[0]']
         args += ['-background', 'rgb(%d,%d,%d)' % png_background(path), '-alpha', 'remove']
+    else:
+        # Alpha as libtiff's RGBA reader gives it at 24 bits: premultiplied.
+        args += [path + '[0]', '-background', 'black', '-alpha', 'remove']
     args += ['-alpha', 'off', '-depth', '8']
     size = subprocess.run(['identify', '-format', '%w %h\n', path + '[0]'], capture_output=True, text=True, timeout=60)
     rgb = subprocess.run(args + ['rgb:-'], capture_output=True, timeout=60)
@@ -144,7 +166,7 @@ def main():
                 name = '%s__%s' % (package, os.path.basename(path))
                 shutil.copyfile(path, os.path.join(folder, name))
                 try:
-                    found = reference(family, path)
+                    found = reference(family, path, os.path.join(folder, 'scratch.png'))
                 except subprocess.TimeoutExpired:
                     found = None
                 if not found:

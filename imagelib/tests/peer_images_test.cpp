@@ -48,22 +48,45 @@ void* ReadTiff(ImageStream s, int* w, int* h, int bits, PaletteEntry*) { return 
 const Family kPng = {
     "png",
     ReadPngFile,
-    {},
-    {},
+    {
+        {"huge_", kImagePngFailed, "a chunk claims more bytes than the file holds: the read ends at its header"},
+        {"bad_iCCP", kImagePngFailed, "libpng raises an error on the damaged profile chunk"},
+        {"badadler", kImagePngFailed, "the image data's zlib checksum is wrong"},
+        {"badcrc", kImagePngFailed, "a critical chunk's checksum is wrong"},
+    },
+    {
+        // Files with a gAMA 1/1.8 or an sRGB chunk and transparency: libpng
+        // composites them in linear light by the file's gamma, as the reader
+        // asks (Part's compositing), where the reference mixes stored samples.
+        {"-1.8", 40, "transparency composited in linear light by the file's gamma 1/1.8"},
+        {"-sRGB", 73, "transparency composited in linear light by the sRGB gamma"},
+        {"", 1, "16-bit samples cut to their high byte, compositing rounded in 8 bits"},
+    },
 };
 
 const Family kJpeg = {
     "jpeg",
     ReadJpeg,
-    {},
+    {
+        {"testorig12", kImageJpegFailed, "12-bit samples: the photo program reads 8-bit JPEG files"},
+    },
     {},
 };
 
 const Family kTiff = {
     "tiff",
     ReadTiff,
-    {},
-    {},
+    {
+        {"float64_predictor", kImageTiffOpenFailed, "libtiff's RGBA reader takes no floating-point samples"},
+        {"ojpeg_", kImageTiffOpenFailed, "old-style JPEG compression: not in the library's libtiff"},
+        {"quad-tile.jpg", kImageTiffOpenFailed, "JPEG compression: not in the library's libtiff"},
+    },
+    {
+        // Not settled: the grey of this associated-alpha file as libtiff's
+        // RGBA reader gives it (tiff2rgba agrees) is not ImageMagick's.
+        {"minisblack-2c-8b-alpha", 120, "associated alpha: libtiff's RGBA reader, not ImageMagick, decides the grey"},
+        {"", 1, "16-bit samples and colour maps cut to their high byte by libtiff's RGBA reader"},
+    },
 };
 
 const Family kBmp = {
@@ -128,20 +151,25 @@ void CheckFamily(const Family& family) {
   for (const PeerCase& c : cases) {
     SCOPED_TRACE(c.file);
     const Decoded d = codec_tests::ReadFile(family.read, c.file, 24);
-    if (const Refusal* refusal = RefusalOf(family, c.file)) {
-      EXPECT_FALSE(d.ok) << "listed as refused: " << refusal->why;
-      EXPECT_EQ(d.error, refusal->error) << refusal->why;
+    const Refusal* refusal = RefusalOf(family, c.file);
+    if (!d.ok) {
+      if (!refusal) {
+        ADD_FAILURE() << "refused with " << d.error << ", and not listed";
+      } else {
+        EXPECT_EQ(d.error, refusal->error) << refusal->why;
+      }
       continue;
     }
-    if (!c.readable) {
-      ADD_FAILURE() << "ImageMagick cannot read it, so it must be refused; got error " << d.error;
-      continue;
+    if (refusal) {
+      ADD_FAILURE() << "decoded, though listed as refused: " << refusal->why;
+    } else if (!c.readable) {
+      ADD_FAILURE() << "decoded, though ImageMagick reads no image from it";
+    } else if (d.width != c.width || d.height != c.height) {
+      ADD_FAILURE() << d.width << " x " << d.height << " instead of " << c.width << " x " << c.height;
+    } else {
+      EXPECT_EQ(d.error, 0);
+      EXPECT_LE(LargestDifference(d.pixels, codec_tests::FileBytes(c.reference)), AllowedLevels(family, c.file));
     }
-    ASSERT_TRUE(d.ok) << "refused with " << d.error;
-    EXPECT_EQ(d.error, 0);
-    ASSERT_EQ(d.width, c.width);
-    ASSERT_EQ(d.height, c.height);
-    EXPECT_LE(LargestDifference(d.pixels, codec_tests::FileBytes(c.reference)), AllowedLevels(family, c.file));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "tone/gradation_points.h"
 #include "tone/gradation_presets.h"
 #include "tools/fuzz/fuzz_store.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_param.h"
 
 namespace {
@@ -47,6 +48,10 @@ void PreviewParam(const uint8_t* data, size_t size) {
                  sizeof stored))
     return;
   gDeviceStore = store.get();
+  // The preview control as a dialog shows it: what damaged fields fall back to.
+  gPreviewClientRect = WinRect{0, 0, 300, 200};
+  gPreviewExtentWidth = 8.5;
+  gPreviewExtentHeight = 11.7;
   PreviewParamRecord loaded;
   if (LoadPreviewParam(&loaded)) {
     const UiRect& r = loaded.previewRect;
