@@ -79,6 +79,15 @@ class ScanParamsOle : public testing::Test {
     EXPECT_TRUE(WasDeleted(object));
   }
 
+  // The list holding the test's frame alone, and a new drop target (null
+  // when either could not be made).
+  ScanParamsDropTarget* TargetOverOneFrame() {
+    FrameListNode* only = NewFrameNode(record_);
+    if (!only) return nullptr;
+    AppendFrameNode(only);
+    return NewDropTarget();
+  }
+
   FrameRecord record_;
 };
 
@@ -208,10 +217,7 @@ TEST_F(ScanParamsOle, TheDropSourceDropsOnReleaseAndCancelsOnEscape) {
 }
 
 TEST_F(ScanParamsOle, TheTargetRefusesDataWithoutWholeFrameSettings) {
-  FrameListNode* only = NewFrameNode(record_);
-  ASSERT_NE(only, nullptr);
-  AppendFrameNode(only);
-  ScanParamsDropTarget* target = NewDropTarget();
+  ScanParamsDropTarget* target = TargetOverOneFrame();
   ASSERT_NE(target, nullptr);
   struct Case {
     const char* name;
@@ -246,10 +252,7 @@ TEST_F(ScanParamsOle, TheTargetRefusesDataWithoutWholeFrameSettings) {
 // Another program's record may carry any bits: the new frame gets them
 // repaired as a stored record's are, never NaN or sizes beyond any scan area.
 TEST_F(ScanParamsOle, ADroppedRecordIsRepairedAsAStoredOne) {
-  FrameListNode* only = NewFrameNode(record_);
-  ASSERT_NE(only, nullptr);
-  AppendFrameNode(only);
-  ScanParamsDropTarget* target = NewDropTarget();
+  ScanParamsDropTarget* target = TargetOverOneFrame();
   ASSERT_NE(target, nullptr);
   FrameRecord foreign = record_;
   foreign.qualityFactor = std::nan("");
