@@ -43,7 +43,7 @@ std::vector<uint8_t> ReadFrameSet(FileHandle store, RecordType type, int32_t id)
 FrameRecord FrameAt(const std::vector<uint8_t>& record, int n) {
   FrameRecord frame;
   std::memcpy(&frame, record.data() + kFrameSetCountSize + n * kFrameRecordSize, sizeof frame);
-  ReplaceNonFiniteFields(&frame);
+  ReplaceOutOfRangeFields(&frame);
   return frame;
 }
 

@@ -45,21 +45,6 @@ void LimitToScanArea(FrameRecord* frame) {
   LimitFrameRect(&frame->originX, &frame->originY, &frame->width, &frame->height, kNoFrameHandle);
 }
 
-// The repairs of a record read from the store: defaults for floats that are
-// not finite, neutral negative limits when all are 0, and output scales of 0
-// taken from the old 16-bit values.
-void RepairStoredFrame(FrameRecord* frame) {
-  ReplaceNonFiniteFields(frame);
-  if (AllZero(frame->negativeLimits, 8)) {
-    for (int pair = 0; pair < 4; ++pair) {
-      frame->negativeLimits[2 * pair] = 0.0f;
-      frame->negativeLimits[2 * pair + 1] = 1.0f;
-    }
-  }
-  if (frame->outputScaleX == 0.0f) frame->outputScaleX = frame->oldScalePercentX;
-  if (frame->outputScaleY == 0.0f) frame->outputScaleY = frame->oldScalePercentY;
-}
-
 // The stand-in frame takes the device's name: the image file's name without its extension.
 void NameAfterDevice(FrameRecord* frame, const char* model) {
   if (!model || !*model) return;
@@ -71,6 +56,19 @@ void NameAfterDevice(FrameRecord* frame, const char* model) {
 }
 
 }  // namespace
+
+void RepairStoredFrame(FrameRecord* frame) {
+  if (AllZero(frame->negativeLimits, 8)) {
+    for (int pair = 0; pair < 4; ++pair) {
+      frame->negativeLimits[2 * pair] = 0.0f;
+      frame->negativeLimits[2 * pair + 1] = 1.0f;
+    }
+  }
+  if (frame->outputScaleX == 0.0f) frame->outputScaleX = frame->oldScalePercentX;
+  if (frame->outputScaleY == 0.0f) frame->outputScaleY = frame->oldScalePercentY;
+  // Last, so that the old scales are checked too.
+  ReplaceOutOfRangeFields(frame);
+}
 
 OriginalKind CurrentOriginalKind() {
   // The option-unit flag is set only while the device has its holder.

@@ -6,6 +6,7 @@
 
 #include "foundation/record_type.h"
 #include "frames/frame_record_types.h"
+#include "records/frame_record.h"
 
 constexpr int32_t kFirstFrameRecordId = 16000;
 constexpr const char* kFrameRecordName = "Frame";
@@ -23,6 +24,11 @@ RecordType CurrentFrameSetType();
 // model name of the open device's row in the device table (without its file
 // extension; null or empty: the name stays as it is).
 void LoadFrameList(const char* deviceModelName);
+// The repairs of a record that comes from outside (the store, a drop from
+// another program): defaults for floats that are not finite or out of their
+// range, neutral negative limits when all are 0, and output scales of 0 taken
+// from the old 16-bit values.
+void RepairStoredFrame(FrameRecord* frame);
 // Replaces the stored frame list with the list's frames in order; false when
 // any write failed.
 bool SaveFrameList();

@@ -83,7 +83,7 @@ bool LoadSettingsRecord(int32_t id, FrameRecord* target, bool redraw) {
   FrameRecord loaded;
   std::memcpy(&loaded, record.data(), kFrameRecordSize);
   if (loaded.version != kFrameRecordVersion) return false;
-  ReplaceNonFiniteFields(&loaded);
+  ReplaceOutOfRangeFields(&loaded);
   std::memcpy(&loaded.originX, &target->originX, kRectangleSize);
   loaded.hasName = target->hasName;
   std::memcpy(loaded.name, target->name, kFrameNameSize);

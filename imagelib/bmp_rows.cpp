@@ -14,16 +14,17 @@ uint8_t IndexAt(const uint8_t* src, int x, int bits) {
   }
 }
 
-// One channel of a bit-field word: the top of the mask's run of set bits
-// lands on bit 7 and the bits below the channel are filled with ones.
+// One channel of a bit-field word (16 or 32 bits; a 16-bit word takes its
+// mask's lowest 16 bits): the top of the mask's run of set bits lands on
+// bit 7 and the bits below the channel are filled with ones.
 class MaskedChannel {
  public:
-  explicit MaskedChannel(uint32_t mask) : mask_(mask & 0xFFFF) {
+  MaskedChannel(uint32_t mask, int word_bits) : mask_(word_bits == 16 ? mask & 0xFFFF : mask) {
     if (!mask_) return;
     int low = 0;
     while (!((mask_ >> low) & 1)) ++low;
     int top = low;
-    while (top < 15 && ((mask_ >> (top + 1)) & 1)) ++top;
+    while (top < word_bits - 1 && ((mask_ >> (top + 1)) & 1)) ++top;
     int width = top - low + 1;
     fill_ = width >= 8 ? 0 : static_cast<uint8_t>((1 << (8 - width)) - 1);
     if (top >= 8)
@@ -50,9 +51,9 @@ uint8_t Field555(uint32_t word, int shift) { return static_cast<uint8_t>(((word 
 
 void ConvertBmpRow(const uint8_t* src, int width, int bits, const PaletteEntry* table, const BmpMasks* masks,
                    uint8_t* dst, int fourth_byte) {
-  const MaskedChannel red(masks ? masks->red : 0);
-  const MaskedChannel green(masks ? masks->green : 0);
-  const MaskedChannel blue(masks ? masks->blue : 0);
+  const MaskedChannel red(masks ? masks->red : 0, bits);
+  const MaskedChannel green(masks ? masks->green : 0, bits);
+  const MaskedChannel blue(masks ? masks->blue : 0, bits);
   for (int x = 0; x < width; ++x) {
     uint8_t r, g, b;
     switch (bits) {
@@ -69,7 +70,13 @@ void ConvertBmpRow(const uint8_t* src, int width, int bits, const PaletteEntry* 
         b = src[3 * x], g = src[3 * x + 1], r = src[3 * x + 2];
         break;
       case 32:
-        b = src[4 * x], g = src[4 * x + 1], r = src[4 * x + 2];
+        if (masks) {
+          const uint8_t* p = src + 4 * x;
+          const uint32_t word = p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
+          r = red.From(word), g = green.From(word), b = blue.From(word);
+        } else {
+          b = src[4 * x], g = src[4 * x + 1], r = src[4 * x + 2];
+        }
         break;
       default: {
         const PaletteEntry& entry = table[IndexAt(src, x, bits)];

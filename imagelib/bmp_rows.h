@@ -18,9 +18,11 @@ struct BmpMasks {
 };
 
 // Converts one row of width pixels of 1, 4, 8, 16, 24 or 32 bits. Indexed
-// rows look their colours up in a 256-entry table; 16-bit rows without masks
-// are 5-5-5. With fourth_byte 0..255 each pixel gets a fourth byte of that
-// value; with -1 pixels are three bytes.
+// rows look their colours up in a 256-entry table; 16- and 32-bit rows with
+// masks take each channel from its mask, without them 16-bit rows are 5-5-5
+// and 32-bit rows blue, green, red and a byte unused. With fourth_byte
+// 0..255 each pixel gets a fourth byte of that value; with -1 pixels are
+// three bytes.
 void ConvertBmpRow(const uint8_t* src, int width, int bits, const PaletteEntry* table, const BmpMasks* masks,
                    uint8_t* dst, int fourth_byte);
 

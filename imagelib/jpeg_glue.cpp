@@ -15,6 +15,16 @@ void JumpToWorker(j_common_ptr info) {
 // A photo program has no console: warnings (a file cut short) go unseen.
 void ShowNothing(j_common_ptr) {}
 
+// Warnings are counted as libjpeg does; the file ending early, or its
+// entropy data stopping at a marker, is noted for the reader.
+void NoteMessage(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  auto* error = reinterpret_cast<JpegErrorExit*>(info->err);
+  ++error->manager.num_warnings;
+  if (error->manager.msg_code == JWRN_JPEG_EOF || error->manager.msg_code == JWRN_HIT_MARKER)
+    error->data_ran_out = true;
+}
+
 struct JpegStreamSource {
   jpeg_source_mgr manager;
   boolean start_of_file;
@@ -99,6 +109,8 @@ jpeg_error_mgr* UseJpegErrorExit(JpegErrorExit& error) {
   jpeg_error_mgr* manager = jpeg_std_error(&error.manager);
   manager->error_exit = JumpToWorker;
   manager->output_message = ShowNothing;
+  manager->emit_message = NoteMessage;
+  error.data_ran_out = false;
   return manager;
 }
 

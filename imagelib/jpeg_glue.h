@@ -24,9 +24,13 @@ struct JpegErrorExit {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];  // the last error, formatted but shown nowhere
+  // Set by libjpeg's warning that the data ended before the image did: what
+  // it decodes after that is filler, not the file's picture.
+  bool data_ran_out;
 };
 
-// Sets up libjpeg's standard handler with our exit; warnings are not shown.
+// Sets up libjpeg's standard handler with our exit; warnings are not shown
+// but counted, and the one of data running out is noted.
 jpeg_error_mgr* UseJpegErrorExit(JpegErrorExit& error);
 
 // Reads the stream from its current position, 4096 bytes at a time.

@@ -1,5 +1,6 @@
 // The JPEG header reader and image reader: libjpeg over the caller's stream,
 // the kept comments and markers, and the decoded rows as a pixel buffer.
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -162,20 +163,44 @@ void DecodeRows(EntryWork& work, JpegDecoder* decoder, RowConversion conversion,
   if (!FinishDecoder(decoder)) work.error = kImageReadFailed;
 }
 
+// The fewest bytes of coded data that can hold every block of the image.
+// Huffman codes are at least one bit long: a sequential scan codes each
+// block with at least two (its DC difference and the end of its AC run); a
+// progressive file codes each block's DC once, at least one bit for every
+// block of its largest component. Arithmetic coding can spend far less than
+// a bit on a block of zeros, though never less than about 2^-16 bytes.
+uint64_t LeastCodedBytes(const jpeg_decompress_struct& info) {
+  constexpr uint64_t kArithmeticBlocksPerByte = uint64_t{1} << 16;
+  uint64_t all_blocks = 0, largest = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    const uint64_t blocks = uint64_t{component.width_in_blocks} * component.height_in_blocks;
+    all_blocks += blocks;
+    if (blocks > largest) largest = blocks;
+  }
+  if (info.arith_code) return all_blocks / kArithmeticBlocksPerByte;
+  return info.progressive_mode ? largest / 8 : all_blocks * 2 / 8;
+}
+
 // The pixel and row buffers, had before decoding starts: a progressive file
 // makes libjpeg allocate its own image-sized buffers when it starts. Null with
-// the code set when the image cannot be had.
-uint8_t* StartImage(EntryWork& work, JpegDecoder* decoder, RowConversion conversion, int bits) {
+// the code set when the image cannot be had, or cannot be in what is left of
+// the file (so that a forged header costs no memory).
+uint8_t* StartImage(EntryWork& work, IoStream& stream, JpegDecoder* decoder, RowConversion conversion, int bits) {
   if (conversion == RowConversion::kUnsupported) {
     work.error = kImageUnsupported;
     return nullptr;
   }
   const jpeg_decompress_struct& info = decoder->info;
   uint64_t bytes = uint64_t{info.output_width} * (bits == 24 ? 3 : 1) * info.output_height;
-  auto* pixels = static_cast<uint8_t*>(AllocateBlock(bytes));
+  // A stream of no known end (UINT64_MAX) stays so.
+  const uint64_t rest = stream.Remaining();
+  const uint64_t available = rest == UINT64_MAX ? rest : rest + info.src->bytes_in_buffer;
+  auto* pixels = static_cast<uint8_t*>(AllocatePixelBuffer(&work.error, bytes, LeastCodedBytes(info), available));
+  if (!pixels) return nullptr;
   decoder->row = static_cast<JSAMPLE*>(
       AllocateBlock(uint64_t{2} * info.output_width * static_cast<unsigned>(info.output_components)));
-  if (!pixels || !decoder->row) {
+  if (!decoder->row) {
     work.error = kImageNoMemory;
   } else if (!StartDecoder(decoder)) {
     work.error = kImageJpegFailed;
@@ -207,8 +232,14 @@ void* ReadJpegImage(EntryWork& work, IoStream& stream, int bits, int* width, int
   *width = static_cast<int>(decoder->info.output_width);
   *height = static_cast<int>(decoder->info.output_height);
   RowConversion conversion = ConversionFor(decoder->info, bits);
-  uint8_t* pixels = StartImage(work, decoder, conversion, bits);
+  uint8_t* pixels = StartImage(work, stream, decoder, conversion, bits);
   if (pixels) DecodeRows(work, decoder, conversion, pixels, bits);
+  // Rows decoded past the end of the data are libjpeg's filler: no image.
+  if (decoder->error.data_ran_out) {
+    work.error = kImageReadFailed;
+    GlobalBlockFree(pixels);
+    pixels = nullptr;
+  }
   FreeDecoder(decoder);
   return pixels;
 }

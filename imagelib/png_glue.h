@@ -15,6 +15,9 @@
 
 namespace imagelib {
 
+// Deflate expands two bits into at most 258 bytes.
+constexpr uint64_t kDeflateMostBytesPerByte = 1032;
+
 // Read and info structures (and the end info, for texts after the image).
 class PngReadStructs {
  public:

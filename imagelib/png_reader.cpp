@@ -2,6 +2,7 @@
 // 8-bit indexes or grey with a palette, as R, G, B, or as R, G, B, A, with
 // transparency composited on a background and the thread's gamma settings;
 // the file's texts are kept for the thread.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -31,8 +32,12 @@ bool SetTransforms(png_structp png, png_infop info, int bits, const PngSettings&
     png_set_packing(png);
   } else {
     if (color_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (color_type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+    if (color_type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) {
       png_set_expand_gray_1_2_4_to_8(png);
+      // libpng compares the transparent grey with the expanded samples at
+      // the file's depth, so it never matches: it goes to alpha first.
+      if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    }
     if (!(color_type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
     if (bits == 32 && !(color_type & PNG_COLOR_MASK_ALPHA)) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   }
@@ -66,6 +71,12 @@ RowsResult ReadRows(png_structp png, png_infop end, png_bytep* rows, int height,
     }
   png_read_end(png, end);
   return RowsResult::kDone;
+}
+
+// The fewest bytes of compressed data that can hold the image's filtered rows.
+uint64_t LeastCompressedBytes(png_structp png, png_infop info) {
+  const uint64_t filtered = uint64_t{png_get_image_height(png, info)} * (png_get_rowbytes(png, info) + 1);
+  return filtered / kDeflateMostBytesPerByte;
 }
 
 void KeepTexts(png_structp png, png_infop info, std::vector<PngTextRecord>& kept) {
@@ -151,6 +162,7 @@ void* ReadPngImage(EntryWork& work, IoStream& stream, int bits, int* width, int*
   }
   const int color_type = png_get_color_type(png, structs.info);
   const int bit_depth = png_get_bit_depth(png, structs.info);
+  const uint64_t least_data = LeastCompressedBytes(png, structs.info);
   const png_color_16 background = ToPngColor(work.context().png.background);
   int passes = 1;
   size_t row_bytes = 0;
@@ -164,10 +176,13 @@ void* ReadPngImage(EntryWork& work, IoStream& stream, int bits, int* width, int*
     work.error = kImageBadLayout;
     return nullptr;
   }
-  // In 64 bits: the cap refuses a huge image before any allocation.
-  ScratchBlock pixels(uint64_t{image_height} * row_bytes);
+  // In 64 bits: the cap refuses a huge image before any allocation, and so
+  // does a file too short for it.
+  ScratchBlock pixels(
+      AllocatePixelBuffer(&work.error, uint64_t{image_height} * row_bytes, least_data, stream.Remaining()));
+  if (!pixels) return nullptr;
   ScratchBlock rows(uint64_t{image_height} * sizeof(png_bytep));
-  if (!pixels || !rows) {
+  if (!rows) {
     work.error = kImageNoMemory;
     return nullptr;
   }

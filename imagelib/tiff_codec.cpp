@@ -95,12 +95,31 @@ T FieldOr(TIFF* tiff, ttag_t tag, T missing) {
   return TIFFGetField(tiff, tag, &value) == 1 ? value : missing;
 }
 
-// The RGBA image, rows top to bottom, into a block of width x height x 4.
-bool ReadRgba(EntryWork& work, const TiffFile& file, uint32_t width, uint32_t height, ScratchBlock& rgba) {
-  if (!rgba) {
-    work.error = kImageNoMemory;
-    return false;
+// The fewest bytes the file must hold for the image's samples: all of them
+// uncompressed, else as much as the compression can expand at most (PackBits
+// 2 bytes into 128, LZW's longest strings, deflate 2 bits into 258 bytes, fax
+// at least a bit per row). Other schemes are left to libtiff.
+uint64_t LeastStoredBytes(TIFF* tiff, uint32_t height) {
+  const uint64_t planes =
+      FieldOr<uint16_t>(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) == PLANARCONFIG_SEPARATE
+          ? FieldOr<uint16_t>(tiff, TIFFTAG_SAMPLESPERPIXEL, 1)
+          : 1;
+  const uint64_t samples = TIFFScanlineSize64(tiff) * height * planes;
+  switch (FieldOr<uint16_t>(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE)) {
+    case COMPRESSION_NONE: return samples;
+    case COMPRESSION_PACKBITS: return samples / 64;
+    case COMPRESSION_LZW: return samples / 4096;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return samples / 1032;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: return height / 8;
+    default: return 0;
   }
+}
+
+// The RGBA image, rows top to bottom, into its block of width x height x 4.
+bool ReadRgba(EntryWork& work, const TiffFile& file, uint32_t width, uint32_t height, ScratchBlock& rgba) {
   if (!TIFFReadRGBAImageOriented(file.get(), width, height, rgba.As<uint32_t>(), ORIENTATION_TOPLEFT, 1)) {
     work.error = file.error_reported() ? kImageTiffDecodeFailed : kImageTiffOpenFailed;
     return false;
@@ -173,6 +192,7 @@ void* ReadTiffImage(EntryWork& work, IoStream& stream, int bits, int directory, 
     work.error = kImageReadFailed;
     return nullptr;
   }
+  const uint64_t file_bytes = stream.Remaining();
   TiffFile file(stream, "r");
   TIFF* tiff = file.get();
   if (!tiff) {
@@ -196,8 +216,11 @@ void* ReadTiffImage(EntryWork& work, IoStream& stream, int bits, int directory, 
   if (tile_buffer) TIFFReadBufferSetup(tiff, tile_buffer.As<void>(), TIFFTileSize(tiff));
   const uint32_t image_width = FieldOr<uint32_t>(tiff, TIFFTAG_IMAGEWIDTH, 0);
   const uint32_t image_height = FieldOr<uint32_t>(tiff, TIFFTAG_IMAGELENGTH, 0);
-  // In 64 bits, so that a huge image is refused rather than wrapped.
-  ScratchBlock rgba(uint64_t{image_width} * image_height * 4);
+  // In 64 bits, so that a huge image is refused rather than wrapped; and
+  // refused before it costs memory when the file is too short for it.
+  ScratchBlock rgba(AllocatePixelBuffer(&work.error, uint64_t{image_width} * image_height * 4,
+                                        LeastStoredBytes(tiff, image_height), file_bytes));
+  if (!rgba) return nullptr;
   if (!ReadRgba(work, file, image_width, image_height, rgba)) return nullptr;
   void* pixels = bits == 32 ? rgba.Release() : CompactToRgb(work, rgba.As<uint8_t>(), image_width, image_height);
   if (pixels) {

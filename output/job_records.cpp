@@ -190,7 +190,7 @@ int32_t ReadJobItem(JobItem* item, const uint8_t* record, uint32_t version, bool
   const uint8_t* block = record + kJobKindTagSize;
   ColorSettingsSnapshot& s = item->settings;
   Take(block, kFrame, &item->frame);
-  ReplaceNonFiniteFields(&item->frame);
+  ReplaceOutOfRangeFields(&item->frame);
   Take(block, kLightSource, &s.lightSource);
   Take(block, kPositionMode, &s.positionMode);
   Take(block, kPositionNumber, &s.positionNumber);

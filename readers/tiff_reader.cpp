@@ -27,6 +27,7 @@ enum TiffTag : uint16_t {
   kBitsPerSample = 258,
   kCompression = 259,
   kPhotometric = 262,
+  kFillOrder = 266,
   kImageDescription = 270,
   kDocumentName = 269,
   kStripOffsets = 273,
@@ -204,6 +205,11 @@ void TiffReader::ParseDirectory(Layout* layout) {
 
   if ((entry = dir.Find(kCompression))) layout->compression = dir.Value(*entry);
   if (layout->compression != 1) Refuse(kErrBadCompression);
+
+  // Samples below a byte are read highest bits first; fill order 2 packs
+  // them from the lowest bits and would come out scrambled.
+  if ((entry = dir.Find(kFillOrder)) && dir.Value(*entry) == 2 && layout->bitsPerSample < 8)
+    Refuse(kErrBadBitsPerSample);
 
   // A file without a usable strip table must be tiled; the strip table's own id is dropped.
   layout->stripLayout = BuildStripTable(layout) == kReaderOk;

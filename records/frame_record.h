@@ -123,12 +123,23 @@ struct FrameRecord {
 constexpr float kDefaultFilmExposure = 0.5f;
 constexpr float kDefaultOutputScale = 100.0f;  // percent
 
-// A stored record (frame list, set, job file, clipboard block) may hold any
-// bits in its floating-point fields: every one that is NaN or infinite takes
-// the value a new frame starts with, 0 where that depends on the scan area
-// (rectangles, points) or on the defaults (quality factor), and the neutral
-// 0..1 pair for the negative limits. Finite values stay as they are.
-void ReplaceNonFiniteFields(FrameRecord* frame);
+// No scan area comes near this (inches): a frame's rectangle beyond it would
+// take pixel sizes out of int at any resolution the devices offer.
+constexpr double kLargestFrameInches = 1000.0;
+// The scales a frame can ask for (percent), the devices' widest range.
+constexpr float kSmallestOutputScale = 1.0f;
+constexpr float kLargestOutputScale = 1000.0f;
+
+// A stored record (frame list, set, job file, dropped block) may hold any
+// bits in its floating-point fields: every one that is NaN, infinite or out
+// of its range takes the value a new frame starts with, 0 where that depends
+// on the scan area (rectangles, points) or on the defaults (quality factor),
+// and the neutral 0..1 pair for the negative limits. Ranges: the rectangles
+// within +-kLargestFrameInches (sizes not negative), the quality factor
+// within 0..100, the negative limits within 0..1, the output scales within
+// their percent range (0, which means the old 16-bit scale, stays). The
+// tone blocks are checked by ReplaceOutOfRangeToneValues.
+void ReplaceOutOfRangeFields(FrameRecord* frame);
 
 // The u16 base value of gradation point p (1..5) of tone block k (0..3): the
 // groups at 1880 follow the 14-byte stride of those at 1824, and the last

@@ -66,3 +66,15 @@ constexpr size_t kOldToneBlockEndPair = 60;        // endLow, endHigh
 
 // Converts the old layout: zero-filled, the carried bytes copied, version 1.
 void UpgradeToneBlock(const OldToneBlock* old, ToneBlock* out);
+
+// The ranges of the expert values as their sliders set them.
+constexpr int16_t kLargestContrast = 50;      // contrast, upper and lower contrast: -50..50
+constexpr int16_t kLargestBrightness = 100;   // -100..100
+constexpr int16_t kLargestMidtoneShift = 20;  // -20..20
+constexpr double kLargestGammaFactor = 100.0;
+
+// A stored block (frame record, gradation preset) may hold any bits: each
+// expert value outside its slider's range takes 0, a weighting scheme other
+// than 0 or 1 takes 0, and a gamma factor that is not finite or not within
+// 0..kLargestGammaFactor takes 1. Values in range stay as they are.
+void ReplaceOutOfRangeToneValues(ToneBlock* block);

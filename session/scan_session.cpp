@@ -286,7 +286,7 @@ void PrepareNextFrame() {
   }
 
   // The frame comes straight from the store: its floats are checked as a loaded list's are.
-  ReplaceNonFiniteFields(&gScanFrame);
+  ReplaceOutOfRangeFields(&gScanFrame);
   SessionUserInterface().loadColourBalanceAndDefaults();
   DescribeScanImage();
   if (StartScan())

@@ -66,7 +66,10 @@ int16_t InvertGradationPoint(int16_t p, int16_t yEvaluated, int32_t xEvaluated, 
   // A contrast of -100 flattens the point: every y maps to the middle, so
   // the inverse keeps the value it was given.
   if (factor == 0) return yEvaluated;
-  return static_cast<int16_t>((yEvaluated - block.brightness - adj.dy - 128) / factor + 128);
+  // A factor near 0 sends the inverse far out: it saturates at the ends of
+  // its 16 bits instead of wrapping.
+  const double y = (yEvaluated - block.brightness - adj.dy - 128) / factor + 128;
+  return static_cast<int16_t>(std::clamp(y, double{INT16_MIN}, double{INT16_MAX}));
 }
 
 void EvaluateGradationPoints(const ToneBlock& block, uint16_t x[kGradationPoints], uint16_t y[kGradationPoints]) {

@@ -185,6 +185,7 @@ bool LoadGradationPresetRecord(FrameRecord* frame, const char* name) {
     const uint8_t* kept = reinterpret_cast<const uint8_t*>(&frame->tone[b]);
     std::memcpy(to + kRangeStart, kept + kRangeStart, kRangeEnd - kRangeStart);
     std::memcpy(to + kEndsStart, kept + kEndsStart, kEndsEnd - kEndsStart);
+    ReplaceOutOfRangeToneValues(&blocks[b]);
   }
   std::memcpy(frame->tone, blocks, sizeof blocks);
   return true;

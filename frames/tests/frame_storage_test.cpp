@@ -171,6 +171,48 @@ TEST_F(FrameStorageTest, ScalesOfZeroComeFromTheOldValues) {
   EXPECT_EQ(gCurrentFrame->outputScaleY, 80.0f);
 }
 
+// Each field out of its range takes its default on its own; the others stay.
+TEST_F(FrameStorageTest, ValuesOutOfTheirRangeTakeTheDefaults) {
+  struct Case {
+    const char* name;
+    void (*spoil)(FrameRecord&);
+    bool (*repaired)(const FrameRecord&);
+  };
+  const Case cases[] = {
+      {"a focus rectangle 1e12 inches wide", [](FrameRecord& f) { f.focusRect[2] = 1e12; },
+       [](const FrameRecord& f) { return f.focusRect[2] == 0.0; }},
+      {"a quality factor of 1e300", [](FrameRecord& f) { f.qualityFactor = 1e300; },
+       [](const FrameRecord& f) { return f.qualityFactor == 0.0; }},
+      {"an output scale of 1e6 percent", [](FrameRecord& f) { f.outputScaleX = 1e6f; },
+       [](const FrameRecord& f) { return f.outputScaleX == 100.0f && f.outputScaleY == 100.0f; }},
+      {"an old scale of -300 percent", [](FrameRecord& f) { f.outputScaleY = 0.0f, f.oldScalePercentY = -300; },
+       [](const FrameRecord& f) { return f.outputScaleY == 100.0f; }},
+      {"a negative limit of 5", [](FrameRecord& f) { f.negativeLimits[2] = 5.0f; },
+       [](const FrameRecord& f) { return f.negativeLimits[2] == 0.0f && f.negativeLimits[1] == 1.0f; }},
+      {"a gamma factor of -2", [](FrameRecord& f) { f.tone[1].gammaFactor = -2.0; },
+       [](const FrameRecord& f) { return f.tone[1].gammaFactor == 1.0; }},
+      {"contrast -66 and brightness -32768",
+       [](FrameRecord& f) { f.tone[0].contrast = -66, f.tone[0].brightness = -32768, f.tone[0].upperContrast = 50; },
+       [](const FrameRecord& f) {
+         return f.tone[0].contrast == 0 && f.tone[0].brightness == 0 && f.tone[0].upperContrast == 50;
+       }},
+      {"a mid-tone shift of 21 and weighting 7", [](FrameRecord& f) { f.tone[2].midtoneShift = 21, f.tone[2].shiftMode = 7; },
+       [](const FrameRecord& f) { return f.tone[2].midtoneShift == 0 && f.tone[2].shiftMode == 0; }},
+  };
+  for (const Case& c : cases) {
+    DeleteAllFrames();
+    RecordStoreDeleteRange(gDeviceStore, kReflectiveList, 0, 0);
+    FrameRecord frame = TestFrame(1);
+    for (ToneBlock& block : frame.tone) block.gammaFactor = 1.0;
+    c.spoil(frame);
+    StoreFrame(16000, frame);
+    LoadFrameList(nullptr);
+    ASSERT_NE(FrameListHead(), nullptr) << c.name;
+    EXPECT_TRUE(c.repaired(FrameListHead()->frame)) << c.name;
+    EXPECT_EQ(FrameListHead()->frame.outputResolution, 101) << c.name;
+  }
+}
+
 TEST_F(FrameStorageTest, LoadedFramesAreFixedUp) {
   FrameRecord outside = TestFrame(1);
   outside.originX = -1.0;

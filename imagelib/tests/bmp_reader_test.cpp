@@ -53,7 +53,7 @@ Bytes LookUp(const BmpRead& read) {
   return rgb;
 }
 
-TEST(BmpFixtures, AreThere) { EXPECT_EQ(LoadFixtures().size(), 35u) << "run make_bmp_fixtures.py first"; }
+TEST(BmpFixtures, AreThere) { EXPECT_EQ(LoadFixtures().size(), 37u) << "run make_bmp_fixtures.py first"; }
 
 TEST(BmpFixtures, ReadAsRgbEqualTheirExpectedPixels) {
   for (const Fixture& f : LoadFixtures()) {

@@ -225,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedJpeg,
                                            DamagedFile{"twelve.jpg", kImageJpegFailed, nullptr},
                                            DamagedFile{"huge.jpg", kImageNoMemory, nullptr},
                                            DamagedFile{"zero_width.jpg", kImageJpegFailed, nullptr},
-                                           DamagedFile{"cut_scan.jpg", kImageOk, "cut_scan.pnm"}),
+                                           // The rows past the cut would be libjpeg's filler.
+                                           DamagedFile{"cut_scan.jpg", kImageReadFailed, nullptr}),
                          [](const auto& info) {
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));

@@ -79,15 +79,15 @@ def stored_rows(rows, top_down=False):
     return rows if top_down else rows[::-1]
 
 
-# The library's rule for 16-bit words: a channel's top bit lands on bit 7 and
-# the bits below it are filled with ones.
-def expand_masked(word, mask):
-    mask &= 0xFFFF
+# The library's rule for 16- and 32-bit words: a channel's top bit lands on
+# bit 7 and the bits below it are filled with ones.
+def expand_masked(word, mask, word_bits=16):
+    mask &= (1 << word_bits) - 1
     if not mask:
         return 0
     low = (mask & -mask).bit_length() - 1
     top = low
-    while top < 15 and (mask >> (top + 1)) & 1:
+    while top < word_bits - 1 and (mask >> (top + 1)) & 1:
         top += 1
     run = top - low + 1
     value = word & mask
@@ -193,6 +193,14 @@ def masked565_file(header_size):
                header_size=header_size), pixels
 
 
+def masked32_file(masks):
+    width, height = 7, 3
+    rows = [[(x * 2654435761 + y * 40503) & 0xFFFFFFFF for x in range(width)] for y in range(height)]
+    data = b"".join(struct.pack("<%dI" % width, *row) for row in stored_rows(rows))
+    pixels = [[tuple(expand_masked(w, m, 32) for m in masks) for w in row] for row in rows]
+    return bmp(width, height, 32, data, compression=3, colors_used=0, masks=struct.pack("<3I", *masks)), pixels
+
+
 def indexed_file(width, height, bits, table, index_of, gap=b"", top_down=False, header_size=40):
     indexes = [[index_of(x, y) for x in range(width)] for y in range(height)]
     data = b"".join(pad4(pack_indexes(row, bits)) for row in stored_rows(indexes, top_down))
@@ -233,6 +241,9 @@ def own_files():
         "own_masks565": (masked565_file(40), 16),
         "own_v2_masks565": (masked565_file(52), 16),
         "own_v5_masks565": (masked565_file(124), 16),
+        # 32-bit bit fields: red in the low byte, and a narrow 10-bit channel.
+        "own_masks32_red_low": (masked32_file((0x000000FF, 0x0000FF00, 0x00FF0000)), 32),
+        "own_masks32_10bit": (masked32_file((0x3FF00000, 0x000FFC00, 0x000003FF)), 32),
     }
 
 
@@ -301,8 +312,9 @@ def main():
         expected = rgb_bytes(pixels)
         with open(os.path.join(folder, name + ".rgb"), "wb") as f:
             f.write(expected)
-        # ImageMagick confirms each file; 16-bit words it expands its own way.
-        if bits == 16:
+        # ImageMagick confirms each file; 16-bit words and channels wider
+        # than 8 bits it expands its own way.
+        if bits == 16 or name == "own_masks32_10bit":
             size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
                                   capture_output=True, text=True).stdout
             assert size == "%d %d" % (len(pixels[0]), len(pixels)), (name, size)

@@ -59,8 +59,8 @@ def main():
     cjpeg8, djpeg8, cjpeg12 = sys.argv[1:4]
     runner = sys.argv[4:]
 
-    def run(*args, check=True):
-        subprocess.run(runner + list(args), check=check)
+    def run(*args):
+        subprocess.run(runner + list(args), check=True)
 
     def magick(name, *options):
         subprocess.run(["convert", "source.ppm"] + list(options) + [name], check=True)
@@ -84,11 +84,11 @@ def main():
     app1 = bytes((i * 11 + 3) & 0xFF for i in range(100))
     open("app1.jpg", "wb").write(join(segs[:1] + [segment(0xE1, app1)] + segs[1:], rest))
 
-    # The reader's reference pixels; djpeg answers 2 for the warning of the cut file.
+    # A file cut inside its scan, and the reader's reference pixels.
     cjpeg_bytes = open("cjpeg.jpg", "rb").read()
     open("cut_scan.jpg", "wb").write(cjpeg_bytes[:len(cjpeg_bytes) - len(rest) // 2])
-    for name in ("im420", "im444", "improgressive", "imgrey", "im300dpi", "cjpeg", "cut_scan"):
-        run(djpeg8, "-pnm", "-outfile", name + ".pnm", name + ".jpg", check=name != "cut_scan")
+    for name in ("im420", "im444", "improgressive", "imgrey", "im300dpi", "cjpeg"):
+        run(djpeg8, "-pnm", "-outfile", name + ".pnm", name + ".jpg")
 
     # What the writer must match byte for byte.
     for name, options, source in (("q75", ["-quality", "75"], "source.ppm"),

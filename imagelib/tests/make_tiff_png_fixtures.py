@@ -139,7 +139,7 @@ def tiff(folder):
     write(c.path('bad_strip_past_end.tif'), tiff_header(W, H, 100000, W * H) + pixels)
     c.error('bad_strip_past_end.tif', 24, 0, 'error', '20,36')
     write(c.path('bad_count_past_end.tif'), tiff_header(W, H, 122, 10 ** 9) + pixels[:100])
-    c.error('bad_count_past_end.tif', 24, 0, 'error', '20,36')
+    c.error('bad_count_past_end.tif', 24, 0, 'error', '3')
     write(c.path('huge.tif'), tiff_header(100000, 100000, 122, 4096) + bytes(4096))
     c.error('huge.tif', 32, 0, 'error', '1,20')
     c.error('huge.tif', 24, 0, 'error', '1,20')

@@ -1,8 +1,11 @@
 // Headers that claim far more pixels than their file holds: each reader
 // refuses them before allocating the image, with "read failed" (3), and no
 // block larger than a bound tied to the file's size is allocated on the way.
+// Compressed formats are bounded by the most their coding can expand. Files
+// cut inside their image data are refused too: never an image of filler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,7 +76,86 @@ Bytes Psd(uint32_t width, uint32_t height, uint16_t compression) {
   return b;
 }
 
+// Small real files of our writers, to forge headers on and to cut.
+Bytes Written(const char* path, int (*write)(ImageStream, const Bytes&, int, int), int width, int height) {
+  Bytes pixels(static_cast<size_t>(width) * height * 3);
+  uint32_t noise = 12345;
+  for (uint8_t& p : pixels) p = static_cast<uint8_t>((noise = noise * 1103515245 + 12345) >> 24);
+  ImageStream sink = OpenFileSink(path);
+  EXPECT_TRUE(sink && write(sink, pixels, width, height)) << path;
+  CloseFileSink(sink);
+  return codec_tests::FileBytes(path);
+}
+int Jpeg(ImageStream s, const Bytes& p, int w, int h) { return WriteJpegFile(s, p.data(), w, h, 90, 0, 24, nullptr); }
+int ProgressiveJpeg(ImageStream s, const Bytes& p, int w, int h) {
+  return WriteJpegFile(s, p.data(), w, h, 90, 1, 24, nullptr);
+}
+int Png(ImageStream s, const Bytes& p, int w, int h) {
+  return WritePngFile(s, p.data(), w, h, w * 3, 8, 0, nullptr, 2, 0, 0, nullptr);
+}
+int Tiff(ImageStream s, const Bytes& p, int w, int h, int compression) {
+  return WriteTiffFile(s, p.data(), w, h, 24, nullptr, compression, nullptr);
+}
+int RawTiff(ImageStream s, const Bytes& p, int w, int h) { return Tiff(s, p, w, h, 1); }
+int DeflateTiff(ImageStream s, const Bytes& p, int w, int h) { return Tiff(s, p, w, h, 8); }
+
+// The JPEG's frame header (SOF0 or SOF2) made to claim width x height.
+Bytes ForgedJpeg(Bytes b, uint16_t width, uint16_t height) {
+  for (size_t i = 0; i + 9 < b.size(); ++i)
+    if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+      b[i + 5] = uint8_t(height >> 8), b[i + 6] = uint8_t(height);
+      b[i + 7] = uint8_t(width >> 8), b[i + 8] = uint8_t(width);
+      return b;
+    }
+  ADD_FAILURE() << "no frame header";
+  return b;
+}
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+  }
+  return ~crc;
+}
+
+// The PNG's IHDR made to claim width x height, its checksum made again.
+Bytes ForgedPng(Bytes b, uint32_t width, uint32_t height) {
+  Bytes fields;
+  PutBig32(fields, width);
+  PutBig32(fields, height);
+  std::copy(fields.begin(), fields.end(), b.begin() + 16);
+  Bytes crc;
+  PutBig32(crc, Crc32(b.data() + 12, 17));
+  std::copy(crc.begin(), crc.end(), b.begin() + 29);
+  return b;
+}
+
+// The little-endian TIFF's ImageWidth and ImageLength entries made to claim width x height.
+Bytes ForgedTiff(Bytes b, uint32_t width, uint32_t height) {
+  const uint32_t ifd = b[4] | b[5] << 8 | b[6] << 16 | uint32_t{b[7]} << 24;
+  const int entries = b[ifd] | b[ifd + 1] << 8;
+  for (int e = 0; e < entries; ++e) {
+    uint8_t* entry = b.data() + ifd + 2 + 12 * e;
+    const int tag = entry[0] | entry[1] << 8;
+    if (tag != 256 && tag != 257) continue;
+    const uint32_t value = tag == 256 ? width : height;
+    entry[2] = 4, entry[3] = 0;  // LONG
+    for (int k = 0; k < 4; ++k) entry[8 + k] = uint8_t(value >> (8 * k));
+  }
+  return b;
+}
+
+Bytes Cut(Bytes b) {
+  b.resize(b.size() / 2);
+  return b;
+}
+
 using Reader = void* (*)(ImageStream, int*, int*, int, PaletteEntry*);
+
+void* ReadJpeg(ImageStream s, int* w, int* h, int bits, PaletteEntry*) { return ReadJpegFile(s, w, h, bits); }
+void* ReadTiff(ImageStream s, int* w, int* h, int bits, PaletteEntry*) { return ReadTiffFile(s, w, h, bits, 0, 0); }
 
 struct OversizedCase {
   const char* name;
@@ -97,6 +179,23 @@ std::vector<OversizedCase> Cases() {
       {"40-byte PSD of 20000 x 20000, raw", ReadPsdFile, Psd(20000, 20000, 0), {24}},
       {"40-byte PSD of 20000 x 20000, PackBits", ReadPsdFile, Psd(20000, 20000, 1), {24}},
       {"40-byte PSD of 1 x 100000000, PackBits", ReadPsdFile, Psd(1, 100000000, 1), {24}},
+      {"baseline JPEG of 26000 x 27000", ReadJpeg, ForgedJpeg(Written("o.jpg", Jpeg, 16, 16), 26000, 27000), {8, 24}},
+      {"progressive JPEG of 26000 x 27000", ReadJpeg,
+       ForgedJpeg(Written("o.jpg", ProgressiveJpeg, 16, 16), 26000, 27000), {24}},
+      {"PNG of 23000 x 23000", ReadPngFile, ForgedPng(Written("o.png", Png, 4, 4), 23000, 23000), {24}},
+      {"raw TIFF of 23000 x 23000", ReadTiff, ForgedTiff(Written("o.tif", RawTiff, 4, 4), 23000, 23000), {24}},
+      {"deflated TIFF of 23000 x 23000", ReadTiff, ForgedTiff(Written("o.tif", DeflateTiff, 4, 4), 23000, 23000),
+       {24}},
+  };
+}
+
+// Real files cut in half, inside their image data.
+std::vector<OversizedCase> CutCases() {
+  return {
+      {"baseline JPEG", ReadJpeg, Cut(Written("c.jpg", Jpeg, 64, 64)), {8, 24}},
+      {"progressive JPEG", ReadJpeg, Cut(Written("c.jpg", ProgressiveJpeg, 64, 64)), {24}},
+      {"PNG", ReadPngFile, Cut(Written("c.png", Png, 64, 64)), {8, 24}},
+      {"raw TIFF", ReadTiff, Cut(Written("c.tif", RawTiff, 64, 64)), {24}},
   };
 }
 
@@ -110,10 +209,10 @@ struct Outcome {
   size_t file_size;
 };
 
-std::vector<Outcome> ReadAll() {
+std::vector<Outcome> ReadAll(const std::vector<OversizedCase>& cases) {
   allocation_test::CountsAllocations();
   std::vector<Outcome> outcomes;
-  for (const OversizedCase& c : Cases()) {
+  for (const OversizedCase& c : cases) {
     for (int bits : c.depths) {
       codec_tests::PutFile("oversized.bin", c.file);
       allocation_test::LargestAllocation largest;
@@ -126,7 +225,7 @@ std::vector<Outcome> ReadAll() {
 }
 
 TEST(OversizedHeaders, AreRefusedWith3) {
-  for (const Outcome& o : ReadAll()) {
+  for (const Outcome& o : ReadAll(Cases())) {
     EXPECT_FALSE(o.returned) << o.name;
     EXPECT_EQ(o.error, kImageReadFailed) << o.name;
   }
@@ -134,7 +233,16 @@ TEST(OversizedHeaders, AreRefusedWith3) {
 
 TEST(OversizedHeaders, AllocateNothingOutOfProportionToTheFile) {
   if (!allocation_test::CountsAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer builds only";
-  for (const Outcome& o : ReadAll()) EXPECT_LE(o.largest, 64 * 1024 + 64 * o.file_size) << o.name;
+  for (const Outcome& o : ReadAll(Cases())) EXPECT_LE(o.largest, 64 * 1024 + 64 * o.file_size) << o.name;
+}
+
+// Each library's own error where it reports one: libpng's (15), libtiff's
+// (36), and 3 where the data simply ran out.
+TEST(CutFiles, AreRefusedWithNoImage) {
+  for (const Outcome& o : ReadAll(CutCases())) {
+    EXPECT_FALSE(o.returned) << o.name;
+    EXPECT_NE(o.error, kImageOk) << o.name;
+  }
 }
 
 }  // namespace

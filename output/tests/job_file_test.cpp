@@ -39,6 +39,12 @@ FrameRecord PatternFrame(int step, int offset) {
   return frame;
 }
 
+// A stored frame as reading gives it back: its values out of range repaired.
+FrameRecord AsRead(FrameRecord frame) {
+  ReplaceOutOfRangeFields(&frame);
+  return frame;
+}
+
 bool SameRect(const WinRect& a, const WinRect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 uint32_t PatternPixel(uint32_t i) { return static_cast<uint32_t>(i * 2654435761u); }
@@ -215,7 +221,8 @@ TEST_F(JobFileTest, EntriesComeBackAsTheyWereStored) {
     const JobItem& is = *NthJobNode(*back, i)->item;
     SCOPED_TRACE(i);
     EXPECT_EQ(is.Kind(), was.Kind());
-    EXPECT_EQ(std::memcmp(&is.frame, &was.frame, sizeof is.frame), 0);
+    const FrameRecord expected = AsRead(was.frame);
+    EXPECT_EQ(std::memcmp(&is.frame, &expected, sizeof is.frame), 0);
     EXPECT_EQ(is.settings.lightSource, was.settings.lightSource);
     EXPECT_EQ(is.settings.positionNumber, was.settings.positionNumber);
     EXPECT_EQ(is.settings.outputMode, was.settings.outputMode);
@@ -242,7 +249,7 @@ TEST_F(JobFileTest, OlderVersionsReadWithTheirDefaults) {
   SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{3});
   JobItem current;
   current.CaptureColorSettings();
-  const FrameRecord frame = PatternFrame(5, 1);
+  const FrameRecord frame = AsRead(PatternFrame(5, 1));
   for (uint32_t v = 1; v <= 4; ++v) {
     SCOPED_TRACE(v);
     JobList* list = NewList("Alt");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -266,11 +267,16 @@ TEST(ImageDocument, UnknownExtensionsLoadNothingAndSaveNothing) {
   EXPECT_FALSE(FileExists("refused.gif"));
 }
 
-// A file that was loaded but does not decode leaves the document empty.
+// A file that was loaded but does not decode leaves the document empty; so
+// does a JPEG cut inside its data, whose missing rows libjpeg would fill.
 TEST(ImageDocument, DamagedFilesFailAndLeaveTheDocumentEmpty) {
   std::ofstream("damaged.png", std::ios::binary) << "\x89PNG\r\n\x1a\nnot a png at all";
   std::ofstream("damaged.bmp", std::ios::binary) << "BM and nothing else";
-  for (const char* path : {"damaged.png", "damaged.bmp"}) {
+  ImageDocument whole;
+  FillPattern(whole, 64, 48);
+  ASSERT_EQ(whole.SaveFile("cut.jpg", kImageTypeJpeg, 90, false), kImageOk);
+  std::filesystem::resize_file("cut.jpg", std::filesystem::file_size("cut.jpg") / 2);
+  for (const char* path : {"damaged.png", "damaged.bmp", "cut.jpg"}) {
     ImageDocument document;
     FillPattern(document, 3, 3);
     EXPECT_NE(document.LoadFile(path), kImageOk) << path;

@@ -315,6 +315,8 @@ def damaged_fixtures(out):
     variant('photometric_white_is_zero', extra={262: (SHORT, [0])})
     variant('planar_three', extra={284: (SHORT, [3])})
     variant('compression_lzw', extra={259: (SHORT, [5])})
+    variant('fill_order_two_two_bits', bits=2, extra={266: (SHORT, [2])})
+    variant('fill_order_two_four_bits', bits=4, extra={266: (SHORT, [2])})
     variant('strips_planar_separate', extra={284: (SHORT, [2])})
     variant('two_strips_no_counts', drop=(279,))
     variant('strip_offsets_count_mismatch', counts={273: 3})

@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"bits_thirty_two", kErrBadBitsPerSample},
         DamagedFile{"photometric_white_is_zero", kErrBadPhotometric},
         DamagedFile{"planar_three", kErrBadSampleOrder}, DamagedFile{"compression_lzw", kErrBadCompression},
+        // Samples below a byte packed from the lowest bits are not read.
+        DamagedFile{"fill_order_two_two_bits", kErrBadBitsPerSample},
+        DamagedFile{"fill_order_two_four_bits", kErrBadBitsPerSample},
         // A stripped file whose strip table fails is taken as tiled, and has no tiles.
         DamagedFile{"two_strips_no_counts", kErrMissingTiffInfo},
         DamagedFile{"strip_offsets_count_mismatch", kErrMissingTiffInfo},

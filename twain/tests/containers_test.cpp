@@ -158,4 +158,23 @@ TEST_F(ContainerTest, EnumerationItemsAreReadByIndexWithinTheItems) {
   gContainerAllocator->release(capability_.hContainer);
 }
 
+// A host's handle may be larger than its items: an index past the host's own
+// count but inside that slack is still refused, and its bytes are not read.
+TEST_F(ContainerTest, EnumerationIndexPastTheCountIsRefusedInsideTheHandlesSlack) {
+  const uint32_t items[5] = {10, 20, 30, 0x5AC4, 0x5AC5};
+  ASSERT_EQ(MakeEnumContainer(&capability_, EnumHeader{TWTY_UINT32, 5, 0, 0}, items), TWCC_SUCCESS);
+  auto* block = static_cast<TW_ENUMERATION*>(gContainerAllocator->lock(capability_.hContainer));
+  ASSERT_NE(block, nullptr);
+  block->NumItems = 3;
+  gContainerAllocator->unlock(capability_.hContainer);
+  uint32_t value = 0;
+  EXPECT_TRUE(ReadEnumItem(&capability_, &value, 2));
+  EXPECT_EQ(value, 30u);
+  for (uint32_t index : {3u, 4u}) {
+    EXPECT_FALSE(ReadEnumItem(&capability_, &value, index)) << index;
+    EXPECT_EQ(value, 30u) << index;
+  }
+  gContainerAllocator->release(capability_.hContainer);
+}
+
 }  // namespace

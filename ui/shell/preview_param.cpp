@@ -1,5 +1,7 @@
 #include "ui/shell/preview_param.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "foundation/file_io.h"
@@ -30,6 +32,29 @@ class RestoredPreviewView : public PrescanView {
   void ShowPrescanRunning(bool) override {}
 };
 
+bool SideInRange(int64_t from, int64_t to) { return to - from >= 1 && to - from <= kLargestPreviewSide; }
+
+bool RectInRange(const UiRect& rect) {
+  for (int32_t corner : {rect.left, rect.top})
+    if (corner < 0 || corner > kLargestPreviewSide) return false;
+  return SideInRange(rect.left, rect.right) && SideInRange(rect.top, rect.bottom);
+}
+
+bool ExtentInRange(double inches) { return std::isfinite(inches) && inches > 0 && inches <= kLargestFrameInches; }
+
+void ReplaceOutOfRangePreviewFields(PreviewParamRecord* record) {
+  ReplaceOutOfRangeFields(&record->frameTemplate);
+  if (!RectInRange(record->previewRect)) {
+    const UiRect now{gPreviewClientRect.left, gPreviewClientRect.top, gPreviewClientRect.right,
+                     gPreviewClientRect.bottom};
+    const bool turned = OrientationSwapAxes() != 0;
+    record->previewRect = MakePreviewParam(record->frameTemplate, now, 0, 0, 0, turned).previewRect;
+  }
+  if (record->zoomFactor < 1 || record->zoomFactor > kLargestPreviewZoom) record->zoomFactor = kPreviewMagnification;
+  if (!ExtentInRange(record->scanAreaWidth)) record->scanAreaWidth = gPreviewExtentWidth;
+  if (!ExtentInRange(record->scanAreaHeight)) record->scanAreaHeight = gPreviewExtentHeight;
+}
+
 }  // namespace
 
 PreviewParamRecord MakePreviewParam(const FrameRecord& frameTemplate, const UiRect& previewRect, uint32_t zoomFactor,
@@ -59,7 +84,11 @@ bool LoadPreviewParam(PreviewParamRecord* record) {
       size != sizeof(*record)) {
     return false;
   }
-  return RecordStoreRead(gDeviceStore, kPreviewParamRecordType, kPreviewParamRecordId, record, sizeof(*record));
+  PreviewParamRecord read;
+  if (!RecordStoreRead(gDeviceStore, kPreviewParamRecordType, kPreviewParamRecordId, &read, sizeof read)) return false;
+  ReplaceOutOfRangePreviewFields(&read);
+  *record = read;
+  return true;
 }
 
 void StorePreviewParam() {

@@ -35,9 +35,19 @@ static_assert(offsetof(PreviewParamRecord, scanAreaHeight) == 2112, "stored layo
 // with width and height exchanged when the preview is turned a quarter.
 PreviewParamRecord MakePreviewParam(const FrameRecord& frameTemplate, const UiRect& previewRect, uint32_t zoomFactor,
                                     double scanAreaWidth, double scanAreaHeight, bool quarterTurn);
+// Any stored control far beyond a screen's size (pixels) is damaged.
+constexpr int32_t kLargestPreviewSide = 8192;
+constexpr uint32_t kLargestPreviewZoom = 64;
+
 // Replaces every stored record by this one.
 bool SavePreviewParam(const PreviewParamRecord& record);
-// False, with the record untouched, when the store holds no record of the size.
+// False, with the record untouched, when the store holds no record of the
+// size. A record read is checked field by field, and what is out of range
+// takes its default: the frame's fields as a stored frame's; a rectangle
+// whose corner lies outside 0..kLargestPreviewSide or whose sides are not
+// within 1..kLargestPreviewSide the preview control's as it is now; a zoom
+// outside 1..kLargestPreviewZoom the preview's magnification; a scan area
+// side that is not a number within (0, kLargestFrameInches] the one shown now.
 bool LoadPreviewParam(PreviewParamRecord* record);
 
 // The record of the scan frame, the preview control and the scan area as they are now.

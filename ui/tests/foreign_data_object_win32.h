@@ -1,17 +1,21 @@
 // Another program's data in a drag: a picture only, or a settings block of
-// its own making (size and version chosen). Lives on the test's stack.
+// its own making (size and version chosen, or a whole record as given).
+// Lives on the test's stack.
 #pragma once
 
 #include <windows.h>
 #include <ole2.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "ui/win32/scan_params_ole_win32.h"
 
 class ForeignDataObject final : public IDataObject {
  public:
   ForeignDataObject(bool record, SIZE_T size, uint32_t version) : record_(record), size_(size), version_(version) {}
+  explicit ForeignDataObject(const FrameRecord& whole)
+      : record_(true), size_(sizeof whole), version_(whole.version), whole_(&whole) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
     *object = nullptr;
     return E_NOINTERFACE;
@@ -23,7 +27,12 @@ class ForeignDataObject final : public IDataObject {
     medium->tymed = TYMED_HGLOBAL;
     medium->pUnkForRelease = nullptr;
     medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size_);
-    if (size_ >= 4) *static_cast<uint32_t*>(GlobalLock(medium->hGlobal)) = version_;
+    void* block = GlobalLock(medium->hGlobal);
+    if (whole_) {
+      std::memcpy(block, whole_, sizeof *whole_);
+    } else if (size_ >= 4) {
+      *static_cast<uint32_t*>(block) = version_;
+    }
     GlobalUnlock(medium->hGlobal);
     return S_OK;
   }
@@ -43,4 +52,5 @@ class ForeignDataObject final : public IDataObject {
   bool record_;
   SIZE_T size_;
   uint32_t version_;
+  const FrameRecord* whole_ = nullptr;
 };

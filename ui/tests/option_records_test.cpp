@@ -2,6 +2,8 @@
 // records in the two stores, and the profile folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -10,10 +12,12 @@
 #include "foundation/paths.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
+#include "session/frame_geometry.h"
 #include "session/profile_folder.h"
 #include "state/data_source_state.h"
 #include "ui/shell/dialog_size_record.h"
 #include "ui/option_records.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_param.h"
 #include "ui/shell/screen.h"
 #include "ui/tests/stores_fixture.h"
@@ -133,8 +137,10 @@ TEST_F(StoresTest, PreviewParamRoundTrip) {
   EXPECT_FALSE(LoadPreviewParam(&missing));
   EXPECT_EQ(missing.zoomFactor, 77u) << "untouched when absent";
 
+  // Bytes of no known range come back as stored.
   FrameRecord frame;
-  std::memset(&frame, 0x5A, sizeof frame);
+  std::memset(&frame, 0, sizeof frame);
+  std::memset(frame.reserved2074, 0x5A, sizeof frame.reserved2074);
   const PreviewParamRecord record = MakePreviewParam(frame, UiRect{10, 20, 410, 320}, 2, 8.5, 11.0, true);
   EXPECT_TRUE(record.previewRect == (UiRect{10, 20, 310, 420})) << "width and height exchanged";
   ASSERT_TRUE(SavePreviewParam(record));
@@ -158,6 +164,46 @@ TEST_F(StoresTest, PreviewParamRoundTrip) {
   PreviewParamRecord loaded = {};
   ASSERT_TRUE(LoadPreviewParam(&loaded));
   EXPECT_EQ(std::memcmp(&loaded, &record, sizeof loaded), 0);
+}
+
+// A damaged record's fields take their defaults one by one: the rectangle
+// the control has now, the scan area shown now, a frame's own defaults.
+TEST_F(StoresTest, PreviewParamOutOfRangeTakesTheDefaults) {
+  gPreviewClientRect = WinRect{0, 0, 300, 200};
+  gPreviewExtentWidth = 8.5;
+  gPreviewExtentHeight = 11.7;
+  FrameRecord frame = {};
+  frame.width = 1e12;
+  frame.height = 4.0;
+  struct Case {
+    const char* name;
+    UiRect rect;
+    double width, height;
+    bool rect_kept, width_kept;
+  };
+  const Case cases[] = {
+      {"right edge at INT_MAX", {10, 10, INT32_MAX, 200}, 5.0, 6.0, false, true},
+      {"23000 x 23000", {0, 0, 23000, 23000}, 5.0, 6.0, false, true},
+      {"left edge at INT_MIN", {INT32_MIN, 0, 100, 100}, 5.0, 6.0, false, true},
+      {"no width", {5, 5, 5, 100}, 5.0, 6.0, false, true},
+      {"scan area NaN", {0, 0, 400, 300}, std::nan(""), 6.0, true, false},
+      {"scan area 1e300", {0, 0, 400, 300}, 1e300, 6.0, true, false},
+      {"scan area negative", {0, 0, 400, 300}, -1.0, 6.0, true, false},
+      {"all in range", {0, 0, 8192, 8192}, 5.0, 6.0, true, true},
+  };
+  for (const Case& c : cases) {
+    PreviewParamRecord stored = MakePreviewParam(frame, c.rect, 1, c.width, c.height, false);
+    stored.zoomFactor = 1u << 31;
+    ASSERT_TRUE(SavePreviewParam(stored));
+    PreviewParamRecord loaded = {};
+    ASSERT_TRUE(LoadPreviewParam(&loaded)) << c.name;
+    EXPECT_TRUE(loaded.previewRect == (c.rect_kept ? c.rect : UiRect{0, 0, 300, 200})) << c.name;
+    EXPECT_EQ(loaded.scanAreaWidth, c.width_kept ? c.width : 8.5) << c.name;
+    EXPECT_EQ(loaded.scanAreaHeight, 6.0) << c.name;
+    EXPECT_EQ(loaded.zoomFactor, kPreviewMagnification) << c.name;
+    EXPECT_EQ(loaded.frameTemplate.width, 0.0) << c.name << ": 1e12 inches is beyond any scan area";
+    EXPECT_EQ(loaded.frameTemplate.height, 4.0) << c.name;
+  }
 }
 
 TEST(ProfileFolder, InTheSettingsFolderOrMissing) {

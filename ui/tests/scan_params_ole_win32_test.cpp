@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "frames/frame_list.h"
@@ -75,6 +77,15 @@ class ScanParamsOle : public testing::Test {
     EXPECT_FALSE(WasDeleted(object));
     EXPECT_EQ(object->Release(), 0u);
     EXPECT_TRUE(WasDeleted(object));
+  }
+
+  // The list holding the test's frame alone, and a new drop target (null
+  // when either could not be made).
+  ScanParamsDropTarget* TargetOverOneFrame() {
+    FrameListNode* only = NewFrameNode(record_);
+    if (!only) return nullptr;
+    AppendFrameNode(only);
+    return NewDropTarget();
   }
 
   FrameRecord record_;
@@ -206,10 +217,7 @@ TEST_F(ScanParamsOle, TheDropSourceDropsOnReleaseAndCancelsOnEscape) {
 }
 
 TEST_F(ScanParamsOle, TheTargetRefusesDataWithoutWholeFrameSettings) {
-  FrameListNode* only = NewFrameNode(record_);
-  ASSERT_NE(only, nullptr);
-  AppendFrameNode(only);
-  ScanParamsDropTarget* target = NewDropTarget();
+  ScanParamsDropTarget* target = TargetOverOneFrame();
   ASSERT_NE(target, nullptr);
   struct Case {
     const char* name;
@@ -239,6 +247,33 @@ TEST_F(ScanParamsOle, TheTargetRefusesDataWithoutWholeFrameSettings) {
     EXPECT_EQ(FrameListHead()->frame.originX, 1.25) << c.name;
   }
   ExpectCounted(target);
+}
+
+// Another program's record may carry any bits: the new frame gets them
+// repaired as a stored record's are, never NaN or sizes beyond any scan area.
+TEST_F(ScanParamsOle, ADroppedRecordIsRepairedAsAStoredOne) {
+  ScanParamsDropTarget* target = TargetOverOneFrame();
+  ASSERT_NE(target, nullptr);
+  FrameRecord foreign = record_;
+  foreign.qualityFactor = std::nan("");
+  foreign.focusRect[2] = 1e12;
+  foreign.tone[0].gammaFactor = -5.0;
+  foreign.outputScaleX = std::numeric_limits<float>::infinity();
+  foreign.outputScaleY = 250.0f;
+  ForeignDataObject data(foreign);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->EnableDrops();
+  ASSERT_EQ(target->DragEnter(&data, MK_CONTROL, POINTL{10, 10}, &effect), S_OK);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  ASSERT_EQ(target->Drop(&data, MK_CONTROL, POINTL{20, 20}, &effect), S_OK);
+  ASSERT_EQ(CountFrames(), 2);
+  const FrameRecord& dropped = FrameListHead()->frame;
+  EXPECT_EQ(dropped.qualityFactor, 0.0);
+  EXPECT_EQ(dropped.focusRect[2], 0.0);
+  EXPECT_EQ(dropped.tone[0].gammaFactor, 1.0);
+  EXPECT_EQ(dropped.outputScaleX, kDefaultOutputScale);
+  EXPECT_EQ(dropped.outputScaleY, 250.0f) << "a value in range stays";
+  target->Release();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "frames/frame_list.h"
+#include "frames/frame_storage.h"
 #include "frames/ui/frame_outline_win32.h"
 #include "state/data_source_state.h"
 #include "ui/frame_drag_drop.h"
@@ -199,7 +200,10 @@ HRESULT ScanParamsDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL, DW
 }
 
 void ScanParamsDropTarget::DropAsNewFrame(const FrameRecord* record) {
-  FrameListNode* node = NewFrameNode(*record);
+  // Another program's block is repaired as a stored record is.
+  FrameRecord dropped = *record;
+  RepairStoredFrame(&dropped);
+  FrameListNode* node = NewFrameNode(dropped);
   if (!node) return;
   OutlineToFrame(feedbackRect_, &node->frame);
   node->frame.hasName = 0;
