@@ -24,12 +24,48 @@ AcceleratorRef LoadModuleAccelerators(int id) {
   return LoadAcceleratorsA(static_cast<HINSTANCE>(gResModule), MAKEINTRESOURCEA(id));
 }
 
-void PostToSourceManager(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT16 message) {
-  HMODULE manager = LoadLibraryA(kSourceManagerModule);
-  if (!manager) return;
-  auto entry = reinterpret_cast<DSMENTRYPROC>(GetProcAddress(manager, MAKEINTRESOURCEA(1)));
-  if (entry) entry(origin, destination, DG_CONTROL, DAT_NULL, message, nullptr);
-  FreeLibrary(manager);
+namespace {
+
+// A source manager's module and whether the caller must free it.
+struct SourceManager {
+  HMODULE module = nullptr;
+  bool loadedHere = false;
+};
+
+// The manager that loaded the source is already in the process, by either of
+// its names: a library loaded by the fixed name could be another manager,
+// which knows neither the host nor this source.
+SourceManager FindSourceManager() {
+  for (const char* name : {"TWAINDSM.DLL", "TWAIN_32.DLL"}) {
+    if (HMODULE module = GetModuleHandleA(name)) return {module, false};
+  }
+  return {LoadLibraryA(kSourceManagerModule), true};
+}
+
+void ReleaseSourceManager(const SourceManager& manager) {
+  if (manager.loadedHere && manager.module) FreeLibrary(manager.module);
+}
+
+DSMENTRYPROC SourceManagerEntry(const SourceManager& manager) {
+  if (!manager.module) return nullptr;
+  return reinterpret_cast<DSMENTRYPROC>(GetProcAddress(manager.module, MAKEINTRESOURCEA(1)));
+}
+
+}  // namespace
+
+bool SourceManagerReachable() {
+  const SourceManager manager = FindSourceManager();
+  const bool reachable = SourceManagerEntry(manager) != nullptr;
+  ReleaseSourceManager(manager);
+  return reachable;
+}
+
+bool PostToSourceManager(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT16 message) {
+  const SourceManager manager = FindSourceManager();
+  const DSMENTRYPROC entry = SourceManagerEntry(manager);
+  const bool delivered = entry && entry(origin, destination, DG_CONTROL, DAT_NULL, message, nullptr) == TWRC_SUCCESS;
+  ReleaseSourceManager(manager);
+  return delivered;
 }
 
 void StartCloseCompanion(const char* settingsFolder) {
