@@ -56,9 +56,9 @@ void EndUserInterface() {
 
 // What the user is told when the host cannot be reached through the source manager.
 constexpr char kScanUndeliveredText[] =
-    "Der Scan konnte nicht an das Programm \xFCbergeben werden: der TWAIN-Quellenmanager ist nicht erreichbar.";
+    "Der Scan konnte nicht an das Programm \xFC" "bergeben werden: der TWAIN-Quellenmanager ist nicht erreichbar.";
 constexpr char kCloseUndeliveredText[] =
-    "Das Programm konnte nicht gebeten werden, die Quelle zu schlie\xDFen: der TWAIN-Quellenmanager ist nicht "
+    "Das Programm konnte nicht gebeten werden, die Quelle zu schlie\xDF" "en: der TWAIN-Quellenmanager ist nicht "
     "erreichbar.";
 
 void TellMessageUndelivered(const char* text) {

@@ -6,9 +6,10 @@ manager by its file name and reaches the source only through it.
 usage: wine_manager_session.py <wine runner> <bin folder> <wine prefix> <bits> <case>
 
 Wine's manager lists only the sources C:\\windows\\twain_<bits>\\sane.ds and
-gphoto2.ds (bits 64 for 64-bit programs), so for the run that folder of the
-prefix is this run's own folder, with the module in it as sane.ds and its
-settings seeded beside it (tools/seeded_session.py). Cases:
+gphoto2.ds (bits 64 for 64-bit programs), so for the run the module takes the
+place of Wine's sane.ds in the build tree's prefix, its settings folder beside
+it leading to the run's folder seeded by tools/seeded_session.py; both are
+put back afterwards. Cases:
   native, memory  the palette's Scan clicked with the mouse: MSG_XFERREADY comes
                   back through the manager and the image, taken in that mode,
                   is pixel-identical to the generated source image
@@ -42,15 +43,29 @@ CASES = {
 
 
 def install(prefix, bits, folder):
-    """The prefix's source folder becomes the run folder (a link), the module in it as sane.ds."""
-    shutil.copy(os.path.join(folder, 'QB ZIR.ds'), os.path.join(folder, 'sane.ds'))
+    """The module in the prefix's source folder as sane.ds (Wine's own placeholder kept aside in the run
+    folder), its settings folder there a link to the run folder's seeded one. The folder to restore."""
     sources = os.path.join(prefix, 'drive_c', 'windows', 'twain_%s' % bits)
-    if os.path.islink(sources):
-        os.unlink(sources)  # left by a run that was stopped
-    elif os.path.exists(sources):
-        sys.exit('%s is a folder of the prefix itself; not replaced' % sources)
-    os.symlink(folder, sources)
+    os.makedirs(sources, exist_ok=True)
+    module, settings = os.path.join(sources, 'sane.ds'), os.path.join(sources, 'Quillbrook')
+    if os.path.exists(module):
+        shutil.copy(module, os.path.join(folder, 'sane.ds.kept'))
+    shutil.copy(os.path.join(folder, 'QB ZIR.ds'), module)
+    if os.path.islink(settings):
+        os.unlink(settings)  # left by a run that was stopped
+    os.symlink(os.path.join(folder, 'Quillbrook'), settings)
     return sources
+
+
+def restore(sources, folder):
+    """The prefix's source folder as Wine made it."""
+    settings, kept = os.path.join(sources, 'Quillbrook'), os.path.join(folder, 'sane.ds.kept')
+    if os.path.islink(settings):
+        os.unlink(settings)
+    if os.path.exists(kept):
+        shutil.copy(kept, os.path.join(sources, 'sane.ds'))
+    else:
+        os.remove(os.path.join(sources, 'sane.ds'))
 
 
 def main():
@@ -62,7 +77,7 @@ def main():
         problems = [] if prepare(folder, bin_folder, runner) else ['seeding failed']
         sources = install(prefix, bits, folder)
         # Wine's own manager; the recording one that seeding put beside the host stays unused.
-        os.environ['WINEDLLOVERRIDES'] = 'twain_32=b'
+        os.environ['WINEDLLOVERRIDES'] = 'twain_32=b;sane.ds=n'
         ok, lines = run(runner, folder, ['twainhost.exe', SOURCE_NAME, '--manager', 'twain_32.dll'] + options)
         skipped = [line for line in lines if line.startswith('skipped:')]
         if skipped and not problems:
@@ -85,8 +100,8 @@ def main():
                 problems += [name + ': ' + p for p in transfer_expect.check_pixels(data, WIDTH, HEIGHT, 1, 8,
                                                                                     list(range(256)), sample)]
     finally:
-        if sources and os.path.islink(sources):
-            os.unlink(sources)
+        if sources:
+            restore(sources, folder)
         shutil.rmtree(folder, ignore_errors=True)
     for problem in problems:
         print('FAIL', problem)
