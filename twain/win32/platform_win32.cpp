@@ -26,45 +26,38 @@ AcceleratorRef LoadModuleAccelerators(int id) {
 
 namespace {
 
-// A source manager's module and whether the caller must free it.
-struct SourceManager {
-  HMODULE module = nullptr;
-  bool loadedHere = false;
-};
-
 // The manager that loaded the source is already in the process, by either of
 // its names: a library loaded by the fixed name could be another manager,
 // which knows neither the host nor this source.
-SourceManager FindSourceManager() {
+HMODULE SourceManagerInProcess() {
   for (const char* name : {"TWAINDSM.DLL", "TWAIN_32.DLL"}) {
-    if (HMODULE module = GetModuleHandleA(name)) return {module, false};
+    if (HMODULE module = GetModuleHandleA(name)) return module;
   }
-  return {LoadLibraryA(kSourceManagerModule), true};
+  return nullptr;
 }
 
-void ReleaseSourceManager(const SourceManager& manager) {
-  if (manager.loadedHere && manager.module) FreeLibrary(manager.module);
-}
-
-DSMENTRYPROC SourceManagerEntry(const SourceManager& manager) {
-  if (!manager.module) return nullptr;
-  return reinterpret_cast<DSMENTRYPROC>(GetProcAddress(manager.module, MAKEINTRESOURCEA(1)));
+DSMENTRYPROC SourceManagerEntry(HMODULE manager) {
+  if (!manager) return nullptr;
+  return reinterpret_cast<DSMENTRYPROC>(GetProcAddress(manager, MAKEINTRESOURCEA(1)));
 }
 
 }  // namespace
 
 bool SourceManagerReachable() {
-  const SourceManager manager = FindSourceManager();
-  const bool reachable = SourceManagerEntry(manager) != nullptr;
-  ReleaseSourceManager(manager);
+  if (HMODULE manager = SourceManagerInProcess()) return SourceManagerEntry(manager) != nullptr;
+  // Only looked at, not started: asking must not run the manager's code.
+  HMODULE probe = LoadLibraryExA(kSourceManagerModule, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  const bool reachable = SourceManagerEntry(probe) != nullptr;
+  if (probe) FreeLibrary(probe);
   return reachable;
 }
 
 bool PostToSourceManager(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT16 message) {
-  const SourceManager manager = FindSourceManager();
-  const DSMENTRYPROC entry = SourceManagerEntry(manager);
+  HMODULE manager = SourceManagerInProcess();
+  HMODULE loadedHere = manager ? nullptr : LoadLibraryA(kSourceManagerModule);
+  const DSMENTRYPROC entry = SourceManagerEntry(manager ? manager : loadedHere);
   const bool delivered = entry && entry(origin, destination, DG_CONTROL, DAT_NULL, message, nullptr) == TWRC_SUCCESS;
-  ReleaseSourceManager(manager);
+  if (loadedHere) FreeLibrary(loadedHere);
   return delivered;
 }
 
