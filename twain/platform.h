@@ -17,10 +17,14 @@ bool DialogTakesEvent(WindowRef dialog, TW_MEMREF event);
 // An accelerator table of this module's resources; null when missing.
 AcceleratorRef LoadModuleAccelerators(int id);
 
-// One DSM_Entry call of the source manager library (loaded and freed around
-// it): origin, destination, DG_CONTROL / DAT_NULL / the message, no data.
-// A manager that cannot be loaded or has no entry is silently skipped.
-void PostToSourceManager(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT16 message);
+// The source manager that loaded the source is the one already in the
+// process ("TWAINDSM.DLL", else "TWAIN_32.DLL"); only when neither is there
+// the library of kSourceManagerModule is loaded, and freed again.
+// Whether such a manager with its DSM_Entry (ordinal 1) can be reached.
+bool SourceManagerReachable();
+// One DSM_Entry call of that manager: origin, destination, DG_CONTROL /
+// DAT_NULL / the message, no data. True when the manager took the message.
+bool PostToSourceManager(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT16 message);
 
 // Starts "<settings folder><help folder>\close.exe" minimised and waits
 // half a second, for the one host that needs the companion program.

@@ -4,14 +4,18 @@
 #include <initializer_list>
 
 #include "color/color_management.h"
+#include "foundation/dialogs/alerts.h"
 #include "foundation/log/log_file.h"
 #include "foundation/memory.h"
 #include "foundation/settings_folders.h"
+#include "foundation/system.h"
 #include "session/device_layer.h"
 #include "session/scan_session.h"
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
 #include "twain/host_choices.h"
+#include "twain/platform.h"
+#include "twain/transfers.h"
 #include "ui/shell/monitor_matching.h"
 
 namespace {
@@ -49,6 +53,19 @@ void EndUserInterface() {
   TearDownUserInterface();
   FreeSystemLibrary(gComctlModule);
   gComctlModule = nullptr;
+}
+
+// What the user is told when the host cannot be reached through the source manager.
+constexpr char kScanUndeliveredText[] =
+    "Der Scan konnte nicht an das Programm \xFC" "bergeben werden: der TWAIN-Quellenmanager ist nicht erreichbar.";
+constexpr char kCloseUndeliveredText[] =
+    "Das Programm konnte nicht gebeten werden, die Quelle zu schlie\xDF" "en: der TWAIN-Quellenmanager ist nicht "
+    "erreichbar.";
+
+void TellMessageUndelivered(const char* text) {
+  char caption[64] = "";
+  LoadResourceString(gResModule, kErrorCaptionString, caption, sizeof caption);
+  ShowMessageBox(gMainDialog, caption, text, kBoxIconStop | kBoxOk, kErrorCaptionString, 0);
 }
 
 }  // namespace
@@ -138,6 +155,9 @@ TW_UINT16 EnableSource(const TwainCall& call) {
   if (gTwainState != kStateOpen) return FailWith(TWCC_SEQERROR);
   auto* ui = static_cast<TW_USERINTERFACE*>(call.data);
   if (!ui) return FailWith(TWCC_BADVALUE);
+  // Without a source manager to post through, no scan and no close request
+  // would ever reach the host.
+  if (!SourceManagerReachable()) return FailWith(TWCC_OPERATIONERROR);
   gPlatformData = ui->hParent;
   gComctlModule = LoadSystemLibrary("Comctl32.dll");
   if (!BuildUserInterface()) {
@@ -192,8 +212,19 @@ TW_UINT16 OnTransferGroup(const TwainCall& call) {
 }
 
 void AnnounceTransferReady() {
+  // Set before the posting: a manager may hand the message on at once and
+  // the host then asks for the image inside the call.
   gTwainState = kStateTransferReady;
-  PostToSourceManager(&gSourceIdentity, &gAppIdentity, MSG_XFERREADY);
+  if (PostToSourceManager(&gSourceIdentity, &gAppIdentity, MSG_XFERREADY)) return;
+  // The host would wait for an image it is never told of: the scan is
+  // withdrawn as the host's reset of the pending transfers does it.
+  TW_PENDINGXFERS pending = {};
+  OnPendingTransfers(TwainCall{&gAppIdentity, DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending});
+  TellMessageUndelivered(kScanUndeliveredText);
 }
 
-void RequestCloseSource() { PostToSourceManager(&gSourceIdentity, &gAppIdentity, MSG_CLOSEDSREQ); }
+void RequestCloseSource() {
+  if (!PostToSourceManager(&gSourceIdentity, &gAppIdentity, MSG_CLOSEDSREQ)) {
+    TellMessageUndelivered(kCloseUndeliveredText);
+  }
+}

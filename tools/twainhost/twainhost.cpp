@@ -1,5 +1,6 @@
 // The TWAIN test host: plays the application. It loads a data source by path,
-// takes its DS_Entry and drives it as a host does, printing every answer.
+// takes its DS_Entry and drives it as a host does, printing every answer; or
+// it reaches the source through a source manager it loads (--manager).
 //   twainhost <data source> [options]
 //     --product NAME        the host's ProductName (default "twainhost")
 //     --manufacturer NAME   the host's Manufacturer (default "Quillbrook Tests")
@@ -68,6 +69,14 @@
 //     --cancel              open, enable, press Cancel in the source's window and
 //                           report MSG_CLOSEDSREQ, then disable and close
 //     --close-key           the same with Ctrl+W typed in the source's window
+//     --quit-click          the same with a mouse click on the palette's "Beenden"
+//     --close-box           the same with a mouse click on the close box of the
+//                           source's window
+//     --manager FILE        load the source manager FILE (as "twain_32.dll") instead
+//                           of the source: <data source> is then the ProductName of
+//                           the source it lists, every triplet goes through its
+//                           DSM_Entry, and the source's messages are those the
+//                           manager hands back at MSG_PROCESSEVENT
 //     --resize W H          (with --cancel) before Cancel, drag the source window's
 //                           bottom-right corner with the mouse (SendInput) until the
 //                           window would be W x H, and print the size it took
@@ -117,6 +126,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/twainhost/source_manager_route.h"
 #include "twain/twain_records.h"
 
 namespace {
@@ -139,6 +149,7 @@ struct Host {
   bool verbose = true;
 
   TW_UINT16 Call(TW_UINT32 dataGroup, TW_UINT16 dataArgument, TW_UINT16 message, TW_MEMREF data) {
+    if (SourceManagerRouteOpen()) return CallThroughSourceManager(&application, dataGroup, dataArgument, message, data);
     return entry(&application, dataGroup, dataArgument, message, data);
   }
 
@@ -738,8 +749,12 @@ bool WriteWindowSnapshot(HWND window, const std::string& path) {
   return written;
 }
 
-// How often the recording source manager saw the message (0x0101 MSG_XFERREADY, 0x0102 MSG_CLOSEDSREQ).
-int SourceManagerCount(const char* message) {
+// How often the source manager saw the message (MSG_XFERREADY, MSG_CLOSEDSREQ):
+// in the recording manager's log, or as the manager the host loaded handed it back.
+int SourceManagerCount(TW_UINT16 message) {
+  if (SourceManagerRouteOpen()) return MessagesFromSourceManager(message);
+  char posted[32];
+  std::snprintf(posted, sizeof posted, "DAT=0x0000 MSG=0x%04x", message);
   char path[MAX_PATH];
   DWORD length = GetEnvironmentVariableA("ZIR_FAKEDSM_LOG", path, sizeof path);
   FILE* log = std::fopen(length > 0 && length < sizeof path ? path : "fakedsm.log", "r");
@@ -747,16 +762,16 @@ int SourceManagerCount(const char* message) {
   char line[512];
   int seen = 0;
   while (std::fgets(line, sizeof line, log)) {
-    if (std::strstr(line, message)) ++seen;
+    if (std::strstr(line, posted)) ++seen;
   }
   std::fclose(log);
   return seen;
 }
 
-constexpr char kXferReady[] = "DAT=0x0000 MSG=0x0101";
-constexpr char kCloseRequest[] = "DAT=0x0000 MSG=0x0102";
+constexpr TW_UINT16 kXferReady = MSG_XFERREADY;
+constexpr TW_UINT16 kCloseRequest = MSG_CLOSEDSREQ;
 
-bool SourceManagerSaw(const char* message) { return SourceManagerCount(message) > 0; }
+bool SourceManagerSaw(TW_UINT16 message) { return SourceManagerCount(message) > 0; }
 
 // Enables the source in the host's window and finds the source's window in it.
 // Asked not to show its window, the source shows it all the same and says so.
@@ -797,6 +812,8 @@ struct WindowActions {
   std::string openPath;
   std::string choosePath;  // the answer to the open-image dialog at MSG_ENABLEDS
   bool closeKey = false;  // Cancel by Ctrl+W instead of the button
+  bool quitClick = false;  // instead a mouse click on the palette's "Beenden"
+  bool closeBox = false;   // instead a mouse click on the window's close box
   int turns = 0;  // quarter turns by the tool strip's turn button before Cancel
   int fieldId = 0;  // an edit field typed into before Cancel (0: none)
   std::string fieldText;
@@ -1006,6 +1023,28 @@ void DisableAndClose(Host& host, TW_USERINTERFACE* ui, TW_IDENTITY* assigned) {
   if (ui->hParent) DestroyWindow(static_cast<HWND>(ui->hParent));
 }
 
+void ClickAt(Host& host, HWND window, LONG x, LONG y);
+void ClickWithMouse(Host& host, HWND button);
+
+// The close box of the window's caption, clicked with the mouse where the
+// window says it is (its hit test), searched from the caption's right end.
+void ClickCloseBox(Host& host, HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  const LONG y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  auto isCloseBox = [&](LONG x) { return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE; };
+  LONG right = r.right - 1;
+  while (right > r.left && !isCloseBox(right)) --right;
+  LONG left = right;
+  while (left > r.left && isCloseBox(left - 1)) --left;
+  if (right == r.left) {
+    Fail("the window's close box", 0, 1);
+    return;
+  }
+  ClickAt(host, window, (left + right) / 2, y);
+  std::printf("close box clicked\n");
+}
+
 void CancelInWindow(Host& host, const WindowActions& actions) {
   TW_IDENTITY assigned = host.source;
   assigned.Id = 7;
@@ -1026,6 +1065,18 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
     SendKey('W', true);
     SendKey(VK_CONTROL, true);
     RunEvents(host);
+  } else if (window && actions.quitClick) {
+    HWND palette = PaletteWindow();
+    if (HWND quit = palette ? GetDlgItem(palette, 1018) : nullptr) {
+      char text[32] = "";
+      GetWindowTextA(quit, text, sizeof text);
+      ClickWithMouse(host, quit);
+      std::printf("\"%s\" clicked on the floating palette\n", text);
+    } else {
+      Fail("the palette's Beenden button", 0, 1);
+    }
+  } else if (window && actions.closeBox) {
+    ClickCloseBox(host, window);
   } else if (window) {
     Press(host, window, IDCANCEL, false);
   }
@@ -1958,7 +2009,7 @@ int main(int argc, char** argv) {
                          "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--guided PATH] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
                          "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
                          "[--field ID TEXT] [--settings-item TEXT] [--clean-up N] [--refused] "
-                         "[--files PATH] [--type NAME] [--job-manager] [--negotiate MODE] "
+                         "[--files PATH] [--type NAME] [--job-manager] [--negotiate MODE] [--manager FILE] [--quit-click] [--close-box] "
                          "[--out PATH] [--interactive]\n");
     return 2;
   }
@@ -1977,6 +2028,7 @@ int main(int argc, char** argv) {
   WindowActions actions;
   int rounds = 0;
   const char* transfer = nullptr;
+  const char* manager = nullptr;
   std::string out;
   std::string files;
   std::string type;
@@ -2044,6 +2096,14 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--close-key") == 0) {
       cancel = true;
       actions.closeKey = true;
+    } else if (std::strcmp(argv[i], "--quit-click") == 0) {
+      cancel = true;
+      actions.quitClick = true;
+    } else if (std::strcmp(argv[i], "--close-box") == 0) {
+      cancel = true;
+      actions.closeBox = true;
+    } else if (std::strcmp(argv[i], "--manager") == 0 && hasValue) {
+      manager = argv[++i];
     } else if (std::strcmp(argv[i], "--files") == 0 && hasValue) {
       files = argv[++i];
     } else if (std::strcmp(argv[i], "--type") == 0 && hasValue) {
@@ -2071,6 +2131,10 @@ int main(int argc, char** argv) {
                          actions.negative || actions.fieldId != 0 || actions.refused || !actions.settingsItems.empty() ||
                          actions.open || !actions.guidedPath.empty() || !actions.snapshot.empty() ||
                          !gProgressSnapshot.empty() || !negotiate.empty();
+  if (manager && (rounds > 0 || interactive)) {
+    std::fprintf(stderr, "--manager takes neither --loop nor --interactive\n");
+    return 2;
+  }
   if (interactive && automatic) {
     std::fprintf(stderr, "--interactive leaves the window to the person: it takes only --transfer, --choose, "
                          "--out, --product and --manufacturer\n");
@@ -2079,7 +2143,13 @@ int main(int argc, char** argv) {
   gInteractive = interactive;
 
   CreateThread(nullptr, 0, AnswerMessageBoxes, nullptr, 0, nullptr);
-  if (!Load(host, argv[1])) return 1;
+  std::string noManager;
+  if (manager ? !OpenSourceManagerRoute(manager, &host.application, argv[1], &host.source, &noManager)
+              : !Load(host, argv[1])) {
+    if (noManager.empty()) return 1;
+    std::printf("skipped: %s\n", noManager.c_str());
+    return kSkipped;
+  }
   PrintIdentity(host.source);
   if (interactive) {
     Interactive(host, native, out.empty() ? (native ? "received.bmp" : "received.pnm") : out, actions.choosePath);
@@ -2097,7 +2167,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (jobManager) RunJobManager(host, actions);
-  FreeLibrary(host.module);
+  if (manager) {
+    CloseSourceManagerRoute(&host.application);
+  } else {
+    FreeLibrary(host.module);
+  }
 
   if (rounds > 0) Loop(host, argv[1], rounds);
   if (gFailures == 0 && !gSkipped.empty()) {

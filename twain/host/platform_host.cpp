@@ -21,8 +21,17 @@ bool DialogTakesEvent(WindowRef dialog, TW_MEMREF event) { return event == dialo
 
 AcceleratorRef LoadModuleAccelerators(int) { return nullptr; }
 
-void PostToSourceManager(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT16 message) {
+bool& HostSourceManagerReachable() {
+  static bool reachable = true;
+  return reachable;
+}
+
+bool SourceManagerReachable() { return HostSourceManagerReachable(); }
+
+bool PostToSourceManager(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT16 message) {
+  if (!HostSourceManagerReachable()) return false;
   HostPostedMessages().push_back({origin->Id, destination->Id, message});
+  return true;
 }
 
 void StartCloseCompanion(const char*) {}

@@ -13,3 +13,6 @@ struct PostedMessage {
 
 // Every message posted to the source manager, in order.
 std::vector<PostedMessage>& HostPostedMessages();
+// Whether a source manager can be reached (true at start); while false,
+// postings are not delivered.
+bool& HostSourceManagerReachable();

@@ -2,6 +2,7 @@
 // source's windows, as the host checks' stand-in records them.
 #include <gtest/gtest.h>
 
+#include "foundation/dialogs/testing/scoped_prompts.h"
 #include "state/data_source_state.h"
 #include "twain/host/platform_host.h"
 #include "twain/source_lifecycle.h"
@@ -26,6 +27,35 @@ TEST_F(PlatformTest, EachPostingIsOneCallOfTheSourceManager) {
   EXPECT_EQ(posted[0].destinationId, 11u);
   EXPECT_EQ(posted[0].message, MSG_XFERREADY);
   EXPECT_EQ(posted[1].message, MSG_CLOSEDSREQ);
+}
+
+// No manager to post through: the host is refused at MSG_ENABLEDS; one that
+// goes away later leaves the user told and the scan withdrawn to state 500.
+TEST_F(PlatformTest, PostingsThatReachNoManagerAreRefusedOrToldToTheUser) {
+  HostPostedMessages().clear();
+  HostSourceManagerReachable() = false;
+  ASSERT_EQ(Open(), TWRC_SUCCESS);
+  EXPECT_EQ(Enable(), TWRC_FAILURE);
+  EXPECT_EQ(Status(), TWCC_OPERATIONERROR);
+  EXPECT_EQ(gTwainState, kStateOpen);
+
+  HostSourceManagerReachable() = true;
+  ASSERT_EQ(Enable(), TWRC_SUCCESS);
+  HostSourceManagerReachable() = false;
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk).Reply(kAnswerOk);
+  AnnounceTransferReady();
+  EXPECT_EQ(gTwainState, kStateEnabled);
+  RequestCloseSource();
+  EXPECT_EQ(gTwainState, kStateEnabled);
+  HostSourceManagerReachable() = true;
+
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_EQ(prompts.Asked(0).text,
+            "Der Scan konnte nicht an das Programm \xFC" "bergeben werden: der TWAIN-Quellenmanager ist nicht "
+            "erreichbar.");
+  EXPECT_EQ(prompts.Asked(1).titleId, 100u);
+  EXPECT_TRUE(HostPostedMessages().empty());
 }
 
 TEST_F(PlatformTest, EventsOfTheMainWindowAreTheSources) {

@@ -24,12 +24,41 @@ AcceleratorRef LoadModuleAccelerators(int id) {
   return LoadAcceleratorsA(static_cast<HINSTANCE>(gResModule), MAKEINTRESOURCEA(id));
 }
 
-void PostToSourceManager(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT16 message) {
-  HMODULE manager = LoadLibraryA(kSourceManagerModule);
-  if (!manager) return;
-  auto entry = reinterpret_cast<DSMENTRYPROC>(GetProcAddress(manager, MAKEINTRESOURCEA(1)));
-  if (entry) entry(origin, destination, DG_CONTROL, DAT_NULL, message, nullptr);
-  FreeLibrary(manager);
+namespace {
+
+// The manager that loaded the source is already in the process, by either of
+// its names: a library loaded by the fixed name could be another manager,
+// which knows neither the host nor this source.
+HMODULE SourceManagerInProcess() {
+  for (const char* name : {"TWAINDSM.DLL", "TWAIN_32.DLL"}) {
+    if (HMODULE module = GetModuleHandleA(name)) return module;
+  }
+  return nullptr;
+}
+
+DSMENTRYPROC SourceManagerEntry(HMODULE manager) {
+  if (!manager) return nullptr;
+  return reinterpret_cast<DSMENTRYPROC>(GetProcAddress(manager, MAKEINTRESOURCEA(1)));
+}
+
+}  // namespace
+
+bool SourceManagerReachable() {
+  if (HMODULE manager = SourceManagerInProcess()) return SourceManagerEntry(manager) != nullptr;
+  // Only looked at, not started: asking must not run the manager's code.
+  HMODULE probe = LoadLibraryExA(kSourceManagerModule, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  const bool reachable = SourceManagerEntry(probe) != nullptr;
+  if (probe) FreeLibrary(probe);
+  return reachable;
+}
+
+bool PostToSourceManager(TW_IDENTITY* origin, TW_IDENTITY* destination, TW_UINT16 message) {
+  HMODULE manager = SourceManagerInProcess();
+  HMODULE loadedHere = manager ? nullptr : LoadLibraryA(kSourceManagerModule);
+  const DSMENTRYPROC entry = SourceManagerEntry(manager ? manager : loadedHere);
+  const bool delivered = entry && entry(origin, destination, DG_CONTROL, DAT_NULL, message, nullptr) == TWRC_SUCCESS;
+  if (loadedHere) FreeLibrary(loadedHere);
+  return delivered;
 }
 
 void StartCloseCompanion(const char* settingsFolder) {

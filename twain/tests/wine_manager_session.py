@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""The built data source under Wine's own builtin source manager (twain_32.dll,
+WINEDLLOVERRIDES=twain_32=b), which nobody here wrote: the test host loads the
+manager by its file name and reaches the source only through it.
+
+usage: wine_manager_session.py <wine runner> <bin folder> <wine prefix> <bits> <case>
+
+Wine's manager lists only the sources C:\\windows\\twain_<bits>\\sane.ds and
+gphoto2.ds (bits 64 for 64-bit programs), so for the run the module takes the
+place of Wine's sane.ds in the build tree's prefix, its settings folder beside
+it leading to the run's folder seeded by tools/seeded_session.py; both are
+put back afterwards. Cases:
+  native, memory  the palette's Scan clicked with the mouse: MSG_XFERREADY comes
+                  back through the manager and the image, taken in that mode,
+                  is pixel-identical to the generated source image
+  quit            a mouse click on the palette's "Beenden": MSG_CLOSEDSREQ
+  close_box       a mouse click on the close box of the source's window: MSG_CLOSEDSREQ
+Exits with 77 (skipped) when this Wine has no twain_32 for the architecture.
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from seeded_session import HEIGHT, WIDTH, prepare, run, sample  # noqa: E402
+import transfer_expect  # noqa: E402
+
+SOURCE_NAME = 'Quillbrook ZIR (32 Bit)'
+COMMON = ['loaded the source manager twain_32.dll', 'MSG_OPENDSM: rc=0',
+          'source manager lists "%s"' % SOURCE_NAME, 'ProductName: %s' % SOURCE_NAME, 'MSG_OPENDS: rc=0',
+          'MSG_DISABLEDS: rc=0', 'MSG_CLOSEDS: rc=0', 'all answers as expected']
+CASES = {
+    'native': (['--transfer', 'native', '--palette-scan', '--out', 'received.bmp'],
+               ['Scan pressed on the floating palette', 'MSG_XFERREADY seen at the source manager',
+                'DAT_IMAGENATIVEXFER: rc=6', 'MSG_ENDXFER: count 0', 'images transferred: 1']),
+    'memory': (['--transfer', 'memory', '--palette-scan', '--out', 'received.pgm'],
+               ['Scan pressed on the floating palette', 'MSG_XFERREADY seen at the source manager',
+                'MSG_ENDXFER: count 0', 'images transferred: 1']),
+    'quit': (['--quit-click'], ['"Beenden" clicked on the floating palette', 'MSG_CLOSEDSREQ seen at the source manager']),
+    'close_box': (['--close-box'], ['close box clicked', 'MSG_CLOSEDSREQ seen at the source manager']),
+}
+
+
+def install(prefix, bits, folder):
+    """The module in the prefix's source folder as sane.ds (Wine's own placeholder kept aside in the run
+    folder), its settings folder there a link to the run folder's seeded one. The folder to restore."""
+    sources = os.path.join(prefix, 'drive_c', 'windows', 'twain_%s' % bits)
+    os.makedirs(sources, exist_ok=True)
+    module, settings = os.path.join(sources, 'sane.ds'), os.path.join(sources, 'Quillbrook')
+    if os.path.exists(module):
+        shutil.copy(module, os.path.join(folder, 'sane.ds.kept'))
+    shutil.copy(os.path.join(folder, 'QB ZIR.ds'), module)
+    if os.path.islink(settings):
+        os.unlink(settings)  # left by a run that was stopped
+    os.symlink(os.path.join(folder, 'Quillbrook'), settings)
+    return sources
+
+
+def restore(sources, folder):
+    """The prefix's source folder as Wine made it."""
+    settings, kept = os.path.join(sources, 'Quillbrook'), os.path.join(folder, 'sane.ds.kept')
+    if os.path.islink(settings):
+        os.unlink(settings)
+    if os.path.exists(kept):
+        shutil.copy(kept, os.path.join(sources, 'sane.ds'))
+    else:
+        os.remove(os.path.join(sources, 'sane.ds'))
+
+
+def main():
+    runner, bin_folder, prefix, bits, case = sys.argv[1:6]
+    options, wanted = CASES[case]
+    folder = tempfile.mkdtemp(prefix='zir_wine_manager_')
+    sources = None
+    try:
+        problems = [] if prepare(folder, bin_folder, runner) else ['seeding failed']
+        sources = install(prefix, bits, folder)
+        # Wine's own manager; the recording one that seeding put beside the host stays unused.
+        os.environ['WINEDLLOVERRIDES'] = 'twain_32=b;sane.ds=n'
+        ok, lines = run(runner, folder, ['twainhost.exe', SOURCE_NAME, '--manager', 'twain_32.dll'] + options)
+        skipped = [line for line in lines if line.startswith('skipped:')]
+        if skipped and not problems:
+            print(skipped[0])
+            sys.exit(77)
+        if not ok:
+            problems.append('the host failed')
+        problems += ['missing line: ' + line for line in COMMON + wanted if line not in lines]
+        problems += ['unexpected message box: ' + line for line in lines if line.startswith('notice:')]
+        if os.path.exists(os.path.join(folder, 'fakedsm.log')):
+            problems.append('the recording source manager was called instead of Wine\'s')
+        if case in ('native', 'memory'):
+            name = options[options.index('--out') + 1]
+            path = os.path.join(folder, name)
+            if not os.path.exists(path):
+                problems.append(name + ' not written')
+            else:
+                # A neutral 8-bit grey frame hands on the generator's own samples.
+                data = transfer_expect.received(path, 1)
+                problems += [name + ': ' + p for p in transfer_expect.check_pixels(data, WIDTH, HEIGHT, 1, 8,
+                                                                                    list(range(256)), sample)]
+    finally:
+        if sources:
+            restore(sources, folder)
+        shutil.rmtree(folder, ignore_errors=True)
+    for problem in problems:
+        print('FAIL', problem)
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == '__main__':
+    main()
