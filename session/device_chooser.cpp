@@ -223,12 +223,6 @@ bool RunOverview() {
   }
 }
 
-void ReportImageError(int16_t error) {
-  if (error == kReaderLibraryMessageShown) return;
-  std::string text = LoadText(static_cast<uint32_t>(error));
-  ShowAlertText(GetModuleInstance(), kErrorCaptionString, text.c_str());
-}
-
 }  // namespace
 
 bool OpenDeviceRow(uint16_t row) {
@@ -252,7 +246,7 @@ bool OpenDeviceRow(uint16_t row) {
     return true;
   }
 
-  ReportImageError(error);
+  ReportReaderError(error);
   DropRecentImage(kRecentImageType, row - 1);
   BuildDeviceTable(&gDeviceTable);
   gDeviceLayer.deviceIndex = kCurrentImageIndex;

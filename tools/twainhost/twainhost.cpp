@@ -2065,18 +2065,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   gInteractive = interactive;
+  // The images go to the folder the host started in: a source that opens an
+  // image makes that image's folder the current one.
+  if (out.empty()) out = native ? "received.bmp" : "received.pnm";
+  char fullOut[MAX_PATH] = {};
+  const DWORD fullLength = GetFullPathNameA(out.c_str(), sizeof fullOut, fullOut, nullptr);
+  if (fullLength > 0 && fullLength < sizeof fullOut) out = fullOut;
 
   CreateThread(nullptr, 0, AnswerMessageBoxes, nullptr, 0, nullptr);
   if (!Load(host, argv[1])) return 1;
   PrintIdentity(host.source);
   if (interactive) {
-    Interactive(host, native, out.empty() ? (native ? "received.bmp" : "received.pnm") : out, actions.choosePath);
+    Interactive(host, native, out, actions.choosePath);
     FreeLibrary(host.module);
     return gFailures == 0 ? 0 : 1;
   }
   if (cycle) Cycle(host, true);
   if (transfer) {
-    Transfer(host, native, batch, out.empty() ? (native ? "received.bmp" : "received.pnm") : out, actions);
+    Transfer(host, native, batch, out, actions);
   }
   if (!files.empty()) SaveToFiles(host, batch, files, type, actions);
   if (cancel) CancelInWindow(host, actions);
