@@ -66,7 +66,7 @@ void NameAfterDevice(FrameRecord* frame, const char* model) {
   char name[kPathSize], extension[kPathSize];
   SplitFileName(model, name, extension);
   std::memset(frame->name, 0, sizeof frame->name);
-  std::strncpy(frame->name, name, sizeof frame->name - 1);
+  std::snprintf(frame->name, sizeof frame->name, "%s", name);
   frame->hasName = frame->name[0] != '\0';
 }
 

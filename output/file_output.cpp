@@ -149,8 +149,7 @@ bool ChooseScanOutputFile(WindowHandle owner) {
   if (gBatchOutput) {
     SaveBatchBaseName(baseName);
   } else if (gCurrentFrame && gCurrentFrame->hasName) {
-    std::strncpy(gCurrentFrame->name, baseName, sizeof gCurrentFrame->name - 1);
-    gCurrentFrame->name[sizeof gCurrentFrame->name - 1] = '\0';
+    std::snprintf(gCurrentFrame->name, sizeof gCurrentFrame->name, "%s", baseName);
   } else {
     ++gUntitledCounter;
   }

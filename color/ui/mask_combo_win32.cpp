@@ -157,7 +157,7 @@ void OnMaskComboChange(HWND dialog, int combo, bool fromCombo) {
       ComboItemText(dialog, combo, item, name);
       InvalidateMaskArea(main, FrameMaskName(), nullptr);
       ClearFrameMaskName();
-      std::strncpy(gCurrentFrame->maskName, name, sizeof gCurrentFrame->maskName - 1);
+      std::snprintf(gCurrentFrame->maskName, sizeof gCurrentFrame->maskName, "%s", name);
       DrawMaskOnPreview(main, FrameMaskName(), false, nullptr);
       if (gDataSourceState.fixedPointsShown) UpdateDensitometerReadout(gDensitometerPanel);
       break;

@@ -705,7 +705,13 @@ bool WriteWindowSnapshot(HWND window, const std::string& path) {
   RECT r;
   GetWindowRect(window, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
-  BITMAPINFOHEADER header = {sizeof header, width, height, 1, 24, BI_RGB};
+  BITMAPINFOHEADER header = {};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   void* pixels = nullptr;
@@ -839,7 +845,8 @@ struct BorderDrag {
 // Until the sizing loop has taken the press, moves would find no window that follows them.
 bool WaitForSizingLoop(DWORD thread) {
   for (int waited = 0; waited < 10000; waited += 10) {
-    GUITHREADINFO info = {sizeof info};
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
     if (GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE)) return true;
     Sleep(10);
   }
@@ -1126,7 +1133,7 @@ bool PullMemory(Host& host, const TW_IMAGEINFO& info, const std::string& path) {
                     block.BytesPerRow);
       }
       GlobalUnlock(buffer);
-      if (!snapshotTaken && rc == TWRC_SUCCESS && 2 * (block.YOffset + block.Rows) >= info.ImageLength) {
+      if (!snapshotTaken && rc == TWRC_SUCCESS && 2 * (block.YOffset + block.Rows) >= static_cast<TW_UINT32>(info.ImageLength)) {
         SnapshotProgressWindow();
         snapshotTaken = true;
       }
