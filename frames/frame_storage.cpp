@@ -1,6 +1,7 @@
 #include "frames/frame_storage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "output/file_output.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>

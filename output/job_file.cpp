@@ -1,5 +1,6 @@
 #include "output/job_file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "color/ui/mask_combo_win32.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "color/ui/selective_color_dialog_win32.h"

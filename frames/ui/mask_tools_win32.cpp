@@ -1,5 +1,6 @@
 #include "frames/ui/mask_tools_win32.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 

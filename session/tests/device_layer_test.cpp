@@ -91,7 +91,7 @@ TEST_F(DeviceLayerTest, GreyImageOfSeventyTwoDpi) {
 
 TEST_F(DeviceLayerTest, BadFileLeavesTheDeviceAsItWas) {
   ASSERT_TRUE(OpenImageDevice(Fixture("grey72.tif").c_str()));
-  for (const char* bad : {"broken.tif", "missing.tif", "grey72.expect"})
+  for (const char* bad : {"broken.tif", "missing.tif", "grey72.expect", "cut_short.tif"})
     EXPECT_FALSE(OpenImageDevice(Fixture(bad).c_str())) << bad;
   EXPECT_STREQ(gImagePath, Fixture("grey72.tif").c_str());
   EXPECT_EQ(gDeviceLayer.imageWidth, 20u);

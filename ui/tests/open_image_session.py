@@ -15,36 +15,19 @@ usage: open_image_session.py <wine runner or ""> <bin folder>
 import os
 import re
 import shutil
-import struct
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'readers', 'tests'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'session', 'tests'))
 from seeded_session import DPI, HEIGHT, WIDTH, finish, prepare, run  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
+from make_device_fixtures import write_cut_short  # noqa: E402
 
 SECOND_WIDTH, SECOND_HEIGHT = 24, 40
-
-
 # The reader's text for data the file does not hold.
 DATA_ERROR = 'Allgemeiner Datenfehler'
-
-
-def write_cut_short(path, width=40, height=30):
-    """An 8-bit grey TIFF whose directory comes first and whose one strip the file holds only half of,
-    as a copy broken off leaves it."""
-    entries = [(256, 4, width), (257, 4, height), (258, 3, 8), (259, 3, 1), (262, 3, 1), (273, 4, 0),
-               (277, 3, 1), (278, 4, height), (279, 4, width * height), (296, 3, 2)]
-    data_offset = 8 + 2 + 12 * len(entries) + 4
-    ifd = struct.pack('<H', len(entries))
-    for tag, kind, value in entries:
-        value = data_offset if tag == 273 else value
-        ifd += struct.pack('<HHI', tag, kind, 1) + (struct.pack('<HH', value, 0) if kind == 3 else
-                                                    struct.pack('<I', value))
-    pixels = bytes((x * 5 + y * 3) % 256 for y in range(height) for x in range(width))
-    with open(path, 'wb') as f:
-        f.write(b'II*\0' + struct.pack('<I', 8) + ifd + struct.pack('<I', 0) + pixels[:len(pixels) // 2])
 
 
 def image_size(lines):
