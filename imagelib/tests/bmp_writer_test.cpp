@@ -174,10 +174,10 @@ TEST(BmpWriter, A24BitFileCountsNoColours) {
 TEST(BmpWriter, AGivenResolutionIsWrittenInPixelsPerMetre) {
   const Bytes pixels(3 * 2 * 2, 5);
   const ImageResolution ppm = {11811, 5906, 0};
-  ImageStream sink = OpenFileSink("written_ppm.bmp");
+  ImageStream sink = OpenFileSink("resolution_given.bmp");
   ASSERT_EQ(WriteBmpFile(sink, pixels.data(), 2, 2, 24, 16777216, nullptr, 0, &ppm), 1);
   CloseFileSink(sink);
-  const Bytes file = FileBytes("written_ppm.bmp");
+  const Bytes file = FileBytes("resolution_given.bmp");
   EXPECT_EQ(Le32(file, 38), 11811u);
   EXPECT_EQ(Le32(file, 42), 5906u);
 }

@@ -74,10 +74,10 @@ TEST(PcxWriter, ThreePlanesAndOddWidthsComeBack) {
 TEST(PcxWriter, AGivenResolutionIsWrittenInDotsPerInch) {
   const Bytes rgb(3 * 4 * 2, 9);
   const ImageResolution dpi = {300, 150, 0};
-  ImageStream sink = OpenFileSink("written_dpi.pcx");
+  ImageStream sink = OpenFileSink("resolution_given.pcx");
   ASSERT_NE(WritePcxFile(sink, rgb.data(), 4, 2, 24, nullptr, &dpi), 0);
   CloseFileSink(sink);
-  const Bytes file = FileBytes("written_dpi.pcx");
+  const Bytes file = FileBytes("resolution_given.pcx");
   EXPECT_EQ(file[12] | file[13] << 8, 300);
   EXPECT_EQ(file[14] | file[15] << 8, 150);
 }
