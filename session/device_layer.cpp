@@ -125,16 +125,25 @@ int16_t ReadLastLine(ImageFileReader& reader, const ImageFileInfo& info) {
   return error;
 }
 
-}  // namespace
-
-int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {
+int16_t ReadHeaderOf(const char* path, ImageFileInfo* info, bool* highBit, bool wholeTiff) {
   *highBit = false;
   std::unique_ptr<ImageFileReader> reader = CreateImageFileReader(path, kHeaderMode, false);
   if (!reader) return kErrOutOfMemory;
   int16_t error = reader->ImageReaderIsOpen() ? reader->ReadHeader(info) : int16_t{kErrGeneralData};
-  if (error == kReaderOk && ImageFileKindFromPath(path) == kImageFileTiff) error = ReadLastLine(*reader, *info);
+  if (error == kReaderOk && wholeTiff && ImageFileKindFromPath(path) == kImageFileTiff)
+    error = ReadLastLine(*reader, *info);
   *highBit = error == kReaderOk && reader->IsHighBitDepth();
   return error;
+}
+
+}  // namespace
+
+int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {
+  return ReadHeaderOf(path, info, highBit, false);
+}
+
+int16_t ReadOpenedImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {
+  return ReadHeaderOf(path, info, highBit, true);
 }
 
 void ReportReaderError(int16_t error) {

@@ -42,9 +42,10 @@ void FollowPreviewStoreSwitch();
 
 // The header of the image at the path (reader mode 0) and whether it has
 // more than 8 bits a sample; the reader's error code (kReaderOk when read).
-// A TIFF must give its last line too: a file cut short has a whole header
-// but not its pixels.
 int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit);
+// The same for an image the user opens: a TIFF must give its last line too,
+// since a file cut short has a whole header but not its pixels.
+int16_t ReadOpenedImageHeader(const char* path, ImageFileInfo* info, bool* highBit);
 // Shows the reader's error text in an alert (nothing for kReaderOk, or when
 // the reader's library has shown its own message).
 void ReportReaderError(int16_t error);
