@@ -1,6 +1,7 @@
 #include "frames/frame_storage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -51,7 +52,7 @@ void NameAfterDevice(FrameRecord* frame, const char* model) {
   char name[kPathSize], extension[kPathSize];
   SplitFileName(model, name, extension);
   std::memset(frame->name, 0, sizeof frame->name);
-  std::strncpy(frame->name, name, sizeof frame->name - 1);
+  std::snprintf(frame->name, sizeof frame->name, "%s", name);
   frame->hasName = frame->name[0] != '\0';
 }
 

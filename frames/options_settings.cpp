@@ -14,7 +14,7 @@ int LoadActiveOptionTab() {
       !RecordStoreRead(gAppStore, kOptionTabRecordType, id, &tab, sizeof tab))
     return kOptionTabGeneral;
   // A stored index that names no page would select nothing.
-  return tab < kOptionTabCount ? tab : kOptionTabGeneral;
+  return tab < kOptionTabCount ? tab : uint16_t{kOptionTabGeneral};
 }
 
 void SaveActiveOptionTab(int tab) {

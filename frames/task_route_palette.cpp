@@ -196,8 +196,13 @@ void TaskRoutePalette::RunStepAction(const TaskRouteStep& step) {
       window_->ActivateMainDialog();
       break;
     case TaskRouteAction::kOutputSize:
-      window_->RunOutputSize();
-      PauseSequence();
+      if (window_->RunOutputSize()) {
+        PauseSequence();
+        break;
+      }
+      // Abbruch ends a running sequence as Stop does: the final scan must not follow a cancel.
+      if (state_ == kTaskRouteSequenceStep) OnPaletteCommand(kTaskRouteStopButton);
+      else PauseSequence();
       break;
     case TaskRouteAction::kSharpeningFilter:
       window_->SelectSharpeningFilter();

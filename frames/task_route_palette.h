@@ -50,10 +50,11 @@ class TaskRouteWindow {
   virtual bool CurrentFrameIsRgb() = 0;
   // The step actions: a tool command of the floating palette (laid out
   // unzoomed first when asked), the frame alert with the main dialog
-  // activated, the output size dialog and the frame page's sharpening filter.
+  // activated, the output size dialog (false when it ended with Abbruch) and
+  // the frame page's sharpening filter.
   virtual void SendPaletteCommand(int command, bool unzoomFirst) = 0;
   virtual void ShowFrameAlert() = 0;
-  virtual void RunOutputSize() = 0;
+  virtual bool RunOutputSize() = 0;
   virtual void SelectSharpeningFilter() = 0;
   // The setup dialog; true when it ended with OK.
   virtual bool RunSetup(TaskRoutePrefs& prefs) = 0;

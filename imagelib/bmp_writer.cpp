@@ -23,9 +23,9 @@ uint64_t PackedRowBytes(int width, int bits) {
 class BmpWriter {
  public:
   BmpWriter(EntryWork& work, IoStream& sink, const uint8_t* pixels, int width, int height, int bits, int colors,
-            const PaletteEntry* palette)
+            const PaletteEntry* palette, const ImageResolution& resolution)
       : work_(work), sink_(sink), pixels_(pixels), width_(width), height_(height), bits_(bits),
-        colors_(bits == 24 ? 0 : colors), palette_(palette) {}
+        colors_(bits == 24 ? 0 : colors), palette_(palette), resolution_(resolution) {}
 
   bool WriteUncompressed() {
     uint64_t stride = BmpStride(width_, bits_);
@@ -87,6 +87,8 @@ class BmpWriter {
     h.bits = static_cast<uint16_t>(bits_);
     h.compression = compression;
     h.image_size = image_size;
+    h.x_pixels_per_metre = resolution_.x_density;
+    h.y_pixels_per_metre = resolution_.y_density;
     h.colors_used = h.colors_important = static_cast<uint32_t>(colors_);
     uint8_t bytes[kBmpHeadersBytes];
     EncodeBmpHeaders(h, bytes);
@@ -151,6 +153,7 @@ class BmpWriter {
   int bits_;
   int colors_;
   const PaletteEntry* palette_;
+  ImageResolution resolution_;
 };
 
 bool ValidColors(int bits, int colors, const PaletteEntry* palette) {
@@ -162,13 +165,13 @@ bool ValidColors(int bits, int colors, const PaletteEntry* palette) {
 }  // namespace
 
 bool WriteBmpImage(EntryWork& work, IoStream& sink, const void* pixels, int width, int height, int bits,
-                   int colors, const PaletteEntry* palette, int rle) {
+                   int colors, const PaletteEntry* palette, int rle, const ImageResolution& resolution) {
   bool rle8 = rle == 1;
   if (width < 1 || height < 1 || !ValidColors(bits, colors, palette) || (rle8 && bits != 8)) {
     work.error = kImageBadArgument;
     return false;
   }
-  BmpWriter writer(work, sink, static_cast<const uint8_t*>(pixels), width, height, bits, colors, palette);
+  BmpWriter writer(work, sink, static_cast<const uint8_t*>(pixels), width, height, bits, colors, palette, resolution);
   if (!(rle8 ? writer.WriteRle8() : writer.WriteUncompressed())) return false;
   return sink.Size() > 0;
 }

@@ -33,9 +33,9 @@ bool ReadPngHeader(EntryWork& work, IoStream& stream, int* width, int* height, i
 
 // Writers get the resolution to write, the caller's or the format's default.
 bool WriteBmpImage(EntryWork& work, IoStream& sink, const void* pixels, int width, int height, int bits,
-                   int colors, const PaletteEntry* palette, int rle);
+                   int colors, const PaletteEntry* palette, int rle, const ImageResolution& resolution);
 bool WritePcxImage(EntryWork& work, IoStream& sink, const void* pixels, int width, int height, int bits,
-                   const PaletteEntry* palette);
+                   const PaletteEntry* palette, const ImageResolution& resolution);
 bool WriteTgaImage(EntryWork& work, IoStream& sink, const void* pixels, int width, int height, int bits,
                    const PaletteEntry* palette);
 bool WritePsdImage(EntryWork& work, IoStream& sink, const void* pixels, int width, int height, int bits,

@@ -136,16 +136,18 @@ extern "C" int GetPngFileInfo(ImageStream stream, int* width, int* height, int* 
 }
 
 extern "C" int WriteBmpFile(ImageStream sink, const void* pixels, int width, int height, int bits, int colors,
-                            const PaletteEntry* palette, int rle) {
+                            const PaletteEntry* palette, int rle, const ImageResolution* resolution) {
+  const ImageResolution written = resolution ? *resolution : ImageResolution{0, 0, 0};
   return RunWriter(sink, pixels, bits, {}, [&](EntryWork& work, IoStream& s) {
-    return WriteBmpImage(work, s, pixels, width, height, bits, colors, palette, rle) ? 1 : 0;
+    return WriteBmpImage(work, s, pixels, width, height, bits, colors, palette, rle, written) ? 1 : 0;
   });
 }
 
 extern "C" int WritePcxFile(ImageStream sink, const void* pixels, int width, int height, int bits,
-                            const PaletteEntry* palette) {
+                            const PaletteEntry* palette, const ImageResolution* resolution) {
+  const ImageResolution written = resolution ? *resolution : ImageResolution{96, 96, 0};
   return RunWriter(sink, pixels, bits, {8, 24}, [&](EntryWork& work, IoStream& s) {
-    return WritePcxImage(work, s, pixels, width, height, bits, palette) ? 1 : 0;
+    return WritePcxImage(work, s, pixels, width, height, bits, palette, written) ? 1 : 0;
   });
 }
 

@@ -63,7 +63,8 @@ typedef struct PaletteEntry {
 
 enum { kPaletteEntries = 256 };
 
-// Density and unit as the format defines them (JPEG 0/1/2, TIFF 1/2/3, PNG 0/1).
+// Density and unit as the format defines them (JPEG 0/1/2, TIFF 1/2/3, PNG 0/1); BMP takes its
+// density in pixels per metre and PCX in dots per inch, without a unit.
 typedef struct ImageResolution {
   int x_density;
   int y_density;
@@ -110,10 +111,11 @@ int GetJpegMarker(int index, uint8_t** data, int* length, int* marker);
 void SetJpegSampling(const int* horizontal, const int* vertical);
 
 // Writers: non-zero on success.
+// Without a resolution BMP writes none (0) and PCX 96 dpi.
 int WriteBmpFile(ImageStream sink, const void* pixels, int width, int height, int bits, int colors,
-                 const PaletteEntry* palette, int rle);
+                 const PaletteEntry* palette, int rle, const ImageResolution* resolution);
 int WritePcxFile(ImageStream sink, const void* pixels, int width, int height, int bits,
-                 const PaletteEntry* palette);
+                 const PaletteEntry* palette, const ImageResolution* resolution);
 int WriteTgaFile(ImageStream sink, const void* pixels, int width, int height, int bits,
                  const PaletteEntry* palette);
 int WritePsdFile(ImageStream sink, const void* pixels, int width, int height, int bits,

@@ -2,6 +2,7 @@
 // 24 bits as three 8-bit planes, run-length coded, with the 16-colour header
 // palette or the 256-colour trailer; written as 8 bits with the trailer or as
 // three planes.
+#include <algorithm>
 #include <cstring>
 
 #include "imagelib/byte_reader.h"
@@ -210,7 +211,7 @@ void* ReadPcxImage(EntryWork& work, IoStream& stream, int bits, int* width, int*
 }
 
 bool WritePcxImage(EntryWork& work, IoStream& sink, const void* pixels, int width, int height, int bits,
-                   const PaletteEntry* palette) {
+                   const PaletteEntry* palette, const ImageResolution& resolution) {
   if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF || (bits == 8 && !palette)) {
     work.error = kImageBadArgument;
     return false;
@@ -224,8 +225,8 @@ bool WritePcxImage(EntryWork& work, IoStream& sink, const void* pixels, int widt
   header[3] = 8;
   PutLittleEndian16(header + 8, static_cast<uint32_t>(width - 1));
   PutLittleEndian16(header + 10, static_cast<uint32_t>(height - 1));
-  PutLittleEndian16(header + 12, 96);
-  PutLittleEndian16(header + 14, 96);
+  PutLittleEndian16(header + 12, static_cast<uint32_t>(std::clamp(resolution.x_density, 0, 0xFFFF)));
+  PutLittleEndian16(header + 14, static_cast<uint32_t>(std::clamp(resolution.y_density, 0, 0xFFFF)));
   header[65] = static_cast<uint8_t>(planes);
   PutLittleEndian16(header + 66, bpl);
   PutLittleEndian16(header + 68, 1);

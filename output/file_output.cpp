@@ -1,5 +1,6 @@
 #include "output/file_output.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -149,8 +150,7 @@ bool ChooseScanOutputFile(WindowHandle owner) {
   if (gBatchOutput) {
     SaveBatchBaseName(baseName);
   } else if (gCurrentFrame && gCurrentFrame->hasName) {
-    std::strncpy(gCurrentFrame->name, baseName, sizeof gCurrentFrame->name - 1);
-    gCurrentFrame->name[sizeof gCurrentFrame->name - 1] = '\0';
+    std::snprintf(gCurrentFrame->name, sizeof gCurrentFrame->name, "%s", baseName);
   } else {
     ++gUntitledCounter;
   }

@@ -1,5 +1,6 @@
 #include "output/job_file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -95,7 +96,7 @@ JobFileHeader MakeJobFileHeader(const JobList& list, uint32_t count) {
   std::memcpy(header.vendorName, vendor, vendorBytes);
   char folder[kOutputFolderSize] = {};
   list.GetOutputFolder(folder);
-  std::strncpy(header.outputFolder, folder, sizeof header.outputFolder - 1);
+  std::snprintf(header.outputFolder, sizeof header.outputFolder, "%s", folder);
   header.outputFormat = static_cast<uint32_t>(list.OutputFormat());
   header.count = count;
   return header;

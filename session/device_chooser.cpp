@@ -61,7 +61,7 @@ bool RecentImageExists(int32_t id) {
 bool CalibrationImagePath(char* path) {
   char folder[512];
   if (!GetSettingsFolder(folder)) return false;
-  std::snprintf(path, 256, "%s%s", folder, kCalibrationImageName);
+  std::snprintf(path, 256, "%.255s", (std::string(folder) + kCalibrationImageName).c_str());
   return FileExists(path);
 }
 
@@ -78,7 +78,7 @@ bool AskForImage(char* path) {
   uint16_t nameOffset = 0;
   if (!AskOpenImageFile(gMainDialog, title.c_str(), filter.c_str(), folder, chosen, sizeof chosen, &nameOffset))
     return false;
-  std::snprintf(path, 256, "%s", chosen);
+  std::snprintf(path, 256, "%.255s", chosen);
   return true;
 }
 
@@ -123,7 +123,7 @@ bool ChooseOverviewFolder() {
   std::string caption = LoadText(kChooseFolderString);
   if (!ChooseFolder(gMainDialog, caption.c_str(), start, chosen, sizeof chosen)) return false;
   EnsureTrailingSeparator(chosen, sizeof chosen);
-  std::snprintf(gOverview.folder, sizeof gOverview.folder, "%s", chosen);
+  std::snprintf(gOverview.folder, sizeof gOverview.folder, "%.255s", chosen);
   SetCurrentFolder(chosen);
   return true;
 }
@@ -231,12 +231,6 @@ bool RunOverview(std::string givenFolder) {
   }
 }
 
-void ReportImageError(int16_t error, const char* path) {
-  if (error == kReaderLibraryMessageShown) return;
-  std::string text = ReaderErrorText(error, path);
-  ShowAlertText(GetModuleInstance(), kErrorCaptionString, text.c_str());
-}
-
 }  // namespace
 
 bool OpenDeviceRow(uint16_t row) {
@@ -253,14 +247,14 @@ bool OpenDeviceRow(uint16_t row) {
 
   ImageFileInfo info = {};
   bool highBit = false;
-  const int16_t error = ReadImageHeader(gImagePath, &info, &highBit);
+  const int16_t error = ReadOpenedImageHeader(gImagePath, &info, &highBit);
   NoteDeviceDepth(highBit);
   if (error == kReaderOk) {
     gDeviceLayer.openedInfo = info;
     return true;
   }
 
-  ReportImageError(error, gImagePath);
+  ReportReaderError(error, gImagePath);
   DropRecentImage(kRecentImageType, row - 1);
   BuildDeviceTable(&gDeviceTable);
   gDeviceLayer.deviceIndex = kCurrentImageIndex;
@@ -279,7 +273,7 @@ bool ImagePathWithoutAsking(const DeviceEntry& entry, char* path) {
     default: {
       char stored[kRecentImagePathSize + 1] = {};
       if (!RecordStoreRead(gAppStore, kRecentImageType, entry.index - 1, stored, kRecentImagePathSize)) return false;
-      std::snprintf(path, 256, "%s", stored);
+      std::snprintf(path, 256, "%.255s", stored);
       return true;
     }
   }

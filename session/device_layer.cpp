@@ -4,9 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/dialogs/alerts.h"
 #include "foundation/file_names.h"
 #include "foundation/memory.h"
 #include "foundation/paths.h"
+#include "foundation/system.h"
 #include "readers/reader_errors.h"
 #include "records/defaults_block.h"
 #include "readers/reader_factory.h"
@@ -111,13 +113,43 @@ void FollowPreviewStoreSwitch() {
   gHighBitPreview = gDataSourceState.deviceHas16Bits && GetDefault(gDefaults, kDefaultNegativeMode) != 0;
 }
 
-int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {
+namespace {
+
+// The last line of a TIFF: its lines are read where they lie, so this costs one row.
+int16_t ReadLastLine(ImageFileReader& reader, const ImageFileInfo& info) {
+  if (info.height == 0 || info.width == 0) return kReaderOk;
+  int16_t error = reader.StartReading(1);
+  std::vector<uint16_t> samples(info.width);
+  int32_t count = static_cast<int32_t>(info.width);
+  if (error == kReaderOk) error = reader.ReadLineSamples(info.height, 0, 0, samples.data(), &count);
+  reader.FinishReading();
+  return error;
+}
+
+int16_t ReadHeaderOf(const char* path, ImageFileInfo* info, bool* highBit, bool wholeTiff) {
   *highBit = false;
   std::unique_ptr<ImageFileReader> reader = CreateImageFileReader(path, kHeaderMode, false);
   if (!reader) return kErrOutOfMemory;
-  const int16_t error = reader->ImageReaderIsOpen() ? reader->ReadHeader(info) : int16_t{kErrGeneralData};
+  int16_t error = reader->ImageReaderIsOpen() ? reader->ReadHeader(info) : int16_t{kErrGeneralData};
+  if (error == kReaderOk && wholeTiff && ImageFileKindFromPath(path) == kImageFileTiff)
+    error = ReadLastLine(*reader, *info);
   *highBit = error == kReaderOk && reader->IsHighBitDepth();
   return error;
+}
+
+}  // namespace
+
+int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {
+  return ReadHeaderOf(path, info, highBit, false);
+}
+
+int16_t ReadOpenedImageHeader(const char* path, ImageFileInfo* info, bool* highBit) {
+  return ReadHeaderOf(path, info, highBit, true);
+}
+
+void ReportReaderError(int16_t error, const char* path) {
+  if (error == kReaderOk || error == kReaderLibraryMessageShown) return;
+  ShowAlertText(GetModuleInstance(), kErrorCaptionString, ReaderErrorText(error, path).c_str());
 }
 
 bool LoadImageDescription(const char* path) {

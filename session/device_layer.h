@@ -43,6 +43,12 @@ void FollowPreviewStoreSwitch();
 // The header of the image at the path (reader mode 0) and whether it has
 // more than 8 bits a sample; the reader's error code (kReaderOk when read).
 int16_t ReadImageHeader(const char* path, ImageFileInfo* info, bool* highBit);
+// The same for an image the user opens: a TIFF must give its last line too,
+// since a file cut short has a whole header but not its pixels.
+int16_t ReadOpenedImageHeader(const char* path, ImageFileInfo* info, bool* highBit);
+// Shows the reader's error text, naming the file, in an alert (nothing for kReaderOk, or when
+// the reader's library has shown its own message).
+void ReportReaderError(int16_t error, const char* path);
 // The image as the device's: its path, header, depth, geometry, resolution
 // list and scan area, without the device description or the user interface.
 // False (nothing changed) when no reader can be made or the header is bad.

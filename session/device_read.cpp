@@ -89,6 +89,12 @@ bool FailRead(uint16_t error) {
   return false;
 }
 
+// A source line the reader could not give: its error is kept for the caller to show.
+bool FailSourceLines() {
+  gDeviceLayer.read.readerError = gSourceLineRead.readerError;
+  return FailRead(kDeviceErrorFile);
+}
+
 // Whether a read under the device's 16-bit colour option goes through the
 // 16-bit intermediate stage: colour frames by the colour-management mode,
 // other frames when they are final 16-bit reads of the image's own data.
@@ -143,6 +149,7 @@ bool StartFrameRead(FrameRecord* frame, bool preview) {
   DeviceReadState& read = device.read;
   CloseImageDevice();
   gDeviceErrorWord = kDeviceErrorNone;
+  read.readerError = kReaderOk;
   BeginIntermediateStage(frame, preview);
 
   // The frame's area in the image, or in its reduced copy for a preview that needs no more.
@@ -195,9 +202,7 @@ bool StartFrameRead(FrameRecord* frame, bool preview) {
     error = read.reader->StartReading(kBandBytes);
   }
   if (error != kReaderOk) {
-    if (error != kReaderLibraryMessageShown) {
-      ShowAlertText(GetModuleInstance(), kErrorCaptionString, ReaderErrorText(error, device.imagePath).c_str());
-    }
+    ReportReaderError(error, device.imagePath);
     return FailRead(kDeviceErrorFile);
   }
 
@@ -292,7 +297,7 @@ namespace {
 bool CopyDeviceLines(uint8_t* output, uint32_t lines, uint32_t* linesMade) {
   DeviceReadState& read = gDeviceLayer.read;
   const uint32_t width = static_cast<uint32_t>(read.sourceWidth);
-  if (!ReadSourceLines(output, lines, width, static_cast<uint32_t>(read.channels))) return FailRead(kDeviceErrorFile);
+  if (!ReadSourceLines(output, lines, width, static_cast<uint32_t>(read.channels))) return FailSourceLines();
   if (read.greenFirst) {
     for (uint32_t row = 0; row < lines; ++row) {
       uint8_t* green = output + size_t{row} * 3 * width;
@@ -328,7 +333,7 @@ bool ResampleSourceLines(uint8_t* output, uint32_t lines, uint32_t* linesMade) {
       if (!read.sourceBuffer) return FailRead(kDeviceErrorScanBuffer);
     }
     if (!ReadSourceLines(read.sourceBuffer->data, sourceLines, width, static_cast<uint32_t>(read.channels)))
-      return FailRead(kDeviceErrorFile);
+      return FailSourceLines();
     const uint32_t row = static_cast<uint32_t>(read.outputLinesMade) + made;
     uint8_t* queue = read.outputBuffer->data;
     const uint8_t* source = read.sourceBuffer->data;

@@ -44,6 +44,8 @@ struct DeviceReadState {
   std::vector<uint16_t> intermediateLines;
   bool cmsModeReplaced = false;
   int16_t replacedCmsMode = 0;
+  // The reader's error of the line a failed read could not get (0 when none).
+  int16_t readerError = 0;
 };
 
 // The device's multi-scan: whether it offers one, whether the user switched

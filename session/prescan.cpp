@@ -8,6 +8,7 @@
 #include "foundation/paths.h"
 #include "foundation/system.h"
 #include "frames/orientation/preview_orientation.h"
+#include "readers/reader_errors.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/device_read.h"
@@ -86,6 +87,11 @@ int16_t Prescan::Run() {
   } else {
     if (!stored_) view_.DrawRows(0, previewHeight_);
     BandLoop();
+    // A line the reader could not give fails the prescan with the reader's own word.
+    if (gDeviceLayer.read.readerError != kReaderOk) {
+      ReportReaderError(gDeviceLayer.read.readerError, gDeviceLayer.imagePath);
+      result = -1;
+    }
   }
   if (result != 0) FreePreviewBuffers();
   Finish(result == 0);

@@ -42,9 +42,8 @@ bool ReadSourceLines(void* buffer, uint32_t lines, uint32_t width, uint32_t chan
       const uint32_t plane = channels == 1 || sampleBytes == 2 ? c : kPlaneOf8BitChannel[c];
       const int channel = channels == 1 ? read.greyChannel : static_cast<int>(c);
       int32_t count = static_cast<int32_t>(width);
-      if (read.reader->ReadLineSamples(row, read.left, channel, line + plane * planeBytes, &count) != 0) {
-        return false;
-      }
+      read.readerError = read.reader->ReadLineSamples(row, read.left, channel, line + plane * planeBytes, &count);
+      if (read.readerError != 0) return false;
     }
   }
   read.linesRead += lines;

@@ -19,6 +19,7 @@ struct SourceLineRead {
   uint16_t bitsPerSample = 8;         // of the delivered samples: 8 or 16 (grey reads below 8 deliver nothing)
   uint16_t imagePlanes = 3;           // colour planes of the image file
   int16_t greyChannel = 0;            // reader channel of grey reads
+  int16_t readerError = 0;            // the reader's error of the line that failed
 };
 
 extern SourceLineRead gSourceLineRead;
@@ -26,7 +27,7 @@ extern SourceLineRead gSourceLineRead;
 // Reads the next `lines` lines of the rectangle into buffer (each line
 // channels x width samples, planar) and advances linesRead by them. True with
 // no open reader (nothing read); false when the reader fails (the line and the
-// rest are left).
+// rest are left, its error in readerError).
 bool ReadSourceLines(void* buffer, uint32_t lines, uint32_t width, uint32_t channels);
 
 // Installs the reader's output tables for a read of the frame. gammaTables

@@ -55,3 +55,5 @@ step "the sample transfer" /usr/bin/python3 tools/transfer_sample.py "build/$pre
 # the last line names the enhanced file.
 step "the photo program's enhancement" /usr/bin/python3 photoapp/tests/end_to_end.py "build/$preset/wine-run.sh" \
   "build/$preset/bin" "$deps_dir/$preset/jpeg8/bin" "build/$preset/photoapp/e2e"
+echo "The main job passed: the $preset data source's images and PhotoRefiner's enhanced photo" \
+  "(build/$preset/photoapp/e2e/enhanced.jpg) are as checked."

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Saves the X screen (of $DISPLAY) as a PNG, to look at windows under Xvfb; with
-# a window's title, that window alone, from its own pixels (under Xvfb the
-# screen can show a window of Wine's black that is drawn all the same).
+# Saves the X screen (of $DISPLAY) as a PNG, as it is shown; with a window's
+# title, that window's rectangle of it. ImageMagick's import reads the screen's
+# pixels as they are: xwd's reading of the root shows a Wine window that lies
+# wholly inside another one black, though the screen shows it drawn.
 #   tools/screenshot.sh out.png [TITLE]
 set -euo pipefail
 out=${1:?usage: screenshot.sh out.png [TITLE]}
+: "${DISPLAY:?no DISPLAY set}"
 if [ $# -gt 1 ]; then
-  xwd -name "$2" -silent -display "${DISPLAY:?no DISPLAY set}" | convert xwd:- "png:$out"
+  geometry=$(xwininfo -name "$2" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                                        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
+  import -window root -crop "$geometry" +repage "png:$out"
 else
-  xwd -root -silent -display "${DISPLAY:?no DISPLAY set}" | convert xwd:- "png:$out"
+  import -window root "png:$out"
 fi

@@ -34,7 +34,7 @@ ColourModeMenu BuildColourModeMenu(const ColourModeMenuInputs& in) {
   ColourModeMenu menu = {};
   menu.icmEnabled = in.icmOn && in.transformReady && in.hostTakesCmyk;
   menu.cmykEnabled = in.hostTakesCmyk && in.separationChosen;
-  menu.mode = !menu.icmEnabled && in.mode == kOutputModeIcm ? kOutputModeRgb : in.mode;
+  menu.mode = !menu.icmEnabled && in.mode == kOutputModeIcm ? int16_t{kOutputModeRgb} : in.mode;
   return menu;
 }
 

@@ -399,10 +399,12 @@ void PressOnPreview(WinPoint press, FrameEditView& view) {
   if (gPreviewToolMode != 0) return;
   const FrameListNode* head = FrameListHead();
   if (head && CurrentFrameHandleAt(press) != 0) return TrackFrameWithMouse(press, view);
-  if (head && Inside(press, DisplayedRect(head->frame))) return DragFrameParameters(view);
+  // Another frame under the press is chosen even inside the current one: a frame
+  // lying within the current frame could not be reached otherwise.
   if (head)
     for (const FrameListNode* node = head->next; node && !gPreviewZoomed; node = node->next)
       if (Inside(press, DisplayedRect(node->frame))) return SelectFrameUnderCursor(press, view);
+  if (head && Inside(press, DisplayedRect(head->frame))) return DragFrameParameters(view);
   // Free space: with Alt a copy of the current frame, else a new one; neither while zoomed or with Ctrl.
   if (gPreviewZoomed || IsKeyDown(kVirtualKeyControl)) return;
   if (IsKeyDown(kVirtualKeyAlt)) {

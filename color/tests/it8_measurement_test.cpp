@@ -39,8 +39,10 @@ class It8Measurement : public testing::Test {
     const ColorMatrixLutSet& s = gCalibrationSet;
     std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(s.matrix),
                                reinterpret_cast<const uint8_t*>(s.matrix) + sizeof s.matrix);
-    bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(s.greyRow),
-                 reinterpret_cast<const uint8_t*>(s.greyRow) + sizeof s.greyRow + sizeof s.patchValues);
+    for (const void* part : {static_cast<const void*>(s.greyRow), static_cast<const void*>(s.patchValues)}) {
+      const auto* first = static_cast<const uint8_t*>(part);
+      bytes.insert(bytes.end(), first, first + (part == s.greyRow ? sizeof s.greyRow : sizeof s.patchValues));
+    }
     return bytes;
   }
   Target target_;
@@ -141,7 +143,9 @@ TEST_F(It8Measurement, GreyOrderIsTestedFromTheFourthPoint) {
     Scan scan;
     ScanTarget(&scan, t, Undistorted);
     EXPECT_EQ(MeasureIt8Target(0, &ref_, scan.view), c.passes);
-    if (!c.passes) EXPECT_EQ(SetBytes(), before);
+    if (!c.passes) {
+      EXPECT_EQ(SetBytes(), before);
+    }
   }
 }
 

@@ -32,7 +32,7 @@ double ValueOf(char field, int r, int c) {
 }
 
 std::string KeyOf(int r, int c) {
-  char key[8];
+  char key[16];
   if (r == 12) std::snprintf(key, sizeof key, "GS%d", c + 1);
   else std::snprintf(key, sizeof key, "%c%02d", 'A' + r, c + 1);
   return key;

@@ -24,7 +24,7 @@
 namespace {
 
 void PrintPatch(int r, int c, const It8Patch& p) {
-  char key[8];
+  char key[16];
   if (r == 12) std::snprintf(key, sizeof key, "GS%d", c + 1);
   else std::snprintf(key, sizeof key, "%c%02d", 'A' + r, c + 1);
   std::printf("%s %.17g %.17g %.17g %.17g %.17g %.17g\n", key, p.X, p.Y, p.Z, p.L, p.a, p.b);

@@ -40,7 +40,9 @@ std::string WriteSeparationFile(const std::string& name, const std::vector<uint8
   bytes.resize(keep);
   FileHandle file = CreateFileForWriting(path.c_str());
   EXPECT_TRUE(file);
-  if (!bytes.empty()) EXPECT_TRUE(WriteBytesAt(file, 0, bytes.data(), static_cast<uint32_t>(bytes.size())));
+  if (!bytes.empty()) {
+    EXPECT_TRUE(WriteBytesAt(file, 0, bytes.data(), static_cast<uint32_t>(bytes.size())));
+  }
   CloseFile(file);
   return path;
 }

@@ -1,5 +1,6 @@
 #include "color/ui/mask_combo_win32.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "color/ui/selective_color_dialog_win32.h"
@@ -157,7 +158,7 @@ void OnMaskComboChange(HWND dialog, int combo, bool fromCombo) {
       ComboItemText(dialog, combo, item, name);
       InvalidateMaskArea(main, FrameMaskName(), nullptr);
       ClearFrameMaskName();
-      std::strncpy(gCurrentFrame->maskName, name, sizeof gCurrentFrame->maskName - 1);
+      std::snprintf(gCurrentFrame->maskName, sizeof gCurrentFrame->maskName, "%s", name);
       DrawMaskOnPreview(main, FrameMaskName(), false, nullptr);
       if (gDataSourceState.fixedPointsShown) UpdateDensitometerReadout(gDensitometerPanel);
       break;

@@ -117,7 +117,9 @@ TEST_F(MaskStoreTest, TheAppendedPlusStopsAtTheStoresNameLength) {
     ScopedPrompts prompts;
     prompts.Accept(PromptKind::kName, c.entered);
     EXPECT_EQ(NewMaskName(name, nullptr), c.id) << c.entered;
-    if (c.id) EXPECT_EQ(std::string(name), c.stored);
+    if (c.id) {
+      EXPECT_EQ(std::string(name), c.stored);
+    }
   }
   EXPECT_EQ(RecordStoreCount(gAppStore, kMaskRecordType), 2);
 }

@@ -33,7 +33,10 @@ class FakeWindow : public TaskRouteWindow {
     if (command == 1063) gradationFlagSeen = IsGuidedStepRunning();
   }
   void ShowFrameAlert() override { ++alerts; }
-  void RunOutputSize() override { ++outputSizes; }
+  bool RunOutputSize() override {
+    ++outputSizes;
+    return outputSizeOk;
+  }
   void SelectSharpeningFilter() override { ++filters; }
   bool RunSetup(TaskRoutePrefs& prefs) override {
     prefs.used[2] = 1;
@@ -47,7 +50,7 @@ class FakeWindow : public TaskRouteWindow {
   int focused = 0, defaultButton = 0, marker = 0, layouts = 0, beeps = 0, alerts = 0, outputSizes = 0, filters = 0;
   std::vector<int> hints, commands;
   uint32_t now = 100000;
-  bool rgb = true, setupOk = true, gradationFlagSeen = false;
+  bool rgb = true, setupOk = true, gradationFlagSeen = false, outputSizeOk = true;
   void* placed = nullptr;
 };
 
@@ -266,6 +269,30 @@ TEST_F(TaskRoutePaletteTest, TheSequenceCommandFiresNoEarlierThanThreeSeconds) {
   palette.PauseSequence();
   EXPECT_FALSE(palette.IsSequenceHeld());
   EXPECT_EQ(gGuidedSequenceHeld, 0);
+}
+
+// The sequence from step 9 on: OK in the output size dialog lets the final
+// scan follow after the pause; Abbruch ends the sequence and no scan comes.
+TEST_F(TaskRoutePaletteTest, AbbruchInTheOutputStepEndsTheSequenceWithoutTheScan) {
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Abbruch");
+    FakeWindow fresh;
+    fresh.outputSizeOk = ok;
+    TaskRoutePalette object(&fresh);
+    object.InitTaskRoutePalette();
+    object.OpenPalette(nullptr);
+    object.OnPaletteInit();
+    object.SetCurrentStep(9);
+    object.OnPaletteCommand(kTaskRouteStartButton);
+    for (int tick = 0; tick < 4; ++tick) {
+      fresh.now += kTaskRouteSequenceDelayMs;
+      object.OnTimer();
+    }
+    EXPECT_EQ(fresh.outputSizes, 1);
+    EXPECT_EQ(fresh.commands, ok ? std::vector<int>{1017} : std::vector<int>{});
+    EXPECT_EQ(object.State(), kTaskRouteIdle);
+    EXPECT_EQ(fresh.images[kTaskRouteStartButton], kStartIdleImage);
+  }
 }
 
 TEST_F(TaskRoutePaletteTest, StartTurnsHintsOffUntilStopRestoresThem) {

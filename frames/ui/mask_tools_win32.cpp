@@ -1,5 +1,6 @@
 #include "frames/ui/mask_tools_win32.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -92,7 +93,7 @@ bool HatchKeysHeld() {
 
 void CopyMaskName(FrameRecord* frame, const char* name) {
   std::memset(frame->maskName, 0, sizeof frame->maskName);
-  std::strncpy(frame->maskName, name, sizeof frame->maskName - 1);
+  std::snprintf(frame->maskName, sizeof frame->maskName, "%s", name);
 }
 
 // Steps 4-7 of a drawn area (in stored pixels): the new mask, or the
@@ -108,7 +109,7 @@ void StoreDrawnMask(HRGN drawn, const RECT& reference, HWND ownerWindow, bool ne
     id = NewMaskName(name, ownerWindow);
   } else if (old) {
     CombineRgn(drawn, old, drawn, alt ? RGN_DIFF : RGN_OR);
-    std::strncpy(name, frame->maskName, sizeof frame->maskName - 1);
+    std::snprintf(name, sizeof name, "%s", frame->maskName);
     id = FindMaskId(name);
   } else {
     if (IsKeyDown(kVirtualKeyControl))

@@ -487,7 +487,7 @@ void RefreshPage(int tab, bool forcePending) {
       break;
     case kOptionTabCms: {
       const bool filmLocked = InputCmsLockedByFilm(gDefaults, Device().filmCorrection);
-      SelectValue(page, kInputModeCombo, filmLocked ? kInputCmsNone : GetDefault(gDefaults, kDefaultInputCmsMode));
+      SelectValue(page, kInputModeCombo, filmLocked ? int16_t{kInputCmsNone} : GetDefault(gDefaults, kDefaultInputCmsMode));
       EnableControls(page, {kInputModeCombo, kEmbeddedText}, !filmLocked);
       SelectValue(page, kMonitorModeCombo, gOptionsCopies.workingMonitorMode);
       SelectValue(page, kOutputModeCombo, GetDefault(gDefaults, kDefaultOutputCmsMode));

@@ -62,7 +62,7 @@ class PaletteWindow : public TaskRouteWindow {
   bool CurrentFrameIsRgb() override { return gCurrentFrame && gCurrentFrame->colorMode == kRgbColorMode; }
   void SendPaletteCommand(int command, bool unzoomFirst) override;
   void ShowFrameAlert() override;
-  void RunOutputSize() override { RunOutputSizeDialog(window); }
+  bool RunOutputSize() override { return RunOutputSizeDialog(window); }
   void SelectSharpeningFilter() override;
   bool RunSetup(TaskRoutePrefs& prefs) override;
   void ActivateMainDialog() override { if (gMainDialog) SetActiveWindow(static_cast<HWND>(gMainDialog)); }

@@ -91,7 +91,7 @@ std::vector<WriteCase> WriteCases() {
 int WriteFile(const std::string& path, const WriteCase& c) {
   ImageStream sink = OpenFileSink(path.c_str());
   int result = WriteBmpFile(sink, c.pixels.data(), c.width, c.height, c.bits, c.colors,
-                            c.palette.empty() ? nullptr : c.palette.data(), c.rle);
+                            c.palette.empty() ? nullptr : c.palette.data(), c.rle, nullptr);
   CloseFileSink(sink);
   return result;
 }
@@ -161,13 +161,25 @@ TEST(BmpWriter, GoldenFiles) {
 TEST(BmpWriter, A24BitFileCountsNoColours) {
   WriteCase c = Make("many", 2, 2, 24, 0, 0, [](int x, int) { return x; });
   ImageStream sink = OpenFileSink("written_many_colours.bmp");
-  ASSERT_EQ(WriteBmpFile(sink, c.pixels.data(), 2, 2, 24, 16777216, nullptr, 0), 1);
+  ASSERT_EQ(WriteBmpFile(sink, c.pixels.data(), 2, 2, 24, 16777216, nullptr, 0, nullptr), 1);
   CloseFileSink(sink);
   Bytes file = FileBytes("written_many_colours.bmp");
   EXPECT_EQ(Le32(file, 10), 54u);
   EXPECT_EQ(Le32(file, 46), 0u);
+  EXPECT_EQ(Le32(file, 38), 0u) << "no resolution given, none written";
   EXPECT_EQ(ReadBmp("written_many_colours.bmp", 24).pixels, c.Rgb());
   WritePpm("written_many_colours.ppm", 2, 2, c.Rgb());
+}
+
+TEST(BmpWriter, AGivenResolutionIsWrittenInPixelsPerMetre) {
+  const Bytes pixels(3 * 2 * 2, 5);
+  const ImageResolution ppm = {11811, 5906, 0};
+  ImageStream sink = OpenFileSink("resolution_given.bmp");
+  ASSERT_EQ(WriteBmpFile(sink, pixels.data(), 2, 2, 24, 16777216, nullptr, 0, &ppm), 1);
+  CloseFileSink(sink);
+  const Bytes file = FileBytes("resolution_given.bmp");
+  EXPECT_EQ(Le32(file, 38), 11811u);
+  EXPECT_EQ(Le32(file, 42), 5906u);
 }
 
 struct Refusal {
@@ -192,7 +204,7 @@ TEST(BmpWriter, RefusesWhatItCannotWriteWith5) {
     SCOPED_TRACE(r.name);
     ImageStream sink = OpenFileSink("written_refused.bin");
     EXPECT_EQ(WriteBmpFile(sink, pixels.data(), r.width, r.height, r.bits, r.colors,
-                           r.palette ? palette.data() : nullptr, r.rle), 0);
+                           r.palette ? palette.data() : nullptr, r.rle, nullptr), 0);
     EXPECT_EQ(GetLastImageError(), kImageBadArgument);
     CloseFileSink(sink);
   }
@@ -204,7 +216,7 @@ TEST(BmpWriter, AFailedWriteGives4) {
   ImageStream source = OpenFileSource("bmp_read_only.bin");
   const Bytes pixels(48, 7);
   for (int rle : {0, 1}) {
-    EXPECT_EQ(WriteBmpFile(source, pixels.data(), 4, 4, 8, 2, Palette(2).data(), rle), 0);
+    EXPECT_EQ(WriteBmpFile(source, pixels.data(), 4, 4, 8, 2, Palette(2).data(), rle, nullptr), 0);
     EXPECT_EQ(GetLastImageError(), kImageWriteFailed);
   }
   CloseFileSource(source);
@@ -217,7 +229,7 @@ TEST(BmpWriter, AStopGives14) {
   const Bytes pixels(48, 7);
   for (int rle : {0, 1}) {
     ImageStream sink = OpenFileSink("written_stopped.bin");
-    EXPECT_EQ(WriteBmpFile(sink, pixels.data(), 4, 4, 8, 2, Palette(2).data(), rle), 0);
+    EXPECT_EQ(WriteBmpFile(sink, pixels.data(), 4, 4, 8, 2, Palette(2).data(), rle, nullptr), 0);
     EXPECT_EQ(GetLastImageError(), kImageStopped);
     CloseFileSink(sink);
   }

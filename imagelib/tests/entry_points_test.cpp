@@ -57,9 +57,10 @@ std::vector<EntryCase> EntryCases() {
          return GetPngFileInfo(s, &gWidth, &gHeight, &gBits, &gColorType, &gInterlace, nullptr);
        },
        {}, 0},
-      {"WriteBmpFile", [](ImageStream s, int b) { return WriteBmpFile(s, kPixels, 4, 4, b, 0, nullptr, 0); },
+      {"WriteBmpFile", [](ImageStream s, int b) { return WriteBmpFile(s, kPixels, 4, 4, b, 0, nullptr, 0, nullptr); },
        {}, 0},
-      {"WritePcxFile", [](ImageStream s, int b) { return WritePcxFile(s, kPixels, 4, 4, b, gPalette); }, {8, 24}, 1},
+      {"WritePcxFile", [](ImageStream s, int b) { return WritePcxFile(s, kPixels, 4, 4, b, gPalette, nullptr); },
+       {8, 24}, 1},
       {"WriteTgaFile", [](ImageStream s, int b) { return WriteTgaFile(s, kPixels, 4, 4, b, gPalette); }, {8, 24}, 32},
       {"WritePsdFile", [](ImageStream s, int b) { return WritePsdFile(s, kPixels, 4, 4, b, gPalette); }, {8, 24}, 4},
       {"WriteTiffFile",

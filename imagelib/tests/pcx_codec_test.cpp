@@ -5,6 +5,11 @@ using namespace codec_tests;
 
 namespace {
 
+// The writer without a resolution: the format's 96 dpi.
+int WritePcx(ImageStream sink, const void* pixels, int width, int height, int bits, const PaletteEntry* palette) {
+  return WritePcxFile(sink, pixels, width, height, bits, palette, nullptr);
+}
+
 TEST(PcxReader, FixturesReadAsImageMagickOrTheFormatDecodesThem) { RunFixtureCases("pcx", ReadPcxFile); }
 
 TEST(PcxReader, SpoiledHeadersAreReadOrRefusedSafely) {
@@ -26,7 +31,7 @@ TEST(PcxWriter, RunsOf63AndCountLookingBytesAreCoded) {
   // One row of 100 equal bytes, one with a single 0xC5 among others.
   Bytes indexes(200, 7);
   indexes[150] = 0xC5;
-  WriteFile(WritePcxFile, "written_runs.pcx", indexes, 100, 2, 8, palette);
+  WriteFile(WritePcx, "written_runs.pcx", indexes, 100, 2, 8, palette);
   const Bytes file = FileBytes("written_runs.pcx");
   ASSERT_GT(file.size(), 128u + 769u);
   EXPECT_EQ(file[0], 10);
@@ -53,7 +58,7 @@ TEST(PcxWriter, ThreePlanesAndOddWidthsComeBack) {
     const int height = 4;
     const std::string path = "written_rgb_" + std::to_string(width) + ".pcx";
     const Bytes rgb = TestRgb(width, height);
-    WriteFile(WritePcxFile, path, rgb, width, height, 24, nullptr);
+    WriteFile(WritePcx, path, rgb, width, height, 24, nullptr);
     const Bytes file = FileBytes(path);
     EXPECT_EQ(file[65], 3);
     EXPECT_EQ(file[66] | file[67] << 8, (width + 1) & ~1) << "even bytes per line";
@@ -63,7 +68,18 @@ TEST(PcxWriter, ThreePlanesAndOddWidthsComeBack) {
   }
   PaletteEntry palette[256];
   TestPalette(palette);
-  WriteFile(WritePcxFile, "written_indexed_odd.pcx", TestIndexes(9, 4), 9, 4, 8, palette);
+  WriteFile(WritePcx, "written_indexed_odd.pcx", TestIndexes(9, 4), 9, 4, 8, palette);
+}
+
+TEST(PcxWriter, AGivenResolutionIsWrittenInDotsPerInch) {
+  const Bytes rgb(3 * 4 * 2, 9);
+  const ImageResolution dpi = {300, 150, 0};
+  ImageStream sink = OpenFileSink("resolution_given.pcx");
+  ASSERT_NE(WritePcxFile(sink, rgb.data(), 4, 2, 24, nullptr, &dpi), 0);
+  CloseFileSink(sink);
+  const Bytes file = FileBytes("resolution_given.pcx");
+  EXPECT_EQ(file[12] | file[13] << 8, 300);
+  EXPECT_EQ(file[14] | file[15] << 8, 150);
 }
 
 }  // namespace

@@ -187,7 +187,9 @@ TEST_F(TiffWriterTest, AnEmbeddedProfileStandsBeforeTheRowsPaddedToEven) {
   EXPECT_EQ(TagValue(file, 34675), 1278u);
   EXPECT_EQ(TagValue(file, 273), 1278u + padded);
   EXPECT_TRUE(std::equal(profile.begin(), profile.end(), file.begin() + 1278));
-  if (padded != profile.size()) EXPECT_EQ(file[1278 + profile.size()], 0);
+  if (padded != profile.size()) {
+    EXPECT_EQ(file[1278 + profile.size()], 0);
+  }
   const std::vector<uint8_t> rows = ReadOutput("tiff_profile.raw");
   EXPECT_EQ(std::memcmp(&file[1278 + padded], rows.data(), rows.size()), 0);
   FILE* text = std::fopen("tiff_profile.txt", "w");

@@ -41,10 +41,7 @@ LocateState gLocate;
 HWND JobManager() { return static_cast<HWND>(gJobManagerWindow); }
 HINSTANCE Module() { return static_cast<HINSTANCE>(gResModule ? gResModule : GetModuleInstance()); }
 
-void CopyText(char* target, const char* text) {
-  std::strncpy(target, text, kImagePathSize - 1);
-  target[kImagePathSize - 1] = 0;
-}
+void CopyText(char* target, const char* text) { std::snprintf(target, kImagePathSize, "%s", text); }
 
 std::string FolderOf(const char* path) { return std::string(path, static_cast<size_t>(FileNamePart(path) - path)); }
 

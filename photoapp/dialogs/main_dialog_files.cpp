@@ -1,6 +1,7 @@
 // The main dialog's load and save flows.
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "photoapp/dialogs/jpeg_quality_dialog.h"
 #include "photoapp/dialogs/main_dialog.h"
@@ -33,6 +34,18 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos || slash == 0 ? path : path.substr(slash + 1);
 }
 
+// What the person reads when a file gives no image.
+std::string LoadFailureText(const std::string& path, int error) {
+  std::string reason;
+  switch (error) {
+    case kImageOk: reason = "PhotoRefiner does not read files of this type."; break;
+    case kImageNoMemory: reason = "There is not enough memory for the image."; break;
+    case kImageCannotOpen: reason = "The file cannot be opened."; break;
+    default: reason = "The file is damaged or not of the type its name says (error " + std::to_string(error) + ").";
+  }
+  return "The image could not be loaded:\n" + path + "\n\n" + reason;
+}
+
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -55,14 +68,18 @@ void MainDialog::OnLoadClicked() {
 }
 
 // A file that yields no image (an extension the program does not read) is a
-// failed load like any other.
+// failed load like any other: the person is told, and the title keeps the
+// image it named before.
 int MainDialog::LoadAndShowImage(const std::string& path) {
   WaitCursor wait;
   const int result = before_view_.LoadIntoView(path);
-  SetWindowText("PicRefine : " + FileNameOf(path));
   SetStatusText("Formatting for display");
   SetStatusText("");
-  if (result != kImageOk || !before_view_.HasImage()) return 0;
+  if (result != kImageOk || !before_view_.HasImage()) {
+    ShowMessageBox(GetSafeHwnd(), LoadFailureText(path, result), MB_ICONEXCLAMATION);
+    return 0;
+  }
+  SetWindowText("PicRefine : " + FileNameOf(path));
   loaded_path_ = path;
   after_view_.GetDocument().CopyFrom(before_view_.GetDocument());
   after_view_.FitToView();

@@ -22,6 +22,8 @@ constexpr double kMetresPerInch = 0.0254;
 constexpr int kJpegPerInch = 1, kJpegPerCm = 2;
 constexpr int kTiffPerInch = 2, kTiffPerCm = 3;
 constexpr int kPngPerMetre = 1;
+// BMP and PCX name no unit: BMP counts pixels per metre, PCX dots per inch.
+constexpr int kBmpPerMetre = 0, kPcxPerInch = 0;
 
 struct DotsPerInch {
   double x = 0;
@@ -33,6 +35,8 @@ double InchesPerUnit(int type, int unit) {
   if (type == kImageTypeJpeg) return unit == kJpegPerInch ? 1 : unit == kJpegPerCm ? 1 / kCmPerInch : 0;
   if (type == kImageTypeTiff) return unit == kTiffPerInch ? 1 : unit == kTiffPerCm ? 1 / kCmPerInch : 0;
   if (type == kImageTypePng) return unit == kPngPerMetre ? 1 / kMetresPerInch : 0;
+  if (type == kImageTypeBmp) return unit == kBmpPerMetre ? 1 / kMetresPerInch : 0;
+  if (type == kImageTypePcx) return unit == kPcxPerInch ? 1 : 0;
   return 0;
 }
 
@@ -42,9 +46,13 @@ DotsPerInch FromFormat(int type, const ImageResolution& r) {
   return {r.x_density / inches, r.y_density / inches};
 }
 
-// The resolution in the format's own unit: dots per inch for JPEG and TIFF, per metre for PNG.
+// The resolution in the format's own unit: dots per inch for JPEG, TIFF and PCX, per metre for PNG and BMP.
 ImageResolution ToFormat(int type, DotsPerInch dpi) {
-  const int unit = type == kImageTypeJpeg ? kJpegPerInch : type == kImageTypeTiff ? kTiffPerInch : kPngPerMetre;
+  const int unit = type == kImageTypeJpeg ? kJpegPerInch
+                   : type == kImageTypeTiff ? kTiffPerInch
+                   : type == kImageTypePng ? kPngPerMetre
+                   : type == kImageTypeBmp ? kBmpPerMetre
+                                           : kPcxPerInch;
   const double inches = InchesPerUnit(type, unit);
   return {static_cast<int>(dpi.x * inches + 0.5), static_cast<int>(dpi.y * inches + 0.5), unit};
 }
@@ -105,8 +113,8 @@ int Encode(ImageStream sink, PixelBuffer pixels, int width, int height, int type
       return WriteJpegFile(sink, pixels, width, height, quality, 0, 24, known);
     case kImageTypePng:
       return WritePngFile(sink, pixels, width, height, width * 3, 8, kTrueColours, nullptr, 2, kPngGamma, 0, known);
-    case kImageTypeBmp: return WriteBmpFile(sink, pixels, width, height, 24, kTrueColours, nullptr, 0);
-    case kImageTypePcx: return WritePcxFile(sink, pixels, width, height, 24, nullptr);
+    case kImageTypeBmp: return WriteBmpFile(sink, pixels, width, height, 24, kTrueColours, nullptr, 0, known);
+    case kImageTypePcx: return WritePcxFile(sink, pixels, width, height, 24, nullptr, known);
     case kImageTypeTiff: return WriteTiffFile(sink, pixels, width, height, 24, nullptr, 1, known);
     case kImageTypeTga: return WriteTgaFile(sink, pixels, width, height, 24, nullptr);
     case kImageTypeWmf: return WriteWmfFile(sink, pixels, width, height, 1);

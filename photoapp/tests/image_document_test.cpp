@@ -27,6 +27,15 @@ const char* const kFullDevice = "/dev/full";
 
 bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
 
+// The little-endian number of `bytes` bytes at the offset of the file.
+uint32_t HeaderNumber(const std::string& path, int offset, int bytes) {
+  std::ifstream file(path, std::ios::binary);
+  file.seekg(offset);
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(file.get() & 0xFF) << (8 * i);
+  return value;
+}
+
 void WritePpm(const ImageDocument& document, const std::string& path) {
   std::ofstream ppm(path, std::ios::binary);
   ppm << "P6\n" << document.GetWidth() << ' ' << document.GetHeight() << "\n255\n";
@@ -367,6 +376,16 @@ TEST(ImageDocument, SavesKeepTheLoadedResolution) {
       EXPECT_EQ(read.y_density, wanted.y_density) << saved;
       EXPECT_EQ(read.unit, wanted.unit) << saved;
     }
+    // BMP and PCX keep it in their headers' own units: pixels per metre, dots per inch.
+    const std::string bmp = std::string("resaved_") + source.name + ".bmp";
+    const std::string pcx = std::string("resaved_") + source.name + ".pcx";
+    ASSERT_EQ(working.SaveFile(bmp, kImageTypeBmp, 0, false), kImageOk);
+    ASSERT_EQ(working.SaveFile(pcx, kImageTypePcx, 0, false), kImageOk);
+    const uint32_t per_metre = source.type == kImageTypeJpeg && source.resolution.unit == 2 ? 11800 : 11811;
+    EXPECT_EQ(HeaderNumber(bmp, 38, 4), per_metre) << bmp;
+    EXPECT_EQ(HeaderNumber(bmp, 42, 4), per_metre) << bmp;
+    EXPECT_EQ(HeaderNumber(pcx, 12, 2), 300u) << pcx;
+    EXPECT_EQ(HeaderNumber(pcx, 14, 2), 300u) << pcx;
   }
   // A file that names no resolution gives none, and saves keep the format's default.
   ImageDocument plain;
@@ -374,4 +393,6 @@ TEST(ImageDocument, SavesKeepTheLoadedResolution) {
   ASSERT_EQ(plain.LoadFile("dpi_none.bmp"), kImageOk);
   EXPECT_EQ(plain.GetDpiX(), 0);
   EXPECT_EQ(plain.GetDpiY(), 0);
+  ASSERT_EQ(pattern.SaveFile("dpi_none.pcx", kImageTypePcx, 0, false), kImageOk);
+  EXPECT_EQ(HeaderNumber("dpi_none.pcx", 12, 2), 96u);
 }

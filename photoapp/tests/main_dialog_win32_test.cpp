@@ -250,12 +250,14 @@ TEST_F(MainDialogTest, ClosingTheQualityBoxSavesNothing) {
   EXPECT_EQ(app_.GetProfileInt("Settings", "jpgq", -1), -1);
 }
 
-// A file of an extension the program does not read loads nothing: the load
-// fails, the title names it, and the loaded path stays the earlier file's.
+// A file that gives no image, of an extension the program does not read or
+// cut short, loads nothing: the person is told why, the title keeps the
+// earlier file's name, and the loaded path stays the earlier file's.
 TEST_F(MainDialogTest, AFileOfAnUnknownExtensionIsAFailedLoad) {
   const std::string photo = SavePattern("kept.bmp");
   CopyFileA(photo.c_str(), "other.pax", FALSE);
   ScriptedBoxes boxes;
+  boxes.Reply(IDOK);
   boxes.Reply(IDNO);
   choosers_.paths = {photo, "other.pax", photo};
   std::string title;
@@ -263,9 +265,11 @@ TEST_F(MainDialogTest, AFileOfAnUnknownExtensionIsAFailedLoad) {
   Run({[this] { Post(IDC_LOAD); },
        [&] { texts_before = gStatusTexts.size(); Post(IDC_LOAD); },
        [&] { title = Title(); Post(IDC_SAVE); }});
-  EXPECT_EQ(title, "PicRefine : other.pax");
+  EXPECT_EQ(title, "PicRefine : kept.bmp");
   // No "Working on Original...": the overwrite question came first and was refused.
-  ASSERT_EQ(boxes.Shown().size(), 1u);
+  ASSERT_EQ(boxes.Shown().size(), 2u);
+  EXPECT_EQ(boxes.Shown()[0].text,
+            "The image could not be loaded:\nother.pax\n\nPhotoRefiner does not read files of this type.");
   const std::vector<std::string> second_load(gStatusTexts.begin() + texts_before, gStatusTexts.end());
   EXPECT_TRUE(InOrder(second_load, {"Formatting for display", "", "Working on preview...", "Done...", "Saving image"}));
   EXPECT_EQ(std::find(second_load.begin(), second_load.end(), "Adjusting Midtones..."), second_load.end());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "readers/reader_errors.h"
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
@@ -95,6 +96,16 @@ TEST_F(DeviceLayerTest, BadFileLeavesTheDeviceAsItWas) {
     EXPECT_FALSE(OpenImageDevice(Fixture(bad).c_str())) << bad;
   EXPECT_STREQ(gImagePath, Fixture("grey72.tif").c_str());
   EXPECT_EQ(gDeviceLayer.imageWidth, 20u);
+}
+
+// A TIFF cut short reads its header whole; an image the user opens must give
+// its last line too, and this one is refused with the reader's error.
+TEST_F(DeviceLayerTest, AnOpenedTiffCutShortIsRefused) {
+  ImageFileInfo info = {};
+  bool highBit = false;
+  EXPECT_EQ(ReadImageHeader(Fixture("cut_short.tif").c_str(), &info, &highBit), kReaderOk);
+  EXPECT_EQ(ReadOpenedImageHeader(Fixture("cut_short.tif").c_str(), &info, &highBit), kErrGeneralData);
+  EXPECT_EQ(ReadOpenedImageHeader(Fixture("grey72.tif").c_str(), &info, &highBit), kReaderOk);
 }
 
 TEST_F(DeviceLayerTest, OpenRowTakesTheImageName) {

@@ -3,8 +3,9 @@
 reader tests' own TIFF composer: a 48-bit colour scan at 300 dpi, grey images at
 72 and 40 dpi, a colour image with an embedded profile and text fields, seven
 small images for the recent-image list (and one of the same name in a
-sub-folder), and a file that is no TIFF."""
+sub-folder), a file that is no TIFF, and a TIFF cut short in its pixels."""
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'readers', 'tests'))
@@ -31,6 +32,22 @@ def profile_resources():
     return block(1039, b'ICC', bytes(profile)) + block(1040, b'', b'not a profile')
 
 
+def write_cut_short(path, width=40, height=30):
+    """An 8-bit grey TIFF whose directory comes first and whose one strip the file holds only half of,
+    as a copy broken off leaves it: the header reads whole, the lower rows are missing."""
+    entries = [(256, 4, width), (257, 4, height), (258, 3, 8), (259, 3, 1), (262, 3, 1), (273, 4, 0),
+               (277, 3, 1), (278, 4, height), (279, 4, width * height), (296, 3, 2)]
+    data_offset = 8 + 2 + 12 * len(entries) + 4
+    ifd = struct.pack('<H', len(entries))
+    for tag, kind, value in entries:
+        value = data_offset if tag == 273 else value
+        ifd += struct.pack('<HHI', tag, kind, 1) + (struct.pack('<HH', value, 0) if kind == 3 else
+                                                    struct.pack('<I', value))
+    pixels = bytes((x * 5 + y * 3) % 256 for y in range(height) for x in range(width))
+    with open(path, 'wb') as f:
+        f.write(b'II*\0' + struct.pack('<I', 8) + ifd + struct.pack('<I', 0) + pixels[:len(pixels) // 2])
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(os.path.join(out, 'other'), exist_ok=True)
@@ -45,6 +62,7 @@ def main():
     tiff.striped('img1', 6, 5, 1, 8, out=os.path.join(out, 'other'), extra=dpi(100), expect=False)
     with open(os.path.join(out, 'broken.tif'), 'wb') as f:
         f.write(b'not an image at all')
+    write_cut_short(os.path.join(out, 'cut_short.tif'))
 
 
 if __name__ == '__main__':

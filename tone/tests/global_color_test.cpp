@@ -69,7 +69,9 @@ TEST(GlobalColor, OpeningAndClosingTouchOnlyTheToolsBytes) {
     for (size_t i = 0; i < 4; ++i) {
       const size_t offsetTail = 1824 + 14 * k + 10 + i, baseTail = 1880 + 14 * k + 10 + i;
       EXPECT_EQ(bytes[offsetTail], reinterpret_cast<const uint8_t*>(&before)[offsetTail]) << offsetTail;
-      if (baseTail != 1934) EXPECT_EQ(bytes[baseTail], reinterpret_cast<const uint8_t*>(&before)[baseTail]) << baseTail;
+      if (baseTail != 1934) {
+        EXPECT_EQ(bytes[baseTail], reinterpret_cast<const uint8_t*>(&before)[baseTail]) << baseTail;
+      }
     }
   // Nothing outside the tool's fields and the one channel's points changed.
   FrameRecord expected = before;

@@ -9,7 +9,9 @@ source asks for it), the host shows the source's window and waits; closing the
 host's window by a message (taskkill without /f, as the window's close box
 does) ends the run with nothing transferred, no box answered and no Scan
 pressed by the host itself; Scan pressed by another program has the host pull
-the image and report it.
+the image and report it. That last run goes the README's way, through
+interactive_session.py, with the image in a folder of its own: the received image lands in
+the session's folder, not beside the image, and the session reports it.
 """
 import os
 import shutil
@@ -17,7 +19,8 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+sys.path.insert(0, TOOLS)
 from seeded_session import prepare, run  # noqa: E402
 
 REFUSED = [['--cancel'], ['--prescan'], ['--files', 'x.tif'], ['--batch'], ['--snapshot', 'w.bmp'], ['--cycle']]
@@ -37,14 +40,16 @@ def refusals(runner, folder):
     return problems
 
 
-def interactive_run(runner, folder, action):
-    """Runs the host in interactive mode over the generated image; action (a program's arguments) plays the
-    person once the window is handed over. (exit status, report lines, the source manager's log)"""
+def interactive_run(runner, folder, action, command=None):
+    """Runs the host in interactive mode over the generated image (or the given command); action (a program's
+    arguments) plays the person once the window is handed over. (exit status, report lines, the source
+    manager's log)"""
     log_path = os.environ['ZIR_FAKEDSM_LOG']
     if os.path.exists(log_path):
         os.remove(log_path)
     image = os.path.join(folder, 'sample.tif')
-    command = ([runner] if runner else []) + ['twainhost.exe', 'QB ZIR.ds', '--interactive', '--choose', image]
+    command = command or ([runner] if runner else []) + ['twainhost.exe', 'QB ZIR.ds', '--interactive', '--choose',
+                                                         image]
     host = subprocess.Popen(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     lines = []
     for line in host.stdout:
@@ -86,15 +91,30 @@ def closed_by_message(runner, folder):
 
 
 def scanned_by_another_program(runner, folder, press_button):
-    """The problems of a run whose Scan button another program presses: the image pulled and reported."""
-    status, lines, log = interactive_run(runner, folder, [press_button, 'QBDialog', '1017'])
+    """The problems of a session whose Scan button another program presses: the image pulled into the
+    session's folder and reported there, none beside the image."""
+    images = os.path.join(folder, 'images')
+    os.makedirs(images)
+    image = os.path.join(images, 'photo.tif')
+    shutil.move(os.path.join(folder, 'sample.tif'), image)
+    session = os.path.join(folder, 'interactive')
+    os.environ['ZIR_FAKEDSM_LOG'] = os.path.join(session, 'fakedsm.log')
+    command = [sys.executable, os.path.join(TOOLS, 'interactive_session.py'), runner, os.path.abspath(sys.argv[2]),
+               image, session]
+    status, lines, log = interactive_run(runner, folder, [press_button, 'QBDialog', '1017'], command)
     problems = ['scan: ' + p for p in session_problems(status, lines)]
-    wanted = ['interactive: Scan pressed', 'image 1 written to received.bmp', 'images transferred: 1']
+    wanted = ['interactive: Scan pressed', 'images transferred: 1',
+              'received image: ' + os.path.join(session, 'received.bmp')]
     problems += [f'scan: missing line: {w}' for w in wanted if w not in lines]
+    if not any(line.startswith('image 1 written to ') and line.endswith('\\interactive\\received.bmp')
+               for line in lines):
+        problems.append('scan: the image was not written into the session\'s folder')
     if 'MSG=0x0101' not in log:
         problems.append('scan: no MSG_XFERREADY at the source manager')
-    if not os.path.exists(os.path.join(folder, 'received.bmp')):
+    if not os.path.exists(os.path.join(session, 'received.bmp')):
         problems.append('scan: received.bmp not written')
+    if os.path.exists(os.path.join(images, 'received.bmp')):
+        problems.append('scan: received.bmp written beside the image')
     return problems
 
 

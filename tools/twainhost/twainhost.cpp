@@ -723,7 +723,13 @@ bool WriteWindowSnapshot(HWND window, const std::string& path) {
   RECT r;
   GetWindowRect(window, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
-  BITMAPINFOHEADER header = {sizeof header, width, height, 1, 24, BI_RGB};
+  BITMAPINFOHEADER header = {};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   void* pixels = nullptr;
@@ -863,7 +869,8 @@ struct BorderDrag {
 // Until the sizing loop has taken the press, moves would find no window that follows them.
 bool WaitForSizingLoop(DWORD thread) {
   for (int waited = 0; waited < 10000; waited += 10) {
-    GUITHREADINFO info = {sizeof info};
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
     if (GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE)) return true;
     Sleep(10);
   }
@@ -1184,7 +1191,7 @@ bool PullMemory(Host& host, const TW_IMAGEINFO& info, const std::string& path) {
                     block.BytesPerRow);
       }
       GlobalUnlock(buffer);
-      if (!snapshotTaken && rc == TWRC_SUCCESS && 2 * (block.YOffset + block.Rows) >= info.ImageLength) {
+      if (!snapshotTaken && rc == TWRC_SUCCESS && 2 * (block.YOffset + block.Rows) >= static_cast<TW_UINT32>(info.ImageLength)) {
         SnapshotProgressWindow();
         snapshotTaken = true;
       }
@@ -2141,6 +2148,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   gInteractive = interactive;
+  // The images go to the folder the host started in: a source that opens an
+  // image makes that image's folder the current one.
+  if (out.empty()) out = native ? "received.bmp" : "received.pnm";
+  char fullOut[MAX_PATH] = {};
+  const DWORD fullLength = GetFullPathNameA(out.c_str(), sizeof fullOut, fullOut, nullptr);
+  if (fullLength > 0 && fullLength < sizeof fullOut) out = fullOut;
 
   CreateThread(nullptr, 0, AnswerMessageBoxes, nullptr, 0, nullptr);
   std::string noManager;
@@ -2152,13 +2165,13 @@ int main(int argc, char** argv) {
   }
   PrintIdentity(host.source);
   if (interactive) {
-    Interactive(host, native, out.empty() ? (native ? "received.bmp" : "received.pnm") : out, actions.choosePath);
+    Interactive(host, native, out, actions.choosePath);
     FreeLibrary(host.module);
     return gFailures == 0 ? 0 : 1;
   }
   if (cycle) Cycle(host, true);
   if (transfer) {
-    Transfer(host, native, batch, out.empty() ? (native ? "received.bmp" : "received.pnm") : out, actions);
+    Transfer(host, native, batch, out, actions);
   }
   if (!files.empty()) SaveToFiles(host, batch, files, type, actions);
   if (cancel) CancelInWindow(host, actions);

@@ -210,6 +210,17 @@ TEST_F(FrameMouseEditTest, APressOnAnotherFrameMakesItCurrent) {
   EXPECT_GT(view.overlays, 0);
 }
 
+TEST_F(FrameMouseEditTest, AFrameInsideTheCurrentOneIsChosenByAPressOnIt) {
+  DeleteAllFrames();
+  // The current frame (pixels 25-275) holds a smaller one (100-150).
+  AppendFramesAt({DRect{0.5, 0.5, 5, 5}, DRect{2, 2, 1, 1}});
+  Drag(60, 60, {});  // on the current frame only: it stays current
+  ExpectRect(Current(), 0.5, 0.5, 5, 5);
+  Drag(125, 125, {});
+  ExpectRect(Current(), 2, 2, 1, 1);
+  EXPECT_EQ(CountFrames(), 2);
+}
+
 TEST_F(FrameMouseEditTest, DeletingTheCurrentFrameRestoresItsAreaAndTheNextBecomesCurrent) {
   FillGlobalDib(gPreviewBaseDib, MakeColorRef(10, 20, 30));
   FillGlobalDib(gPreviewDib, MakeColorRef(200, 200, 200));

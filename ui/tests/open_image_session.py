@@ -5,8 +5,9 @@ usage: open_image_session.py <wine runner or ""> <bin folder>
 
 1. The host answers the open-image dialog with a second, upright image: the session reopens on it,
    the posted prescan writes its preview file and the transfer that follows is upright.
-2. The host cancels the dialog, or picks a file that is no image: the first image stays with its
-   settings, and the transfer is that of its seeded frame.
+2. The host cancels the dialog, picks a file that is no image, or a TIFF cut short in its pixels
+   (its header whole): the first image stays with its settings, and the transfer is that of its
+   seeded frame; the cut file is refused with the reader's own text.
 3. In a fresh folder the source asks for an image at MSG_ENABLEDS; the host answers, the posted
    prescan writes the preview file, and a second enable shows it without a prescan (the file stays
    as it was).
@@ -19,10 +20,14 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'readers', 'tests'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'session', 'tests'))
 from seeded_session import DPI, HEIGHT, WIDTH, finish, prepare, run  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
+from make_device_fixtures import write_cut_short  # noqa: E402
 
 SECOND_WIDTH, SECOND_HEIGHT = 24, 40
+# The reader's text for data the file does not hold.
+DATA_ERROR = 'Allgemeiner Datenfehler'
 
 
 def image_size(lines):
@@ -31,8 +36,9 @@ def image_size(lines):
     return tuple(map(int, match.groups())) if match else None
 
 
-def session(runner, folder, answer, notices_expected=False):
-    """Runs the host with the answer; the problems and the transferred image's size."""
+def session(runner, folder, answer, notices_expected=False, notice_text=''):
+    """Runs the host with the answer; the problems and the transferred image's size. notice_text: what
+    the box the source shows must say."""
     if os.path.exists(os.environ['ZIR_FAKEDSM_LOG']):
         os.remove(os.environ['ZIR_FAKEDSM_LOG'])
     ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--transfer', 'native', '--open', answer,
@@ -40,7 +46,7 @@ def session(runner, folder, answer, notices_expected=False):
     problems = [] if ok else ['the host failed']
     problems += [line for line in lines if line.startswith('FAIL')]
     notices = [line for line in lines if line.startswith('notice:')]
-    if bool(notices) != notices_expected:
+    if bool(notices) != notices_expected or not all(notice_text in notice for notice in notices):
         problems.append('notices: %s' % notices)
     answered = [line for line in lines if line.startswith('open-image: ')]
     if answered != (['open-image: cancelled'] if not answer else answered[:1]) or not answered:
@@ -103,7 +109,8 @@ def main():
             problems.append(f'open: no preview file of the second image after the posted prescan ({names})')
 
         # A fresh seeded folder for each: the first image and its seeded frame stay.
-        for what, answer in (('cancel', ''), ('no image', 'broken.tif')):
+        for what, answer, text in (('cancel', '', ''), ('no image', 'broken.tif', ''),
+                                   ('cut short', 'cut.tif', DATA_ERROR)):
             shutil.rmtree(folder, ignore_errors=True)
             folder = tempfile.mkdtemp(prefix='zir_open_')
             if not prepare(folder, bin_folder, runner, channels=3):
@@ -111,8 +118,9 @@ def main():
                 continue
             with open(os.path.join(folder, 'broken.tif'), 'wb') as f:
                 f.write(b'II*\0' + bytes(60))
+            write_cut_short(os.path.join(folder, 'cut.tif'))
             path = os.path.join(folder, answer) if answer else ''
-            found, size = session(runner, folder, path, notices_expected=bool(answer))
+            found, size = session(runner, folder, path, notices_expected=bool(answer), notice_text=text)
             problems += [f'{what}: ' + p for p in found]
             if size != (WIDTH, HEIGHT):
                 problems.append(f'{what}: the transfer is not of the first image\'s frame ({size})')

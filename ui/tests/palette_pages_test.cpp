@@ -24,9 +24,10 @@ TEST_F(PaletteInfoTest, OnlyAThreeByteRecordSaysWhereTheDensitometerLives) {
   } cases[] = {{{}, 0}, {{1, 1, 1}, 1}, {{0, 0, 0}, 0}, {{1, 1}, 0}, {{1, 1, 1, 1}, 0}, {{1}, 0}};
   for (const Case& c : cases) {
     RecordStoreDelete(gAppStore, kPaletteInfoType, kPaletteInfoId);
-    if (!c.stored.empty())
+    if (!c.stored.empty()) {
       ASSERT_TRUE(RecordStoreAdd(gAppStore, kPaletteInfoType, kPaletteInfoId, c.stored.data(),
                                  static_cast<uint32_t>(c.stored.size()), "Palette Info"));
+    }
     gPaletteInfo.densitometerDocked = 7;
     LoadPaletteInfo();
     EXPECT_EQ(gPaletteInfo.densitometerDocked, c.docked) << c.stored.size() << " bytes";

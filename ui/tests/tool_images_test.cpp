@@ -161,7 +161,9 @@ TEST(ToolImages, EveryChosenImageIsLoaded) {
               in.scannerTransformInUse = transform;
               in.autoFlags[0] = flag != 0;
               const uint16_t image = ToolButtonLookFor(id, pressed, in).imageId;
-              if (image) EXPECT_TRUE(Loaded(image)) << image;
+              if (image) {
+                EXPECT_TRUE(Loaded(image)) << image;
+              }
             }
     }
   }

@@ -33,6 +33,7 @@
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/monitor_matching.h"
 #include "ui/shell/pending_field_edit.h"
+#include "ui/shell/preview_services.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/palette_buttons_win32.h"
@@ -244,6 +245,8 @@ void SelectAllCommand() {
   ReloadFramePanel();
   // A negative whose tool follows the frame is measured again over the new area.
   if (NegativeToolFollowsFrame()) SyncNegativeFromFrame();
+  // The whole image is corrected now, not only the area of the frame before.
+  RefreshFramesPreview(0);
   RedrawMainPreview();
 }
 

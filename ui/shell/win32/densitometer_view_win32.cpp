@@ -37,7 +37,7 @@ const char* const kChannelLetters[7][4] = {
 };
 
 HWND Panel(WindowRef panel) { return static_cast<HWND>(panel); }
-uint16_t Model() { return gDensitometerModel <= kReadoutLch ? gDensitometerModel : kReadoutRgb; }
+uint16_t Model() { return gDensitometerModel <= kReadoutLch ? gDensitometerModel : uint16_t{kReadoutRgb}; }
 
 void ShowValues(HWND panel, const int (&fields)[4], const ReadoutValues& values) {
   for (int i = 0; i < values.count; ++i) SetItemNumberTextIfChanged(panel, fields[i], values.values[i], true);

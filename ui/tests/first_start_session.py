@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""The first start as a person sees it: the source's windows painted on the screen once shown.
+
+usage: first_start_session.py <wine runner or ""> <bin folder>
+
+With an empty settings folder the test host opens the source over a generated 48-bit photograph
+the way the README's interactive mode does (the open-image dialog answered, nothing pressed). Once
+the window is handed over, the screen is read as it is shown (tools/screenshot.sh, ImageMagick's
+import) before any window has moved: the main window, the floating palette, the guided palette
+"Ablauf" and the densitometer each show more than black, and the palettes, which open over the main
+window and the host's, are among them. Needs xwininfo and ImageMagick's import (skipped without).
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = os.path.join(HERE, '..', '..', 'tools')
+sys.path.insert(0, TOOLS)
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
+from seeded_session import finish, prepare  # noqa: E402
+import make_tiff_fixtures as tiff  # noqa: E402
+
+SKIPPED = 77
+# The windows of the first start, found by their captions.
+WINDOWS = [('the main window', lambda caption: caption.startswith('Quillbrook v')),
+           ('the floating palette', lambda caption: caption == 'Quillbrook'),
+           ('the guided palette', lambda caption: caption == 'Ablauf'),
+           ('the densitometer', lambda caption: caption == 'Densitometer')]
+
+
+def display_of(runner, folder):
+    """The X display the runner shows Wine's windows on (it starts one when none is set)."""
+    if os.environ.get('DISPLAY'):
+        return os.environ['DISPLAY']
+    done = subprocess.run(([runner] if runner else []) + ['cmd.exe', '/c', 'echo', '%DISPLAY%'], cwd=folder,
+                          capture_output=True, text=True, timeout=120)
+    return done.stdout.strip().splitlines()[-1].strip() if done.stdout.strip() else ''
+
+
+def shown_windows(display):
+    """{caption: (x, y, width, height)} of the mapped top-level windows with a caption."""
+    tree = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True,
+                          env={**os.environ, 'DISPLAY': display}).stdout
+    windows = {}
+    for match in re.finditer(r'0x[0-9a-f]+ "([^"]+)": \(.*?\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', tree):
+        caption, width, height, x, y = match.group(1), *map(int, match.groups()[1:])
+        if width > 1 and height > 1:
+            windows.setdefault(caption, (x, y, width, height))
+    return windows
+
+
+def painted(display, caption, folder):
+    """Whether the window's rectangle on the screen shows anything but black; the picture's path."""
+    picture = os.path.join(folder, re.sub(r'\W+', '_', caption) + '.png')
+    subprocess.run([os.path.join(TOOLS, 'screenshot.sh'), picture, caption], check=True,
+                   env={**os.environ, 'DISPLAY': display})
+    peak = subprocess.run(['convert', picture, '-format', '%[fx:maxima]', 'info:'], capture_output=True,
+                          text=True).stdout.strip()
+    return float(peak or 0) > 0, picture
+
+
+def main():
+    if not all(shutil.which(tool) for tool in ('xwininfo', 'import', 'convert')):
+        print('skipped: xwininfo and ImageMagick are needed to read the screen')
+        sys.exit(SKIPPED)
+    runner = os.path.abspath(sys.argv[1]) if sys.argv[1] else ''
+    folder = tempfile.mkdtemp(prefix='zir_first_start_')
+    problems = [] if prepare(folder, sys.argv[2], runner, seed=False) else ['preparing failed']
+    if problems:
+        finish(problems, folder)
+    photo = os.path.join(folder, 'photo.tif')
+    tiff.striped('photo', 300, 200, 3, 16, rows_per_strip=8, out=folder, expect=False,
+                 extra={296: (tiff.SHORT, [2]), 282: (tiff.RATIONAL, [(300, 1)]), 283: (tiff.RATIONAL, [(300, 1)])})
+    display = display_of(runner, folder)
+    command = ([runner] if runner else []) + ['twainhost.exe', 'QB ZIR.ds', '--interactive', '--choose', photo]
+    host = subprocess.Popen(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                            env={**os.environ, 'DISPLAY': display})
+    handed_over = False
+    for line in host.stdout:
+        print(line, end='')
+        if line.startswith('interactive: the window is yours'):
+            handed_over = True
+            windows = shown_windows(display)
+            for name, is_it in WINDOWS:
+                caption = next((c for c in windows if is_it(c)), None)
+                if not caption:
+                    problems.append(f'{name} not shown at the first start ({sorted(windows)})')
+                    continue
+                ok, picture = painted(display, caption, folder)
+                print(f'{name} "{caption}" at {windows[caption]}: {"painted" if ok else "black"}')
+                if not ok:
+                    problems.append(f'{name} is black on the screen ({picture})')
+            subprocess.run(([runner] if runner else []) + ['taskkill.exe', '/im', 'twainhost.exe'], cwd=folder,
+                           capture_output=True, timeout=120)
+    host.wait(timeout=300)
+    if not handed_over:
+        problems.append('the source\'s window was never handed over')
+    finish(problems, folder)
+
+
+if __name__ == '__main__':
+    main()
