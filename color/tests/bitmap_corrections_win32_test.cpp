@@ -37,7 +37,7 @@ void ExpectLikeDirect(WORD bits, const std::function<void(HBITMAP)>& correct, co
     std::vector<uint8_t> rgb;
     for (int x = kRect.left; x < kWidth; ++x) {
       const uint8_t* p = &expected[y * stride + x * step];
-      rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+      for (int c = 2; c >= 0; --c) rgb.push_back(p[c]);
     }
     direct(rgb.data(), static_cast<uint16_t>(rgb.size() / 3));
     for (int x = kRect.left; x < kWidth; ++x) {

@@ -34,7 +34,9 @@ TEST(MaskRegions, AnOutlineOfAtLeastThreePointsThatEnclosesSomethingIsARegion) {
   for (const auto& c : cases) {
     HRGN region = BuildPolygonRegion(Outline(c.points));
     EXPECT_EQ(region != nullptr, c.region) << c.name;
-    if (region) EXPECT_TRUE(PtInRegion(region, 15, 15)) << c.name;
+    if (region) {
+      EXPECT_TRUE(PtInRegion(region, 15, 15)) << c.name;
+    }
     DeleteRegion(region);
   }
 }

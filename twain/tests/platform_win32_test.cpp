@@ -129,10 +129,14 @@ TEST_P(PlatformTest, EachPostingReachesTheManagerInTheProcess) {
   const std::string reached = *placed.reached ? placed.reached : Lower(kSourceManagerModule);
   EXPECT_EQ(PostingsOf(logs_, reached), std::string(kXferReadyLine) + kCloseRequestLine);
   for (const char* other : {"twaindsm.dll", "twain_32.dll"}) {
-    if (other != reached) EXPECT_EQ(PostingsOf(logs_, other), "") << other;
+    if (other != reached) {
+      EXPECT_EQ(PostingsOf(logs_, other), "") << other;
+    }
   }
   // A manager that a posting loaded itself is freed again.
-  if (placed.inProcess.empty()) EXPECT_EQ(GetModuleHandleA(kSourceManagerModule), nullptr);
+  if (placed.inProcess.empty()) {
+    EXPECT_EQ(GetModuleHandleA(kSourceManagerModule), nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

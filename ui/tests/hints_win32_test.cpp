@@ -147,7 +147,9 @@ TEST_F(Hints, HintLineFollowsTheCursorOverTheActiveDialog) {
   EXPECT_EQ(HintLineColour(), RGB(255, 0, 0));
   // Another window active: the line stays as it is.
   SetActiveWindow(main_);
-  if (GetActiveWindow() == main_) EXPECT_EQ(hintOver(1017), "Zoom hochgerechnet: der Prescan hat hier weniger Bildpunkte als die Anzeige");
+  if (GetActiveWindow() == main_) {
+    EXPECT_EQ(hintOver(1017), "Zoom hochgerechnet: der Prescan hat hier weniger Bildpunkte als die Anzeige");
+  }
 }
 
 TEST_F(Hints, ChildUnderPointSkipsHiddenAndSkippedControls) {

@@ -80,7 +80,9 @@ class MainWindowMasks : public StoresTest {
     width_ = client.right;
     height_ = client.bottom;
     ASSERT_GT(width_, 100);
-    if (!gPreviewDib) ASSERT_TRUE(AllocPreviewBuffers(height_, width_));
+    if (!gPreviewDib) {
+      ASSERT_TRUE(AllocPreviewBuffers(height_, width_));
+    }
     FillGlobalDibGradient(gPreviewBaseDib, MakeColorRef(20, 40, 60), MakeColorRef(220, 200, 180), true);
     CopyGlobalDib(gPreviewBaseDib, gPreviewDib);
   }

@@ -46,7 +46,7 @@ Pixels BitmapPixels(HBITMAP bitmap) {
   p.height = info.bmHeight;
   p.rgb.resize(static_cast<size_t>(p.width) * p.height);
   BITMAPINFO header = {};
-  header.bmiHeader = {sizeof(BITMAPINFOHEADER), p.width, -p.height, 1, 32, BI_RGB};
+  header.bmiHeader = {sizeof(BITMAPINFOHEADER), p.width, -p.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   HDC screen = GetDC(nullptr);
   GetDIBits(screen, bitmap, 0, p.height, p.rgb.data(), &header, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
@@ -169,7 +169,9 @@ TEST_F(ToolImages, EveryToolBitmapComesFromTheModule) {
   // The four values of 1226 show four loads of one image.
   EXPECT_NE(ToolBitmap(1095, 0), ToolBitmap(1095, 3));
   for (uint16_t id : kMultiPassImageIds)
-    if (id) EXPECT_NE(ToolBitmap(id), nullptr) << id;
+    if (id) {
+      EXPECT_NE(ToolBitmap(id), nullptr) << id;
+    }
 }
 
 TEST_F(ToolImages, TheFramesBitDepthGreysThePalettesTools) {

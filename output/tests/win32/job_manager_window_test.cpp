@@ -789,8 +789,9 @@ TEST_F(JobEntryDialogsTest, AMissingImageFileIsAskedAboutWithItsFiveAnswers) {
     ASSERT_NE(gJobList, nullptr) << c.button;
     EXPECT_EQ(gJobList->Count(), c.entries) << c.button;
     EXPECT_TRUE(gJobList->IsModified()) << c.button;
-    if (c.entries == 1)
+    if (c.entries == 1) {
       EXPECT_EQ(std::string(static_cast<FileJobItem*>(NthJobNode(*gJobList, 1)->item)->imagePath), c.path);
+    }
     CloseJob(false);
   }
 }
