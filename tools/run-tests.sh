@@ -50,7 +50,7 @@ build_and_test() {
     failed=1 total=1 status=1
   fi
   # ctest counts a skipped test as not failed; here it is neither passed nor failed.
-  skipped=$(grep -cE '^ *[0-9]+ - .*\(Skipped\)$' "$log" || true)
+  skipped=$(grep -cE '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' "$log" || true)
   passed_total=$(( passed_total + total - failed - skipped ))
   failed_total=$(( failed_total + failed ))
   skipped_total=$(( skipped_total + skipped ))
