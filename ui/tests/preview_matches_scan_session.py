@@ -28,16 +28,21 @@ MARGIN = 6          # preview pixels left out at each edge: the frame outline an
 TOLERANCE = 2
 
 
-def smooth(u, v, c, bits):
+def smooth(channels, bits, width, height):
     """Gradients gentle enough that a pixel's neighbours differ by far less than a level at 8 bits."""
     top = (1 << bits) - 1
-    value = (0.15 + 0.7 * (u if c == 0 else v if c == 1 else (u + v) / 2) * (1 - 0.3 * c * u * v))
-    return int(round(value * top))
+    u = (numpy.arange(width) / (width - 1))[numpy.newaxis, :]
+    v = (numpy.arange(height) / (height - 1))[:, numpy.newaxis]
+    planes = []
+    for c in range(channels):
+        ramp = u if c == 0 else v if c == 1 else (u + v) / 2
+        value = (0.15 + 0.7 * ramp * (1 - 0.3 * c * u * v))
+        planes.append(numpy.broadcast_to(numpy.round(value * top), (height, width)))
+    return numpy.stack(planes, axis=2).astype(int)
 
 
 def write_image(folder, channels, bits, width, height):
-    img = [[[smooth(x / (width - 1), y / (height - 1), c, bits) for c in range(channels)] for x in range(width)]
-           for y in range(height)]
+    img = smooth(channels, bits, width, height).tolist()
     place = lambda t, tags: tiff.add_strips(t, tags, img, bits, 8)
     tiff.compose(folder, 'sample', img, bits, '<', place, expect=False,
                  extra={296: (tiff.SHORT, [2]), 282: (tiff.RATIONAL, [(DPI, 1)]), 283: (tiff.RATIONAL, [(DPI, 1)])})
