@@ -2,7 +2,8 @@
 # Sets up the machine, builds every configuration and runs every test this
 # machine can run: the product under Wine (win32) where 32-bit programs run,
 # the 64-bit test build under Wine (win64), and the sanitized checks (host).
-# The 32-bit product is always built and its static checks always run.
+# The 32-bit product is always built and its static checks always run; its
+# test programs are built only where they can run.
 # It ends with a line per configuration (build and test minutes, ctest's
 # counts) and one line with the counts over all of them.
 set -euo pipefail
@@ -36,7 +37,7 @@ build_and_test() {
   local start built tested log=$logs/$preset.log
   start=$(date +%s)
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  cmake --build --preset "$preset" ${only_targets:+--target $only_targets}
   built=$(date +%s)
   ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log" || status=1
   tested=$(date +%s)
@@ -61,7 +62,8 @@ if [ "$ZIR_RUNS_WIN32" = 1 ]; then
   build_and_test win32 "$windows_jobs"
 else
   echo "win32 suite left out: $ZIR_WIN32_LEFT_OUT; its static checks run, the win64 suite tests the Windows code."
-  build_and_test win32 "$windows_jobs" -L static
+  # Only the deliverables, which the static checks read: no 32-bit test program could run here.
+  only_targets="qbzir PhotoRefiner" build_and_test win32 "$windows_jobs" -L static
 fi
 build_and_test win64 "$windows_jobs"
 build_and_test host "$host_jobs"
