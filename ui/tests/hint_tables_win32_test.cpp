@@ -154,4 +154,23 @@ TEST_F(HintTableTexts, EveryVariantRowShowsInTheStateThatChoosesIt) {
   }
 }
 
+TEST_F(HintTableTexts, TheOverviewsButtonsSayWhatTheyDo) {
+  const struct {
+    int32_t control;
+    const char* text;
+  } cases[] = {
+      {1, "Selektiertes Bild in Quillbrook laden (automatischer Prescan)"},
+      {2, "\xDC" "bersicht beenden, ohne ein neues Bild auszuw\xE4hlen"},
+      {1265, "Anderen Ordner f\xFCr \xDC" "bersicht ausw\xE4hlen"},
+      {1010, "Scan(s) zum Erzeugen der Vorschaubilder fortsetzen bzw. anhalten"},
+      {1013, "\xDC" "bersicht nach dem Datum der letzten \xC4nderung sortieren (beginnend mit der neuesten Datei)"},
+  };
+  HWND window = WindowWithControlsOf(1567);
+  for (const auto& c : cases) {
+    EXPECT_EQ(HintLineText(1567, window, c.control), c.text) << c.control;
+    EXPECT_EQ(TooltipText(1567, window, c.control), c.text) << c.control;
+  }
+  DestroyWindow(window);
+}
+
 }  // namespace
