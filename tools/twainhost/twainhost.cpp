@@ -122,6 +122,7 @@
 #include <dlgs.h>
 #include <psapi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -358,6 +359,8 @@ OpenAnswer gOpenImage;
 
 // The person at the screen answers the source's boxes; the host only the open-image dialog it was given a path for.
 bool gInteractive = false;
+// Set while the hints run works in the options dialog itself.
+std::atomic<bool> gVisitingOptions{false};
 
 bool IsFileDialog(HWND window) { return GetDlgItem(window, cmb1) != nullptr; }
 
@@ -452,6 +455,8 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
   }
   // The guided palette's Option dialog (its "Hilfstexte" box 1307) is the guided run's to work.
   if (GetDlgItem(window, 1307) && GetDlgItem(window, 1287)) return TRUE;
+  // So is the options dialog (its tab control 1265 and apply button 4) while the hints run visits it.
+  if (gVisitingOptions && GetDlgItem(window, 1265) && GetDlgItem(window, 4)) return TRUE;
   // Message boxes have an OK button, or Yes and No for a question (answered
   // No), and no other controls of ours; the source's progress window has a
   // cancel button only.
@@ -1527,7 +1532,7 @@ std::string TooltipOver(Host& host, HWND control) {
 
 // The person in the modal options dialog that the palette's Option button
 // opened: the pointer on the shown page's colour-model list (hint line and
-// tooltip) and on Reset (tooltip), then Abbruch. Runs as a thread timer, which
+// tooltip) and on OK (tooltip), then Abbruch. Runs as a thread timer, which
 // the dialog's modal loop dispatches.
 struct OptionsVisit {
   Host* host;
@@ -1555,7 +1560,7 @@ void CALLBACK VisitOptionsDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   } else {
     Fail("the options dialog's general page", 0, 1120);
   }
-  std::printf("tooltip over options 3: %s\n", TooltipOver(host, GetDlgItem(dialog, 3)).c_str());
+  std::printf("tooltip over options 1: %s\n", TooltipOver(host, GetDlgItem(dialog, IDOK)).c_str());
   std::fflush(stdout);
   gOptionsVisit.done = true;
   SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
@@ -1563,10 +1568,12 @@ void CALLBACK VisitOptionsDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 
 void ReportOptionsHints(Host& host, HWND window, HWND palette) {
   gOptionsVisit = {&host, window, false};
+  gVisitingOptions = true;
   const UINT_PTR person = SetTimer(nullptr, 0, 100, VisitOptionsDialog);
   ClickWithMouse(host, GetDlgItem(palette, 1019));
   RunEventsUntil(host, [] { return gOptionsVisit.done; }, 20000);
   KillTimer(nullptr, person);
+  gVisitingOptions = false;
   if (!gOptionsVisit.done) Fail("the options dialog from Option", 0, 1019);
 }
 

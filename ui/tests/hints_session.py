@@ -6,7 +6,7 @@ usage: hints_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 The pointer rests on the palette's Prescan, Scan, Abbruch, Option, zoom and gradation buttons and on
 the general page's scan-mode list: the main window's hint line shows each control's German hint.
 Resting on Scan shows its tooltip with the same text. The same over the main window's tool strip and,
-in the options dialog that Option opens, over its general page's colour-model list and its Reset
+in the options dialog that Option opens, over its general page's colour-model list and its OK
 button. Scan then transfers as usual.
 """
 import os
@@ -30,7 +30,7 @@ EXPECTED = [
     'tooltip over tool strip 1201: Hilfe-Datei \\xF6ffnen',
     'hint over options page 1120: Farbmodell der Werkzeuge: RGB oder CMY',
     'tooltip over options page 1120: Farbmodell der Werkzeuge: RGB oder CMY',
-    'tooltip over options 3: Voreinstellungen auf den Stand beim \\xD6ffnen zur\\xFCcksetzen',
+    'tooltip over options 1: Voreinstellungen \\xFCbernehmen und Dialog schlie\\xDFen',
     'images transferred: 1',
     'all answers as expected',
 ]
