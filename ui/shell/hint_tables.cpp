@@ -185,9 +185,11 @@ constexpr HintRow kFramePageRows[] = {
     Row(1045, 27819),
 };
 
-// The densitometer panel.
+// The densitometer panel. Its colour-model button has no row of its own: in
+// output modes 2 and 5 its hint names the profile or separation table that
+// makes the output colours, otherwise it has none.
 constexpr HintRow kDensitometerRows[] = {
-    Row(1188, 27850), Row(1106, 27851), Row(1107, 27851), Row(1102, 27852), Row(2, 27853), Row(1184, 27854),
+    Row(1106, 27851), Row(1107, 27851), Row(1102, 27852), Row(2, 27853), Row(1184, 27854),
     Row(1169, 27854), Row(1180, 27854), Row(1185, 27855), Row(1173, 27855), Row(1181, 27855), Row(1186, 27856),
     Row(1174, 27856), Row(1182, 27856), Row(1187, 27857), Row(1175, 27857), Row(1183, 27857), Row(1190, 27858),
     Row(1189, 27858), Row(1192, 27858), Row(1055, 27859), Row(1207, 27860), Row(1208, 27861), Row(1209, 27862),
