@@ -71,14 +71,16 @@ constexpr HintRow kNegativeCurvesRows[] = {
     Row(1339, 39290), Row(1338, 39291), Row(1340, 39292), Row(1341, 39293),
 };
 
-// The main window: the tool strip, the holder index and the preview; the variants for the focus setting and the line tools.
+// The main window: the tool strip and the holder index; the variants for the
+// focus setting and the line tools. The preview has no tooltip of its own:
+// one would cover the picture being framed.
 constexpr HintRow kMainDialogRows[] = {
     Row(1196, 27100), Row(1197, 27101), Row(1198, 27102), Row(1199, 27103), Row(1200, 27104), Row(1201, 27105),
     Row(1202, 27106), Row(1203, 27107), Row(1204, 27108), Row(1205, 27109), Row(1206, 27110), Row(1207, 27111),
     Row(1208, 27112), Row(1209, 27113), Row(1210, 27114), Row(1212, 27115), Row(1215, 27115), Row(1211, 27116),
     Row(1213, 27117), Row(1216, 27118), Row(1217, 27119), Row(1218, 27120), Row(1219, 27121), Row(1220, 27122),
     Row(1221, 27123), Row(1222, 27124), Row(1223, 27125), Row(1224, 27126), Row(1225, 27127), Row(1226, 27128),
-    Row(1047, 27129), Row(kHintVariantB, 26104), Row(kHintVariantC, 26062), Row(kHintVariantD, 26064),
+    Row(kHintVariantB, 26104), Row(kHintVariantC, 26062), Row(kHintVariantD, 26064),
 };
 
 // The Expert dialog: every row's label and its four fields share one text.
@@ -240,9 +242,10 @@ constexpr HintRow kSharpenRows[] = {
 };
 
 // The thumbnail overview; OK has another text when images are added to jobs.
+// The grid has no tooltip: it would cover the thumbnails.
 constexpr HintRow kOverviewRows[] = {
     Row(1, 28200), Row(2, 28201), Row(1265, 28202), Row(1266, 28203), Row(1397, 28204), Row(1010, 28205),
-    Row(1011, 28206), Row(1012, 28207), Row(1013, 28208), Row(kHintVariantF, 28209), Row(1230, 28210),
+    Row(1011, 28206), Row(1012, 28207), Row(1013, 28208), Row(kHintVariantF, 28209),
 };
 
 // The guided palette's step buttons, shared by the palette and its setup dialog.

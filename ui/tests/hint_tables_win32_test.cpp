@@ -45,8 +45,8 @@ std::vector<VariantState> VariantStates() {
   auto zoom = [](uint8_t z) { return [z](HeldKeys&) { gZoomHintState = z; }; };
   auto negative = [](HeldKeys&) { SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1}); };
   return {
-      {110, kHintVariantC, 1047, tool(kHintToolFocusLine)},
-      {110, kHintVariantD, 1047, tool(kHintToolWhiteLine)},
+      {110, kHintVariantC, 1196, tool(kHintToolFocusLine)},
+      {110, kHintVariantD, 1196, tool(kHintToolWhiteLine)},
       {367, kHintVariantD, 1012, tool(kHintToolFocusLine)},
       {367, kHintVariantE, 1012, tool(kHintToolWhiteLine)},
       {367, kHintVariantF, 1019, [](HeldKeys& s) { s.keysDown.insert(VK_MENU); }},
