@@ -30,8 +30,10 @@
 //     --hints               (with --transfer) before Scan: rest the pointer on the
 //                           palette's buttons and on the general page's scan-mode
 //                           list and report the main window's hint line over each,
-//                           then on Scan until its tooltip shows and report its text
-//                           (bytes above 127 printed as \xNN)
+//                           then on Scan until its tooltip shows and report its text;
+//                           the same over the main window's tool strip and, with
+//                           the options dialog that Option opens, over its page
+//                           (closed with Abbruch) (bytes above 127 printed as \xNN)
 //     --palette-scan        (with --transfer) press the Scan button of the source's
 //                           floating palette with the mouse instead of sending its
 //                           click to the window; exits with 77 (skipped) when the
@@ -120,6 +122,7 @@
 #include <dlgs.h>
 #include <psapi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -356,6 +359,8 @@ OpenAnswer gOpenImage;
 
 // The person at the screen answers the source's boxes; the host only the open-image dialog it was given a path for.
 bool gInteractive = false;
+// Set while the hints run works in the options dialog itself.
+std::atomic<bool> gVisitingOptions{false};
 
 bool IsFileDialog(HWND window) { return GetDlgItem(window, cmb1) != nullptr; }
 
@@ -450,6 +455,8 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
   }
   // The guided palette's Option dialog (its "Hilfstexte" box 1307) is the guided run's to work.
   if (GetDlgItem(window, 1307) && GetDlgItem(window, 1287)) return TRUE;
+  // So is the options dialog (its tab control 1265 and apply button 4) while the hints run visits it.
+  if (gVisitingOptions && GetDlgItem(window, 1265) && GetDlgItem(window, 4)) return TRUE;
   // Message boxes have an OK button, or Yes and No for a question (answered
   // No), and no other controls of ours; the source's progress window has a
   // cancel button only.
@@ -1509,7 +1516,81 @@ void ReportHintOver(Host& host, HWND window, HWND control, const char* name, int
   std::printf("hint over %s %d: %s\n", name, id, Escaped(HintLineText(window).c_str()).c_str());
 }
 
+// The pointer moved onto the control and rested there: the text of the tooltip that shows, or "(none)".
+std::string TooltipOver(Host& host, HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MoveMouseTo(host, (r.left + r.right) / 2 - 3, (r.top + r.bottom) / 2);
+  MoveMouseTo(host, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  char tip[300] = "";
+  RunEventsUntil(host, [&] {
+    HWND tooltip = ShownTooltip();
+    return tooltip && GetWindowTextA(tooltip, tip, sizeof tip) > 0;
+  }, 5000);
+  return tip[0] ? Escaped(tip) : "(none)";
+}
+
+// The person in the modal options dialog that the palette's Option button
+// opened: the pointer on the shown page's colour-model list (hint line and
+// tooltip) and on OK (tooltip), then Abbruch. Runs as a thread timer, which
+// the dialog's modal loop dispatches.
+struct OptionsVisit {
+  Host* host;
+  HWND mainWindow;
+  bool done;
+};
+OptionsVisit gOptionsVisit = {};
+
+BOOL CALLBACK FindShownOptionsPage(HWND child, LPARAM found) {
+  if (!IsWindowVisible(child) || !GetDlgItem(child, 1120)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
+void CALLBACK VisitOptionsDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = GetActiveWindow();
+  if (!dialog || !GetDlgItem(dialog, 1265) || !GetDlgItem(dialog, 4)) return;
+  KillTimer(nullptr, timer);
+  Host& host = *gOptionsVisit.host;
+  HWND page = nullptr;
+  EnumChildWindows(dialog, FindShownOptionsPage, reinterpret_cast<LPARAM>(&page));
+  if (page) {
+    ReportHintOver(host, gOptionsVisit.mainWindow, GetDlgItem(page, 1120), "options page", 1120);
+    std::printf("tooltip over options page 1120: %s\n", TooltipOver(host, GetDlgItem(page, 1120)).c_str());
+  } else {
+    Fail("the options dialog's general page", 0, 1120);
+  }
+  std::printf("tooltip over options 1: %s\n", TooltipOver(host, GetDlgItem(dialog, IDOK)).c_str());
+  std::fflush(stdout);
+  gOptionsVisit.done = true;
+  SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+}
+
+void ReportOptionsHints(Host& host, HWND window, HWND palette) {
+  gOptionsVisit = {&host, window, false};
+  gVisitingOptions = true;
+  const UINT_PTR person = SetTimer(nullptr, 0, 100, VisitOptionsDialog);
+  ClickWithMouse(host, GetDlgItem(palette, 1019));
+  RunEventsUntil(host, [] { return gOptionsVisit.done; }, 20000);
+  KillTimer(nullptr, person);
+  gVisitingOptions = false;
+  if (!gOptionsVisit.done) Fail("the options dialog from Option", 0, 1019);
+}
+
+// The common controls' version, which decides whether the source shows tooltips.
+void ReportCommonControlsVersion() {
+  struct VersionInfo {
+    DWORD size, major, minor, build, platform;
+  } info = {sizeof info, 0, 0, 0, 0};
+  using GetVersion = HRESULT(CALLBACK*)(VersionInfo*);
+  HMODULE library = LoadLibraryA("comctl32.dll");
+  GetVersion get = library ? reinterpret_cast<GetVersion>(GetProcAddress(library, "DllGetVersion")) : nullptr;
+  if (get) get(&info);
+  std::printf("common controls %lu.%lu\n", info.major, info.minor);
+}
+
 void ReportHints(Host& host, HWND window) {
+  ReportCommonControlsVersion();
   HWND palette = PaletteWindow();
   if (!palette) {
     Fail("the floating palette", 0, 1);
@@ -1521,16 +1602,12 @@ void ReportHints(Host& host, HWND window) {
   for (HWND child = GetWindow(palette, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     if (IsWindowVisible(child) && GetDlgItem(child, 1031)) ReportHintOver(host, window, GetDlgItem(child, 1031), "page", 1031);
   ClickPaletteTab(host, palette, 1);
-  RECT scan;
-  GetWindowRect(GetDlgItem(palette, 1017), &scan);
-  MoveMouseTo(host, (scan.left + scan.right) / 2 - 3, (scan.top + scan.bottom) / 2);
-  MoveMouseTo(host, (scan.left + scan.right) / 2, (scan.top + scan.bottom) / 2);
-  char tip[300] = "";
-  RunEventsUntil(host, [&] {
-    HWND tooltip = ShownTooltip();
-    return tooltip && GetWindowTextA(tooltip, tip, sizeof tip) > 0;
-  }, 5000);
-  std::printf("tooltip over palette 1017: %s\n", tip[0] ? Escaped(tip).c_str() : "(none)");
+  std::printf("tooltip over palette 1017: %s\n", TooltipOver(host, GetDlgItem(palette, 1017)).c_str());
+  SetForegroundWindow(window);
+  for (int id : {1201, 1220, 1223}) ReportHintOver(host, window, GetDlgItem(window, id), "tool strip", id);
+  std::printf("tooltip over tool strip 1201: %s\n", TooltipOver(host, GetDlgItem(window, 1201)).c_str());
+  SetForegroundWindow(palette);
+  ReportOptionsHints(host, window, palette);
 }
 
 // The guided palette: a window of the floating tool class with the Start button (1320).

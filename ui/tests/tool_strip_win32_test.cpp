@@ -1,6 +1,7 @@
 // The tool strip of the real main window: each button's command switches its
 // frame or device option, the holder spin sets the index, IT8 refuses
-// negatives, and the shell's tool-window services see the main window.
+// negatives, help names its guide, and the shell's tool-window services see
+// the main window.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -140,6 +141,16 @@ TEST_F(ToolStrip, It8CalibrationIsRefusedForNegatives) {
   ScopedPrompts none;
   Click(1213);
   EXPECT_TRUE(none.Asked().empty());
+}
+
+TEST_F(ToolStrip, HelpNamesTheGuideItLooksFor) {
+  // The guide is not installed here: the alert names the file the button looks for.
+  ScopedPrompts prompts;
+  prompts.Reply(IDOK);
+  Click(1201);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).title, "Fehler");
+  EXPECT_EQ(prompts.Asked(0).text, "Die Hilfe-Datei \"Quillbrook Guide.pdf\" wurde nicht gefunden!");
 }
 
 TEST_F(ToolStrip, TheShellSeesTheMainWindowAmongTheToolWindows) {

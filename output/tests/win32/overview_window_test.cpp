@@ -1,7 +1,8 @@
 // The overview for real under Wine over a folder of 40 generated TIFFs: the
 // thread renders the thumbnails (visible page first), clicks select as a
 // user's do, OK and a double click hand back the cell, the pause button holds
-// the rendering back and add mode hands the chosen cells on.
+// the rendering back, add mode hands the chosen cells on, and the pointer over
+// a button shows its hint and tooltip.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include "output/tests/win32/overview_robot_win32.h"
 #include "foundation/memory.h"
 #include "foundation/scripted_system.h"
+#include "foundation/system.h"
 #include "output/overview_grid.h"
 #include "output/ui/overview_window_win32.h"
 #include "records/frame_record.h"
@@ -26,6 +28,7 @@
 #include "session/overview_cells.h"
 #include "session/thumbnail_cache.h"
 #include "state/data_source_state.h"
+#include "ui/shell/win32/hints_win32.h"
 
 namespace {
 
@@ -97,6 +100,37 @@ void ClickCell(const ShownGrid& shown, int cell, std::set<int> keys) {
   SendMessageA(shown.dialog, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(shown, cell));
   SendMessageA(shown.dialog, WM_LBUTTONUP, 0, CellPoint(shown, cell));
   gKeys.keys.clear();
+}
+
+// The pointer moved there as a user moves it (mouse input, not a message).
+void MovePointerTo(POINT at) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, width - 1);
+  input.mi.dy = MulDiv(at.y, 65535, height - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+}
+
+BOOL CALLBACK FindShownTooltip(HWND window, LPARAM found) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The text of the tooltip the thread shows, once it shows one (up to 5 s).
+std::string ShownTooltipText(DWORD thread) {
+  for (int waited = 0; waited < 5000; waited += 50) {
+    HWND tooltip = nullptr;
+    EnumThreadWindows(thread, FindShownTooltip, reinterpret_cast<LPARAM>(&tooltip));
+    char text[300] = "";
+    if (tooltip && GetWindowTextA(tooltip, text, sizeof text) > 0) return text;
+    Sleep(50);
+  }
+  return "";
 }
 
 // The dialog as a picture in the working folder, to look at.
@@ -259,6 +293,41 @@ TEST_F(OverviewWindowTest, DoubleClickEndsWithThatCellCurrent) {
   }
   EXPECT_EQ(current_, 6);
   EXPECT_EQ(Selected(), std::vector<uint16_t>({6}));
+}
+
+TEST_F(OverviewWindowTest, PointerOverASortButtonShowsItsHintAndTooltip) {
+  // The main window's hint line, which the overview's timer writes.
+  HWND hintLine = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 290, 16, owner_,
+                                  reinterpret_cast<HMENU>(1214), nullptr, nullptr);
+  gMainDialog = owner_;
+  CreateTooltipWindow();
+  const bool tooltips = DllVersionAtLeast(GetDllVersion("comctl32.dll"), 4, 70);
+  const DWORD thread = GetCurrentThreadId();
+  const std::string expected = "\xDC" "bersicht nach Dateigr\xF6\xDF" "e sortieren (von gro\xDF nach klein)";
+  std::string hint, tip;
+  {
+    OverviewRobot robot([&](HWND dialog) {
+      SetForegroundWindow(dialog);
+      RECT r;
+      GetWindowRect(GetDlgItem(dialog, 1012), &r);
+      MovePointerTo({(r.left + r.right) / 2 - 2, (r.top + r.bottom) / 2});
+      MovePointerTo({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      char text[300] = "";
+      for (int waited = 0; waited < 3000 && text[0] == '\0'; waited += 50) {
+        Sleep(50);
+        GetWindowTextA(hintLine, text, sizeof text);
+      }
+      hint = text;
+      if (tooltips) tip = ShownTooltipText(thread);
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    Run();
+  }
+  DestroyTooltipWindow();
+  gMainDialog = nullptr;
+  EXPECT_EQ(hint, expected);
+  if (!tooltips) GTEST_SKIP() << "the common controls here are older than 4.70: no tooltips, the hint line checked";
+  EXPECT_EQ(tip, expected);
 }
 
 TEST_F(OverviewWindowTest, PauseButtonHoldsRenderingUntilPressedAndOtherFolderEndsWithZero) {

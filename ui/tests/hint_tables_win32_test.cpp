@@ -1,0 +1,176 @@
+// Every dialog with a hint table, read with the module's own strings: over
+// each control of its table the hint line and the tooltip have a text, and so
+// has every variant row in the state that chooses it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/memory.h"
+#include "foundation/scripted_system.h"
+#include "foundation/system_services.h"
+#include "records/defaults_block.h"
+#include "state/data_source_state.h"
+#include "ui/shell/control_hints.h"
+#include "ui/shell/win32/hints_win32.h"
+
+namespace {
+
+// The real system, with the keys held as the test says.
+class HeldKeys : public PlatformServicesForwarder {
+ public:
+  bool AsyncKeyDown(int key) override { return keysDown.count(key) != 0; }
+  std::set<int> keysDown;
+};
+
+// The dialogs with a hint table.
+constexpr int kHintDialogs[] = {110,  175,  181,  223,  226,  247,  1551, 336,  341,  342,  343,  344,  345,  367, 368,
+                                1541, 1545, 1547, 1548, 1550, 1554, 1556, 1558, 1564, 1566, 1567, 1568, 1569, 1570};
+
+// A variant row and the state in which the dialog's control shows it.
+struct VariantState {
+  int dialog;
+  int32_t code;
+  int32_t control;
+  std::function<void(HeldKeys&)> enter;
+};
+
+std::vector<VariantState> VariantStates() {
+  auto tool = [](uint32_t t) { return [t](HeldKeys&) { gActivePaletteTool = t; }; };
+  auto zoom = [](uint8_t z) { return [z](HeldKeys&) { gZoomHintState = z; }; };
+  auto negative = [](HeldKeys&) { SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1}); };
+  return {
+      {110, kHintVariantC, 1196, tool(kHintToolFocusLine)},
+      {110, kHintVariantD, 1196, tool(kHintToolWhiteLine)},
+      {367, kHintVariantD, 1012, tool(kHintToolFocusLine)},
+      {367, kHintVariantE, 1012, tool(kHintToolWhiteLine)},
+      {367, kHintVariantF, 1019, [](HeldKeys& s) { s.keysDown.insert(VK_MENU); }},
+      {367, kHintZoomScaledUp, 1060, zoom(1)},
+      {367, kHintZoomScaledDown, 1060, zoom(2)},
+      {1564, kHintVariantB, 1206,
+       [](HeldKeys& s) {
+         gSharpenCompareSet = true;
+         s.keysDown.insert(VK_SHIFT);
+       }},
+      {1564, kHintVariantF, 1203, negative},
+      {1564, kHintVariantE, 1038, negative},
+      {1564, kHintVariantC, 1511, negative},
+      {1567, kHintVariantF, 1, [](HeldKeys&) { gOverviewAddMode = true; }},
+  };
+}
+
+class HintTableTexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = LoadLibraryExA("QB ZIR.ds", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module_, nullptr);
+    SetModuleInstance(module_);
+    ResetDataSourceState();
+    InstallSystemServices(&system_);
+  }
+  void TearDown() override {
+    InstallSystemServices(nullptr);
+    ResetDataSourceState();
+    SetModuleInstance(GetModuleHandleA(nullptr));
+    if (module_) FreeLibrary(module_);
+  }
+
+  // A shown window holding a shown child for each real control of the table.
+  HWND WindowWithControlsOf(int dialog) {
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, -2000, -2000, 40, 40, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    const HintTable table = HintTableOf(dialog);
+    for (int i = 0; i < table.count; ++i) {
+      const int32_t id = table.rows[i].control;
+      if (IsHintVariant(id) || GetDlgItem(window, id)) continue;
+      CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 4, 4, window,
+                      reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetModuleHandleA(nullptr), nullptr);
+    }
+    return window;
+  }
+
+  static std::string HintLineText(int dialog, HWND window, int32_t control) {
+    char text[kHintTextSize];
+    ComposeControlHint(dialog, window, control, text);
+    return text;
+  }
+
+  static std::string TooltipText(int dialog, HWND window, int32_t control) {
+    NMTTDISPINFOA info = {};
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(GetDlgItem(window, control));
+    info.hdr.code = TTN_NEEDTEXTA;
+    info.uFlags = TTF_IDISHWND;
+    if (!OnTooltipNeedText(dialog, window, &info.hdr) || !info.lpszText) return "";
+    return info.lpszText;
+  }
+
+  HMODULE module_ = nullptr;
+  HeldKeys system_;
+};
+
+TEST_F(HintTableTexts, EveryControlOfEveryTableHasItsHintAndTooltip) {
+  for (int dialog : kHintDialogs) {
+    const HintTable table = HintTableOf(dialog);
+    ASSERT_GT(table.count, 0) << "dialog " << dialog;
+    HWND window = WindowWithControlsOf(dialog);
+    for (int i = 0; i < table.count; ++i) {
+      const HintRow& row = table.rows[i];
+      char text[kHintTextSize] = "";
+      EXPECT_GT(LoadStringA(module_, row.text, text, sizeof text), 0) << "dialog " << dialog << " string " << row.text;
+      if (IsHintVariant(row.control)) continue;
+      EXPECT_NE(HintLineText(dialog, window, row.control), "") << "hint line, dialog " << dialog << " control "
+                                                                << row.control;
+      EXPECT_NE(TooltipText(dialog, window, row.control), "") << "tooltip, dialog " << dialog << " control "
+                                                               << row.control;
+    }
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(HintTableTexts, EveryVariantRowShowsInTheStateThatChoosesIt) {
+  for (const VariantState& v : VariantStates()) {
+    ResetDataSourceState();
+    system_.keysDown.clear();
+    const HintTable table = HintTableOf(v.dialog);
+    const HintRow* row = FindHintRow(table.rows, table.count, v.code, [](int32_t, const void*) { return false; },
+                                     nullptr);
+    ASSERT_NE(row, nullptr) << "dialog " << v.dialog << " variant " << std::hex << v.code;
+    char expected[kHintTextSize] = "";
+    LoadStringA(module_, row->text, expected, sizeof expected);
+    HWND window = WindowWithControlsOf(v.dialog);
+    const std::string plain = HintLineText(v.dialog, window, v.control);
+    v.enter(system_);
+    EXPECT_EQ(HintLineText(v.dialog, window, v.control), expected) << "dialog " << v.dialog << " control "
+                                                                   << v.control;
+    EXPECT_EQ(TooltipText(v.dialog, window, v.control), expected) << "dialog " << v.dialog << " control "
+                                                                  << v.control;
+    EXPECT_NE(plain, expected) << "dialog " << v.dialog << ": the variant differs from the control's own hint";
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(HintTableTexts, TheOverviewsButtonsSayWhatTheyDo) {
+  const struct {
+    int32_t control;
+    const char* text;
+  } cases[] = {
+      {1, "Selektiertes Bild in Quillbrook laden (automatischer Prescan)"},
+      {2, "\xDC" "bersicht beenden, ohne ein neues Bild auszuw\xE4hlen"},
+      {1265, "Anderen Ordner f\xFCr \xDC" "bersicht ausw\xE4hlen"},
+      {1010, "Scan(s) zum Erzeugen der Vorschaubilder fortsetzen bzw. anhalten"},
+      {1013, "\xDC" "bersicht nach dem Datum der letzten \xC4nderung sortieren (beginnend mit der neuesten Datei)"},
+  };
+  HWND window = WindowWithControlsOf(1567);
+  for (const auto& c : cases) {
+    EXPECT_EQ(HintLineText(1567, window, c.control), c.text) << c.control;
+    EXPECT_EQ(TooltipText(1567, window, c.control), c.text) << c.control;
+  }
+  DestroyWindow(window);
+}
+
+}  // namespace
