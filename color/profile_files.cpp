@@ -7,6 +7,7 @@
 #include "color/color_management.h"
 #include "foundation/file_io.h"
 #include "foundation/least_squares.h"
+#include "foundation/log/module_string.h"
 #include "foundation/settings_folders.h"
 #include "foundation/system.h"
 #include "records/defaults_block.h"
@@ -398,4 +399,23 @@ int16_t ProfileGammaFromTrc(float* gamma, ColorProfileHandle profile) {
     if (CurveSlope(entries, n, &slope) && slope > 0.9 && slope < 5.0) *gamma = static_cast<float>(TwoDecimals(slope));
   }
   return 0;
+}
+
+void GetFrameProfileDescription(char* out) {
+  constexpr uint32_t kNoProfileString = 833;  // "<Keine>"
+  std::string text = ModuleString(kNoProfileString);
+  const FrameRecord* frame = gCurrentFrame ? gCurrentFrame : &gScanFrame;
+  if (EmbedsProfile(frame)) {
+    char path[kPathSize] = {};
+    EmbeddedProfilePath(frame, path);
+    const ColorProfileLocation location = FileProfileLocation(path);
+    ColorProfileHandle profile = nullptr;
+    if (path[0] && CmsOpenColorProfile(&profile, &location, 0) == 0 && profile) {
+      const std::string description = ProfileDescription(profile);
+      CmsCloseColorProfile(profile);
+      text = description.empty() ? path : description;
+    }
+  }
+  std::strncpy(out, text.c_str(), 255);
+  out[255] = '\0';
 }

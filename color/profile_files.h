@@ -63,6 +63,10 @@ void EmbeddedProfilePath(const FrameRecord* frame, char* path);
 // The frame's output carries an embedded profile: colour management is on,
 // the frame is RGB and embedding is chosen.
 bool EmbedsProfile(const FrameRecord* frame);
+// The description of the profile that output of the current frame (else the
+// scan frame) will embed, its path when it has none, "<Keine>" when nothing
+// is embedded; at most 255 characters.
+void GetFrameProfileDescription(char* out);
 // The whole embedded profile in a MemHandle, and that block opened as a profile.
 void LoadEmbeddedProfile(const FrameRecord* frame, MemHandle* bytes, uint32_t* size, ColorProfileHandle* profile);
 void FreeEmbeddedProfile(MemHandle* bytes, ColorProfileHandle* profile);

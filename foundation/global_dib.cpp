@@ -206,15 +206,6 @@ void MapDibPixelsToGrey(const DibPixels& image, int channel, const uint8_t* tabl
   });
 }
 
-void RgbRowToBgrx(const uint8_t* source, uint8_t* target, int32_t n) {
-  for (int32_t i = 0; i < n; ++i, source += 3, target += 4) {
-    target[0] = source[2];
-    target[1] = source[1];
-    target[2] = source[0];
-    target[3] = 0;
-  }
-}
-
 void HistogramGlobalDibRect(const DibHeader* dib, bool invert, uint32_t* red, uint32_t* green, uint32_t* blue,
                             uint32_t* grey, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   ForEachPixel(dib, left, top, right, bottom, [&](const uint8_t* p, int32_t, int32_t) {

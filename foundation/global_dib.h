@@ -54,8 +54,6 @@ void InvertDibPixels(const DibPixels& image, const WinRect& rect);
 void MapDibPixelsToGrey(const DibPixels& image, int channel, const uint8_t* table, const WinRect& rect);
 void ApplyLutsToDibPixels(const DibPixels& image, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
                           const WinRect& rect);
-// n pixels R, G, B into B, G, R, 0 quadruples.
-void RgbRowToBgrx(const uint8_t* source, uint8_t* target, int32_t n);
 
 // The colour lattice of the preview (32 x 1024 at 32 bits: entry R x 1024 +
 // G x 32 + B for 5-bit channels) and its mode: 99 to be built at the next

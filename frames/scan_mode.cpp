@@ -6,3 +6,8 @@ ScanMode ScanModeOfItem(int item) {
 }
 
 int ScanModeItem(ScanMode mode) { return 1 + (mode.batch ? 1 : 0) + (mode.toFile ? 2 : 0); }
+
+uint32_t ScanModeNameString(ScanMode mode) {
+  const uint32_t names[] = {kScanModeNormalString, kScanModeBatchString, kScanModeFileString, kScanModeBatchFileString};
+  return names[ScanModeItem(mode) - 1];
+}

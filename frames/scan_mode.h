@@ -3,6 +3,15 @@
 // (Datei)" (the scan written to files instead of handed to the host).
 #pragma once
 
+#include <cstdint>
+
+enum : uint32_t {
+  kScanModeNormalString = 1,      // "Normal"
+  kScanModeBatchString = 2,       // "Stapel Modus"
+  kScanModeFileString = 41,       // "Normal (Datei)"
+  kScanModeBatchFileString = 42,  // "Stapel Modus (Datei)"
+};
+
 struct ScanMode {
   bool batch = false;
   bool toFile = false;
@@ -12,3 +21,5 @@ struct ScanMode {
 ScanMode ScanModeOfItem(int item);
 // The item that shows the mode.
 int ScanModeItem(ScanMode mode);
+// The string id of the mode's name.
+uint32_t ScanModeNameString(ScanMode mode);

@@ -9,8 +9,12 @@
 #include "foundation/paths.h"
 #include "foundation/name_list.h"
 #include "foundation/record_store.h"
+#include "foundation/working_folder.h"
+#include "frames/scan_mode.h"
 #include "output/output_report.h"
 #include "records/defaults_block.h"
+#include "session/device_layer.h"
+#include "session/device_state.h"
 #include "state/data_source_state.h"
 #include "tone/gamma_tables.h"
 
@@ -74,8 +78,10 @@ const OptionsRow kGeneralRows[] = {
     {2705, DefaultSettingsName},
     {2706, [] { return Choice(Option(kDefaultInterpolation), 0, {836u, 837u}); }},
     {2707, [] { return ReportFormat(": %7ldx", static_cast<long>(Option(kDefaultPrescanFactor))); }},
-    // The working folder is kept by the main window's settings, not built yet.
-    {2708, [] { return Text("---"); }},
+    {2708, [] {
+       char folder[kPathSize] = {};
+       return Text(GetWorkingFolder(folder, sizeof folder) ? folder : "---");
+     }},
     {2709, [] { return ReportFormat(": %8.2f", CurrentGamma()); }},
     {2710, [] { return YesNo(Option(kDefaultZirOutputReduction) != 0); }},
     {2711, [] { return ReportFormat(": %8.2f", Option(kDefaultZirGamma)); }},
@@ -116,11 +122,18 @@ const OptionsRow kCmsRows[] = {
     {2738, [] { return ProfileRow(kDefaultOutputProfile, IccSignature("prtr"), 0); }},
     {2739, [] { return Choice(Option(kDefaultRenderingIntent), 0, {838u, 839u, 840u, 841u}); }},
     {2742, nullptr},
-    // The current image's profile path and the embedded profile's
-    // description come from services not built yet.
-    {2741, [] { return Text("---"); }},
+    // An image file carries its profile inside: the profile is named by its description.
+    {2741, [] {
+       std::string description;
+       GetImageProfileDescription(&description);
+       return Text(description.empty() ? "---" : description);
+     }},
     {2742, [] { return YesNo(Option(kDefaultEmbedIccProfile) != 0); }},
-    {2743, [] { return Text("---"); }},
+    {2743, [] {
+       char description[256];
+       GetFrameProfileDescription(description);
+       return Text(description);
+     }},
     {2744, [] {
        const std::string name = OptionText(kDefaultCalibrationProfileName);
        return Text(name.empty() ? "---" : name);
@@ -134,13 +147,33 @@ const OptionsRow kCmsRows[] = {
      }},
 };
 
+const DeviceCapabilityRecord& Device() { return gDeviceLayer.description; }
+
+// The aperture row only for a device with an aperture list.
+std::string ApertureRow() {
+  const long value = static_cast<long>(Option(kDefaultAperture));
+  const long entry = value - 2;
+  if (value <= 1) return Text(ReportString(811).c_str());
+  if (entry >= Device().apertureCount || entry >= kDeviceApertureCapacity) return Text("???");
+  return Text(std::to_string(static_cast<long>(Device().apertures[entry])));
+}
+
 const OptionsRow kScannerRows[] = {
-    // The device's dither names and aperture list are not built yet: no dither, no aperture row.
-    {2748, [] { return Text(ReportString(806).c_str()); }},
+    {2748, [] {
+       const long dither = Option(kDefaultLineArtDither);
+       if (dither == 0 || Device().ditherCount == 0) return Text(ReportString(806).c_str());
+       if (dither > Device().ditherCount || dither > kDeviceDitherCapacity) return Text("???");
+       const char* name = Device().ditherNames[dither - 1];
+       return Text(std::string(name, strnlen(name, sizeof Device().ditherNames[0])));
+     }},
     {2749, [] {
        const long colour = Option(kDefaultDropoutColor);
        return ReportFormat(": %s", colour >= 0 && colour < 4 ? ReportString(802 + colour).c_str() : "???");
      }},
+};
+
+// The aperture row stands between these two groups of rows.
+const OptionsRow kScannerRowsAfterAperture[] = {
     {2758, [] {
        return ReportFormat(": R:%d G:%d B:%d M:%d", Option(kDefaultLampRed), Option(kDefaultLampGreen),
                            Option(kDefaultLampBlue), Option(kDefaultLampOverall));
@@ -154,8 +187,11 @@ const OptionsRow kScannerRows[] = {
     {2754, [] { return YesNo(Option(kDefaultMaxFrameWithFeeder) != 0); }},
 };
 
-// The scan mode's name: a service not built yet.
-const OptionsRow kScanModeRow = {2759, [] { return Text("---"); }};
+const OptionsRow kApertureRow = {2750, ApertureRow};
+
+const OptionsRow kScanModeRow = {2759, [] {
+  return Text(ReportString(ScanModeNameString(ScanMode{gBatchOutput, gFileOutputMode})).c_str());
+}};
 
 bool WriteRows(ReportFile* file, int indent, const OptionsRow* rows, size_t count) {
   bool ok = true;
@@ -194,6 +230,8 @@ bool WriteOptionsReport(ReportFile* file, int indent) {
   WriteGroup(file, i, 2729, kCmsRows);
   EmptyIndentedLine(file, i);
   WriteGroup(file, i, 2747, kScannerRows);
+  if (Device().apertureCount > 0) WriteRows(file, i, &kApertureRow, 1);
+  WriteRows(file, i, kScannerRowsAfterAperture, sizeof kScannerRowsAfterAperture / sizeof kScannerRowsAfterAperture[0]);
   EmptyIndentedLine(file, i);
   return WriteRows(file, i, &kScanModeRow, 1);
 }

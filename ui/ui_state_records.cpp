@@ -80,8 +80,6 @@ void ReopenCurrentDevice() {
   ShowNegativeToolWindow();
 }
 
-void ReopenCurrentDeviceAfterReset() { ReopenCurrentDevice(); }
-
 void SaveUserInterfaceState() {
   SaveSelectedDevice();
   SavePreviewOrientation();

@@ -12,8 +12,6 @@ void InitDeviceCapabilities();
 // Opens the current device (the row of the open image) again; nothing when
 // the device table does not list it.
 void ReopenCurrentDevice();
-// The floating palette's reopen of the current device.
-void ReopenCurrentDeviceAfterReset();
 // Every user-interface record, as the scan command, the tear-down and the
 // rendering of a frame save it: the selected device, the preview orientation
 // and box, the frame list, the dialog positions, the colour balance and

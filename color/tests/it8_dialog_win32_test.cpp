@@ -390,16 +390,18 @@ TEST_F(It8Dialog, OkSavesOnlyAChangedCalibrationAndARefusedSaveDiscardsIt) {
     ScopedPrompts prompts;
     prompts.Cancel(PromptKind::kSaveFile);
     gIcmEnabled = 0;
-    DialogView reset{};
+    DialogView openedOff{}, reset{};
     ASSERT_TRUE(OpenDialog([&](HWND dialog) {
+      openedOff = View(dialog);
       Click(dialog, 1008);
       reset = View(dialog);
       Click(dialog, IDOK);
     }));
     gIcmEnabled = 1;
+    EXPECT_FALSE(openedOff.exportEnabled) << "a colour pass, but colour management off";
     EXPECT_EQ(reset.status, TextOf(1709));
     EXPECT_TRUE(reset.okEnabled);
-    EXPECT_FALSE(reset.exportEnabled) << "colour management off";
+    EXPECT_FALSE(reset.exportEnabled) << "no colour pass after Löschen";
     EXPECT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(gCalibrationSet.matrix[0], 7) << "the refused save keeps the calibration as it was";
     EXPECT_EQ(gCalibrationTables.colourDone, 1);

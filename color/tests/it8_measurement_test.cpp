@@ -392,6 +392,22 @@ TEST_F(It8Measurement, GreyRowCurvePointsOfTheGreyRowOrTheMeasurement) {
   FreeLabTables();
   EXPECT_FALSE(LabTablesBuilt());
   EXPECT_EQ(x[16], 4096);
+
+  // Tinted reference greys: each channel's curve reaches that channel's part of the reference.
+  for (int j = 0; j < kCalibrationColumns; ++j) {
+    gCalibrationTables.reference[12][j].a = 6;
+    gCalibrationTables.reference[12][j].b = -10;
+  }
+  BuildLabTables(GetDefault(gDefaults, kDefaultDisplayGamma));
+  for (int16_t channel : {0, 1, 2}) {
+    GreyRowCurvePoints(x, y, &count, 40, 4096, channel);
+    ASSERT_EQ(count, 2 + 15);
+    double rgb[3];
+    ReferencePatchRgb(gCalibrationTables.reference[12][15], rgb);
+    EXPECT_DOUBLE_EQ(y[1], 4095 * rgb[channel]) << channel;
+    EXPECT_NE(rgb[channel], rgb[(channel + 1) % 3]) << "the tint shows in every channel";
+  }
+  FreeLabTables();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The file interface over POSIX descriptors (host checks).
 #include "foundation/file_io.h"
+#include "foundation/working_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -168,4 +169,11 @@ bool GetTemporaryFolder(char* folder, uint32_t size) {
   const char* separator = temp[std::strlen(temp) - 1] == '/' ? "" : "/";
   int length = std::snprintf(folder, size, "%s%s", temp, separator);
   return length > 0 && static_cast<uint32_t>(length) < size;
+}
+
+bool GetWorkingFolder(char* folder, uint32_t size) {
+  if (size < 2 || !getcwd(folder, size - 1)) return false;
+  const size_t length = std::strlen(folder);
+  if (folder[length - 1] != '/') std::strcpy(folder + length, "/");
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/file_io.h"
+#include "foundation/working_folder.h"
 
 namespace {
 
@@ -164,4 +165,11 @@ bool GetFileStamp(const char* path, FileStamp* stamp) {
 bool GetTemporaryFolder(char* folder, uint32_t size) {
   DWORD length = GetTempPathA(size, folder);
   return length > 0 && length < size;
+}
+
+bool GetWorkingFolder(char* folder, uint32_t size) {
+  const DWORD length = GetCurrentDirectoryA(size, folder);
+  if (length == 0 || length + 1 >= size) return false;
+  if (folder[length - 1] != '\\') std::strcpy(folder + length, "\\");
+  return true;
 }

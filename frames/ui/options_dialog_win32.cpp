@@ -21,6 +21,7 @@
 #include "foundation/log/module_string.h"
 #include "foundation/memory.h"
 #include "foundation/system.h"
+#include "foundation/working_folder.h"
 #include "frames/frame_panel.h"
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
@@ -475,9 +476,7 @@ void RefreshPage(int tab, bool forcePending) {
       SelectValue(page, kInterpolationCombo, GetDefault(gDefaults, kDefaultInterpolation));
       SelectValue(page, kPrescanFactorCombo, static_cast<int32_t>(GetDefault(gDefaults, kDefaultPrescanFactor)));
       char folder[MAX_PATH + 2] = {};
-      GetCurrentDirectoryA(MAX_PATH, folder);
-      const size_t length = std::strlen(folder);
-      if (length && folder[length - 1] != '\\') std::strcat(folder, "\\");
+      if (!GetWorkingFolder(folder, sizeof folder)) folder[0] = '\0';
       FitPathToItem(page, kFolderText, folder);
       SetItemTextIfChanged(page, kFolderText, folder);
       break;
@@ -1103,24 +1102,6 @@ bool CheckColorManagementSettings(HWND owner) {
   ShowMessageBox(owner, ModuleString(kErrorCaptionString).c_str(), text.c_str(), MB_OK | MB_ICONSTOP,
                  kErrorCaptionString, kMissingHeaderString);
   return false;
-}
-
-void GetFrameProfileDescription(char* out) {
-  std::string text = ModuleString(kNoProfileString);
-  const FrameRecord* frame = gCurrentFrame ? gCurrentFrame : &gScanFrame;
-  if (EmbedsProfile(frame)) {
-    char path[MAX_PATH] = {};
-    EmbeddedProfilePath(frame, path);
-    const ColorProfileLocation location = FileProfileLocation(path);
-    ColorProfileHandle profile = nullptr;
-    if (path[0] && CmsOpenColorProfile(&profile, &location, 0) == 0 && profile) {
-      const std::string description = ProfileDescription(profile);
-      CmsCloseColorProfile(profile);
-      text = description.empty() ? path : description;
-    }
-  }
-  std::strncpy(out, text.c_str(), 255);
-  out[255] = '\0';
 }
 
 bool AskPrescanNow(HWND owner, void (*releaseZoomButton)()) {

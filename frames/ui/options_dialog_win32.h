@@ -23,8 +23,6 @@ void RunOptionsDialog(HWND owner, const OptionsDialogCaller& caller);
 // true when every profile the chosen colour-management modes need is set;
 // otherwise the message naming what is missing (caption "Fehler") and false.
 bool CheckColorManagementSettings(HWND owner);
-// The profile that output will embed ("<Keine>" when none), at most 255 characters.
-void GetFrameProfileDescription(char* out);
 // Asks whether to prescan now; Yes ends the zoom (releaseZoomButton, when
 // given, shows it) and posts the prescan command to the main window. True
 // when it was posted.

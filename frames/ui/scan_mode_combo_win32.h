@@ -9,12 +9,6 @@
 #include "ui/shell/combo_item_data.h"
 
 enum : int { kScanModeCombo = 1031 };
-enum : uint32_t {
-  kScanModeNormalString = 1,      // "Normal"
-  kScanModeBatchString = 2,       // "Stapel Modus"
-  kScanModeFileString = 41,       // "Normal (Datei)"
-  kScanModeBatchFileString = 42,  // "Stapel Modus (Datei)"
-};
 
 // The four modes, the batch mode unavailable while the host limits the
 // number of images; the first item selected.

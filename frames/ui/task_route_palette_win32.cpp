@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/dialogs/alerts.h"
 #include "foundation/log/module_string.h"
 #include "foundation/memory.h"
 #include "foundation/system.h"
@@ -238,7 +239,8 @@ void PaletteWindow::SendPaletteCommand(int command, bool unzoomFirst) {
 }
 
 void PaletteWindow::ShowFrameAlert() {
-  MessageBoxA(window, ModuleString(kAlertText).c_str(), ModuleString(kAlertCaption).c_str(), MB_OK | MB_ICONINFORMATION);
+  ShowMessageBox(window, ModuleString(kAlertCaption).c_str(), ModuleString(kAlertText).c_str(), MB_OK | MB_ICONINFORMATION,
+                 kAlertCaption, kAlertText);
 }
 
 void PaletteWindow::SelectSharpeningFilter() {

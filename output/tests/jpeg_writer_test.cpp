@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/file_io.h"
@@ -183,11 +184,11 @@ TEST_F(JpegWriterTest, CmykSamplesAreWrittenInverted) {
   EXPECT_GT(straight / samples, 10.0);
 }
 
-// A writer that embeds a profile of its own and hands over a thumbnail, as
+// A writer that embeds the given profile and hands over a thumbnail, as
 // colour management and the progress pane would.
 class MarkerWriter : public JpegFileWriter {
  public:
-  explicit MarkerWriter(uint32_t profileSize) : profileSize(profileSize) {
+  explicit MarkerWriter(std::vector<uint8_t> profile) : profile(std::move(profile)) {
     const int stride = (kThumbWidth * 24 + 31) / 32 * 4;
     thumbnail_.assign(static_cast<size_t>(stride) * kThumbHeight, 0);
     for (int y = 0; y < kThumbHeight; ++y)
@@ -199,14 +200,15 @@ class MarkerWriter : public JpegFileWriter {
       }
   }
   static constexpr int kThumbWidth = 33, kThumbHeight = 25;
-  uint32_t profileSize;
+  std::vector<uint8_t> profile;
 
  protected:
   bool OpenOutput() override {
-    profileData_ = NewMemHandle(profileSize);
+    const uint32_t size = static_cast<uint32_t>(profile.size());
+    profileData_ = NewMemHandle(size);
     if (!profileData_) return false;
-    for (uint32_t i = 0; i < profileSize; ++i) profileData_->data[i] = static_cast<uint8_t>(i * 13 + i / 251);
-    profileSize_ = profileSize;
+    std::memcpy(profileData_->data, profile.data(), size);
+    profileSize_ = size;
     return JpegFileWriter::OpenOutput();
   }
   bool WriteOutput(const PanePreview&) override {
@@ -220,17 +222,27 @@ class MarkerWriter : public JpegFileWriter {
   std::vector<uint8_t> thumbnail_;
 };
 
+// The fixtures' generated output profiles: one that fits a marker, one that
+// needs three. check_jpeg_profiles.py has exiftool extract them again.
 TEST_F(JpegWriterTest, ProfileChunksAndThumbnailMarkerStandBeforeTheImage) {
   struct ProfileCase {
-    uint32_t size;
-    std::vector<uint32_t> chunks;
-  } cases[] = {{3145, {3145}}, {140000, {65519, 65519, 8962}}};
+    const char* profile;
+    const char* name;
+    size_t chunkCount;
+  } cases[] = {{"output.icc", "jpeg_profile_small", 1}, {"output_large.icc", "jpeg_profile_large", 3}};
   FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  FILE* list = std::fopen("profiles_in_jpeg.txt", "w");
+  ASSERT_NE(list, nullptr);
   for (const ProfileCase& c : cases) {
-    SCOPED_TRACE(c.size);
-    MarkerWriter writer(c.size);
-    const std::string name = "jpeg_profile" + std::to_string(c.size);
+    SCOPED_TRACE(c.profile);
+    const std::vector<uint8_t> profile = ReadOutput(c.profile);
+    ASSERT_GT(profile.size(), 128u) << "the fixtures' profile";
+    ASSERT_EQ(Big32(profile.data()), profile.size()) << "the profile's own size";
+    ASSERT_EQ(IccMarkerCount(static_cast<uint32_t>(profile.size())), c.chunkCount);
+    MarkerWriter writer(profile);
+    const std::string name = c.name;
     ASSERT_FALSE(WriteJpeg(writer, name, frame));
+    std::fprintf(list, "%s.jpg %s\n", c.name, c.profile);
     const std::vector<uint8_t> file = ReadOutput(name + ".jpg");
     const std::vector<Marker> markers = MarkersOf(file);
 
@@ -241,15 +253,15 @@ TEST_F(JpegWriterTest, ProfileChunksAndThumbnailMarkerStandBeforeTheImage) {
       IccMarkerChunk chunk;
       ASSERT_TRUE(ParseIccMarker(marker.content.data(), static_cast<uint32_t>(marker.content.size()), &chunk));
       EXPECT_EQ(chunk.number, chunks.size() + 1);
-      EXPECT_EQ(chunk.count, c.chunks.size());
+      EXPECT_EQ(chunk.count, c.chunkCount);
       chunks.push_back(chunk.size);
       assembler.AddChunk(chunk);
     }
-    EXPECT_EQ(chunks, c.chunks);
+    std::vector<uint32_t> expected(c.chunkCount, 65519);
+    expected.back() = static_cast<uint32_t>(profile.size() - 65519 * (c.chunkCount - 1));
+    EXPECT_EQ(chunks, expected);
     ASSERT_TRUE(assembler.Complete());
-    ASSERT_EQ(assembler.Profile().size(), c.size);
-    for (uint32_t i = 0; i < c.size; ++i)
-      ASSERT_EQ(assembler.Profile()[i], static_cast<uint8_t>(i * 13 + i / 251)) << i;
+    EXPECT_EQ(assembler.Profile(), profile);
 
     const Marker* app13 = Find(markers, 0xED);
     ASSERT_NE(app13, nullptr);
@@ -267,9 +279,10 @@ TEST_F(JpegWriterTest, ProfileChunksAndThumbnailMarkerStandBeforeTheImage) {
     EXPECT_EQ(Big16(&p[52]), 1);
     EXPECT_EQ(Big16(&p[54]), 0xFFD8);
   }
+  std::fclose(list);
   FILE* text = std::fopen("jpeg_thumbnail.txt", "w");
   ASSERT_NE(text, nullptr);
-  std::fprintf(text, "jpeg_profile3145.jpg %d %d\n", MarkerWriter::kThumbWidth, MarkerWriter::kThumbHeight);
+  std::fprintf(text, "jpeg_profile_small.jpg %d %d\n", MarkerWriter::kThumbWidth, MarkerWriter::kThumbHeight);
   std::fclose(text);
 }
 

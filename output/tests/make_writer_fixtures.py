@@ -3,8 +3,9 @@ images (each NAME.tif with its NAME.expect), an RGB image whose strips after
 the third start at the last byte of the file, so that the device delivers fewer
 rows than the header announces, the header of a 40000 x 40000 48-bit image
 (9.6 GB of samples) whose strips all point at the same few bytes, an RGB
-output profile (output.icc) for the writers to embed, and a TIFF and a PSD
-that carry two paths, an IPTC block and a resolution among their resources."""
+output profile (output.icc, and output_large.icc for three JPEG markers) for the
+writers to embed, and a TIFF and a PSD that carry two paths, an IPTC block and a
+resolution among their resources."""
 import os
 import struct
 import sys
@@ -84,6 +85,10 @@ def main():
     primaries = ((0.4361, 0.2225, 0.0139), (0.3851, 0.7169, 0.0971), (0.1431, 0.0606, 0.7141))
     with open(os.path.join(out, 'output.icc'), 'wb') as f:
         f.write(icc_tools.matrix_trc_profile('Ausgabe', [563], primaries))
+    # A profile of sampled curves too large for one JPEG marker (three APP2 chunks).
+    sampled = [round(65535 * (i / 22999) ** 2.2) for i in range(23000)]
+    with open(os.path.join(out, 'output_large.icc'), 'wb') as f:
+        f.write(icc_tools.matrix_trc_profile('Ausgabe gross', sampled, primaries))
 
 
 if __name__ == '__main__':

@@ -18,9 +18,11 @@
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/scripted_system.h"
+#include "foundation/working_folder.h"
 #include "frames/frame_list.h"
 #include "output/output_report.h"
 #include "records/defaults_block.h"
+#include "session/device_state.h"
 #include "state/data_source_state.h"
 #include "tone/gamma_tables.h"
 
@@ -128,6 +130,8 @@ class OutputReportTest : public ::testing::Test {
     SetCurrentGamma(1.8);
     LoadStrings(TestData() + "/../../resources/output_report.rc", &system_->strings);
     LoadStrings(TestData() + "/../../resources/foundation_log.rc", &system_->strings);
+    LoadStrings(TestData() + "/../../resources/frames.rc", &system_->strings);
+    LoadStrings(TestData() + "/../../resources/options.rc", &system_->strings);
     SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
     SetDefault(gDefaults, kDefaultSizeUnit, uint8_t{1});
     SetDefault(gDefaults, kDefaultDensitometerRadius, int16_t{2});
@@ -159,6 +163,7 @@ class OutputReportTest : public ::testing::Test {
   }
   void TearDown() override {
     DeleteAllFrames();
+    gDeviceLayer.description = DeviceCapabilityRecord{};
     ResetDataSourceState();
   }
 
@@ -177,12 +182,53 @@ class OutputReportTest : public ::testing::Test {
   std::string path_;
 };
 
-// The whole report for fixed options and three frames, byte for byte.
+// The whole report for fixed options and three frames, byte for byte; the
+// working folder, which differs from run to run, stands there as "<folder>".
 TEST_F(OutputReportTest, GoldenReport) {
-  const std::string text = Write();
+  std::string text = Write();
+  char folder[256] = {};
+  ASSERT_TRUE(GetWorkingFolder(folder, sizeof folder));
+  const size_t at = text.find(folder);
+  ASSERT_NE(at, std::string::npos) << "the working folder is not in the report";
+  text.replace(at, std::strlen(folder), "<folder>");
   const std::string golden = ReadText(TestData() + "/output_report_golden.txt");
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(text, golden);
+}
+
+// The device's own lists: its dither names, and its apertures in a row of
+// their own that a device without apertures does not get; the scan mode by name.
+TEST_F(OutputReportTest, DitherApertureAndScanModeRowsFollowTheDeviceAndTheMode) {
+  DeviceCapabilityRecord& device = gDeviceLayer.description;
+  device.ditherCount = 2;
+  std::strcpy(device.ditherNames[0], "Fein");
+  std::strcpy(device.ditherNames[1], "Grob");
+  device.apertureCount = 3;
+  device.apertures[0] = 4;
+  device.apertures[1] = 8;
+  device.apertures[2] = 16;
+  SetDefault(gDefaults, kDefaultLineArtDither, uint8_t{2});
+  SetDefault(gDefaults, kDefaultAperture, uint32_t{3});
+  gBatchOutput = true;
+  gFileOutputMode = true;
+  std::string text = Write();
+  EXPECT_NE(text.find("                     Strich-Raster:     Grob\r\n"), std::string::npos);
+  const size_t filter = text.find("Filter (Blindfarbe)"), aperture = text.find("                            Blende:        8\r\n"),
+               lamp = text.find("Lampenhelligkeit");
+  ASSERT_NE(aperture, std::string::npos) << text;
+  EXPECT_LT(filter, aperture);
+  EXPECT_LT(aperture, lamp);
+  EXPECT_NE(text.find("                         Scanmodus: Stapel Modus (Datei)\r\n"), std::string::npos);
+
+  SetDefault(gDefaults, kDefaultAperture, uint32_t{1});
+  SetDefault(gDefaults, kDefaultLineArtDither, uint8_t{0});
+  gBatchOutput = false;
+  text = Write();
+  EXPECT_NE(text.find("                            Blende:   <Auto>\r\n"), std::string::npos);
+  EXPECT_NE(text.find("                     Strich-Raster: Kein Dither\r\n"), std::string::npos);
+  EXPECT_NE(text.find("                         Scanmodus: Normal (Datei)\r\n"), std::string::npos);
+  device.apertureCount = 0;
+  EXPECT_EQ(Write().find("Blende:"), std::string::npos) << "no aperture list, no row";
 }
 
 TEST_F(OutputReportTest, EveryColonOfALabelledLineStandsInOneColumn) {

@@ -179,8 +179,8 @@ TEST_F(HistogramGraph, OverlaidDisplayDrawsTheMinimumOfTwoChannelsInDarkGreyOver
   HistogramPaintOptions options = HandedIn(&block);
   PaintHistogramGraph(gToneWorkingCopy, false, &options);
   EXPECT_EQ(ImagePixel(100, 30), kRed) << "red reaches row 1";
-  EXPECT_EQ(ImagePixel(100, 100), kHistogramTwoChannelOverlap) << "the overlap of 40 from row 65";
-  EXPECT_EQ(ImagePixel(10, 100), kHistogramTwoChannelOverlap);
+  EXPECT_EQ(ImagePixel(100, 100), 0x404040u) << "the overlap of 40 from row 65, in dark grey";
+  EXPECT_EQ(ImagePixel(10, 100), 0x404040u);
   EXPECT_EQ(ImagePixel(10, 70), kHistogramBackground) << "bars of 30 reach row 81";
   EXPECT_EQ(ImagePixel(50, 30), kHistogramBackground);
   EXPECT_EQ(block.red[100], 80u) << "a handed-in block is kept";

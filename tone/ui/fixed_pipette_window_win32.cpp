@@ -476,8 +476,5 @@ void SelectPreviousFixedPoint() {
   else --gWindow.current;
 }
 
-HWND FixedPipetteWindow() { return gWindow.dialog; }
-
 int CurrentFixedPoint() { return gWindow.current; }
 
-HHOOK FixedPipetteHook() { return gWindow.hook; }

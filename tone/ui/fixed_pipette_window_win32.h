@@ -13,7 +13,4 @@ constexpr int kFixedPipettePositionSlot = 27;
 // buffers are missing); a point whose model, display and colours are as
 // last drawn is left alone.
 void RefreshFixedPipetteReadouts();
-// The window, null while it is closed.
-HWND FixedPipetteWindow();
-// The thread's message-filter hook of the window; null while it is closed.
-HHOOK FixedPipetteHook();
+

@@ -1,5 +1,4 @@
-// Bitmaps stretched with halftoning: one bitmap into a part of another, and
-// a bitmap resource scaled into a control of a dialog.
+// Bitmaps stretched with halftoning: one bitmap into a part of another.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,10 +8,6 @@
 namespace {
 
 constexpr uint32_t kMarker = 0x00123456;
-constexpr UINT kMarkerBitmap = 187;
-
-INT_PTR CALLBACK QuietProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
 struct Bitmap32 {
   HBITMAP bitmap = nullptr;
   uint32_t* pixels = nullptr;
@@ -39,44 +34,6 @@ TEST(BitmapStretch, TheSourceCoversOnlyTheDestinationRectangle) {
       const bool inside = x >= 1 && x < 7 && y >= 2 && y < 6;
       ASSERT_EQ(target.At(x, y), inside ? 0x0040A0E0u : kMarker) << x << "," << y;
     }
-}
-
-TEST(BitmapStretch, AResourceIsScaledIntoAVisibleControlOnly) {
-  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr, QuietProc, 0);
-  ASSERT_NE(dialog, nullptr);
-  HWND control = GetDlgItem(dialog, 201);
-  ShowWindow(dialog, SW_SHOWNA);
-  RECT client;
-  GetClientRect(control, &client);
-  ASSERT_GT(client.right, 4);
-  HBITMAP resource = LoadBitmapResource(kMarkerBitmap);
-  ASSERT_NE(resource, nullptr) << "the marker bitmap is linked in";
-  DeleteObject(resource);
-
-  for (bool visible : {false, true}) {
-    ShowWindow(control, visible ? SW_SHOWNA : SW_HIDE);
-    Bitmap32 canvas(client.right, client.bottom, kMarker);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, canvas.bitmap);
-    InvalidateRect(control, nullptr, FALSE);
-    DrawBitmapResourceScaled(dialog, 201, kMarkerBitmap, dc);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    GdiFlush();
-    int marked = 0;
-    for (int y = 0; y < client.bottom; ++y)
-      for (int x = 0; x < client.right; ++x) marked += canvas.At(x, y) == kMarker;
-    if (visible) {
-      EXPECT_EQ(marked, 0) << "the picture and its ground cover the whole control";
-      RECT update;
-      EXPECT_FALSE(GetUpdateRect(control, &update, FALSE)) << "the control is validated";
-    } else {
-      EXPECT_EQ(marked, client.right * client.bottom) << "a hidden control is not drawn";
-    }
-  }
-  DestroyWindow(dialog);
 }
 
 }  // namespace

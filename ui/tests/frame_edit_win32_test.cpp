@@ -45,6 +45,7 @@
 #include "tone/fixed_pipette_window.h"
 #include "tone/ui/fixed_pipette_window_win32.h"
 #include "ui/tests/frame_list_fixture.h"
+#include "ui/shell/win32/window_classes_win32.h"
 #include "ui/win32/densitometer_panel_win32.h"
 #include "ui/win32/frame_overlay_win32.h"
 #include "ui/win32/general_page_win32.h"
@@ -431,6 +432,30 @@ void SendKey(WORD key, DWORD flags) {
   SendInput(1, &input, sizeof input);
 }
 
+// The fixed-pipette window as a person finds it: by its caption, over the main window.
+HWND FixedPipetteOnScreen() {
+  HWND window = FindWindowA(nullptr, "Fixierte Pipette");
+  return window && GetWindow(window, GW_OWNER) == static_cast<HWND>(gMainDialog) ? window : nullptr;
+}
+
+// A right-button release over a point's block, as the thread's dialog loop
+// hands it to the message filters; true when one of them took it. The menu
+// it opens is closed again at once.
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  EndMenu();
+}
+bool RightClickTaken(HWND window, int control) {
+  RECT r;
+  GetWindowRect(GetDlgItem(window, control), &r);
+  MSG message = {GetDlgItem(window, control), WM_RBUTTONUP, 0, MAKELPARAM(2, 2), GetTickCount(),
+                 POINT{r.left + 2, r.top + 2}};
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, CloseMenu);
+  const bool taken = CallMsgFilterA(&message, MSGF_DIALOGBOX) != FALSE;
+  KillTimer(nullptr, timer);
+  return taken;
+}
+
 // A person holds Shift and clicks the preview: a measuring point is pinned
 // there and the fixed-pipette window opens.
 TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWindow) {
@@ -473,10 +498,10 @@ TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWind
   EXPECT_NEAR(gMarkedPoints[0].x, 6.5, 1.0 / pixelsPerInch_);
   EXPECT_NEAR(gMarkedPoints[0].y, 5.0, 1.0 / pixelsPerInch_);
   EXPECT_EQ(CountFrames(), 2);  // no frame was drawn
-  EXPECT_NE(FixedPipetteWindow(), nullptr);
+  EXPECT_NE(FixedPipetteOnScreen(), nullptr);
   ClearFixedPipettePoints();
   UpdateFixedPipetteWindow();
-  EXPECT_EQ(FixedPipetteWindow(), nullptr);
+  EXPECT_EQ(FixedPipetteOnScreen(), nullptr);
   InstallToneWindowHooks(ToneWindowHooks{});
   SetModuleInstance(module);
 }
@@ -746,10 +771,10 @@ TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
     SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(press.x, press.y));
   }
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(gMarkedPoints[i].set) << i;
-  HWND window = FixedPipetteWindow();
+  HWND window = FixedPipetteOnScreen();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(static_cast<HWND>(gFixedPipetteWindow), window);
-  EXPECT_NE(FixedPipetteHook(), nullptr);
+  EXPECT_TRUE(RightClickTaken(window, 1444)) << "the thread's dialog messages pass the window's filter";
   EXPECT_TRUE(IsWindowVisible(window));
   char caption[64];
   GetWindowTextA(window, caption, sizeof caption);
@@ -792,8 +817,10 @@ TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
 
   SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(FixedPipetteWindow(), nullptr);
-  EXPECT_EQ(FixedPipetteHook(), nullptr);
+  EXPECT_EQ(FixedPipetteOnScreen(), nullptr);
+  EXPECT_EQ(gFixedPipetteWindow, nullptr);
+  MSG release = {nullptr, WM_RBUTTONUP, 0, 0, 0, POINT{0, 0}};
+  EXPECT_FALSE(CallMsgFilterA(&release, MSGF_DIALOGBOX)) << "the filter went with the window";
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(gMarkedPoints[i].set) << i;
   InstallToneWindowHooks(ToneWindowHooks{});
   SetModuleInstance(module);

@@ -295,6 +295,27 @@ TEST_F(OptionsDialogTest, WorkingCopiesAndThePrescanPassFollowTheEditsAndAbbruch
   EXPECT_EQ(gDataSourceState.frameStateArea.scratchFrame.colorMode, 2u);
 }
 
+// "Echtzeitkorrektur" is stored as its opposite: a ticked box keeps the
+// correction on, which the defaults hold as a cleared "off" byte.
+TEST_F(OptionsDialogTest, RealTimeCorrectionIsStoredAsItsOpposite) {
+  constexpr int kRealTimeBox = 1161;
+  SetDefault(gDefaults, kDefaultRealTimeCorrectionOff, uint8_t{0});
+  StoreTab(kOptionTabGeneral);
+  UINT shownFirst = BST_INDETERMINATE, shownSecond = BST_INDETERMINATE;
+  RunDialog([&](HWND dialog) {
+    shownFirst = IsDlgButtonChecked(ShownPage(dialog), kRealTimeBox);
+    Press(ShownPage(dialog), kRealTimeBox);
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(shownFirst, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultRealTimeCorrectionOff), 1);
+  RunDialog([&](HWND dialog) {
+    shownSecond = IsDlgButtonChecked(ShownPage(dialog), kRealTimeBox);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(shownSecond, static_cast<UINT>(BST_UNCHECKED));
+}
+
 TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
   StoreTab(kOptionTabGeneral);
   double quality = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/memory.h"
 #include "frames/task_route_palette.h"
 #include "frames/task_route_prefs.h"
@@ -213,6 +214,29 @@ TEST_F(GuidedPaletteWindow, TheOutputStepOpensTheOutputSizeDialogBesideThePalett
     DestroyMainDialog();
   }
   DeleteAllFrames();
+}
+
+// The frame step tells the person to draw the frame, through the module's
+// prompts like every other message, and holds the sequence until then.
+TEST_F(GuidedPaletteWindow, TheFrameStepAsksThroughThePromptsAndHoldsTheSequence) {
+  OpenMainDialog();
+  HWND palette = Palette();
+  ASSERT_NE(palette, nullptr);
+  HWND frameStep = GetDlgItem(palette, 1311);
+  ScopedPrompts prompts;
+  prompts.Reply(IDOK);
+  SetActiveWindow(palette);
+  SendMessageA(frameStep, BM_CLICK, 0, 0);
+  Sleep(2 * kTaskRouteFocusClickMs);
+  SendMessageA(frameStep, BM_CLICK, 0, 0);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).kind, PromptKind::kMessageBox);
+  EXPECT_EQ(prompts.Asked(0).titleId, 550u);
+  EXPECT_EQ(prompts.Asked(0).textId, 1805u);
+  EXPECT_FALSE(prompts.Asked(0).text.empty());
+  EXPECT_EQ(gGuidedSequenceHeld, 1);
+  DestroyMainDialog();
+  gGuidedSequenceHeld = 0;
 }
 
 // A width that is no number stays pending as typed; the shell's delayed check

@@ -1,7 +1,7 @@
 // The tool strip of the real main window: each button's command switches its
 // frame or device option, the holder spin sets the index, IT8 refuses
-// negatives, help names its guide, and the shell's tool-window services see
-// the main window.
+// negatives, information shows its window, help names its guide, and the
+// shell's tool-window services paint the main window and the palette.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
+#include "foundation/log/info_window.h"
 #include "frames/frame_list.h"
 #include "records/defaults_block.h"
 #include "session/device_state.h"
@@ -153,16 +154,39 @@ TEST_F(ToolStrip, HelpNamesTheGuideItLooksFor) {
   EXPECT_EQ(prompts.Asked(0).text, "Die Hilfe-Datei \"Quillbrook Guide.pdf\" wurde nicht gefunden!");
 }
 
-TEST_F(ToolStrip, TheShellSeesTheMainWindowAmongTheToolWindows) {
-  SetActiveWindow(dialog_);
-  EXPECT_EQ(IsToolWindowActive(), GetActiveWindow() == dialog_);
-  HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  SetActiveWindow(other);
-  if (GetActiveWindow() == other) {
-    EXPECT_FALSE(IsToolWindowActive());
-  }
-  DestroyWindow(other);
+// The information button shows the picture window modally over the main
+// window; a click on it ends it.
+HWND gInfoShown = nullptr, gInfoOwner = nullptr;
+void CALLBACK ClickInfoWindow(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND window = GetActiveWindow();
+  if (!window || !GetDlgItem(window, kInfoPictureItem)) return;
+  KillTimer(nullptr, timer);
+  gInfoShown = window;
+  gInfoOwner = GetWindow(window, GW_OWNER);
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+}
+
+TEST_F(ToolStrip, InfoShowsThePictureWindowOverTheMainWindowUntilClicked) {
+  gInfoShown = gInfoOwner = nullptr;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, ClickInfoWindow);
+  Click(1200);
+  KillTimer(nullptr, timer);
+  ASSERT_NE(gInfoShown, nullptr) << "no information window showed";
+  EXPECT_EQ(gInfoOwner, dialog_);
+  EXPECT_FALSE(IsWindow(gInfoShown)) << "modal: gone when the click returns";
+  EXPECT_EQ(gInfoWindow, nullptr);
+}
+
+TEST_F(ToolStrip, TheShellPaintsTheToolWindowsAndMapsTheirRectangles) {
+  // Every open tool window is painted at once: nothing is left to paint.
+  HWND palette = static_cast<HWND>(gPaletteWindow);
+  ASSERT_NE(palette, nullptr);
+  InvalidateRect(dialog_, nullptr, FALSE);
+  InvalidateRect(palette, nullptr, FALSE);
   UpdateToolWindows();
+  RECT left;
+  EXPECT_FALSE(GetUpdateRect(dialog_, &left, FALSE));
+  EXPECT_FALSE(GetUpdateRect(palette, &left, FALSE));
 
   // The preview control's rectangle into the dialog and back.
   HWND control = GetDlgItem(dialog_, 1047);
@@ -176,17 +200,6 @@ TEST_F(ToolStrip, TheShellSeesTheMainWindowAmongTheToolWindows) {
   EXPECT_EQ(inDialog.bottom - inDialog.top, client.bottom);
   MapRectBetweenWindows(dialog_, control, &inDialog);
   EXPECT_TRUE(EqualRect(&inDialog, &client));
-
-  // Only the inner part of the item is invalidated.
-  UpdateWindow(dialog_);
-  InvalidateItemInset(dialog_, 1047, 4, false);
-  RECT update;
-  ASSERT_TRUE(GetUpdateRect(dialog_, &update, FALSE));
-  RECT expected = client;
-  MapRectBetweenWindows(control, dialog_, &expected);
-  InflateRect(&expected, -4, -4);
-  EXPECT_TRUE(EqualRect(&update, &expected));
-  ValidateRect(dialog_, nullptr);
 }
 
 }  // namespace

@@ -285,8 +285,6 @@ void DestroyDensitometer(HWND tabs) {
   if (Panel()) DestroyWindow(Panel());
 }
 
-HWND FloatingDensitometerWindow() { return gFloating.window; }
-
 bool IsInDensitometerReadout(int x, int y) {
   HWND panel = Panel();
   if (!panel || !IsWindowVisible(panel)) return false;

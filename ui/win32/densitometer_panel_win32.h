@@ -18,8 +18,6 @@ void CreateDensitometer(HWND tabs);
 // Floating: window 1549 goes and the panel with it; docked: tab 1 chosen
 // first when tab 2 shows, tab item 2 deleted, the panel destroyed.
 void DestroyDensitometer(HWND tabs);
-// The window the densitometer floats in; null while it is docked or absent.
-HWND FloatingDensitometerWindow();
 // The screen point lies in the readout (from field 1184's top-left to field
 // 1183's bottom-right) of the visible panel.
 bool IsInDensitometerReadout(int x, int y);

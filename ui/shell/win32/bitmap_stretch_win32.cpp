@@ -26,36 +26,6 @@ void StretchHalftone(HDC target, const RECT& to, HDC source, const RECT& from) {
 
 }  // namespace
 
-void DrawBitmapResourceScaled(HWND dialog, int controlId, UINT bitmapId, HDC dc) {
-  HWND control = GetDlgItem(dialog, controlId);
-  if (!control || !IsWindowVisible(control)) return;
-  HBITMAP resource = LoadBitmapResource(bitmapId);
-  if (!resource) return;
-  RECT client;
-  GetClientRect(control, &client);
-  HDC target = dc ? dc : GetDC(control);
-  HDC ground = CreateCompatibleDC(target);
-  HDC picture = CreateCompatibleDC(target);
-  HBITMAP scaled = CreateCompatibleBitmap(target, Width(client), Height(client));
-  if (ground && picture && scaled) {
-    HGDIOBJ oldGround = SelectObject(ground, scaled);
-    FillRect(ground, &client, GetSysColorBrush(COLOR_MENU));
-    HGDIOBJ oldPicture = SelectObject(picture, resource);
-    BITMAP size = {};
-    GetObject(resource, sizeof size, &size);
-    StretchHalftone(ground, client, picture, RECT{0, 0, size.bmWidth, size.bmHeight});
-    BitBlt(target, 0, 0, Width(client), Height(client), ground, 0, 0, SRCCOPY);
-    SelectObject(picture, oldPicture);
-    SelectObject(ground, oldGround);
-  }
-  if (scaled) DeleteObject(scaled);
-  if (picture) DeleteDC(picture);
-  if (ground) DeleteDC(ground);
-  if (!dc) ReleaseDC(control, target);
-  DeleteObject(resource);
-  ValidateRect(control, nullptr);
-}
-
 void StretchBitmapHalftone(HWND window, HBITMAP source, const RECT& sourceRect, HBITMAP destination,
                            const RECT& destinationRect) {
   HDC windowDc = GetDC(window);

@@ -15,6 +15,13 @@ HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
 }  // namespace
 
+HWND FloatingDensitometerWindow() {
+  HWND panel = static_cast<HWND>(gDensitometerPanel);
+  if (!panel) return nullptr;
+  HWND parent = GetParent(panel);
+  return parent != static_cast<HWND>(gPaletteWindow) ? parent : nullptr;
+}
+
 // Every window is 0 while it is closed.
 int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
   for (HWND& w : list) w = nullptr;
@@ -23,11 +30,7 @@ int ListToolWindows(HWND (&list)[kToolWindowCapacity]) {
   list[kToolFixedPipette] = static_cast<HWND>(gFixedPipetteWindow);
   list[kToolNegativeTool] = static_cast<HWND>(gNegativeToolWindow);
   list[kToolPalette] = static_cast<HWND>(gPaletteWindow);
-  // The densitometer's own window, while its panel floats outside the palette.
-  if (HWND panel = static_cast<HWND>(gDensitometerPanel)) {
-    HWND parent = GetParent(panel);
-    if (parent != list[kToolPalette]) list[kToolDensitometer] = parent;
-  }
+  list[kToolDensitometer] = FloatingDensitometerWindow();
   // Without the guided palette's object its slot is left out of the list.
   if (!gTaskRoutePalette) return ToolWindowCount(false);
   list[kToolGuidedPalette] = static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow());
@@ -132,11 +135,3 @@ void UpdateToolWindows() {
     if (list[i]) UpdateWindow(list[i]);
 }
 
-bool IsToolWindowActive() {
-  HWND list[kToolWindowCapacity];
-  const int count = ListToolWindows(list);
-  HWND active = GetActiveWindow();
-  for (int i = 0; i < count; ++i)
-    if (list[i] && list[i] == active) return true;
-  return false;
-}

@@ -12,6 +12,9 @@ constexpr char kMainDialogClass[] = "QBDialog";
 // Registers "QBDialog" (the main dialog) and "QBFloatingDialog" (the floating
 // tool windows), each a copy of the system dialog class; the result of the second.
 BOOL RegisterDialogClasses();
+// The window the densitometer panel floats in: the panel's parent while it
+// is not the palette's; null while the panel is docked or absent.
+HWND FloatingDensitometerWindow();
 // The tool windows in the list's order; closed ones are 0. The count listed.
 int ListToolWindows(HWND (&list)[kToolWindowCapacity]);
 // The non-zero tool windows, the main dialog last when asked for.
@@ -26,5 +29,3 @@ constexpr UINT kRefreshMainCaptionMessage = WM_APP + 0x165;
 void RefreshNegativeToolWindow();
 // Paints every open tool window now (UpdateWindow).
 void UpdateToolWindows();
-// True when the active window is one of the tool windows, the main dialog included.
-bool IsToolWindowActive();
