@@ -72,9 +72,10 @@ load_loop() {
   fi
 }
 emulated_checks() {
-  local failed=() run=build/win32/wine-run.sh bin=build/win32/bin
+  local failed=() run=$PWD/tools/emulated-wine-run.sh bin=build/win32/bin
   check "the i686 stored records against the win64 and host ones" bash -c \
-    'cd build/win32 && ./wine-run.sh bin/record_bytes.exe && /usr/bin/python3 ../../tools/tests/compare_record_bytes.py .'
+    'cd build/win32 && ../../tools/emulated-wine-run.sh bin/record_bytes.exe &&
+     /usr/bin/python3 ../../tools/tests/compare_record_bytes.py .'
   rm -rf build/win32/main-job
   check "the main job's sample transfer" /usr/bin/python3 tools/transfer_sample.py "$run" "$bin" \
     --out build/win32/main-job --jpeg8 "$deps_dir/win32/jpeg8/bin"
@@ -86,9 +87,15 @@ emulated_checks() {
   [ ${#failed[@]} -eq 0 ] || { printf 'failed: %s\n' "${failed[@]}"; return 1; }
 }
 export -f check load_loop emulated_checks
+# Every program runs through the build's wine-run.sh, judged by its own verdict where Wine's process dies on
+# its way out (tools/emulated-wine-run.sh); each program's time and real exit code are listed at the end.
+export ZIR_WIN32_RUNNER=$PWD/build/win32/wine-run.sh ZIR_EMULATED_TIMES=$PWD/build/win32/emulated-times.txt
+rm -f "$ZIR_EMULATED_TIMES"
 emulated_from=$SECONDS
 bash tools/in-win32-emulation.sh build/win32 bash -c emulated_checks
 status=$?
+echo "each program's time under emulation, with its real exit code:"
+cat "$ZIR_EMULATED_TIMES" 2>/dev/null
 echo "the emulated win32 checks $([ $status = 0 ] && echo passed || echo FAILED) in $((SECONDS - emulated_from)) s" \
   "($((SECONDS - started)) s with the builds and the win64 run)"
 exit $((status == 0 ? 0 : 1))
