@@ -54,7 +54,7 @@ check() {
     echo "--- $name passed ($((SECONDS - from)) s)"
   else
     echo "--- $name FAILED ($((SECONDS - from)) s)"
-    failed+=("$name")
+    return 1
   fi
 }
 # Under qemu the process's private memory holds qemu's translation cache too, which grows with each load
@@ -62,7 +62,7 @@ check() {
 # unload, and the host exit with its own code.
 load_loop() {
   local report
-  report=$(/usr/bin/python3 twain/tests/run_twainhost.py "$1" "$2/twainhost.exe" "QB ZIR.ds" -- --loop 4)
+  report=$(/usr/bin/python3 twain/tests/run_twainhost.py "$run" "$bin/twainhost.exe" "QB ZIR.ds" -- --loop 4)
   echo "$report"
   grep -q '^loop: 4 rounds' <<<"$report" || return 1
   if grep -q '^FAIL memory growth' <<<"$report"; then
@@ -71,25 +71,43 @@ load_loop() {
     ! grep -q '^FAIL\|exited with' <<<"$report"
   fi
 }
-emulated_checks() {
-  local failed=() run=$PWD/tools/emulated-wine-run.sh bin=build/win32/bin
+main_job_checks() {
+  local failed=0
   check "the i686 stored records against the win64 and host ones" bash -c \
-    'cd build/win32 && ../../tools/emulated-wine-run.sh bin/record_bytes.exe &&
-     /usr/bin/python3 ../../tools/tests/compare_record_bytes.py .'
+    'cd build/win32 && "$run" bin/record_bytes.exe && /usr/bin/python3 ../../tools/tests/compare_record_bytes.py .' ||
+    failed=1
   rm -rf build/win32/main-job
   check "the main job's sample transfer" /usr/bin/python3 tools/transfer_sample.py "$run" "$bin" \
-    --out build/win32/main-job --jpeg8 "$deps_dir/win32/jpeg8/bin"
+    --out build/win32/main-job --jpeg8 "$deps_dir/win32/jpeg8/bin" || failed=1
   check "the main job's files against the win64 run's" /usr/bin/python3 tools/compare_main_jobs.py \
-    build/win64/main-job build/win32/main-job
-  check "the module load loop" load_loop "$run" "$bin"
+    build/win64/main-job build/win32/main-job || failed=1
+  return $failed
+}
+# Under qemu each program takes minutes, mostly on one core: the three lines of checks, which share nothing
+# but the wine server, run side by side, each into a log of its own (build/win32/emulated-checks), printed
+# when all have ended.
+emulated_checks() {
+  local logs=build/win32/emulated-checks pids=() failed=()
+  rm -rf "$logs" && mkdir -p "$logs"
+  main_job_checks >"$logs/main-job.log" 2>&1 &
+  pids+=($!)
+  check "the module load loop" load_loop >"$logs/load-loop.log" 2>&1 &
+  pids+=($!)
   check "PhotoRefiner's end-to-end run" /usr/bin/python3 photoapp/tests/end_to_end.py "$run" "$bin" \
-    "$deps_dir/win32/jpeg8/bin" build/win32/photoapp/e2e
+    "$deps_dir/win32/jpeg8/bin" build/win32/photoapp/e2e >"$logs/photorefiner.log" 2>&1 &
+  pids+=($!)
+  local names=(main-job load-loop photorefiner) i
+  for i in 0 1 2; do
+    wait "${pids[$i]}" || failed+=("${names[$i]}")
+  done
+  cat "$logs/main-job.log" "$logs/load-loop.log" "$logs/photorefiner.log"
   [ ${#failed[@]} -eq 0 ] || { printf 'failed: %s\n' "${failed[@]}"; return 1; }
 }
-export -f check load_loop emulated_checks
+export -f check load_loop main_job_checks emulated_checks
 # Every program runs through the build's wine-run.sh, judged by its own verdict where Wine's process dies on
 # its way out (tools/emulated-wine-run.sh); each program's time and real exit code are listed at the end.
 export ZIR_WIN32_RUNNER=$PWD/build/win32/wine-run.sh ZIR_EMULATED_TIMES=$PWD/build/win32/emulated-times.txt
+export run=$PWD/tools/emulated-wine-run.sh bin=$PWD/build/win32/bin
 rm -f "$ZIR_EMULATED_TIMES"
 emulated_from=$SECONDS
 bash tools/in-win32-emulation.sh build/win32 bash -c emulated_checks
