@@ -71,7 +71,7 @@ load_loop() {
     ! grep -q '^FAIL\|exited with' <<<"$report"
   fi
 }
-main_job_checks() {
+module_checks() {
   local failed=0
   check "the i686 stored records against the win64 and host ones" bash -c \
     'cd build/win32 && "$run" bin/record_bytes.exe && /usr/bin/python3 ../../tools/tests/compare_record_bytes.py .' ||
@@ -81,29 +81,39 @@ main_job_checks() {
     --out build/win32/main-job --jpeg8 "$deps_dir/win32/jpeg8/bin" || failed=1
   check "the main job's files against the win64 run's" /usr/bin/python3 tools/compare_main_jobs.py \
     build/win64/main-job build/win32/main-job || failed=1
+  check "the module load loop" load_loop || failed=1
   return $failed
 }
-# Under qemu each program takes minutes, mostly on one core: the three lines of checks, which share nothing
-# but the wine server, run side by side, each into a log of its own (build/win32/emulated-checks), printed
-# when all have ended.
+# PhotoRefiner's run on an X display of its own: its screen shots see no window of the module's checks.
+photorefiner_check() {
+  local display_file xvfb status
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  DISPLAY=:$(cat "$display_file") check "PhotoRefiner's end-to-end run" /usr/bin/python3 photoapp/tests/end_to_end.py \
+    "$run" "$bin" "$deps_dir/win32/jpeg8/bin" build/win32/photoapp/e2e
+  status=$?
+  kill "$xvfb"
+  rm -f "$display_file"
+  return $status
+}
+# Under qemu each program takes minutes, mostly on one core: the module's checks (one after another, as two
+# programs that open the source would share its log file) and PhotoRefiner's run go side by side, each into a
+# log of its own (build/win32/emulated-checks), printed when both have ended.
 emulated_checks() {
-  local logs=build/win32/emulated-checks pids=() failed=()
+  local logs=build/win32/emulated-checks failed=() module photorefiner
   rm -rf "$logs" && mkdir -p "$logs"
-  main_job_checks >"$logs/main-job.log" 2>&1 &
-  pids+=($!)
-  check "the module load loop" load_loop >"$logs/load-loop.log" 2>&1 &
-  pids+=($!)
-  check "PhotoRefiner's end-to-end run" /usr/bin/python3 photoapp/tests/end_to_end.py "$run" "$bin" \
-    "$deps_dir/win32/jpeg8/bin" build/win32/photoapp/e2e >"$logs/photorefiner.log" 2>&1 &
-  pids+=($!)
-  local names=(main-job load-loop photorefiner) i
-  for i in 0 1 2; do
-    wait "${pids[$i]}" || failed+=("${names[$i]}")
-  done
-  cat "$logs/main-job.log" "$logs/load-loop.log" "$logs/photorefiner.log"
+  module_checks >"$logs/module.log" 2>&1 &
+  module=$!
+  photorefiner_check >"$logs/photorefiner.log" 2>&1 &
+  photorefiner=$!
+  wait "$module" || failed+=("the module's checks")
+  wait "$photorefiner" || failed+=("PhotoRefiner's end-to-end run")
+  cat "$logs/module.log" "$logs/photorefiner.log"
   [ ${#failed[@]} -eq 0 ] || { printf 'failed: %s\n' "${failed[@]}"; return 1; }
 }
-export -f check load_loop main_job_checks emulated_checks
+export -f check load_loop module_checks photorefiner_check emulated_checks
 # Every program runs through the build's wine-run.sh, judged by its own verdict where Wine's process dies on
 # its way out (tools/emulated-wine-run.sh); each program's time and real exit code are listed at the end.
 export ZIR_WIN32_RUNNER=$PWD/build/win32/wine-run.sh ZIR_EMULATED_TIMES=$PWD/build/win32/emulated-times.txt
