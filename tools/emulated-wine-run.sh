@@ -11,7 +11,7 @@
 set -uo pipefail
 runner=${ZIR_WIN32_RUNNER:?the build\'s wine-run.sh}
 # The last lines our programs print, each only on the way to their exit code 0.
-verdicts=('all answers as expected' 'records written to ')
+verdicts=('all answers as expected' 'records written to ' 'seeded ')
 
 started=$SECONDS
 out=$(mktemp)
