@@ -2,9 +2,9 @@
 # The runner of the emulated win32 checks (tools/run-win32-emulated.sh): runs
 # one program through the build's wine-run.sh ($ZIR_WIN32_RUNNER) and passes
 # its exit code through, but for one case. Under qemu-user a 32-bit Wine
-# process may die after its program has returned, while Wine ends the threads
-# still left (ld.so's "Inconsistency detected" with 127, or a segmentation
-# fault, 139): the code then is that death's, not the program's. A program that
+# process may die after its program has ended (a segmentation fault that qemu
+# reports after the process's own exit_group, 139, or ld.so's "Inconsistency
+# detected", 127): the code then is that death's, not the program's. A program that
 # printed its own final verdict before such a death is judged by that verdict;
 # the real exit code is printed beside it. With ZIR_EMULATED_TIMES, each
 # program's time and real exit code are added to that file.

@@ -7,8 +7,8 @@
 # command of its own: the stored records of the i686 build against those of the
 # win64 and host builds, the main job's sample transfer (native and memory
 # transfer, the file-mode TIFF and JPEG) compared with the win64 run's, a few
-# rounds of the module load loop (its memory figure not judged: qemu's own is in it) and PhotoRefiner's end-to-end run. Each check
-# prints its time. Exits with 0 when all passed, 1 when one failed, 77 when
+# rounds of the module load loop (its memory figure not judged: qemu's own is in it) and PhotoRefiner's
+# end-to-end run. Each check prints its time, and the end lists every program's time and real exit code. Exits with 0 when all passed, 1 when one failed, 77 when
 # this machine has no use for it (it runs 32-bit programs natively: the test
 # command runs the whole win32 suite) or no way to run it.
 set -uo pipefail
