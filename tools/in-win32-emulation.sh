@@ -34,6 +34,8 @@ build=$(realpath -- "$1") || exit 2
 shift
 
 export WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml="
+# A program runs 20 to 50 times slower through qemu: test drivers stretch their waits so much.
+export ZIR_WAIT_FACTOR=${ZIR_WAIT_FACTOR:-20}
 # Under qemu a prefix takes many minutes to make: one per machine, beside the
 # third-party cache, made under a lock into a folder of its own that gets its
 # name only once complete.

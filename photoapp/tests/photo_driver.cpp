@@ -47,8 +47,17 @@ DWORD gProcessId = 0;
   std::exit(1);
 }
 
+// Where programs run many times slower (32-bit Wine through qemu-user), ZIR_WAIT_FACTOR stretches every wait.
+int WaitFactor() {
+  char text[16] = {};
+  const DWORD length = GetEnvironmentVariableA("ZIR_WAIT_FACTOR", text, sizeof text);
+  const int factor = length > 0 && length < sizeof text ? std::atoi(text) : 1;
+  return factor > 1 ? factor : 1;
+}
+
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 30000) {
-  for (int waited = 0; waited < milliseconds; waited += 50) {
+  static const int factor = WaitFactor();
+  for (int waited = 0; waited < milliseconds * factor; waited += 50) {
     if (done()) return true;
     Sleep(50);
   }
@@ -166,7 +175,7 @@ Program Start(const std::string& exe) {
                       &program.process))
     Fail("start " + exe);
   gProcessId = program.process.dwProcessId;
-  WaitForInputIdle(program.process.hProcess, 30000);
+  WaitForInputIdle(program.process.hProcess, 30000 * WaitFactor());
   program.dialog = WaitForWindow("PhotoRefiner 1.3");
   return program;
 }
@@ -200,7 +209,9 @@ void WaitForSave(const Program& program, const std::string& path) {
 
 void Exit(Program& program) {
   Press(program.Item(IDOK));
-  if (WaitForSingleObject(program.process.hProcess, 30000) != WAIT_OBJECT_0) Fail("the program did not end");
+  if (WaitForSingleObject(program.process.hProcess, 30000 * WaitFactor()) != WAIT_OBJECT_0) {
+    Fail("the program did not end");
+  }
   std::printf("ended\n");
 }
 
@@ -252,7 +263,7 @@ void Enhance(const std::string& exe, const std::string& image, const std::string
   ChooseFile("Save current image to this file", out + "\\enhanced.bmp");
   WaitForSave(program, out + "\\enhanced.bmp");
   // The program has painted what it set before the screen is taken.
-  SendMessageTimeoutA(program.dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr);
+  SendMessageTimeoutA(program.dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000 * WaitFactor(), nullptr);
   if (!WaitFor([&] { return !PaintPending(program.dialog); })) Fail("the window never finished painting");
   SaveScreen(out + "\\screenshot.bmp");
   Exit(program);

@@ -209,7 +209,12 @@ int main(int argc, char** argv) {
                                         sizeof frame, kFrameRecordName);
   }
   CloseFile(deviceStore);
+  // The line is the run's verdict: printed only when every record was written.
+  if (!written) {
+    std::printf("seeding %s failed\n", prefs.c_str());
+    return 1;
+  }
   std::printf("seeded %s for %s: %dx%d at %d dpi, %s, %d bits, %d frames, gamma %g, filter kind %d\n", prefs.c_str(),
               name.c_str(), width, height, dpi, rgb ? "rgb" : "grey", bits, frames, gamma, frame.filterMode);
-  return written ? 0 : 1;
+  return 0;
 }

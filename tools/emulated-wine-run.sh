@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The runner of the emulated win32 checks (tools/run-win32-emulated.sh): runs
+# one program through the build's wine-run.sh ($ZIR_WIN32_RUNNER) and passes
+# its exit code through, but for one case. Under qemu-user a 32-bit Wine
+# process may die after its program has ended (a segmentation fault that qemu
+# reports after the process's own exit_group, 139, or ld.so's "Inconsistency
+# detected", 127): the code then is that death's, not the program's. A program that
+# printed its own final verdict before such a death is judged by that verdict;
+# the real exit code is printed beside it. With ZIR_EMULATED_TIMES, each
+# program's time and real exit code are added to that file.
+set -uo pipefail
+runner=${ZIR_WIN32_RUNNER:?the build\'s wine-run.sh}
+# The last lines our programs print, each only on the way to their exit code 0.
+verdicts=('all answers as expected' 'records written to ' 'seeded ')
+
+started=$SECONDS
+out=$(mktemp)
+"$runner" "$@" | tee "$out"
+real=${PIPESTATUS[0]}
+status=$real
+if [ "$real" = 127 ] || [ "$real" -gt 128 ]; then
+  for verdict in "${verdicts[@]}"; do
+    if tr -d '\r' <"$out" | grep -q "^$verdict"; then
+      echo "$(basename "$1"): its Wine process died with $real on the way out under qemu-user," \
+        "after the program's own verdict \"$verdict\": judged by that verdict"
+      status=0
+      break
+    fi
+  done
+fi
+rm -f "$out"
+if [ -n "${ZIR_EMULATED_TIMES:-}" ]; then
+  echo "$(basename "$1") ${*:2}: $((SECONDS - started)) s, exit code $real" >>"$ZIR_EMULATED_TIMES"
+fi
+exit "$status"
