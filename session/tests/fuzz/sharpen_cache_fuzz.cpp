@@ -15,6 +15,7 @@
 #include "foundation/file_io.h"
 #include "foundation/file_names.h"
 #include "foundation/global_dib.h"
+#include "foundation/paths.h"
 #include "foundation/pstring.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
