@@ -1,12 +1,15 @@
-// The test images that libtiff and libjpeg-turbo ship (fetched at test time,
-// with ImageMagick's decode of each, by the photo library's peer_images.py)
-// through the data source's own readers, made by the reader factory as the
-// device layer makes them: every file's lines equal ImageMagick's pixels, or
-// the reader refuses the file with the id listed for it. libpng's images have
-// no reader here (the source reads TIFF, JPEG and PSD; none of the packages
-// ships a PSD file).
+// The test images that libtiff and libjpeg-turbo ship (fetched at test time
+// by the photo library's peer_images.py) through the data source's own
+// readers, made by the reader factory as the device layer makes them: every
+// file's lines equal the trusted decode, or the reader refuses the file with
+// the id listed for it. The trusted decode of a TIFF file is ImageMagick's;
+// that of a JPEG file is djpeg of the library build the reader chooses, with
+// the reader's floating-point DCT (peer_jpeg_references.py). libpng's images
+// have no reader here (the source reads TIFF, JPEG and PSD; none of the
+// packages ships a PSD file).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +21,7 @@
 
 #include "readers/reader_errors.h"
 #include "readers/reader_factory.h"
+#include "readers/tests/pnm_file.h"
 
 namespace {
 
@@ -32,31 +36,34 @@ struct Family {
   const char* name;
   const char* extension;  // the one the reader factory takes for the family
   std::vector<Refusal> refused;
+  // The difference from the trusted decode a Part's formula gives on purpose, in levels of 8 bits.
+  int levels16Bit;
 };
 
+// The TIFF reader takes uncompressed black-is-zero grey and RGB only: the
+// photometric check comes before the compression check.
 const Family kTiff = {
     "tiff",
     ".tif",
     {
-        {"lzw", kErrBadCompression, "LZW compression: the reader takes uncompressed files only"},
-        {"deflate", kErrBadCompression, "Deflate compression: uncompressed files only"},
-        {"testfax4", kErrBadCompression, "CCITT group 4 compression: uncompressed files only"},
-        {"ojpeg_", kErrBadCompression, "old-style JPEG compression: uncompressed files only"},
-        {"quad-tile.jpg", kErrBadCompression, "JPEG compression: uncompressed files only"},
-        {"logluv", kErrBadPhotometric, "LogLuv samples: black-is-zero grey and RGB only"},
-        {"palette-", kErrBadPhotometric, "colour maps: black-is-zero grey and RGB only"},
-        {"miniswhite", kErrBadPhotometric, "white-is-zero grey: black-is-zero grey and RGB only"},
-        {"minisblack-2c-8b-alpha", kErrBadPhotometric, "two samples of grey and alpha are no RGB"},
+        {"float64_predictor", kErrBadCompression, "LZW compression (of floating-point samples)"},
+        {"subifd_chain", kErrBadCompression, "LZW compression"},
+        {"quad-lzw-compat", kErrBadCompression, "LZW compression"},
+        {"deflate-last-strip", kErrBadCompression, "Deflate compression"},
+        {"minisblack-2c-8b-alpha", kErrBadCompression, "PackBits compression"},
+        {"lzw-single-strip", kErrBadPhotometric, "white-is-zero grey (and LZW compression)"},
+        {"miniswhite-1c-1b", kErrBadPhotometric, "white-is-zero grey"},
+        {"testfax4", kErrBadPhotometric, "white-is-zero grey (and CCITT group 4 compression)"},
+        {"palette-", kErrBadPhotometric, "colour maps"},
+        {"logluv", kErrBadPhotometric, "LogLuv samples (and SGILog compression)"},
+        {"ojpeg_", kErrBadPhotometric, "YCbCr samples (and old-style JPEG compression)"},
+        {"quad-tile.jpg", kErrBadPhotometric, "YCbCr samples (and JPEG compression)"},
     },
+    // 16-bit samples delivered at 8 bits are their high byte; ImageMagick rounds.
+    1,
 };
 
-const Family kJpeg = {
-    "jpeg",
-    ".jpg",
-    {
-        {"testorig12", kReaderLibraryMessageShown, "12-bit samples: the 8-bit library shows its own message"},
-    },
-};
+const Family kJpeg = {"jpeg", ".jpg", {}, 0};
 
 struct PeerCase {
   std::string file;
@@ -105,12 +112,12 @@ std::string CopyWithExtension(const std::string& file, const char* extension) {
 struct SourceDecode {
   int16_t error = kReaderOk;
   ImageFileInfo info = {};
-  std::vector<uint8_t> rgb;  // R, G, B bytes; grey repeated
+  std::vector<int> samples;  // rows of interleaved samples, as delivered
 };
 
-// Header, then every line of every channel, as the scan reads them (bytes at
-// the default output depth).
-SourceDecode ReadThroughSource(const std::string& path) {
+// Header, then every line of every channel as the scan reads them: bytes, or
+// 16-bit words at output depth 16.
+SourceDecode ReadThroughSource(const std::string& path, bool sixteen) {
   SourceDecode d;
   std::unique_ptr<ImageFileReader> reader = CreateImageFileReader(path.c_str(), 0, false);
   if (!reader || !reader->ImageReaderIsOpen()) {
@@ -118,40 +125,67 @@ SourceDecode ReadThroughSource(const std::string& path) {
     return d;
   }
   d.error = reader->ReadHeader(&d.info);
+  sixteen = sixteen && reader->IsHighBitDepth();
+  if (sixteen) reader->SetOutputDepth(16);
   if (d.error == kReaderOk) d.error = reader->StartReading(65536);
   if (d.error != kReaderOk) return d;
   const uint32_t width = d.info.width;
   const int channels = d.info.samplesPerPixel;
-  d.rgb.assign(size_t{width} * d.info.height * 3, 0);
-  std::vector<uint8_t> line(width);
+  d.samples.assign(size_t{width} * d.info.height * channels, 0);
+  std::vector<uint16_t> words(width);
+  std::vector<uint8_t> bytes(width);
   for (uint32_t y = 0; y < d.info.height && d.error == kReaderOk; ++y) {
-    for (int c = 0; c < channels && c < 3 && d.error == kReaderOk; ++c) {
+    for (int c = 0; c < channels && d.error == kReaderOk; ++c) {
       int32_t count = static_cast<int32_t>(width);
-      d.error = reader->ReadLineSamples(y + 1, 0, c, line.data(), &count);
+      d.error = reader->ReadLineSamples(y + 1, 0, c, sixteen ? static_cast<void*>(words.data()) : bytes.data(),
+                                        &count);
       if (d.error == kReaderOk && count != static_cast<int32_t>(width)) d.error = kErrGeneralData;
-      for (uint32_t x = 0; x < width; ++x) {
-        uint8_t* pixel = &d.rgb[(size_t{y} * width + x) * 3];
-        if (channels == 1)
-          pixel[0] = pixel[1] = pixel[2] = line[x];
-        else
-          pixel[c] = line[x];
-      }
+      for (uint32_t x = 0; x < width; ++x)
+        d.samples[(size_t{y} * width + x) * channels + c] = sixteen ? words[x] : bytes[x];
     }
   }
   reader->FinishReading();
   return d;
 }
 
+int LargestDifference(const std::vector<int>& a, const std::vector<int>& b) {
+  if (a.size() != b.size()) return 65536;
+  int largest = 0;
+  for (size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+  return largest;
+}
+
+// ImageMagick's R, G, B bytes in the channels the reader delivers (grey: one).
+std::vector<int> MagickSamples(const std::string& reference, int channels) {
+  const std::vector<uint8_t> rgb = FileBytes(reference);
+  std::vector<int> samples;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    for (int c = 0; c < channels; ++c) samples.push_back(rgb[i + std::min(c, 2)]);
+  return samples;
+}
+
+// The decode's difference from the trusted one; -1 when there is none to compare with.
+int DifferenceFromTrusted(const Family& family, const PeerCase& c, const SourceDecode& d) {
+  if (family.extension == kJpeg.extension) {
+    PnmImage reference;
+    if (!ReadPnm(c.file + ".djpeg.pnm", &reference)) return -1;
+    if (uint32_t(reference.width) != d.info.width || uint32_t(reference.height) != d.info.height ||
+        reference.channels != d.info.samplesPerPixel)
+      return 65536;
+    // 12-bit samples come as 16-bit words, shifted by 4.
+    std::vector<int> samples = d.samples;
+    if (reference.maxval > 255)
+      for (int& v : samples) v >>= 4;
+    return LargestDifference(samples, reference.samples);
+  }
+  if (!c.readable || d.info.width != c.width || d.info.height != c.height) return -1;
+  return LargestDifference(d.samples, MagickSamples(c.reference, d.info.samplesPerPixel));
+}
+
 const Refusal* RefusalOf(const Family& family, const std::string& file) {
   for (const Refusal& r : family.refused)
     if (file.find(r.filePart) != std::string::npos) return &r;
   return nullptr;
-}
-
-int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  int largest = a.size() == b.size() ? 0 : 256;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) largest = std::max(largest, std::abs(int{a[i]} - int{b[i]}));
-  return largest;
 }
 
 void CheckFamily(const Family& family) {
@@ -162,7 +196,7 @@ void CheckFamily(const Family& family) {
     SCOPED_TRACE(c.file);
     const std::string path = CopyWithExtension(c.file, family.extension);
     ASSERT_FALSE(path.empty());
-    const SourceDecode d = ReadThroughSource(path);
+    const SourceDecode d = ReadThroughSource(path, family.extension == kJpeg.extension);
     std::remove(path.c_str());
     const Refusal* refusal = RefusalOf(family, c.file);
     if (d.error != kReaderOk) {
@@ -175,14 +209,12 @@ void CheckFamily(const Family& family) {
     }
     if (refusal) {
       ADD_FAILURE() << "read, though listed as refused: " << refusal->why;
-    } else if (!c.readable) {
-      ADD_FAILURE() << "read, though ImageMagick reads no image from it";
-    } else if (d.info.width != c.width || d.info.height != c.height) {
-      ADD_FAILURE() << d.info.width << " x " << d.info.height << " instead of " << c.width << " x " << c.height;
-    } else {
-      EXPECT_EQ(LargestDifference(d.rgb, FileBytes(c.reference)), 0)
-          << d.info.samplesPerPixel << " samples of " << d.info.bitsPerSample << " bits";
+      continue;
     }
+    const int difference = DifferenceFromTrusted(family, c, d);
+    const int allowed = d.info.bitsPerSample == 16 ? family.levels16Bit : 0;
+    EXPECT_GE(difference, 0) << "read, though the trusted decode reads no image of its size from it";
+    EXPECT_LE(difference, allowed) << d.info.samplesPerPixel << " samples of " << d.info.bitsPerSample << " bits";
   }
 }
 
