@@ -10,18 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "readers/reader_errors.h"
 #include "readers/reader_factory.h"
 #include "readers/tests/pnm_file.h"
+#include "tools/tests/peer_cases.h"
 
 namespace {
 
@@ -64,36 +65,6 @@ const Family kTiff = {
 };
 
 const Family kJpeg = {"jpeg", ".jpg", {}, 0};
-
-struct PeerCase {
-  std::string file;
-  bool readable = false;
-  uint32_t width = 0, height = 0;
-  std::string reference;
-};
-
-// The family's cases; false when the images could not be had.
-bool CasesOf(const char* family, std::vector<PeerCase>* cases) {
-  std::ifstream list("peer_cases.txt");
-  std::string line;
-  bool any = false;
-  while (std::getline(list, line)) {
-    std::istringstream fields(line);
-    std::string kind, file, width;
-    fields >> kind >> file >> width;
-    any = any || !file.empty();
-    if (kind != family) continue;
-    PeerCase c;
-    c.file = file;
-    c.readable = width != "unreadable";
-    if (c.readable) {
-      c.width = static_cast<uint32_t>(std::stoul(width));
-      fields >> c.height >> c.reference;
-    }
-    cases->push_back(c);
-  }
-  return any;
-}
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -178,7 +149,7 @@ int DifferenceFromTrusted(const Family& family, const PeerCase& c, const SourceD
       for (int& v : samples) v >>= 4;
     return LargestDifference(samples, reference.samples);
   }
-  if (!c.readable || d.info.width != c.width || d.info.height != c.height) return -1;
+  if (!c.readable || int64_t{d.info.width} != c.width || int64_t{d.info.height} != c.height) return -1;
   return LargestDifference(d.samples, MagickSamples(c.reference, d.info.samplesPerPixel));
 }
 
@@ -190,7 +161,7 @@ const Refusal* RefusalOf(const Family& family, const std::string& file) {
 
 void CheckFamily(const Family& family) {
   std::vector<PeerCase> cases;
-  if (!CasesOf(family.name, &cases)) GTEST_SKIP() << "no peer images here: no source package could be fetched";
+  if (!PeerCasesOf(family.name, &cases)) GTEST_SKIP() << "no peer images here: no source package could be fetched";
   ASSERT_FALSE(cases.empty()) << "no " << family.name << " images listed";
   for (const PeerCase& c : cases) {
     SCOPED_TRACE(c.file);

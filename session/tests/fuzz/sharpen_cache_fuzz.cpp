@@ -45,14 +45,6 @@ bool RegionsUsable(const SharpenRegions& r) {
   return FitsInt(int64_t{r.second.left} - r.first.left) && FitsInt(int64_t{r.second.top} - r.first.top);
 }
 
-template <typename Record>
-Record RecordFrom(const uint8_t* data, size_t size) {
-  Record record;
-  std::memset(&record, 0, sizeof record);
-  std::memcpy(&record, data, size < sizeof record ? size : sizeof record);
-  return record;
-}
-
 FrameRecord SoundFrame() {
   FrameRecord frame;
   std::memset(&frame, 0, sizeof frame);
@@ -99,13 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 1: {
-        const SharpenRegionRecord regions = RecordFrom<SharpenRegionRecord>(bytes, count);
+        const SharpenRegionRecord regions = FuzzRecord<SharpenRegionRecord>(bytes, count);
         RecordStoreDelete(gDeviceStore, kSharpenRegionType, kSharpenRegionId);
         RecordStoreAdd(gDeviceStore, kSharpenRegionType, kSharpenRegionId, &regions, sizeof regions, "");
         break;
       }
       default: {
-        const FrameRecord stored = RecordFrom<FrameRecord>(bytes, count);
+        const FrameRecord stored = FuzzRecord<FrameRecord>(bytes, count);
         int32_t id = 0;
         if (RecordStoreFind(gDeviceStore, kSharpenFrameType, name, &id)) RecordStoreDelete(gDeviceStore, kSharpenFrameType, id);
         RecordStoreAdd(gDeviceStore, kSharpenFrameType, RecordStoreUniqueId(gDeviceStore, kSharpenFrameType), &stored,

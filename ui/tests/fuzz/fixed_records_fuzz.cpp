@@ -48,14 +48,6 @@
 
 namespace {
 
-template <typename Record>
-Record RecordFrom(const uint8_t* data, size_t size) {
-  Record record;
-  std::memset(&record, 0, sizeof record);
-  std::memcpy(&record, data, size < sizeof record ? size : sizeof record);
-  return record;
-}
-
 void Require(bool holds) {
   if (!holds) std::abort();
 }
@@ -67,7 +59,7 @@ bool FrameInRange(const FrameRecord& frame) {
 }
 
 void PreviewParam(const uint8_t* data, size_t size) {
-  const PreviewParamRecord stored = RecordFrom<PreviewParamRecord>(data, size);
+  const PreviewParamRecord stored = FuzzRecord<PreviewParamRecord>(data, size);
   FuzzStore store("zir_fuzz_pspa.prf");
   if (!store.Put(kPreviewParamRecordType, kPreviewParamRecordId, reinterpret_cast<const uint8_t*>(&stored),
                  sizeof stored))
@@ -89,7 +81,7 @@ void PreviewParam(const uint8_t* data, size_t size) {
 }
 
 void DroppedFrame(const uint8_t* data, size_t size) {
-  FrameRecord frame = RecordFrom<FrameRecord>(data, size);
+  FrameRecord frame = FuzzRecord<FrameRecord>(data, size);
   RepairStoredFrame(&frame);
   Require(FrameInRange(frame));
   frame.scanResolutionX = frame.scanResolutionY = 65535;
