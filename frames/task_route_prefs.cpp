@@ -1,8 +1,12 @@
 #include "frames/task_route_prefs.h"
 
+#include <algorithm>
+
 #include "state/data_source_state.h"
 
 namespace {
+
+constexpr int kFewestUsedSteps = 2;
 
 constexpr int kPrescanCommand = 1012;
 constexpr int kScanCommand = 1017;
@@ -35,7 +39,15 @@ TaskRoutePrefs LoadTaskRoutePrefs() {
       size == sizeof prefs) {
     RecordStoreRead(gAppStore, kTaskRoutePrefsRecordType, kTaskRoutePrefsRecordId, &prefs, sizeof prefs);
   }
+  // Field by field: what lies outside its range takes the default.
+  const TaskRoutePrefs defaults = DefaultTaskRoutePrefs();
   if (prefs.currentStep < 1 || prefs.currentStep > kTaskRouteStepCount) prefs.currentStep = 1;
+  if (prefs.openAtStart > 1) prefs.openAtStart = defaults.openAtStart;
+  if (prefs.showHints > 1) prefs.showHints = defaults.showHints;
+  for (int i = 0; i < kTaskRouteStepCount; ++i)
+    if (prefs.used[i] > 1) prefs.used[i] = defaults.used[i];
+  // The palette always offers two steps at least, as the setup dialog keeps it.
+  if (CountUsedSteps(prefs) < kFewestUsedSteps) std::copy(defaults.used, defaults.used + kTaskRouteStepCount, prefs.used);
   return prefs;
 }
 
@@ -74,7 +86,6 @@ int CountUsedSteps(const TaskRoutePrefs& prefs) {
 }
 
 bool SetStepUsed(TaskRoutePrefs& prefs, int step, bool used) {
-  constexpr int kFewestUsedSteps = 2;
   if (step < 1 || step > kTaskRouteStepCount) return false;
   uint8_t& flag = prefs.used[step - 1];
   if (!used && flag && CountUsedSteps(prefs) <= kFewestUsedSteps) return false;

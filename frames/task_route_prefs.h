@@ -31,6 +31,8 @@ constexpr char kTaskRoutePrefsRecordName[] = "TaskRoute_Preferences";
 TaskRoutePrefs DefaultTaskRoutePrefs();
 // Defaults, then the stored record when it holds exactly 24 bytes; a stored
 // step outside 1-11 would index past the step table, so it reads as step 1.
+// A flag other than 0 or 1 takes its default, and fewer than two used steps
+// the default steps.
 TaskRoutePrefs LoadTaskRoutePrefs();
 void SaveTaskRoutePrefs(const TaskRoutePrefs& prefs);
 

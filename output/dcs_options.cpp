@@ -17,6 +17,8 @@ void LoadDcsOptions(DcsOptions* options) {
     std::memcpy(&stored, record.data(), sizeof stored);
     if (stored.version != 1) return false;
     *options = stored;
+    // One file or several: another byte is neither and keeps the default.
+    if (options->separateFiles > 1) options->separateFiles = 0;
     return true;
   });
 }

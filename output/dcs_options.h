@@ -29,6 +29,7 @@ enum : int32_t {
   kDcsSeparateFilesButton = 1476,
 };
 
-// The defaults (version 1, one file) unless the stored record is at least 4 bytes with version 1.
+// The defaults (version 1, one file) unless the stored record is at least 4 bytes with version 1;
+// a file choice other than 0 or 1 reads as one file.
 void LoadDcsOptions(DcsOptions* options);
 bool SaveDcsOptions(const DcsOptions& options);

@@ -7,6 +7,16 @@ namespace {
 
 constexpr uint16_t kQualityOfStep[kJpegQualitySteps] = {10, 30, 50, 65, 75, 80, 85, 90, 93, 95};
 
+// Field by field: a quality outside the library's 1 to 100, or a switch that
+// is neither on nor off, takes its default.
+JpegOptions WithinRanges(JpegOptions options) {
+  if (options.quality < 1 || options.quality > 100) options.quality = kDefaultJpegOptions.quality;
+  if (options.baseline > 1) options.baseline = kDefaultJpegOptions.baseline;
+  if (options.optimised > 1) options.optimised = kDefaultJpegOptions.optimised;
+  if (options.progressive > 1) options.progressive = kDefaultJpegOptions.progressive;
+  return options;
+}
+
 }  // namespace
 
 JpegOptions gJpegOptions = kDefaultJpegOptions;
@@ -32,7 +42,7 @@ void LoadJpegOptions(JpegOptions* options) {
     if (RecordStoreSize(store, kJpegOptionsType, kJpegOptionsId, &size) && size == sizeof stored &&
         RecordStoreRead(store, kJpegOptionsType, kJpegOptionsId, &stored, sizeof stored) &&
         stored.version == kJpegOptionsVersion)
-      *options = stored;
+      *options = WithinRanges(stored);
     return true;
   });
 }

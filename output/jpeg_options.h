@@ -36,7 +36,8 @@ int JpegStepOfQuality(int quality);
 // The module's copy the dialog works on.
 extern JpegOptions gJpegOptions;
 
-// The defaults, then the stored record when it exists and has version 1.
+// The defaults, then the stored record when it exists and has version 1;
+// a quality outside 1-100 or a switch other than 0 or 1 keeps its default.
 void LoadJpegOptions(JpegOptions* options);
 // Replaces the stored record.
 bool SaveJpegOptions(const JpegOptions& options);

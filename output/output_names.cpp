@@ -24,6 +24,15 @@ namespace {
 
 constexpr int kMaxPathLength = kPathSize - 1;
 
+// A name Windows takes for a file in a folder: not empty, not "." or "..",
+// and none of the characters it refuses (separators and control bytes among them).
+bool IsPlainFileName(const char* name) {
+  if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+  for (const char* c = name; *c; ++c)
+    if (static_cast<unsigned char>(*c) < 32 || std::strchr("<>:\"/\\|?*", *c)) return false;
+  return true;
+}
+
 void CopyText(char* to, uint32_t capacity, const char* text) {
   std::snprintf(to, capacity, "%s", text);
 }
@@ -80,7 +89,9 @@ void LoadBatchBaseName(char* buffer, uint32_t capacity) {
       return false;
     if (!RecordStoreRead(store, kBatchBaseNameType, kBatchBaseNameId, buffer, capacity)) return false;
     buffer[size - 1] = '\0';
-    return true;
+    // The name was the file-name part of a chosen path: one that could lead
+    // out of the output folder, or that no file can carry, is not that.
+    return IsPlainFileName(buffer);
   });
   if (!stored) LoadResourceString(GetModuleInstance(), kBatchBaseNameString, buffer, static_cast<int>(capacity));
 }

@@ -30,7 +30,8 @@ enum : uint32_t {
 bool LoadOutputPath(char* path);
 // Replaces every "TIFL" record by the path.
 bool SaveOutputPath(const char* path);
-// The "BaSN" record, or string 488 when there is none.
+// The "BaSN" record, or string 488 when there is none or it holds no plain
+// file name (a path separator, a character Windows refuses in names, "..").
 void LoadBatchBaseName(char* buffer, uint32_t capacity);
 bool SaveBatchBaseName(const char* name);
 // Numbers the default name of unnamed frames outside batch mode.

@@ -91,10 +91,15 @@ bool StartScan() {
   return false;
 }
 
-// The row of the device table that the SCAN record names; row 0 without one.
+// The row of the device table that the SCAN record names; row 0 without one,
+// and for a record of another size or with a name longer than its field.
 uint16_t RecordedDeviceRow() {
   DeviceEntry recorded;
-  if (!RecordStoreRead(gAppStore, kScanDeviceType, kScanDeviceId, &recorded, sizeof recorded)) return 0;
+  uint32_t size = 0;
+  if (!RecordStoreSize(gAppStore, kScanDeviceType, kScanDeviceId, &size) || size != sizeof recorded ||
+      !RecordStoreRead(gAppStore, kScanDeviceType, kScanDeviceId, &recorded, sizeof recorded))
+    return 0;
+  if (recorded.vendor[0] >= sizeof recorded.vendor || recorded.name[0] >= sizeof recorded.name) return 0;
   for (uint16_t i = 0; i < gDeviceTable.count; ++i) {
     const DeviceEntry& entry = gDeviceTable.entries[i];
     if (PStrCompare(entry.vendor, recorded.vendor) == 0 && PStrCompare(entry.name, recorded.name) == 0 &&

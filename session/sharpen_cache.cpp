@@ -51,6 +51,16 @@ bool ReadFile(const char* path, GlobalDib bitmap, DRect* detail) {
   return read;
 }
 
+// Scan pixels of a preview: far enough from the int limits that the
+// rectangles' sides and their offsets from each other stay sums of ints.
+constexpr int32_t kLargestRegionCoordinate = 1 << 24;
+
+bool IsRegionInRange(const WinRect& r) {
+  const auto inside = [](int32_t v) { return v >= -kLargestRegionCoordinate && v <= kLargestRegionCoordinate; };
+  return inside(r.left) && inside(r.top) && inside(r.right) && inside(r.bottom) && r.left <= r.right &&
+         r.top <= r.bottom;
+}
+
 // The frame of the file still fits the current one; a file without one is taken as it is.
 bool FitsFrame(const char* name, bool descreen, const FrameRecord& frame) {
   int32_t id = 0;
@@ -60,6 +70,7 @@ bool FitsFrame(const char* name, bool descreen, const FrameRecord& frame) {
   if (!RecordStoreSize(gDeviceStore, kSharpenFrameType, id, &size) || size != sizeof stored ||
       !RecordStoreRead(gDeviceStore, kSharpenFrameType, id, &stored, sizeof stored))
     return false;
+  // Only compared, never adopted: a field out of its range (NaN included) compares as moved.
   return SharpenCacheStillValid(frame, stored, descreen);
 }
 
@@ -120,7 +131,8 @@ bool ReadSharpenCache(GlobalDib bitmap, DRect* detail, bool descreen, const Fram
   SharpenRegionRecord regions;
   uint32_t size = 0;
   if (RecordStoreSize(gDeviceStore, kSharpenRegionType, kSharpenRegionId, &size) && size == sizeof regions &&
-      RecordStoreRead(gDeviceStore, kSharpenRegionType, kSharpenRegionId, &regions, sizeof regions))
+      RecordStoreRead(gDeviceStore, kSharpenRegionType, kSharpenRegionId, &regions, sizeof regions) &&
+      IsRegionInRange(regions.first) && IsRegionInRange(regions.second))
     gSharpenRegions = SharpenRegions{regions.first, regions.second};
   return true;
 }

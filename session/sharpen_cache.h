@@ -21,5 +21,6 @@ bool SharpenCachePath(bool descreen, char* path, char* name);
 bool WriteSharpenCache(const DibHeader* bitmap, const DRect& detail, bool descreen, const FrameRecord* frame);
 // Reads the cache into a bitmap of the file's size and the detail (all 0
 // first); with a frame it must still fit it. Valid: the region rectangles
-// are read back, true. Invalid: the bitmap is white, false.
+// are read back (unless one lies beyond +-2^24 pixels or is turned inside
+// out: the current ones stay), true. Invalid: the bitmap is white, false.
 bool ReadSharpenCache(GlobalDib bitmap, DRect* detail, bool descreen, const FrameRecord* frame);

@@ -234,9 +234,14 @@ void LoadColourBalanceAndDefaults() {
   std::fill(std::begin(gDataSourceState.activePoints), std::end(gDataSourceState.activePoints), uint8_t{1});
   ReadExactRecord(kActivePointsType, kSmallRecordId, gDataSourceState.activePoints,
                   sizeof gDataSourceState.activePoints);
+  // Each flag is 0 or 1; another byte is no flag and takes the default.
+  for (uint8_t& flag : gDataSourceState.activePoints)
+    if (flag > 1) flag = 1;
   gDataSourceState.colourBalanceGear = 1;
   ReadExactRecord(kColourBalanceGearType, kSmallRecordId, &gDataSourceState.colourBalanceGear,
                   sizeof gDataSourceState.colourBalanceGear);
+  // The lever has three positions (0 to 2); another value is none of them and takes the default.
+  if (gDataSourceState.colourBalanceGear > 2) gDataSourceState.colourBalanceGear = 1;
   SetBuiltInDefaults(gDefaults);
   // A record of another size is not this block: the built-in values stay.
   DefaultsBlock stored;

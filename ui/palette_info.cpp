@@ -12,7 +12,10 @@ void LoadPaletteInfo() {
   if (!gAppStore || !RecordStoreSize(gAppStore, kPaletteInfoType, kPaletteInfoId, &size) || size != kPaletteInfoSize)
     return;
   PaletteInfoRecord stored;
-  if (RecordStoreRead(gAppStore, kPaletteInfoType, kPaletteInfoId, &stored, sizeof stored)) gPaletteInfo = stored;
+  if (!RecordStoreRead(gAppStore, kPaletteInfoType, kPaletteInfoId, &stored, sizeof stored)) return;
+  gPaletteInfo = stored;
+  // Docked or floating: another byte is neither and takes the default.
+  if (gPaletteInfo.densitometerDocked > 1) gPaletteInfo.densitometerDocked = 0;
 }
 
 void SavePaletteInfo() {

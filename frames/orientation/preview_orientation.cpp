@@ -41,8 +41,8 @@ bool LoadPreviewOrientationRecord(const void* data, uint32_t size) {
   if (data != nullptr && size == kPreviewOrientationRecordSize) {
     PreviewOrientation stored;
     std::memcpy(&stored, data, sizeof stored);
-    // A turn count beyond 3 would index past the table.
-    if (stored.valid == 1 && stored.quarterTurns <= 3) {
+    // A turn count beyond 3 would index past the table; a mirror is on or off.
+    if (stored.valid == 1 && stored.quarterTurns <= 3 && stored.mirrorH <= 1 && stored.mirrorV <= 1) {
       gPreviewOrientation = stored;
       return true;
     }

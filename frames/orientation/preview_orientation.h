@@ -49,8 +49,8 @@ void ToggleMirrorV();
 void RotatePreviewQuarter();
 
 // Takes the state from the first "PvOt" record of the device store (data
-// null when the store holds none). Only an 8-byte record with valid 1 and a
-// turn count of 0..3 is taken (true); anything else gives the default state
+// null when the store holds none). Only an 8-byte record with valid 1, a
+// turn count of 0..3 and mirrors of 0 or 1 is taken (true); anything else gives the default state
 // (no mirror, no turn, valid) and false.
 bool LoadPreviewOrientationRecord(const void* data, uint32_t size);
 // The 8 bytes to store as the record.

@@ -125,6 +125,30 @@ TEST_F(TaskRoutePaletteTest, RecordsOfTheWrongSizeAndStepsOutOfRangeLoadAsDefaul
     SaveTaskRoutePrefs(prefs);
     EXPECT_EQ(LoadTaskRoutePrefs().currentStep, 1u) << step;
   }
+  // Flags other than 0 or 1 take their defaults; fewer than two used steps the default steps.
+  const TaskRoutePrefs defaults = DefaultTaskRoutePrefs();
+  struct FlagCase {
+    uint8_t openAtStart, showHints;
+    uint8_t used[kTaskRouteStepCount];
+    uint8_t loadedOpen, loadedHints;
+    uint8_t loadedUsed[kTaskRouteStepCount];
+  } flagCases[] = {
+      {0, 0, {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {2, 255, {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 7}, 1, 1, {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, {1, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1}},
+      {0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, 0, 0, {1, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1}},
+  };
+  for (const FlagCase& c : flagCases) {
+    TaskRoutePrefs prefs = defaults;
+    prefs.openAtStart = c.openAtStart;
+    prefs.showHints = c.showHints;
+    std::memcpy(prefs.used, c.used, sizeof prefs.used);
+    SaveTaskRoutePrefs(prefs);
+    const TaskRoutePrefs loaded = LoadTaskRoutePrefs();
+    EXPECT_EQ(loaded.openAtStart, c.loadedOpen) << int{c.openAtStart};
+    EXPECT_EQ(loaded.showHints, c.loadedHints) << int{c.showHints};
+    EXPECT_EQ(std::memcmp(loaded.used, c.loadedUsed, sizeof loaded.used), 0) << int{c.openAtStart};
+  }
 }
 
 TEST_F(TaskRoutePaletteTest, StepTableLooksUpButtonsAndCheckBoxes) {

@@ -8,12 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "codec_cases.h"
+#include "tools/tests/peer_cases.h"
 
 namespace {
 
@@ -96,36 +95,6 @@ const Family kBmp = {
     {},
 };
 
-struct PeerCase {
-  std::string file;
-  bool readable = false;
-  int width = 0, height = 0;
-  std::string reference;
-};
-
-// The cases of the family; false when the images could not be had.
-bool CasesOf(const char* family, std::vector<PeerCase>* cases) {
-  std::ifstream list("peer_cases.txt");
-  std::string line;
-  bool any = false;
-  while (std::getline(list, line)) {
-    std::istringstream fields(line);
-    std::string kind, file, width;
-    fields >> kind >> file >> width;
-    any = any || !file.empty();
-    if (kind != family) continue;
-    PeerCase c;
-    c.file = file;
-    c.readable = width != "unreadable";
-    if (c.readable) {
-      c.width = std::stoi(width);
-      fields >> c.height >> c.reference;
-    }
-    cases->push_back(c);
-  }
-  return any;
-}
-
 const Refusal* RefusalOf(const Family& family, const std::string& file) {
   for (const Refusal& r : family.refused)
     if (file.find(r.file) != std::string::npos) return &r;
@@ -146,7 +115,7 @@ int LargestDifference(const Bytes& a, const Bytes& b) {
 
 void CheckFamily(const Family& family) {
   std::vector<PeerCase> cases;
-  if (!CasesOf(family.name, &cases)) GTEST_SKIP() << "no peer images here: no source package could be fetched";
+  if (!PeerCasesOf(family.name, &cases)) GTEST_SKIP() << "no peer images here: no source package could be fetched";
   ASSERT_FALSE(cases.empty()) << "no " << family.name << " images listed";
   for (const PeerCase& c : cases) {
     SCOPED_TRACE(c.file);

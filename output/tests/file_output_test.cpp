@@ -213,6 +213,30 @@ TEST_F(FileOutputTest, TheChosenFileIsStoredWithItsTypesExtension) {
   EXPECT_EQ(prompts.Asked(0).initial, "Unbenannt-" + std::to_string(gUntitledCounter));
 }
 
+// A stored base name that is no plain file name (it would lead the proposed
+// path out of the output folder, or no file can carry it) reads as the default.
+TEST_F(FileOutputTest, AHostileBatchBaseNameReadsAsTheDefault) {
+  const struct {
+    std::string stored;  // with its zero
+    const char* loaded;
+  } cases[] = {{std::string("Serie\0", 6), "Serie"},
+               {std::string("..\\..\\Windows\\x\0", 16), "Stapel Bild"},
+               {std::string("a/b\0", 4), "Stapel Bild"},
+               {std::string("C:x\0", 4), "Stapel Bild"},
+               {std::string("..\0", 3), "Stapel Bild"},
+               {std::string("bell\a\0", 6), "Stapel Bild"},
+               {std::string("\0", 1), "Stapel Bild"},
+               {std::string("x?*\0", 4), "Stapel Bild"}};
+  for (const auto& c : cases) {
+    RecordStoreDelete(gAppStore, kBatchBaseNameType, kBatchBaseNameId);
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, kBatchBaseNameType, kBatchBaseNameId, c.stored.data(),
+                               static_cast<uint32_t>(c.stored.size()), ""));
+    char name[256];
+    LoadBatchBaseName(name, sizeof name);
+    EXPECT_STREQ(name, c.loaded) << c.stored;
+  }
+}
+
 TEST_F(FileOutputTest, ABatchChoiceStoresItsBaseName) {
   gBatchOutput = true;
   FrameRecord frame{};

@@ -8,6 +8,7 @@
 
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
+#include "output/dcs_options.h"
 #include "output/jpeg_options.h"
 #include "state/data_source_state.h"
 
@@ -67,6 +68,33 @@ TEST_F(JpegOptionsTest, SavedBytesAndName) {
   LoadJpegOptions(&options);
   EXPECT_EQ(options.quality, 93);
   EXPECT_EQ(options.optimised, 1);
+}
+
+// Hostile "QBOp" records: each field outside its range takes its default
+// (a quality the library would clamp silently, switches that are neither on
+// nor off), the others stay; the DCS record of the same type alike.
+TEST_F(JpegOptionsTest, FieldsOutOfRangeTakeTheirDefaults) {
+  struct Case {
+    JpegOptions stored, loaded;
+  } cases[] = {{{1, 75, 0, 1, 1, 0}, {1, 75, 0, 1, 1, 0}},   {{1, 0, 0, 1, 0, 0}, {1, 90, 0, 1, 0, 0}},
+               {{1, 101, 0, 0, 1, 0}, {1, 90, 0, 0, 1, 0}},  {{1, 65535, 1, 0, 0, 9}, {1, 90, 1, 0, 0, 9}},
+               {{1, 50, 2, 255, 7, 0}, {1, 50, 1, 0, 0, 0}}, {{1, 1, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}},
+               {{1, 100, 1, 1, 1, 0}, {1, 100, 1, 1, 1, 0}}};
+  for (const Case& c : cases) {
+    RecordStoreDelete(gAppStore, kJpegOptionsType, kJpegOptionsId);
+    Store(c.stored);
+    JpegOptions options;
+    LoadJpegOptions(&options);
+    EXPECT_EQ(std::memcmp(&options, &c.loaded, sizeof options), 0) << c.stored.quality << " " << int{c.stored.baseline};
+  }
+  for (uint8_t separate : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{255}}) {
+    RecordStoreDelete(gAppStore, kDcsOptionsType, kDcsOptionsId);
+    const DcsOptions stored{1, separate, 0};
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, kDcsOptionsType, kDcsOptionsId, &stored, sizeof stored, "DCSOptions"));
+    DcsOptions options;
+    LoadDcsOptions(&options);
+    EXPECT_EQ(options.separateFiles, separate <= 1 ? separate : 0) << int{separate};
+  }
 }
 
 TEST(JpegQualitySteps, TableBothWays) {

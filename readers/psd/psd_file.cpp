@@ -142,9 +142,11 @@ void PsdRowTables::LoadRows(FileHandle file, uint32_t first, uint32_t count, uin
       const Row& source = rows[i];
       bool whole = runRead;
       if (packed_) {
-        const uint8_t* bytes = run + (source.offset - rows[0].offset);
-        if (!runRead) {
-          bytes = packedBuffer->data();
+        // Only a run that was read holds the row (an empty buffer has no place to point into).
+        const uint8_t* bytes = packedBuffer->data();
+        if (runRead) {
+          bytes = run + (source.offset - rows[0].offset);
+        } else {
           whole = source.bytes <= packedBuffer->size() && ReadBytesAt(file, source.offset, packedBuffer->data(), source.bytes);
         }
         whole = whole && UnpackBitsRow(bytes, source.bytes, row, rowBytes_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -412,6 +413,48 @@ TEST_F(SharpenCacheTest, InvalidCachesGiveWhitePictures) {
   EXPECT_FALSE(ReadSharpenCache(read, &detail, true, &frame_));
   EXPECT_TRUE(IsWhite(read));
   EXPECT_EQ(detail.y, 0.0);
+  FreeGlobalDib(read);
+}
+
+// Hostile region records: a rectangle turned inside out or so far out that
+// its offset from the other overflows an int (the correction's x0 and top)
+// is not read back; the picture itself is still valid. A stored frame whose
+// scales are NaN compares as moved.
+TEST_F(SharpenCacheTest, HostileRegionRecordsAreNotReadBack) {
+  ASSERT_TRUE(WriteSharpenCache(bitmap_, detail_, false, &frame_));
+  const SharpenRegions kept{{11, 12, 13, 14}, {15, 16, 17, 18}};
+  struct Case {
+    const char* name;
+    WinRect second, first;
+    bool taken;
+  } cases[] = {
+      {"as written", {5, 6, 7, 8}, {1, 2, 3, 4}, true},
+      {"at the limits", {-(1 << 24), 0, 1 << 24, 1}, {0, -(1 << 24), 1, 1 << 24}, true},
+      {"right edge INT_MAX", {0, 0, INT32_MAX, 8}, {1, 2, 3, 4}, false},
+      {"left INT_MIN", {5, 6, 7, 8}, {INT32_MIN, 2, 3, 4}, false},
+      {"inside out", {7, 6, 5, 8}, {1, 2, 3, 4}, false},
+      {"upside down", {5, 6, 7, 8}, {1, 4, 3, 2}, false},
+  };
+  for (const Case& c : cases) {
+    const SharpenRegionRecord stored{c.second, c.first};
+    RecordStoreDelete(gDeviceStore, kSharpenRegionType, kSharpenRegionId);
+    ASSERT_TRUE(RecordStoreAdd(gDeviceStore, kSharpenRegionType, kSharpenRegionId, &stored, sizeof stored, ""));
+    gSharpenRegions = kept;
+    GlobalDib read = CreateGlobalDib(2, 3, 32, true);
+    DRect detail;
+    EXPECT_TRUE(ReadSharpenCache(read, &detail, false, &frame_)) << c.name;
+    const WinRect& first = c.taken ? c.first : kept.first;
+    const WinRect& second = c.taken ? c.second : kept.second;
+    EXPECT_EQ(std::memcmp(&gSharpenRegions.first, &first, sizeof first), 0) << c.name;
+    EXPECT_EQ(std::memcmp(&gSharpenRegions.second, &second, sizeof second), 0) << c.name;
+    FreeGlobalDib(read);
+  }
+  FrameRecord nanScales = frame_;
+  nanScales.outputScaleX = std::nanf("");
+  ASSERT_TRUE(WriteSharpenCache(bitmap_, detail_, false, &nanScales));
+  GlobalDib read = CreateGlobalDib(2, 3, 32, true);
+  DRect detail;
+  EXPECT_FALSE(ReadSharpenCache(read, &detail, false, &frame_));
   FreeGlobalDib(read);
 }
 

@@ -1,8 +1,10 @@
 // For the fuzz targets of stored records: a fresh, empty record store in the
 // temporary folder, and the fuzzed bytes put into it as one record, the way
-// a damaged or hostile preferences file hands them to the data source.
+// a damaged or hostile preferences file hands them to the data source, and
+// the bytes as a record of its stored size.
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "foundation/file_io.h"
@@ -31,3 +33,13 @@ class FuzzStore {
  private:
   FileHandle store_ = nullptr;
 };
+
+// The fuzzed bytes as a record of its stored size: padded with zeros or cut,
+// as a record of another size is never read.
+template <typename Record>
+Record FuzzRecord(const uint8_t* data, size_t size) {
+  Record record;
+  std::memset(&record, 0, sizeof record);
+  std::memcpy(&record, data, size < sizeof record ? size : sizeof record);
+  return record;
+}

@@ -6,6 +6,7 @@
 #include "foundation/record_store.h"
 #include "frames/orientation/preview_orientation.h"
 #include "records/defaults_block.h"
+#include "records/frame_record.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/shell/dialog_size_record.h"
@@ -23,6 +24,31 @@ bool ReadExact(FileHandle store, RecordType type, int32_t id, void* data, uint32
   uint32_t stored = 0;
   return store && RecordStoreSize(store, type, id, &stored) && stored == size &&
          RecordStoreRead(store, type, id, data, size);
+}
+
+// The largest side a window of this system takes (Windows' own coordinate limit).
+constexpr int32_t kLargestWindowSide = 32767;
+
+bool IsWindowSide(int32_t side) { return side >= 1 && side <= kLargestWindowSide; }
+
+// A place in scan-area inches, as frames are kept.
+bool IsPlaceInches(double value) { return std::fabs(value) <= kLargestFrameInches; }
+bool IsSizeInches(double value) { return value >= 0.0 && value <= kLargestFrameInches; }
+
+// A stored size or zoom state whose fields lie outside what a window or a
+// scan area can be was not written by this system: it is not taken, and the
+// caller's defaults stay, as for a record of another version.
+bool IsDialogSizeInRange(const DialogSizeRecord& r) {
+  return IsWindowSide(r.previewWidth) && IsWindowSide(r.previewHeight);
+}
+
+bool IsZoomInfoInRange(const ZoomInfoRecord& r) {
+  return IsPlaceInches(r.rect[0]) && IsPlaceInches(r.rect[1]) && IsSizeInches(r.rect[2]) && IsSizeInches(r.rect[3]) &&
+         IsWindowSide(r.width) && IsWindowSide(r.height);
+}
+
+bool IsPreviewBoxInRange(const PreviewBoxRecord& r) {
+  return IsPlaceInches(r.left) && IsPlaceInches(r.top) && IsSizeInches(r.width) && IsSizeInches(r.height);
 }
 
 void Replace(FileHandle store, RecordType type, int32_t id, const void* data, uint32_t size, const char* name) {
@@ -94,7 +120,7 @@ void StoreDialogPosition(int slot, int32_t x, int32_t y) {
 bool ReadDialogSizeRecord(DialogSizeRecord* record) {
   DialogSizeRecord stored;
   if (!ReadExact(gAppStore, kDialogSizeRecordType, CurrentDialogSizeId(), &stored, sizeof stored) ||
-      stored.version != 1)
+      stored.version != 1 || !IsDialogSizeInRange(stored))
     return false;
   *record = stored;
   return true;
@@ -105,8 +131,9 @@ bool StoredDialogSizeFits(const DialogSizeRecord& record, bool zoomed) {
   if (gScanAreaInches.width <= 0.0 || gScanAreaInches.height <= 0.0) return false;
   const double ratio = OrientationSwapAxes() ? gScanAreaInches.width / gScanAreaInches.height
                                               : gScanAreaInches.height / gScanAreaInches.width;
-  const int32_t width = static_cast<int32_t>(record.previewHeight / ratio);
-  return std::abs(width - record.previewWidth) <= 2;
+  // Truncated as an integer would be, without the cast's overflow on a flat scan area.
+  const double width = std::trunc(record.previewHeight / ratio);
+  return std::fabs(width - record.previewWidth) <= 2.0;
 }
 
 void WriteDialogSizeRecord(int32_t previewWidth, int32_t previewHeight, uint16_t extraWidth, uint16_t extraHeight) {
@@ -118,7 +145,7 @@ void WriteDialogSizeRecord(int32_t previewWidth, int32_t previewHeight, uint16_t
 bool ReadZoomInfo(uint32_t* rect, int32_t* width, int32_t* height) {
   ZoomInfoRecord stored;
   if (!ReadExact(gAppStore, kZoomInfoRecordType, kSmallStateRecordId, &stored, sizeof stored) ||
-      static_cast<uint16_t>(stored.version) != 1)
+      static_cast<uint16_t>(stored.version) != 1 || !IsZoomInfoInRange(stored))
     return false;
   if (rect) std::memcpy(rect, stored.rect, sizeof stored.rect);
   if (width) *width = stored.width;
@@ -141,7 +168,10 @@ void DeleteZoomInfo() {
 
 float ReadRelativeZoomSize() {
   float ratio = 1.0f;
-  return ReadExact(gAppStore, kRelativeZoomRecordType, kSmallStateRecordId, &ratio, sizeof ratio) ? ratio : 1.0f;
+  if (!ReadExact(gAppStore, kRelativeZoomRecordType, kSmallStateRecordId, &ratio, sizeof ratio)) return 1.0f;
+  // One window side over another: a ratio no two sides give (NaN included) reads as the default.
+  const float largest = static_cast<float>(kLargestWindowSide);
+  return ratio >= 1.0f / largest && ratio <= largest ? ratio : 1.0f;
 }
 
 void WriteRelativeZoomSize(int32_t width, int32_t height) {
@@ -165,7 +195,7 @@ int32_t PreviewBoxRecordId(bool transparency, bool optionMode, int16_t slot, boo
 bool LoadPreviewBox() {
   PreviewBoxRecord stored;
   if (!ReadExact(gDeviceStore, kPreviewBoxRecordType, CurrentPreviewBoxId(), &stored, sizeof stored) ||
-      stored.version != 1)
+      stored.version != 1 || !IsPreviewBoxInRange(stored))
     return false;
   gPreviewBox.box = DRect{stored.left, stored.top, stored.width, stored.height};
   gPreviewBox.valid = 1;

@@ -56,7 +56,8 @@ static_assert(sizeof(DialogSizeRecord) == 16, "stored size");
 static_assert(offsetof(DialogSizeRecord, previewWidth) == 4 && offsetof(DialogSizeRecord, previewHeight) == 8 &&
                   offsetof(DialogSizeRecord, extraWidth) == 12 && offsetof(DialogSizeRecord, extraHeight) == 14,
               "stored layout");
-// The record of the current mode's id, version 1; false when there is none.
+// The record of the current mode's id, version 1; false when there is none
+// and when a preview side lies outside 1..32767.
 bool ReadDialogSizeRecord(DialogSizeRecord* record);
 // Whether a stored size is taken: always when zoomed; otherwise only when
 // the stored height over the scan area's proportions (turned with the preview)
@@ -78,10 +79,13 @@ static_assert(offsetof(ZoomInfoRecord, rect) == 8 && offsetof(ZoomInfoRecord, wi
                   offsetof(ZoomInfoRecord, height) == 44,
               "stored layout");
 // rect: the four doubles as eight 32-bit words; any output may be null.
+// False without a record of version 1, and for one whose rectangle is no
+// place in the scan area (beyond +-1000 inches, a negative or NaN side) or
+// whose preview sides lie outside 1..32767.
 bool ReadZoomInfo(uint32_t* rect, int32_t* width, int32_t* height);
 void WriteZoomInfo(const uint32_t rect[8], int32_t width, int32_t height);
 void DeleteZoomInfo();
-// 1.0 when absent.
+// 1.0 when absent or outside 1/32767..32767 (what two window sides give).
 float ReadRelativeZoomSize();
 // The size over the stored zoom size along its longer side; nothing without a zoom record.
 void WriteRelativeZoomSize(int32_t width, int32_t height);
@@ -111,6 +115,7 @@ extern PreviewBox gPreviewBox;
 // 130 + slot for the option unit (130 below slot 1), 129 transparency, 128
 // reflective; + 50 in negative mode.
 int32_t PreviewBoxRecordId(bool transparency, bool optionMode, int16_t slot, bool negative);
-// The current mode's box; true when read (the box is then valid).
+// The current mode's box; true when read (the box is then valid). A box
+// beyond +-1000 inches, or with a negative or NaN side, is not read.
 bool LoadPreviewBox();
 void SavePreviewBox();

@@ -216,7 +216,7 @@ TEST_F(DefaultsRecordTest, SavedSettingsComeBackAndRecordsOfAnotherSizeAreIgnore
   SetDefault<uint8_t>(gDefaults, kDefaultThreeChannelOutput, 0);
   std::memset(gDataSourceState.activePoints, 0, sizeof gDataSourceState.activePoints);
   gDataSourceState.activePoints[3] = 1;
-  gDataSourceState.colourBalanceGear = 4;
+  gDataSourceState.colourBalanceGear = 2;
   SaveColourBalanceAndDefaults();
   SaveColourBalanceAndDefaults();  // replaces, never adds a second record
   EXPECT_EQ(RecordStoreCount(gAppStore, kDefaultsType), 1);
@@ -232,13 +232,36 @@ TEST_F(DefaultsRecordTest, SavedSettingsComeBackAndRecordsOfAnotherSizeAreIgnore
   EXPECT_EQ(GetDefault(gDefaults, kDefaultThreeChannelOutput), 0);
   const uint8_t points[7] = {0, 0, 0, 1, 0, 0, 0};
   EXPECT_EQ(0, std::memcmp(gDataSourceState.activePoints, points, 7));
-  EXPECT_EQ(gDataSourceState.colourBalanceGear, 4);
+  EXPECT_EQ(gDataSourceState.colourBalanceGear, 2);
 
   // A block of an older size is not read over the built-in values.
   ASSERT_TRUE(RecordStoreDelete(gAppStore, kDefaultsType, 16000));
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kDefaultsType, 16000, &gDefaults, 3000, "Defaults"));
   LoadColourBalanceAndDefaults();
   EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 1.8);
+}
+
+// Hostile active-point flags and gears: a flag is 0 or 1 and the lever has
+// gears 0 to 2; any other stored value takes the default 1.
+TEST_F(DefaultsRecordTest, ActivePointsAndGearOutOfRangeTakeTheirDefaults) {
+  struct Case {
+    uint8_t points[7];
+    uint16_t gear;
+    uint8_t loadedPoints[7];
+    uint16_t loadedGear;
+  } cases[] = {{{0, 1, 0, 1, 0, 1, 0}, 0, {0, 1, 0, 1, 0, 1, 0}, 0},
+               {{0, 2, 0, 255, 0, 0, 0}, 2, {0, 1, 0, 1, 0, 0, 0}, 2},
+               {{0, 0, 0, 0, 0, 0, 0}, 3, {0, 0, 0, 0, 0, 0, 0}, 1},
+               {{0, 0, 0, 0, 0, 0, 0}, 0xFFFF, {0, 0, 0, 0, 0, 0, 0}, 1}};
+  for (const Case& c : cases) {
+    RecordStoreDelete(gAppStore, TagFromString("GAcP"), 256);
+    RecordStoreDelete(gAppStore, TagFromString("CBGe"), 256);
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, TagFromString("GAcP"), 256, c.points, sizeof c.points, "ActivePoints"));
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, TagFromString("CBGe"), 256, &c.gear, sizeof c.gear, "ColBalGear"));
+    LoadColourBalanceAndDefaults();
+    EXPECT_EQ(0, std::memcmp(gDataSourceState.activePoints, c.loadedPoints, 7)) << c.gear;
+    EXPECT_EQ(gDataSourceState.colourBalanceGear, c.loadedGear);
+  }
 }
 
 // Stored negative levels stay (raised to a range of five); a block without

@@ -16,12 +16,14 @@ namespace {
 
 class PaletteInfoTest : public StoresTest {};
 
-// Only a record of exactly three bytes is taken; otherwise the densitometer floats.
+// Only a record of exactly three bytes with a flag of 0 or 1 is taken; otherwise the densitometer floats.
 TEST_F(PaletteInfoTest, OnlyAThreeByteRecordSaysWhereTheDensitometerLives) {
   struct Case {
     std::vector<uint8_t> stored;  // empty: no record
     uint8_t docked;
-  } cases[] = {{{}, 0}, {{1, 1, 1}, 1}, {{0, 0, 0}, 0}, {{1, 1}, 0}, {{1, 1, 1, 1}, 0}, {{1}, 0}};
+  } cases[] = {{{}, 0}, {{1, 1, 1}, 1}, {{0, 0, 0}, 0}, {{1, 1}, 0}, {{1, 1, 1, 1}, 0}, {{1}, 0},
+               // neither docked nor floating: the default
+               {{1, 1, 2}, 0}, {{1, 1, 255}, 0}};
   for (const Case& c : cases) {
     RecordStoreDelete(gAppStore, kPaletteInfoType, kPaletteInfoId);
     if (!c.stored.empty()) {

@@ -3,6 +3,8 @@
 // preview box.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/pstring.h"
@@ -181,6 +183,65 @@ TEST_F(WindowStateRecordsTest, PreviewBoxComesBackValid) {
   EXPECT_EQ(gPreviewBox.valid, 1u);
   SetDefault<uint8_t>(gDefaults, kDefaultNegativeMode, 0);
   EXPECT_FALSE(LoadPreviewBox());  // the reflective mode has none
+}
+
+// Hostile window-state records: each field outside what a window or a scan
+// area can be leaves the reader's default, where it used to reach a window
+// size, an int cast or a division as stored.
+TEST_F(WindowStateRecordsTest, HostileWindowStateRecordsLeaveTheDefaults) {
+  const double nan = std::nan("");
+  gScanAreaInches = {8.0, 0.0001};  // a flat scan area: 400 / ratio would not fit an int
+  SetPreviewOrientation(0, 0, 0);
+  EXPECT_FALSE(StoredDialogSizeFits(DialogSizeRecord{1, 400, 200, 16, 24}, false));
+
+  struct SizeCase {
+    int32_t width, height;
+    bool taken;
+  } sizes[] = {{400, 200, true}, {0, 200, false}, {400, -5, false}, {INT32_MAX, 200, false}, {32767, 32767, true},
+               {32768, 200, false}};
+  for (const SizeCase& c : sizes) {
+    WriteDialogSizeRecord(c.width, c.height, 16, 24);
+    DialogSizeRecord read{};
+    EXPECT_EQ(ReadDialogSizeRecord(&read), c.taken) << c.width << " x " << c.height;
+  }
+
+  struct ZoomCase {
+    double rect[4];
+    int32_t width, height;
+    bool taken;
+  } zooms[] = {{{0.5, 1.0, 2.0, 3.0}, 400, 250, true},     {{nan, 1.0, 2.0, 3.0}, 400, 250, false},
+               {{0.5, -1e12, 2.0, 3.0}, 400, 250, false},  {{0.5, 1.0, -2.0, 3.0}, 400, 250, false},
+               {{0.5, 1.0, 2.0, HUGE_VAL}, 400, 250, false}, {{0.5, 1.0, 2.0, 3.0}, 0, 0, false},
+               {{0.5, 1.0, 2.0, 3.0}, 400, INT32_MIN, false}};
+  for (const ZoomCase& c : zooms) {
+    uint32_t words[8];
+    std::memcpy(words, c.rect, sizeof words);
+    WriteZoomInfo(words, c.width, c.height);
+    EXPECT_EQ(ReadZoomInfo(nullptr, nullptr, nullptr), c.taken) << c.rect[0] << " " << c.width;
+    // Without a zoom record taken, no relative size is written from it (was a division by 0).
+    RecordStoreDelete(gAppStore, kRelativeZoomRecordType, 128);
+    WriteRelativeZoomSize(300, 200);
+    EXPECT_EQ(RecordStoreCount(gAppStore, kRelativeZoomRecordType), c.taken ? 1 : 0);
+  }
+
+  const float ratios[] = {0.75f, 0.0f, -1.0f, std::nanf(""), HUGE_VALF, 1e6f};
+  for (float ratio : ratios) {
+    RecordStoreDelete(gAppStore, kRelativeZoomRecordType, 128);
+    RecordStoreAdd(gAppStore, kRelativeZoomRecordType, 128, &ratio, sizeof ratio, "Relative Zoom Size");
+    EXPECT_FLOAT_EQ(ReadRelativeZoomSize(), ratio == 0.75f ? 0.75f : 1.0f) << ratio;
+  }
+
+  const DRect boxes[] = {{0.5, 1.5, 2.0, 3.0}, {nan, 1.5, 2.0, 3.0}, {0.5, 1e300, 2.0, 3.0},
+                         {0.5, 1.5, -2.0, 3.0}, {0.5, 1.5, 2.0, 1001.0}};
+  for (const DRect& box : boxes) {
+    gPreviewBox = PreviewBox{box, 0};
+    SavePreviewBox();
+    gPreviewBox = PreviewBox{};
+    EXPECT_EQ(LoadPreviewBox(), &box == &boxes[0]) << box.x << " " << box.y << " " << box.width << " " << box.height;
+    if (&box != &boxes[0]) {
+      EXPECT_EQ(gPreviewBox.valid, 0u);
+    }
+  }
 }
 
 DeviceEntry EntryOf(const char* vendor, const char* model) {
