@@ -56,6 +56,7 @@ def cancel_output_step(runner, folder, mouse):
     if len(found) != 2:
         problems.append(f'the guided palette\'s step 9 and Start not found ({found})')
     else:
+        print(f'click on step 9 at {found[STEP_NINE]}, then on Start at {found[START]}')
         mouse.click(*found[STEP_NINE])
         mouse.click(*found[START])
         abbruch = wait_for_place(runner, folder, ABBRUCH, 30)
@@ -64,6 +65,7 @@ def cancel_output_step(runner, folder, mouse):
         elif transfer_announced(folder):
             problems.append('an image was announced before the output step was cancelled')
         else:
+            print(f'"Ausgabe" shown: click on its Abbruch at {abbruch}')
             mouse.click(*abbruch)
             if wait_for_place(runner, folder, ABBRUCH, 5):
                 problems.append('"Ausgabe" still open after its Abbruch was clicked')

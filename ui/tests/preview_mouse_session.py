@@ -19,6 +19,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(HERE, '..', '..', 'tools')
@@ -104,7 +105,15 @@ def widen_with_ctrl_a(runner, bin_folder, folder, mouse, display):
 
     def shrink_and_widen(top_left, bottom_right):
         width, height = bottom_right[0] - top_left[0], bottom_right[1] - top_left[1]
+        # The prescan of the start may still be drawing: the preview is read until it holds still.
+        settled = os.path.join(folder, 'settled.png')
         part_of_screen(display, top_left, bottom_right, start)
+        for _ in range(30):
+            time.sleep(1)
+            part_of_screen(display, top_left, bottom_right, settled)
+            if changed_share(start, settled) < 0.01:
+                break
+            shutil.copy(settled, start)
         # The bottom-right handle of the frame over the whole preview, dragged to the middle.
         mouse.drag((top_left[0] + width * 995 // 1000, top_left[1] + height * 995 // 1000),
                    (top_left[0] + width // 2, top_left[1] + height // 2))
