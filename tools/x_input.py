@@ -9,6 +9,7 @@ import re
 import subprocess
 import time
 
+ALT_L = 0xffe9
 CONTROL_L = 0xffe3
 LETTER_A = 0x0061
 RETURN = 0xff0d
