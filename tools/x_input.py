@@ -9,10 +9,8 @@ import re
 import subprocess
 import time
 
-ALT_L = 0xffe9
 CONTROL_L = 0xffe3
-LETTER_A = 0x0061
-RETURN = 0xff0d
+ESCAPE = 0xff1b
 
 
 def display_of(runner, folder):
@@ -74,15 +72,6 @@ class XInput:
         self.move(x, y)
         self.button(True)
         self.button(False, pause)
-
-    def drag(self, start, end, steps=8):
-        """Presses at start, goes to end in small steps and lets go there."""
-        self.move(*start)
-        self.button(True, 0.3)
-        for step in range(1, steps + 1):
-            self.move(start[0] + (end[0] - start[0]) * step // steps, start[1] + (end[1] - start[1]) * step // steps,
-                      0.1)
-        self.button(False, 0.5)
 
     def key(self, keysym, down, pause=0.1):
         code = self.x11.XKeysymToKeycode(self.display, ctypes.c_ulong(keysym)) if self.usable else 0

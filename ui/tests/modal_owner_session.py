@@ -7,7 +7,7 @@ The test host shows the source over a seeded image and leaves the window to the 
 the pointer is that of the X display (XTest). A click on the floating palette's Gradation button opens
 the modal dialog "Gradation"; then a click on a free part of the host's window "twainhost". The dialog
 still lies above the host's window in the display's stacking order, and its rectangle on the screen
-shows the dialog as before the click, not the host. Abbruch then closes it. Needs the X display's XTest,
+shows the dialog as before the click, not the host. Esc then closes it. Needs the X display's XTest,
 xwininfo and ImageMagick (skipped without).
 """
 import os
@@ -21,12 +21,11 @@ TOOLS = os.path.join(HERE, '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
 from running_program import Program  # noqa: E402
 from seeded_session import finish, prepare, session_arguments  # noqa: E402
-from x_input import XInput, changed_share, display_of, places, shown_windows  # noqa: E402
+from x_input import ESCAPE, XInput, changed_share, display_of, places, shown_windows  # noqa: E402
 
 SKIPPED = 77
 GRADATION_BUTTON = 'QBFloatingDialog/Quillbrook:1063@0.5,0.5'
 DIALOG = 'Gradation'
-DIALOG_CANCEL = '#32770/Gradation:2@0.5,0.5'
 HOST = 'twainhost'
 # A repaint of the dialog's own live parts may change a little of it; the host over it changes most.
 MOST_CHANGED = 0.1
@@ -90,11 +89,9 @@ def click_host_under_dialog(runner, folder, mouse, display):
                 print(f'"{DIALOG}" on the screen after the click: {share:.1%} of its pixels changed')
                 if share > MOST_CHANGED:
                     problems.append(f'"{DIALOG}" is covered after the click: {share:.1%} of its rectangle changed')
-            cancel = places(runner, folder, [DIALOG_CANCEL]).get(DIALOG_CANCEL)
-            if cancel:
-                mouse.click(*cancel, pause=1.5)
-            if not cancel or DIALOG in shown_windows(display):
-                problems.append(f'"{DIALOG}" not closed by its Abbruch')
+            mouse.type_key(ESCAPE, pause=1.5)
+            if DIALOG in shown_windows(display):
+                problems.append(f'"{DIALOG}" not closed by Esc')
     if host.end(runner, folder, 'twainhost.exe') != 0:
         problems.append('the host failed')
     return problems
