@@ -6,11 +6,12 @@
 // before letting go, --after once the drag has ended. --plain: the window
 // follows the button itself without taking the capture, so nothing is waited for.
 // (Keys held during a drag come from the display: Wine's drag loop does not see
-// keys injected here.)
+// keys injected here.) --where only prints the points' places on the screen.
 //   mouse_drag [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT
-// POINT is CLASS[:ID]@FX,FY: the place at the fractions FX, FY of the client
-// area of the first window of class CLASS (a top-level window or one inside
-// one), or of its child ID.
+//   mouse_drag --where POINT...
+// POINT is CLASS[/CAPTION][:ID]@FX,FY: the place at the fractions FX, FY of
+// the client area of the first window of class CLASS (a top-level window or
+// one inside one; with that caption when given), or of its child ID.
 #include <windows.h>
 
 #include <cstdio>
@@ -33,7 +34,7 @@ bool Resolve(const char* text, Place* place) {
   if (!atSign) return false;
   std::string className(text, atSign);
   int id = 0;
-  const size_t colon = className.find(':');
+  const size_t colon = className.rfind(':');
   if (colon != std::string::npos) {
     id = std::atoi(className.c_str() + colon + 1);
     className.resize(colon);
@@ -106,13 +107,15 @@ bool SaveScreen(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool plain = false;
+  bool plain = false, where = false;
   const char* shot = nullptr;
   const char* after = nullptr;
   std::vector<Place> places;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--plain") == 0) {
       plain = true;
+    } else if (std::strcmp(argv[i], "--where") == 0) {
+      where = true;
     } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
       shot = argv[++i];
     } else if (std::strcmp(argv[i], "--after") == 0 && i + 1 < argc) {
@@ -123,6 +126,7 @@ int main(int argc, char** argv) {
       places.push_back(place);
     }
   }
+  if (where) return places.empty() ? 1 : 0;
   if (places.size() < 2) {
     std::fprintf(stderr, "usage: mouse_drag [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT\n");
     return 2;

@@ -23,6 +23,7 @@ sys.path.insert(0, TOOLS)
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
 from seeded_session import finish, prepare  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
+from x_input import display_of, shown_windows  # noqa: E402
 
 SKIPPED = 77
 # The windows of the first start, found by their captions.
@@ -30,27 +31,6 @@ WINDOWS = [('the main window', lambda caption: caption.startswith('Quillbrook v'
            ('the floating palette', lambda caption: caption == 'Quillbrook'),
            ('the guided palette', lambda caption: caption == 'Ablauf'),
            ('the densitometer', lambda caption: caption == 'Densitometer')]
-
-
-def display_of(runner, folder):
-    """The X display the runner shows Wine's windows on (it starts one when none is set)."""
-    if os.environ.get('DISPLAY'):
-        return os.environ['DISPLAY']
-    done = subprocess.run(([runner] if runner else []) + ['cmd.exe', '/c', 'echo', '%DISPLAY%'], cwd=folder,
-                          capture_output=True, text=True, timeout=120)
-    return done.stdout.strip().splitlines()[-1].strip() if done.stdout.strip() else ''
-
-
-def shown_windows(display):
-    """{caption: (x, y, width, height)} of the mapped top-level windows with a caption."""
-    tree = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True,
-                          env={**os.environ, 'DISPLAY': display}).stdout
-    windows = {}
-    for match in re.finditer(r'0x[0-9a-f]+ "([^"]+)": \(.*?\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', tree):
-        caption, width, height, x, y = match.group(1), *map(int, match.groups()[1:])
-        if width > 1 and height > 1:
-            windows.setdefault(caption, (x, y, width, height))
-    return windows
 
 
 def painted(display, caption, folder):

@@ -16,21 +16,19 @@ SendInput from a program of its own):
    the moved one behind it; both in the list the source stores when the host closes it.
 With --keep, the screens during and after the drags stay in FOLDER as .png.
 """
-import ctypes
-import ctypes.util
 import glob
 import os
-import queue
 import shutil
 import struct
 import subprocess
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'foundation', 'tests'))
 from record_store_reader import read_store  # noqa: E402
 from seeded_session import DPI, HEIGHT, WIDTH, finish, prepare, run, session_arguments, windows_path  # noqa: E402
+from running_program import Program  # noqa: E402
+from x_input import CONTROL_L, XInput, display_of  # noqa: E402
 
 RECORD = 2080
 RECT = 880           # four doubles: x, y, width, height in inches
@@ -38,66 +36,6 @@ HAS_NAME = 1504
 PREVIEW = 'QBDialog:1047'
 OTHER = 'QBOtherApp'
 DROPPED = 'dragged back: result 0x00040100, effect 1'  # DRAGDROP_S_DROP, a copy
-
-
-class Program:
-    """A Windows program whose report lines are read as they come."""
-
-    def __init__(self, runner, folder, args):
-        self.lines = []
-        self._queue = queue.Queue()
-        self.process = subprocess.Popen(([runner] if runner else []) + args, cwd=folder, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True)
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self._queue.put(line.rstrip('\r\n'))
-        self._queue.put(None)
-
-    def wait_for(self, start, seconds=120):
-        """The first line from now on that starts with start, or None when the program ended or went quiet."""
-        while True:
-            try:
-                line = self._queue.get(timeout=seconds)
-            except queue.Empty:
-                return None
-            if line is None:
-                return None
-            print(line)
-            self.lines.append(line)
-            if line.startswith(start):
-                return line
-
-    def end(self, runner, folder, image):
-        """Closes the program's windows by a message, as their close box does; its exit status."""
-        if self.process.poll() is None:
-            run(runner, folder, ['taskkill.exe', '/im', image])
-        self.wait_for('\0', 300)
-        return self.process.wait(timeout=300)
-
-
-class HeldKey:
-    """A key held down on the X display that Wine shows its windows on, as a person's finger does: Wine reads
-    the keys of a drag from the display's state, which keys injected through Windows do not change."""
-
-    def __init__(self, runner, folder, keysym):
-        display = os.environ.get('DISPLAY') or run(runner, folder, ['cmd.exe', '/c', 'echo', '%DISPLAY%'])[1][-1]
-        self.x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
-        self.xtest = ctypes.CDLL(ctypes.util.find_library('Xtst') or 'libXtst.so.6')
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.display = ctypes.c_void_p(self.x11.XOpenDisplay(display.strip().encode()))
-        self.code = self.x11.XKeysymToKeycode(self.display, ctypes.c_ulong(keysym)) if self.display else 0
-
-    def press(self, down):
-        if not self.code:
-            return False
-        self.xtest.XTestFakeKeyEvent(self.display, self.code, 1 if down else 0, ctypes.c_ulong(0))
-        self.x11.XFlush(self.display)
-        return True
-
-
-CONTROL_L = 0xffe3
 
 
 def stored_frames(folder):
@@ -179,15 +117,17 @@ def move_and_drag_back(runner, folder, other, record, shots):
         problems.append('the corner drag failed')
     if not drag(runner, folder, [PREVIEW + '@0.25,0.25', PREVIEW + '@0.5,0.6'], shots, 'move'):
         problems.append('the drag inside the preview failed')
-    ctrl = HeldKey(runner, folder, CONTROL_L)
-    if not ctrl.press(True):
+    # Held on the display, as a person's finger does: Wine's drag loop reads the keys there.
+    keys = XInput(display_of(runner, folder))
+    if not keys.usable or not keys.key(CONTROL_L, True):
         problems.append('Ctrl cannot be held on the display')
     elif not drag(runner, folder, [OTHER + '@0.5,0.5', PREVIEW + '@0.5,0.5', PREVIEW + '@0.3,0.3'], shots, 'back') \
             or not other.wait_for('dragged back'):
         problems.append('the drag back failed')
     elif DROPPED not in other.lines:
         problems.append('the drag back with Ctrl held was not dropped as a copy')
-    ctrl.press(False)
+    if keys.usable:
+        keys.key(CONTROL_L, False)
     if host.end(runner, folder, 'twainhost.exe') != 0:
         problems.append('second session: the host failed')
     frames = stored_frames(folder)

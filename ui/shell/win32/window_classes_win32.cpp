@@ -103,12 +103,35 @@ BOOL RegisterDialogClasses() {
   return RegisterClassExA(&floating) != 0;
 }
 
+namespace {
+
+// The host's window that a modal dialog disabled; enabled again when the outermost one closes.
+HWND gDisabledHostWindow = nullptr;
+
+// The host's window owns the main dialog only, not the dialog's own modal dialogs: a click on it while one
+// runs would bring it over that dialog, with no way back to the dialog but moving the host. So it takes no
+// clicks while a modal dialog of the source runs.
+void EnableHostWindow(HWND mainDialog, bool enable) {
+  if (enable) {
+    if (gDisabledHostWindow && IsWindow(gDisabledHostWindow)) EnableWindow(gDisabledHostWindow, TRUE);
+    gDisabledHostWindow = nullptr;
+    return;
+  }
+  HWND host = mainDialog ? GetWindow(mainDialog, GW_OWNER) : nullptr;
+  if (!host || !IsWindowEnabled(host)) return;
+  EnableWindow(host, FALSE);
+  gDisabledHostWindow = host;
+}
+
+}  // namespace
+
 void EnableToolWindows(bool enable) {
   if (!StepToolWindowNesting(enable)) return;
   HWND list[kToolWindowCapacity];
   const int count = ListToolWindows(list);
   for (int i = 0; i < count; ++i)
     if (list[i] && (IsWindowEnabled(list[i]) != 0) != enable) EnableWindow(list[i], enable);
+  EnableHostWindow(list[kToolMainDialog], enable);
 }
 
 bool PointInToolWindow(int32_t x, int32_t y) {

@@ -1,0 +1,44 @@
+"""A Windows program of a session test, started under the runner, whose report lines are read as they
+come, so that the test can act between them."""
+import queue
+import subprocess
+import threading
+
+from seeded_session import run
+
+
+class Program:
+    """A Windows program whose report lines are read as they come."""
+
+    def __init__(self, runner, folder, args):
+        self.lines = []
+        self._queue = queue.Queue()
+        self.process = subprocess.Popen(([runner] if runner else []) + args, cwd=folder, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self._queue.put(line.rstrip('\r\n'))
+        self._queue.put(None)
+
+    def wait_for(self, start, seconds=120):
+        """The first line from now on that starts with start, or None when the program ended or went quiet."""
+        while True:
+            try:
+                line = self._queue.get(timeout=seconds)
+            except queue.Empty:
+                return None
+            if line is None:
+                return None
+            print(line)
+            self.lines.append(line)
+            if line.startswith(start):
+                return line
+
+    def end(self, runner, folder, image):
+        """Closes the program's windows by a message, as their close box does; its exit status."""
+        if self.process.poll() is None:
+            run(runner, folder, ['taskkill.exe', '/im', image])
+        self.wait_for('\0', 300)
+        return self.process.wait(timeout=300)
