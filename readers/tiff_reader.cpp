@@ -49,8 +49,9 @@ enum TiffTag : uint16_t {
 };
 
 constexpr uint32_t kMinTiledBandBytes = 1000000;
-// Lines read in order are read ahead in bands of about this size, so that a
-// read covers many rows of a strip; a jump reads only the band the caller asked for.
+// Lines read in order, or with less than a band passed over, are read ahead
+// in bands of about this size, so that a read covers many rows of a strip; a
+// jump further reads only the band the caller asked for.
 constexpr uint32_t kReadAheadBytes = 512 * 1024;
 constexpr uint32_t kResolutionUnitCentimetre = 3;
 constexpr uint32_t kDefaultDpi = 72;
@@ -533,7 +534,7 @@ int16_t TiffReader::ReadLineSamples(uint32_t line, uint32_t firstColumn, int cha
     return kErrGeneralData;
   }
   if (line < bandFirstLine_ || line > bandLastLine_) {
-    LoadBand(line, line == bandLastLine_ + 1 ? bandRows_ : requestedRows_);
+    LoadBand(line, line > bandLastLine_ && line - bandLastLine_ <= bandRows_ ? bandRows_ : requestedRows_);
   }
   if (lineShort_[line - bandFirstLine_]) return kErrGeneralData;
 

@@ -416,6 +416,18 @@ uint32_t ResampleLinesNeeded(uint32_t outputLinesWanted) {
   return static_cast<uint32_t>(needed);
 }
 
+bool ResampleReadsLine(uint32_t line) {
+  const ResampleState& s = gResample;
+  if (!s.ready) return true;
+  if (line >= s.totalLines) return false;
+  // Rows read lines in order: the first row whose lines pass it decides.
+  for (uint64_t row = uint64_t{s.firstRow} + s.nextOutputRow; row < s.outputRows; ++row) {
+    if (LowestLineOfRow(s, static_cast<uint32_t>(row)) > line) return false;
+    if (HighestLineOfRow(s, static_cast<uint32_t>(row)) >= line) return true;
+  }
+  return false;
+}
+
 uint32_t ResampleRgb8(const uint8_t* sourceLines, uint8_t* queue, uint8_t* output, uint32_t sourceLineCount,
                       uint32_t firstRow, uint32_t sourceWidth, uint32_t outputRow, uint32_t outputRowsWanted,
                       uint32_t outputWidth) {

@@ -39,6 +39,12 @@ uint32_t ResampleOutputRows();
 // must not be given more source lines than this.
 uint32_t ResampleLinesNeeded(uint32_t outputLinesWanted);
 
+// Whether a member call from now on reads source line `line` (counted from
+// the read's first line, as the lines are supplied) for a row not yet made. A
+// line it does not read is passed over unseen, so the caller may supply it
+// without filling it.
+bool ResampleReadsLine(uint32_t line);
+
 // The members: take sourceLineCount new source lines, then write up to
 // outputRowsWanted rows to output (rows follow each other without gaps) and
 // return how many were made. outputRow counts the rows made before this call;
