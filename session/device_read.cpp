@@ -238,6 +238,9 @@ bool StartFrameRead(FrameRecord* frame, bool preview) {
   if (!ResampleSetup(static_cast<uint32_t>(read.sourceWidth), static_cast<uint32_t>(read.outputWidth),
                      static_cast<uint32_t>(read.sourceHeight), read.scale, 0, 0, 0, swap, 0, pendingLines))
     return FailRead(kDeviceErrorScanBuffer);
+  // The reader converts only the columns the resampling takes.
+  const std::vector<uint32_t>& columns = ResampleSourceColumns();
+  read.reader->SetWantedColumns(columns.empty() ? nullptr : &columns);
   // The queue of pending lines lives in the output buffer.
   uint32_t queueBytes = ResampleQueueLines() * static_cast<uint32_t>(read.outputWidth * read.bytesPerPixel);
   if (MemHandleSize(read.outputBuffer) < queueBytes) {
@@ -401,6 +404,7 @@ bool CloseImageDevice() {
   read.greyFromPlanes = false;
   FreeIntermediateState();
   read.intermediateLines = std::vector<uint16_t>();
+  if (read.reader) read.reader->SetWantedColumns(nullptr);
   if (read.resampling) ResampleTeardown();
   read.resampling = false;
   gSourceLineRead = SourceLineRead{};
