@@ -16,10 +16,12 @@
 
 namespace {
 
-// The group of rows held in memory and the strip read back are at most this
-// many times the second pass's block limit.
-constexpr uint64_t kGroupBlockLimits = 2;
+// The strip read back is at most this many times the second pass's block
+// limit, and the group of rows held in memory this many halves of it: each
+// group writes a tile to every strip, so the larger the two, the fewer writes;
+// the group is what keeps the first pass's peak under 10 MB up to 20000 pixels wide.
 constexpr uint64_t kStripBlockLimits = 2;
+constexpr uint64_t kGroupHalfBlockLimits = 3;
 
 }  // namespace
 
@@ -43,7 +45,7 @@ void ImageFileWriter::PlanFirstPassTiles() {
   const int64_t blocks = std::max<int64_t>(1, static_cast<int64_t>(kStripBlockLimits * copyBlockLimit_ / blockBytes));
   const int64_t allBlocks = (columns_ + perBlock - 1) / perBlock;
   const uint64_t rowBytes = ProcessedRowBytes();
-  const uint64_t rows = std::max<uint64_t>(1, kGroupBlockLimits * copyBlockLimit_ / rowBytes);
+  const uint64_t rows = std::max<uint64_t>(1, kGroupHalfBlockLimits * copyBlockLimit_ / 2 / rowBytes);
   tileColumns_ = static_cast<int32_t>(std::min(blocks, allBlocks) * perBlock);
   tileRows_ = static_cast<int32_t>(std::min<uint64_t>(rows, static_cast<uint64_t>(rows_)));
   const uint64_t bytes = rowBytes * static_cast<uint64_t>(tileRows_);
