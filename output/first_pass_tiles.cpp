@@ -1,11 +1,12 @@
-// The first-pass file in tiles. A column block of the second pass takes a few
-// bytes of every row: from a file in row order, a read (or a page of a view
-// touched) per row and block. So a first pass that is read back in column
-// blocks is held in memory a group of rows at a time, already cut into its
-// strips' tiles, and written with one write per group; the second pass reads
-// a strip of every row with one read per group. Group g (tileRows_ rows, the
-// last fewer) starts at g x tileRows_ rows; within it a strip's tile follows
-// the tiles of the strips before it.
+// The first-pass file in strips. A column block of the second pass takes a
+// few bytes of every row: from a file in row order, a read (or a page of a
+// view touched) per row and block. So a first pass that is read back in
+// column blocks is laid out strip by strip, each strip's rows one after
+// another, and the second pass reads a whole strip with one read. The rows
+// come in row order: a group of tileRows_ rows is held in memory, already cut
+// into its strips' tiles, and each tile written to its place in its strip.
+// Strip s (tileColumns_ columns, the last fewer) starts at rows_ x the row
+// bytes of the strips before it; within it row r lies r strip rows in.
 #include <algorithm>
 #include <cstring>
 
@@ -15,10 +16,12 @@
 
 namespace {
 
-// The group of rows held in memory and the strip read back are at most this
-// many times the second pass's block limit.
-constexpr uint64_t kGroupBlockLimits = 1;
+// The strip read back is at most this many times the second pass's block
+// limit, and the group of rows held in memory this many halves of it: each
+// group writes a tile to every strip, so the larger the two, the fewer writes;
+// the group is what keeps the first pass's peak under 10 MB up to 20000 pixels wide.
 constexpr uint64_t kStripBlockLimits = 2;
+constexpr uint64_t kGroupHalfBlockLimits = 3;
 
 }  // namespace
 
@@ -42,7 +45,7 @@ void ImageFileWriter::PlanFirstPassTiles() {
   const int64_t blocks = std::max<int64_t>(1, static_cast<int64_t>(kStripBlockLimits * copyBlockLimit_ / blockBytes));
   const int64_t allBlocks = (columns_ + perBlock - 1) / perBlock;
   const uint64_t rowBytes = ProcessedRowBytes();
-  const uint64_t rows = std::max<uint64_t>(1, kGroupBlockLimits * copyBlockLimit_ / rowBytes);
+  const uint64_t rows = std::max<uint64_t>(1, kGroupHalfBlockLimits * copyBlockLimit_ / 2 / rowBytes);
   tileColumns_ = static_cast<int32_t>(std::min(blocks, allBlocks) * perBlock);
   tileRows_ = static_cast<int32_t>(std::min<uint64_t>(rows, static_cast<uint64_t>(rows_)));
   const uint64_t bytes = rowBytes * static_cast<uint64_t>(tileRows_);
@@ -72,11 +75,7 @@ bool ImageFileWriter::WriteFirstPassLines(FileHandle file, uint64_t at, const ui
     StageRow(buffer);
     buffer += rowBytes;
     if (++stagedRows_ == std::min(tileRows_, rows_ - stageFirstRow_)) {
-      const uint64_t groupBytes = rowBytes * static_cast<uint64_t>(stagedRows_);
-      if (groupBytes > UINT32_MAX ||
-          !WriteBytesAt(file, rowBytes * static_cast<uint64_t>(stageFirstRow_), stage_,
-                        static_cast<uint32_t>(groupBytes)))
-        return false;
+      if (!WriteStagedGroup(file)) return false;
       stageFirstRow_ += stagedRows_;
       stagedRows_ = 0;
     }
@@ -85,6 +84,20 @@ bool ImageFileWriter::WriteFirstPassLines(FileHandle file, uint64_t at, const ui
   if (stageFirstRow_ == rows_ && stage_) {
     FreeBlock(stage_);
     stage_ = nullptr;
+  }
+  return true;
+}
+
+bool ImageFileWriter::WriteStagedGroup(FileHandle file) const {
+  const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
+  const uint64_t rows = static_cast<uint64_t>(stagedRows_);
+  for (int32_t first = 0; first < columns_; first += tileColumns_) {
+    const uint64_t start = BytesOf(first, parts.bits) * static_cast<uint64_t>(parts.count);
+    const uint64_t stripRowBytes = BytesOf(std::min(tileColumns_, columns_ - first), parts.bits) * parts.count;
+    const uint64_t bytes = rows * stripRowBytes;
+    const uint64_t at = static_cast<uint64_t>(rows_) * start + static_cast<uint64_t>(stageFirstRow_) * stripRowBytes;
+    if (bytes > UINT32_MAX || !WriteBytesAt(file, at, stage_ + rows * start, static_cast<uint32_t>(bytes)))
+      return false;
   }
   return true;
 }
@@ -104,7 +117,6 @@ void ImageFileWriter::StageRow(const uint8_t* row) {
 
 bool ImageFileWriter::ReadStrip(FileHandle file, int32_t index) {
   const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
-  const uint64_t rowBytes = ProcessedRowBytes();
   const int32_t first = index * tileColumns_;
   const uint64_t start = BytesOf(first, parts.bits) * static_cast<uint64_t>(parts.count);
   const uint64_t stripRowBytes = BytesOf(std::min(tileColumns_, columns_ - first), parts.bits) * parts.count;
@@ -114,14 +126,10 @@ bool ImageFileWriter::ReadStrip(FileHandle file, int32_t index) {
     if (!strip_) return false;
   }
   stripIndex_ = -1;
-  for (int32_t row = 0; row < rows_; row += tileRows_) {
-    const uint64_t rows = static_cast<uint64_t>(std::min(tileRows_, rows_ - row));
-    const uint64_t bytes = rows * stripRowBytes;
-    if (bytes > UINT32_MAX ||
-        !ReadBytesAt(file, rowBytes * static_cast<uint64_t>(row) + rows * start,
-                     strip_ + stripRowBytes * static_cast<uint64_t>(row), static_cast<uint32_t>(bytes)))
-      return false;
-  }
+  const uint64_t bytes = static_cast<uint64_t>(rows_) * stripRowBytes;
+  if (bytes > UINT32_MAX ||
+      !ReadBytesAt(file, static_cast<uint64_t>(rows_) * start, strip_, static_cast<uint32_t>(bytes)))
+    return false;
   stripIndex_ = index;
   return true;
 }

@@ -112,10 +112,11 @@ class ImageFileWriter {
   uint32_t copyBlockLimit_ = kCopyBlockBytes;
   // The first-pass file's view while the second pass gathers column blocks; null: read.
   const uint8_t* firstPassView_ = nullptr;
-  // A first pass for column blocks is stored in groups of tileRows_ rows, each
-  // group strip by strip (tileColumns_ columns a strip, the last one narrower),
-  // so that the second pass reads a strip of every row in one read per group.
-  // tileRows_ 0: rows as they come.
+  // A first pass for column blocks is stored strip by strip (tileColumns_
+  // columns a strip, the last one narrower), each strip's rows one after
+  // another, so that the second pass reads a strip in one read; its rows are
+  // held in groups of tileRows_ rows, cut into the strips' tiles, until
+  // written. tileRows_ 0: rows as they come.
   int32_t tileRows_ = 0;
   int32_t tileColumns_ = 0;
   uint8_t* stage_ = nullptr;   // the group being filled, in its tiles
@@ -134,9 +135,11 @@ class ImageFileWriter {
   int64_t ColumnBlockWidth() const;
   bool TakesColumnBlocks() const;
   // The tiles of the first pass: planned at its first write, each row put
-  // into its group's tiles, the group written when full, and the memory given back.
+  // into its group's tiles, each tile written into its strip when the group is
+  // full, and the memory given back.
   void PlanFirstPassTiles();
   void StageRow(const uint8_t* row);
+  bool WriteStagedGroup(FileHandle file) const;
   void FreeFirstPassTiles();
   // The strip of the column block from the tiles into strip_; where the block lies in it.
   bool ReadStrip(FileHandle file, int32_t index);

@@ -70,6 +70,10 @@ class ImageFileReader {
   bool ImageReaderIsOpen() const { return file_ != nullptr; }
   // Grey scans of colour files: ReadLineSamples delivers the mean of the three samples.
   void SetGreyOutput(bool on) { greyOutput_ = on; }
+  // Reads that take only some columns of each line: the columns (ascending,
+  // counted from each call's first column) that ReadLineSamples must deliver;
+  // it may leave the buffer's other places as they were. Null: every column.
+  void SetWantedColumns(const std::vector<uint32_t>* columns) { wantedColumns_ = columns; }
 
  protected:
   // The reduced drawing that every format's ReadLines does over its own ReadLineSamples.
@@ -91,6 +95,7 @@ class ImageFileReader {
 
   FileHandle file_ = nullptr;
   bool greyOutput_ = false;
+  const std::vector<uint32_t>* wantedColumns_ = nullptr;
   std::vector<uint8_t> outputTables_[4];
   std::vector<uint16_t> gammaTables_[4];
   uint32_t gammaTableBits_[4] = {};

@@ -49,8 +49,9 @@ enum TiffTag : uint16_t {
 };
 
 constexpr uint32_t kMinTiledBandBytes = 1000000;
-// Lines read in order are read ahead in bands of about this size, so that a
-// read covers many rows of a strip; a jump reads only the band the caller asked for.
+// Lines read in order, or with less than a band passed over, are read ahead
+// in bands of about this size, so that a read covers many rows of a strip; a
+// jump further reads only the band the caller asked for.
 constexpr uint32_t kReadAheadBytes = 512 * 1024;
 constexpr uint32_t kResolutionUnitCentimetre = 3;
 constexpr uint32_t kDefaultDpi = 72;
@@ -533,7 +534,7 @@ int16_t TiffReader::ReadLineSamples(uint32_t line, uint32_t firstColumn, int cha
     return kErrGeneralData;
   }
   if (line < bandFirstLine_ || line > bandLastLine_) {
-    LoadBand(line, line == bandLastLine_ + 1 ? bandRows_ : requestedRows_);
+    LoadBand(line, line > bandLastLine_ && line - bandLastLine_ <= bandRows_ ? bandRows_ : requestedRows_);
   }
   if (lineShort_[line - bandFirstLine_]) return kErrGeneralData;
 
@@ -588,10 +589,18 @@ int16_t TiffReader::DeliverStoredWords(const uint16_t* row, uint32_t firstColumn
 
   const uint16_t* words = row + size_t{firstColumn} * samples;
   const uint8_t* folded = wordTables_.Folded(channel);
+  // A read that takes only some columns gets only those.
+  const bool listed = wantedColumns_ && !wantedColumns_->empty();
+  const uint32_t* column = listed ? wantedColumns_->data() : nullptr;
+  const uint32_t* columnsEnd = listed ? std::lower_bound(column, column + wantedColumns_->size(), uint32_t(n)) : nullptr;
   if (!greyMean && folded && outputDepth_ != 16) {
     // The common case: one lookup from the stored word to the output byte.
     auto* bytesOut = static_cast<uint8_t*>(buffer);
     words += channel;
+    if (listed) {
+      for (; column != columnsEnd; ++column) bytesOut[*column] = folded[words[size_t{*column} * samples]];
+      return kReaderOk;
+    }
     for (int32_t k = 0; k < n; ++k, words += samples) bytesOut[k] = folded[*words];
     return kReaderOk;
   }
@@ -600,7 +609,15 @@ int16_t TiffReader::DeliverStoredWords(const uint16_t* row, uint32_t firstColumn
     // Words as they are, or swapped: cheaper than a lookup.
     auto* wordsOut = static_cast<uint16_t*>(buffer);
     words += channel;
-    if (source_.bigEndian()) {
+    const bool swap = source_.bigEndian();
+    if (listed && swap) {
+      for (; column != columnsEnd; ++column) {
+        const uint16_t word = words[size_t{*column} * samples];
+        wordsOut[*column] = static_cast<uint16_t>(word >> 8 | word << 8);
+      }
+    } else if (listed) {
+      for (; column != columnsEnd; ++column) wordsOut[*column] = words[size_t{*column} * samples];
+    } else if (swap) {
       for (int32_t k = 0; k < n; ++k, words += samples) wordsOut[k] = static_cast<uint16_t>(*words >> 8 | *words << 8);
     } else {
       for (int32_t k = 0; k < n; ++k, words += samples) wordsOut[k] = *words;

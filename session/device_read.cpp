@@ -238,6 +238,9 @@ bool StartFrameRead(FrameRecord* frame, bool preview) {
   if (!ResampleSetup(static_cast<uint32_t>(read.sourceWidth), static_cast<uint32_t>(read.outputWidth),
                      static_cast<uint32_t>(read.sourceHeight), read.scale, 0, 0, 0, swap, 0, pendingLines))
     return FailRead(kDeviceErrorScanBuffer);
+  // The reader converts only the columns the resampling takes.
+  const std::vector<uint32_t>& columns = ResampleSourceColumns();
+  read.reader->SetWantedColumns(columns.empty() ? nullptr : &columns);
   // The queue of pending lines lives in the output buffer.
   uint32_t queueBytes = ResampleQueueLines() * static_cast<uint32_t>(read.outputWidth * read.bytesPerPixel);
   if (MemHandleSize(read.outputBuffer) < queueBytes) {
@@ -310,6 +313,29 @@ bool CopyDeviceLines(uint8_t* output, uint32_t lines, uint32_t* linesMade) {
   return true;
 }
 
+// The next source lines of a resampled read into buffer. A reduction reads
+// only the lines the resampling takes; the others are passed over unread,
+// their place in the buffer left as it was.
+bool ReadResampledLines(uint8_t* buffer, uint32_t lines, uint32_t lineBytes) {
+  const DeviceReadState& read = gDeviceLayer.read;
+  const uint32_t width = static_cast<uint32_t>(read.sourceWidth);
+  const uint32_t channels = static_cast<uint32_t>(read.channels);
+  if (read.scale <= 1.0) return ReadSourceLines(buffer, lines, width, channels);
+  const uint32_t first = static_cast<uint32_t>(read.sourceLinesRead);
+  for (uint32_t i = 0; i < lines;) {
+    const bool wanted = ResampleReadsLine(first + i);
+    uint32_t run = 1;
+    while (i + run < lines && ResampleReadsLine(first + i + run) == wanted) ++run;
+    if (!wanted) {
+      SkipSourceLines(run);
+    } else if (!ReadSourceLines(buffer + size_t{i} * lineBytes, run, width, channels)) {
+      return false;
+    }
+    i += run;
+  }
+  return true;
+}
+
 // Resamples up to `lines` rows into output from the source lines they need,
 // read and resampled a few at a time: a reduction by a large factor needs many
 // lines for a row, and that many wide lines read at once would take megabytes.
@@ -332,8 +358,7 @@ bool ResampleSourceLines(uint8_t* output, uint32_t lines, uint32_t* linesMade) {
       ResizeMemHandle(&read.sourceBuffer, sourceLines * lineBytes);
       if (!read.sourceBuffer) return FailRead(kDeviceErrorScanBuffer);
     }
-    if (!ReadSourceLines(read.sourceBuffer->data, sourceLines, width, static_cast<uint32_t>(read.channels)))
-      return FailSourceLines();
+    if (!ReadResampledLines(read.sourceBuffer->data, sourceLines, lineBytes)) return FailSourceLines();
     const uint32_t row = static_cast<uint32_t>(read.outputLinesMade) + made;
     uint8_t* queue = read.outputBuffer->data;
     const uint8_t* source = read.sourceBuffer->data;
@@ -379,6 +404,7 @@ bool CloseImageDevice() {
   read.greyFromPlanes = false;
   FreeIntermediateState();
   read.intermediateLines = std::vector<uint16_t>();
+  if (read.reader) read.reader->SetWantedColumns(nullptr);
   if (read.resampling) ResampleTeardown();
   read.resampling = false;
   gSourceLineRead = SourceLineRead{};

@@ -212,10 +212,12 @@ void Prescan::MakePreviewRows(const uint8_t* band, uint32_t rows) {
     if (highBit_) {
       const auto* samples = reinterpret_cast<const uint16_t*>(row);
       const int32_t planes = grey_ ? 1 : 3;
-      ApplyPreviewConversionLut(samples, planes8_.data(), 1, prescanWidth_, SampleLayout{0, 1, prescanWidth_},
-                                SampleLayout{0, 1, prescanWidth_}, grey_);
+      // Only the prescan columns the preview takes, every factor-th, are converted, where they lie.
+      const int32_t columns = std::min(previewWidth_, (prescanWidth_ + factor_ - 1) / factor_);
+      const SampleLayout taken{0, factor_, prescanWidth_};
+      ApplyPreviewConversionLut(samples, planes8_.data(), 1, columns, taken, taken, grey_);
       for (int32_t p = 0; p < planes; ++p)
-        for (int32_t c = 0; c < previewWidth_ && c * factor_ < prescanWidth_; ++c)
+        for (int32_t c = 0; c < columns; ++c)
           row16_[size_t(p) * previewWidth_ + c] = samples[size_t(p) * prescanWidth_ + c * factor_];
       StoreRowsIn(row16_.data(), previewRow, 1, previewWidth_, grey_);
       row = planes8_.data();

@@ -55,6 +55,7 @@ struct ResampleState {
   std::vector<const uint16_t*> rowLines16;
 
   std::vector<uint8_t> greyRow;  // line art: the grey row before thresholding
+  std::vector<uint32_t> sourceColumns;  // what ResampleSourceColumns gives
 };
 
 ResampleState gResample;
@@ -106,6 +107,19 @@ void BuildFastHorizontal(ResampleState& s) {
       s.fastInterior = x + 1;
     }
   }
+}
+
+// The columns the fast horizontal step reads: each output's sample, and the
+// next one where it blends the two. Left empty when that is most of the line.
+void ListFastSourceColumns(ResampleState& s) {
+  s.sourceColumns.clear();
+  if (s.sourceWidth == s.outputWidth) return;
+  for (uint32_t x = 0; x < s.outputWidth; ++x) {
+    const uint32_t i = s.fastIndex[x];
+    if (s.sourceColumns.empty() || s.sourceColumns.back() < i) s.sourceColumns.push_back(i);
+    if (x < s.fastInterior && s.sourceColumns.back() < i + 1) s.sourceColumns.push_back(i + 1);
+  }
+  if (s.sourceColumns.size() > s.sourceWidth / 4 * 3) s.sourceColumns.clear();
 }
 
 // Source line of channel c for base line k: lines past the image end read the
@@ -377,6 +391,13 @@ bool ResampleSetup(uint32_t sourceWidth, uint32_t outputWidth, uint32_t sourceRo
     return false;
   }
   BuildFastHorizontal(s);
+  if (!s.filtered) {
+    try {
+      ListFastSourceColumns(s);
+    } catch (const std::bad_alloc&) {
+      s.sourceColumns.clear();  // then every column is read
+    }
+  }
   if (s.filtered) {
     // A table that cannot be built leaves that direction to the fast step.
     BuildFilteredLine(&s.horizontal, sourceWidth, outputWidth);
@@ -400,6 +421,8 @@ void ResampleTeardown() { gResample = ResampleState(); }
 
 uint32_t ResampleQueueLines() { return gResample.queueLines; }
 
+const std::vector<uint32_t>& ResampleSourceColumns() { return gResample.sourceColumns; }
+
 uint32_t ResampleOutputRows() { return gResample.outputRows; }
 
 uint32_t ResampleLinesNeeded(uint32_t outputLinesWanted) {
@@ -414,6 +437,18 @@ uint32_t ResampleLinesNeeded(uint32_t outputLinesWanted) {
   if (s.pendingLines == 0 && s.linesSupplied < lowest) room += lowest - s.linesSupplied;
   const uint64_t needed = std::min({highest + 1 - s.linesSupplied, room, uint64_t(s.totalLines - s.linesSupplied)});
   return static_cast<uint32_t>(needed);
+}
+
+bool ResampleReadsLine(uint32_t line) {
+  const ResampleState& s = gResample;
+  if (!s.ready) return true;
+  if (line >= s.totalLines) return false;
+  // Rows read lines in order: the first row whose lines pass it decides.
+  for (uint64_t row = uint64_t{s.firstRow} + s.nextOutputRow; row < s.outputRows; ++row) {
+    if (LowestLineOfRow(s, static_cast<uint32_t>(row)) > line) return false;
+    if (HighestLineOfRow(s, static_cast<uint32_t>(row)) >= line) return true;
+  }
+  return false;
 }
 
 uint32_t ResampleRgb8(const uint8_t* sourceLines, uint8_t* queue, uint8_t* output, uint32_t sourceLineCount,

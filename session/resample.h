@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The user's filtered-resampling setting (non-zero: filtered); copied at set-up.
 extern uint16_t gFilteredResampling;
@@ -38,6 +39,17 @@ uint32_t ResampleOutputRows();
 // made; never more than the queue has room for or the read has left. A member
 // must not be given more source lines than this.
 uint32_t ResampleLinesNeeded(uint32_t outputLinesWanted);
+
+// The source columns (ascending, counted from the line's first) that the
+// horizontal step reads, when it reads markedly fewer than all of them; empty:
+// it reads every column, or which it reads is not worked out.
+const std::vector<uint32_t>& ResampleSourceColumns();
+
+// Whether a member call from now on reads source line `line` (counted from
+// the read's first line, as the lines are supplied) for a row not yet made. A
+// line it does not read is passed over unseen, so the caller may supply it
+// without filling it.
+bool ResampleReadsLine(uint32_t line);
 
 // The members: take sourceLineCount new source lines, then write up to
 // outputRowsWanted rows to output (rows follow each other without gaps) and

@@ -50,6 +50,8 @@ bool ReadSourceLines(void* buffer, uint32_t lines, uint32_t width, uint32_t chan
   return true;
 }
 
+void SkipSourceLines(uint32_t lines) { gSourceLineRead.linesRead += lines; }
+
 bool PrepareSourceLines(ImageFileReader* reader, FrameRecord* frame, const std::vector<uint16_t>* const gammaTables[4],
                         const uint32_t gammaBits[4]) {
   if (!reader || !frame) return false;

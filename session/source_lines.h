@@ -30,6 +30,9 @@ extern SourceLineRead gSourceLineRead;
 // rest are left, its error in readerError).
 bool ReadSourceLines(void* buffer, uint32_t lines, uint32_t width, uint32_t channels);
 
+// Passes over the next `lines` lines of the rectangle without reading them.
+void SkipSourceLines(uint32_t lines);
+
 // Installs the reader's output tables for a read of the frame. gammaTables
 // and gammaBits are the reader's four gamma tables (GetGammaTable). A read of
 // 16 bits per sample removes the output tables instead. False when a table

@@ -129,8 +129,8 @@ TEST_P(OrientedWriteTest, OutputIsTheOrientedFrame) {
                                << "\n";
 }
 
-// A turned frame's first pass is stored in tiles: groups of rows, each strip
-// by strip. Block limits that make groups and strips of several blocks, with
+// A turned frame's first pass is stored strip by strip, written in groups of
+// rows. Block limits that make groups and strips of several blocks, with
 // a shorter last group and a narrower last strip, and planes in rows of
 // their own; every turned and mirrored choice.
 TEST_F(OrientedOutputTest, TiledFirstPassGivesTheTurnedFrame) {

@@ -13,8 +13,9 @@ constexpr uint16_t kResolutionInfo = 1005;
 constexpr uint16_t kIccProfile = 1039;
 constexpr uint32_t kDefaultResolution = 72;
 constexpr uint32_t kGammaTableBits = 14;
-// Lines read in order are read ahead in bands of about this size, a channel's
-// rows in one read; a jump reads only the band the caller asked for.
+// Lines read in order, or with less than a band passed over, are read ahead
+// in bands of about this size, a channel's rows in one read; a jump further
+// reads only the band the caller asked for.
 constexpr uint64_t kReadAheadBytes = 512 * 1024;
 
 }  // namespace
@@ -138,7 +139,7 @@ int16_t PsdReader::ReadLineSamples(uint32_t line, uint32_t firstColumn, int chan
     return kErrGeneralData;
   }
   if (line < bandFirstLine_ || line > bandLastLine_) {
-    LoadBand(line, line == bandLastLine_ + 1 ? bandRows_ : requestedRows_);
+    LoadBand(line, line > bandLastLine_ && line - bandLastLine_ <= bandRows_ ? bandRows_ : requestedRows_);
   }
 
   const size_t rowOffset = size_t{line - bandFirstLine_} * rowTables_.RowBytes();

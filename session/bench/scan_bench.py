@@ -7,7 +7,8 @@
 Writes 48-bit RGB TIFFs (gradients and noise, little- and big-endian) into DIR
 once, then for every case runs our scan (SCAN_BENCH, the session_scan_bench
 program of a native Release build) and the peer alternately on the same file,
-N times each, and prints the median time and peak memory of each and the
+N times each (five unless told: fewer pairs let one disturbed run move the
+median), and prints the median time and peak memory of each and the
 median of the per-pair time ratios (ours / peer). With --before, an older
 build's program runs in the same rotation and gets columns of its own.
 Our scan and the peers all write their output to /dev/shm. The "fast" rows
@@ -129,7 +130,7 @@ def main():
     parser.add_argument("scan_bench")
     parser.add_argument("--before", help="an older build's session_scan_bench, measured in the same rotation")
     parser.add_argument("--dir", default="scan_bench_images")
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--sizes", default="10000,5000", help="N for N x N, or WxH")
     parser.add_argument("--orders", default="II,MM")
     parser.add_argument("--cases", default="", help="comma-separated case names (prefix match); all when empty")
