@@ -57,8 +57,11 @@ bool SetDamagedStoreAside(FileHandle store, uint64_t size) {
   char path[kPathSize];
   if (!GetOpenFilePath(store, path, sizeof path)) return false;
   char aside[kPathSize + 16];
-  std::snprintf(aside, sizeof aside, "%s.damaged", path);
-  for (int n = 2; FileExists(aside) && n < 100; ++n) std::snprintf(aside, sizeof aside, "%s.damaged%d", path, n);
+  // A name cut short would set the store aside under another file's name.
+  if (std::snprintf(aside, sizeof aside, "%s.damaged", path) >= static_cast<int>(sizeof aside)) return false;
+  for (int n = 2; FileExists(aside) && n < 100; ++n) {
+    if (std::snprintf(aside, sizeof aside, "%s.damaged%d", path, n) >= static_cast<int>(sizeof aside)) return false;
+  }
   uint8_t bytes[kRecordDirectorySize];
   if (FileExists(aside) || !ReadBytesAt(store, 0, bytes, static_cast<uint32_t>(size))) return false;
   FileHandle copy = CreateFileForWriting(aside);

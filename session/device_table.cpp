@@ -55,7 +55,8 @@ void DeleteDeviceStoreOf(const char* imageName) {
   char path[512];
   char name[256];
   PStrToText(fileName, name);
-  std::snprintf(path, sizeof path, "%s%s", folder, name);
+  // A path cut short could name another file.
+  if (std::snprintf(path, sizeof path, "%s%s", folder, name) >= static_cast<int>(sizeof path)) return;
   DeleteFileAt(path);
 }
 

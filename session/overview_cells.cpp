@@ -91,7 +91,12 @@ void SortOverviewCells(int key, int count) {
 bool GetOverviewImagePath(int cell, char* path, bool withFolder) {
   path[0] = '\0';
   if (gOverview.cells.empty() || cell < 1 || cell > static_cast<int>(gOverview.cells.size())) return false;
-  std::snprintf(path, 256, "%s%s", withFolder ? gOverview.folder : "", gOverview.cells[cell - 1].name);
+  // A path cut short would name another file.
+  const char* folder = withFolder ? gOverview.folder : "";
+  if (std::snprintf(path, 256, "%s%s", folder, gOverview.cells[cell - 1].name) >= 256) {
+    path[0] = '\0';
+    return false;
+  }
   return true;
 }
 
