@@ -38,6 +38,7 @@ enum TiffTag : uint16_t {
   kXResolution = 282,
   kYResolution = 283,
   kPlanarConfiguration = 284,
+  kSampleFormat = 339,
   kResolutionUnit = 296,
   kArtist = 315,
   kTileWidth = 322,
@@ -211,6 +212,9 @@ void TiffReader::ParseDirectory(Layout* layout) {
   // them from the lowest bits and would come out scrambled.
   if ((entry = dir.Find(kFillOrder)) && dir.Value(*entry) == 2 && layout->bitsPerSample < 8)
     Refuse(kErrBadBitsPerSample);
+  // Signed and floating-point samples read as unsigned integers would give a
+  // wrong picture without a word.
+  if ((entry = dir.Find(kSampleFormat)) && dir.Value(*entry) != 1) Refuse(kErrBadBitsPerSample);
 
   // A file without a usable strip table must be tiled; the strip table's own id is dropped.
   layout->stripLayout = BuildStripTable(layout) == kReaderOk;

@@ -317,6 +317,8 @@ def damaged_fixtures(out):
     variant('compression_lzw', extra={259: (SHORT, [5])})
     variant('fill_order_two_two_bits', bits=2, extra={266: (SHORT, [2])})
     variant('fill_order_two_four_bits', bits=4, extra={266: (SHORT, [2])})
+    variant('sample_format_signed', bits=16, extra={339: (SHORT, [2])})
+    variant('sample_format_float', bits=16, extra={339: (SHORT, [3])})
     variant('strips_planar_separate', extra={284: (SHORT, [2])})
     variant('two_strips_no_counts', drop=(279,))
     variant('strip_offsets_count_mismatch', counts={273: 3})

@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Samples below a byte packed from the lowest bits are not read.
         DamagedFile{"fill_order_two_two_bits", kErrBadBitsPerSample},
         DamagedFile{"fill_order_two_four_bits", kErrBadBitsPerSample},
+        // Signed and floating-point samples are not read as unsigned ones.
+        DamagedFile{"sample_format_signed", kErrBadBitsPerSample},
+        DamagedFile{"sample_format_float", kErrBadBitsPerSample},
         // A stripped file whose strip table fails is taken as tiled, and has no tiles.
         DamagedFile{"two_strips_no_counts", kErrMissingTiffInfo},
         DamagedFile{"strip_offsets_count_mismatch", kErrMissingTiffInfo},
