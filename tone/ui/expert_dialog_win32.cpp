@@ -394,6 +394,7 @@ void ApplyExpertValues(HWND dialog, int id) {
   FrameRecord* frame = gCurrentFrame;
   if (gExpert.suppress > 0 || !frame) return;
   const bool rgb = RgbDisplay();
+  const ToneBlock masterBefore = frame->tone[0];
   for (int column = 0; column < kExpertColumns; ++column)
     for (int row = 0; row < kExpertRows; ++row) {
       const int field = ExpertControlId(row, column);
@@ -405,6 +406,8 @@ void ApplyExpertValues(HWND dialog, int id) {
       const bool corrected = ApplyExpertValue(frame, row, column, rgb, typed, invalid || text[0] == '\0');
       ArmExpertCorrection(corrected, static_cast<int16_t>(field));
     }
+  // The master column ("Gr") of an RGB frame reaches the image through its channels.
+  CarryMasterChangeToChannels(frame, masterBefore);
   int row = 0, column = 0;
   if (ExpertCellOfControl(id, &row, &column) && row >= kExpertSourceRow) FillMidPipetteValues(dialog, column, false);
   if (gExpert.correction.pendingItem == kNoPendingItem) FillExpertValues(dialog, false);
