@@ -1441,8 +1441,8 @@ void CALLBACK WorkInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
       SendText(gDialogWork.step.keys);
     }
     gDialogWork.stage = 1;
-    std::printf("%s: \"%s\" typed into %d\n", gDialogWork.step.title.c_str(), gDialogWork.step.keys.c_str(),
-                gDialogWork.step.id);
+    std::printf("%s: \"%s\" typed into %d%s\n", gDialogWork.step.title.c_str(), gDialogWork.step.keys.c_str(),
+                gDialogWork.step.id, field && !IsWindowEnabled(field) ? ", which is disabled" : "");
     // A window of tools that has no button takes what is typed as it comes.
     if (gDialogWork.step.button == 0) {
       gDialogWork.stage = 2;

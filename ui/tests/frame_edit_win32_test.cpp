@@ -72,6 +72,8 @@ class MainWindowFrameEdit : public testing::Test {
     gScanFrame.outputResolution = 300;
     // As in the product, OLE is ready before the main window: it takes drops.
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    // Module attach's share: the frame panel shows frames on the palette's frame page.
+    InstallFramePageView();
     ASSERT_TRUE(CreateMainDialog());
     RunPostedGuidedPaletteCommand();
     dialog_ = static_cast<HWND>(gMainDialog);

@@ -434,6 +434,9 @@ LRESULT CALLBACK PreviewControlProc(HWND control, UINT message, WPARAM wParam, L
     // The loops follow the mouse until the button is released.
     PreviewEditView view(GetParent(control), kPreviewControl);
     PressOnPreview(WinPoint{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))}, view);
+    // A pick of the pipette may have ended its tool: the palette's button follows.
+    RefreshPaletteToolButtons();
+    SetToolButtonState(static_cast<HWND>(gPaletteWindow), kPalettePipette, gActivePaletteTool == kToolPipette);
     return 0;
   }
   return CallWindowProcA(gPreviewControlProc, control, message, wParam, lParam);
