@@ -136,9 +136,3 @@ void StoreToneWorkingCopy(ToneBlock before) {
     if (gToneChannelMask & (1 << c)) ApplyChanges(&frame->tone[c], gToneWorkingCopy, before);
   }
 }
-
-void CarryMasterChangeToChannels(FrameRecord* frame, const ToneBlock& masterBefore) {
-  if (!frame || frame->colorMode != kColorModeRgb) return;
-  if (std::memcmp(&frame->tone[0], &masterBefore, sizeof(ToneBlock)) == 0) return;
-  for (int c = 1; c <= 3; ++c) ApplyChanges(&frame->tone[c], frame->tone[0], masterBefore);
-}

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "records/frame_record.h"
 #include "records/tone_block.h"
 
 // Fills gToneWorkingCopy from the current frame; returns the frame's colour
@@ -17,8 +16,3 @@ uint32_t LoadToneWorkingCopy();
 // Writes gToneWorkingCopy back into the current frame. before is the working
 // copy as it stood before the edit being stored.
 void StoreToneWorkingCopy(ToneBlock before);
-
-// An RGB frame renders through its three channel blocks only: a change made
-// to its master block (masterBefore: the block before the change) is carried
-// into each channel as a difference, as a store of the working copy does.
-void CarryMasterChangeToChannels(FrameRecord* frame, const ToneBlock& masterBefore);

@@ -30,6 +30,7 @@ namespace {
 constexpr int kGraph = 1099, kRamp = 1100, kGraphToggle = 1101, kDisplaySwitch = 1098, kReportButton = 1110;
 constexpr int kOkButton = 1075, kResetButton = 1073, kCancelButton = 1074;
 constexpr int kFirstEdit = 1056;
+constexpr int kMasterColumn = 3;  // "Gr:", the master block
 constexpr uint32_t kExpertTitleString = 301, kMidPipetteTitleString = 312;
 constexpr uint16_t kGraphShownImage = 437, kGraphHiddenImage = 436, kReportImage = 7040;
 constexpr int kExpertSlot = 1, kMidPipetteSlot = 31;
@@ -394,7 +395,6 @@ void ApplyExpertValues(HWND dialog, int id) {
   FrameRecord* frame = gCurrentFrame;
   if (gExpert.suppress > 0 || !frame) return;
   const bool rgb = RgbDisplay();
-  const ToneBlock masterBefore = frame->tone[0];
   for (int column = 0; column < kExpertColumns; ++column)
     for (int row = 0; row < kExpertRows; ++row) {
       const int field = ExpertControlId(row, column);
@@ -403,11 +403,15 @@ void ApplyExpertValues(HWND dialog, int id) {
       bool invalid = false;
       const double shown = ExpertShownValue(*frame, row, column, rgb);
       const double typed = ReadNumberFromEdit(dialog, field, shown, &invalid);
-      const bool corrected = ApplyExpertValue(frame, row, column, rgb, typed, invalid || text[0] == '\0');
+      const bool notNumber = invalid || text[0] == '\0';
+      const bool corrected = ApplyExpertValue(frame, row, column, rgb, typed, notNumber);
       ArmExpertCorrection(corrected, static_cast<int16_t>(field));
+      // An RGB frame renders through its three channels: a value typed into
+      // its master column ("Gr") goes into the row of each channel as well.
+      if (column == kMasterColumn && frame->colorMode == kColorModeRgb && !notNumber && typed != shown)
+        for (int channel = 0; channel < kMasterColumn; ++channel)
+          ApplyExpertValue(frame, row, channel, rgb, typed, false);
     }
-  // The master column ("Gr") of an RGB frame reaches the image through its channels.
-  CarryMasterChangeToChannels(frame, masterBefore);
   int row = 0, column = 0;
   if (ExpertCellOfControl(id, &row, &column) && row >= kExpertSourceRow) FillMidPipetteValues(dialog, column, false);
   if (gExpert.correction.pendingItem == kNoPendingItem) FillExpertValues(dialog, false);
