@@ -71,13 +71,3 @@ void BuildSoftProofCube(MemHandle* out) {
   if (mode == 5) ProofThroughSeparationTables(cube, cmyk->data);
   DisposeMemHandle(cmyk);
 }
-
-namespace {
-void (*gCurrentFrameRefresh)() = nullptr;
-}  // namespace
-
-void SetCurrentFrameRefresh(void (*refresh)()) { gCurrentFrameRefresh = refresh; }
-
-void RefreshCurrentFrameCallback() {
-  if (gCurrentFrameRefresh) gCurrentFrameRefresh();
-}

@@ -16,10 +16,3 @@ void ProofCmykInks(const uint8_t* cmyk, uint8_t* rgb, int32_t count);
 // output transform and back, 5 the separation tables and their proof), or a
 // single proof ink as grey; any other mode leaves the identity. The caller disposes it.
 void BuildSoftProofCube(MemHandle* out);
-
-// The twelve-colour selective colour dialog's refresh of the current frame's
-// preview (overlay erased, the frame's area re-rendered, overlay drawn again):
-// the refresh the open dialog installs; nothing while none is open.
-void RefreshCurrentFrameCallback();
-// The dialog's page installs its refresh while it lives (null removes it).
-void SetCurrentFrameRefresh(void (*refresh)());

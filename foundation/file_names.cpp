@@ -40,6 +40,11 @@ void AppendTrimmed(unsigned char* out, const char* text) {
 
 void SetScanNameSource(const ScanNameSource* source) { gScanNameSource = source; }
 
+HookRecordView ScanNameSourceHookRecord() {
+  static const ScanNameSource kNone{};
+  return ViewHookRecord("ScanNameSource", gScanNameSource ? *gScanNameSource : kNone);
+}
+
 void MakeDeviceName(unsigned char* out, const char* vendor, const char* model) {
   PStrFromC(out, "");
   AppendTrimmed(out, vendor);

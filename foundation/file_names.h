@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/hook_record.h"
+
 // What the names need of the session: the current device's name and the
 // negative flags of the session settings. The device layer installs it;
 // without one the device is unknown ("???") and pictures are positive.
@@ -15,6 +17,8 @@ struct ScanNameSource {
   bool (*negativeAlternate)();
 };
 void SetScanNameSource(const ScanNameSource* source);
+// The installed source (a blank one while none is) for the module-attach check.
+HookRecordView ScanNameSourceHookRecord();
 
 // A device name from its table entry: vendor and model without trailing
 // blanks, joined by one blank.

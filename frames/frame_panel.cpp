@@ -14,6 +14,8 @@ bool gPopupMenuActive = false;
 }  // namespace
 
 void SetFramePanelView(const FramePanelView& view) { gView = view; }
+
+HookRecordView FramePanelViewHookRecord() { return ViewHookRecord("FramePanelView", gView); }
 void SetGeneralPageEnabling(void (*update)()) { gGeneralPageEnabling = update; }
 
 bool UpdateFramePanelEnabling() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "foundation/hook_record.h"
 #include "frames/frame_tracking.h"
 
 // Enables and selects the panel's controls for the current frame.
@@ -23,6 +24,7 @@ struct FramePanelView {
   void (*reloadCombos)() = nullptr;
 };
 void SetFramePanelView(const FramePanelView& view);
+HookRecordView FramePanelViewHookRecord();
 // The general page's share of the enabling (its source combos), registered
 // by the page that shows them; null without the page.
 void SetGeneralPageEnabling(void (*update)());

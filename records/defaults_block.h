@@ -40,6 +40,7 @@ constexpr DefaultsField<uint8_t> kDefaultDropoutColor{97};
 constexpr DefaultsField<uint8_t> kDefaultColorCorrectionOn{98};
 constexpr DefaultsField<int16_t> kDefaultDensitometerRadius{890};
 constexpr DefaultsField<uint8_t> kDefaultNegativeMode{898};
+constexpr DefaultsField<uint8_t> kDefaultNegativeLetterM{899};  // a negative's file names take "M", not "N"
 constexpr DefaultsField<uint8_t> kDefaultToolStripSwitch{1176};
 constexpr DefaultsField<uint8_t> kDefaultMonochromePrescan{1177};
 constexpr DefaultsField<uint8_t> kDefaultAutoWithFeeder{1180};
@@ -139,6 +140,7 @@ constexpr DefaultsArea kAllDefaultsFields[] = {
     AreaOf(kDefaultColorCorrectionOn),
     AreaOf(kDefaultDensitometerRadius),
     AreaOf(kDefaultNegativeMode),
+    AreaOf(kDefaultNegativeLetterM),
     AreaOf(kDefaultToolStripSwitch),
     AreaOf(kDefaultMonochromePrescan),
     AreaOf(kDefaultAutoWithFeeder),

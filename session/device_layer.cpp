@@ -37,7 +37,10 @@ void CurrentDeviceName(unsigned char* name) {
     MakeDeviceName(name, "ZIR", "???");
 }
 
-const ScanNameSource kDeviceNameSource = {CurrentDeviceName, nullptr, nullptr};
+bool NegativeOriginal() { return GetDefault(gDefaults, kDefaultNegativeMode) != 0; }
+bool NegativeLetterM() { return GetDefault(gDefaults, kDefaultNegativeLetterM) != 0; }
+
+const ScanNameSource kDeviceNameSource = {CurrentDeviceName, NegativeOriginal, NegativeLetterM};
 
 }  // namespace
 

@@ -13,6 +13,11 @@ bool NoOverviewWindow(WindowRef, OverviewParams*, OverviewResult* result) {
 
 OverviewWindowFunction gOverviewWindow = NoOverviewWindow;
 
+HookRecordView OverviewWindowHookRecord() {
+  static const OverviewWindowFunction kNone = NoOverviewWindow;
+  return HookRecordView{"OverviewWindow", &gOverviewWindow, &kNone, sizeof kNone};
+}
+
 CellRect FitThumbnailInCell(int32_t width, int32_t height) {
   const CellRect& area = kCellImageArea;
   int32_t areaWidth = area.right - area.left;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/hook_record.h"
 #include "state/platform_refs.h"
 
 // A rectangle of a cell in cell pixels.
@@ -69,6 +70,8 @@ struct OverviewResult {
 // tests install their own answer.
 typedef bool (*OverviewWindowFunction)(WindowRef parent, OverviewParams* params, OverviewResult* result);
 extern OverviewWindowFunction gOverviewWindow;
+// The installed window against the stand-in that picks nothing, for the module-attach check.
+HookRecordView OverviewWindowHookRecord();
 
 constexpr int32_t kOverviewCellSize = 130;
 constexpr CellRect kCellImageArea = {17, 15, 113, 111};

@@ -22,6 +22,10 @@ uint8_t gNegativeToolLinear = 0;
 
 double (*gNegativeCurrentGamma)() = nullptr;
 
+HookRecordView NegativeCurrentGammaHookRecord() {
+  return ViewHookRecord("NegativeCurrentGamma", gNegativeCurrentGamma);
+}
+
 namespace {
 
 constexpr int kMinCurvePoints = 3;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/hook_record.h"
 #include "records/frame_record.h"
 #include "sharpen/film_point_list.h"
 
@@ -30,6 +31,7 @@ extern uint8_t gNegativeToolLinear;
 // The current gamma of the tone engine, which installs it when it is bound;
 // without it a gamma of 0 stays 0.
 extern double (*gNegativeCurrentGamma)();
+HookRecordView NegativeCurrentGammaHookRecord();
 
 // The exposure within 0..1; NaN and infinities, which a damaged record may
 // hold, give the default exposure.

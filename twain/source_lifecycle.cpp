@@ -48,6 +48,12 @@ void HostIdentityTexts(const char** manufacturer, const char** family, const cha
 }
 const LogHostSource kLogHostSource = {HostIdentityTexts};
 
+}  // namespace
+
+void InstallLogHostSource() { SetLogHostSource(&kLogHostSource); }
+
+namespace {
+
 // The user interface and the common controls go together.
 void EndUserInterface() {
   TearDownUserInterface();
@@ -104,7 +110,6 @@ TW_UINT16 OpenSource(const TwainCall& call) {
   gResModule = GetModuleInstance();
 
   // A fresh log for every session.
-  SetLogHostSource(&kLogHostSource);
   LogOpen(true);
   WriteLogHeader();
   LogClose(false);

@@ -15,6 +15,9 @@ TW_UINT16 CloseSource(const TwainCall& call);
 TW_UINT16 EnableSource(const TwainCall& call);
 TW_UINT16 DisableSource(const TwainCall& call);
 
+// The log's header names the host application that opened the source.
+void InstallLogHostSource();
+
 // The session's user interface: stores, device, records, main window.
 bool BuildUserInterface();
 void TearDownUserInterface();

@@ -9,9 +9,11 @@
 #include "frames/mask_services.h"
 #include "output/output_hooks_install.h"
 #include "readers/file_thumbnail_source.h"
+#include "session/device_layer.h"
 #include "sharpen/film_profiles.h"
 #include "twain/platform.h"
 #include "twain/session_services_install.h"
+#include "twain/source_lifecycle.h"
 #include "ui/dialog_shell.h"
 #include "ui/job_hooks_install.h"
 #include "ui/negative_preview_install.h"
@@ -62,6 +64,8 @@ bool OnModuleAttach(ModuleRef instance) {
   InstallOutputSessionHooks();
   InstallUserInterfaceJobHooks();
   InstallUserInterfaceWindowHooks();
+  InstallLogHostSource();
+  InstallDeviceNameSource();
   // The selective colour presets' install also installs the default frame sets and the built-in film profiles.
   InstallOwnerPresetInstaller([] {
     InstallAllDefaultFrameSets();

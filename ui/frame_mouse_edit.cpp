@@ -14,6 +14,7 @@
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
+#include "ui/floating_palette.h"
 #include "ui/frame_drag_drop.h"
 #include "ui/main_commands.h"
 #include "ui/marked_points.h"
@@ -378,7 +379,15 @@ void PressOnPreview(WinPoint press, FrameEditView& view) {
     return PlaceFixedPoint(press, view);
   // A field typed into moments ago is put back first; the press does nothing else.
   if (!FlushPendingFieldEdit()) return;
-  if (gPreviewToolMode == kPipetteToolMode) return ApplyPreviewPipette(press, view);
+  if (gPreviewToolMode == kPipetteToolMode) {
+    ApplyPreviewPipette(press, view);
+    // One pick, or more while Alt is held: then the palette's pipette is off again.
+    if (!IsKeyDown(kVirtualKeyAlt)) {
+      gPreviewToolMode = 0;
+      gActivePaletteTool = kToolNone;
+    }
+    return;
+  }
   if (gPreviewToolMode == kFocusPointMode) return SetFocusPointFromMarker(press, view);
   if (gPreviewToolMode == kFocusLineMode || gPreviewToolMode == kWhiteLineMode) {
     // The line is shown and measured, not kept.

@@ -26,6 +26,7 @@
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/file_io.h"
+#include "foundation/global_dib.h"
 #include "foundation/paths.h"
 #include "foundation/record_store.h"
 #include "frames/frame_list.h"
@@ -418,6 +419,38 @@ TEST_F(It8Dialog, OkSavesOnlyAChangedCalibrationAndARefusedSaveDiscardsIt) {
   EXPECT_TRUE(FileExists((Settings() + "Linear.itp").c_str())) << "the identity saved as a new profile";
   EXPECT_EQ(gCalibrationSet.matrix[0], 0);
   EXPECT_EQ(gCalibrationTables.colourDone, 0);
+}
+
+// The unprocessed preview as it stands: its size and its pixels.
+std::vector<uint8_t> PreviewPixels() {
+  if (!gPreviewBaseDib) return {};
+  const uint8_t* bits = GlobalDibBits(gPreviewBaseDib);
+  std::vector<uint8_t> pixels(bits, bits + gPreviewBaseDib->sizeImage);
+  const int32_t size[2] = {GlobalDibWidth(gPreviewBaseDib), GlobalDibHeight(gPreviewBaseDib)};
+  pixels.insert(pixels.end(), reinterpret_cast<const uint8_t*>(size), reinterpret_cast<const uint8_t*>(size + 2));
+  return pixels;
+}
+
+// Over a preview zoomed with the palette's button, OK and "Abbruch" both end
+// on the whole scan area, where the frames are mapped from then on: the
+// preview shows it again and the zoom button is up.
+TEST_F(It8Dialog, EndingOverAZoomedPreviewShowsTheWholeScanAreaAgain) {
+  const std::vector<uint8_t> whole = PreviewPixels();
+  DeleteAllFrames();
+  AppendFramesAt({DRect{0, 0, gScanAreaInches.width / 2, gScanAreaInches.height / 2}});
+  HWND palette = static_cast<HWND>(gPaletteWindow);
+  for (int end : {IDOK, IDCANCEL}) {
+    SendDlgItemMessageA(palette, 1060, BM_CLICK, 0, 0);
+    PumpMessages();
+    ASSERT_TRUE(gPreviewZoomed) << end;
+    ASSERT_NE(PreviewPixels(), whole) << "the zoomed preview shows the frame's quarter";
+    ScopedPrompts nothingAsked;
+    ASSERT_TRUE(OpenDialog([&](HWND dialog) { Click(dialog, end); }));
+    PumpMessages();
+    EXPECT_FALSE(gPreviewZoomed) << end;
+    EXPECT_EQ(PreviewPixels(), whole) << end;
+    EXPECT_EQ(SendDlgItemMessageA(palette, 1060, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << end;
+  }
 }
 
 TEST_F(It8Dialog, AFailedRunNamesItsStepAndLeavesOkDisabled) {

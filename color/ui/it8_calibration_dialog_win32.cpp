@@ -18,6 +18,7 @@
 #include "frames/ui/frame_page_win32.h"
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
+#include "output/job_manager.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
@@ -86,6 +87,7 @@ struct It8DialogState {
   bool prescanUpdated = false;
   uint8_t lampAtOpening = 0;
   uint8_t focusAtOpening = 0;
+  bool zoomedAtOpening = false;
   CalibrationCopy copy;
 };
 It8DialogState gIt8;
@@ -257,8 +259,16 @@ void EndIt8Dialog(HWND dialog, bool keep) {
     RunMainPrescan(MainDialog());
     RefreshFramesPreview(0);
     RepaintMainPreview();
+    // A job's entries were checked against the calibration they were made with.
+    RevalidateJobEntries();
+  } else if (gIt8.zoomedAtOpening && gPreviewDib) {
+    // A zoomed preview goes back to the whole scan area, as the frames are
+    // mapped on it from now on: the stored preview when there is one, else a prescan.
+    gPreviewZoomed = true;
+    StartMainPrescan(MainDialog(), false);
+    RefreshFramesPreview(2);
+    RepaintMainPreview();
   } else {
-    // The unchanged preview stays; the palette's zoomed view is not taken back yet.
     gPreviewZoomed = false;
   }
   ShowZoomState();
@@ -288,6 +298,7 @@ void RunIt8CalibrationDialog() {
   FrameRecord* frame = gCurrentFrame;
   gIt8.lampAtOpening = frame ? frame->autoLampBrightness : 0;
   gIt8.focusAtOpening = frame ? frame->focusMode : 0;
+  gIt8.zoomedAtOpening = gPreviewZoomed;
   gIt8.copy.tables.reset(new (std::nothrow) CalibrationTables);
   if (!gIt8.copy.tables) return;
   // Neither the lamp nor the focus may change what the target's patches measure.

@@ -5,7 +5,6 @@
 
 #include "color/matrix12_presets.h"
 #include "color/matrix_wheel.h"
-#include "color/soft_proof_cube.h"
 #include "color/ui/mask_combo_win32.h"
 #include "color/ui/preset_controls_win32.h"
 #include "color/ui/selective_color_dialog_win32.h"
@@ -398,11 +397,9 @@ void OnMatrixPageInit(HWND page) {
   SetTimer(page, kResetLabelTimer, 200, nullptr);
   SubclassPaintedControls(page, kPainted, 5, PaintControl);
   InstallPageHooks(page, PickColourAtScreenPoint);
-  SetCurrentFrameRefresh(RefreshMatrixPreview);
 }
 
 void OnMatrixPageDestroy(HWND page) {
-  SetCurrentFrameRefresh(nullptr);
   RemoveDialogTooltips(kMatrixPage, page);
   KillTimer(page, kResetLabelTimer);
   RemovePageHooks();

@@ -4,7 +4,6 @@
 
 #include "color/matrix_wheel.h"
 #include "color/selective_color.h"
-#include "color/soft_proof_cube.h"
 #include "color/ui/mask_combo_win32.h"
 #include "color/ui/matrix_page_win32.h"
 #include "color/ui/preset_controls_win32.h"
@@ -381,11 +380,9 @@ void InitSelectiveColorPage(HWND page) {
   SetTimer(page, kResetLabelTimer, 200, nullptr);
   SubclassPaintedControls(page, kPainted, kPaintedCount, PaintControl);
   InstallPageHooks(page, PickColourOnPreview);
-  SetCurrentFrameRefresh(RefreshMatrixPreview);
 }
 
 void DestroySelectiveColorPage(HWND page) {
-  SetCurrentFrameRefresh(nullptr);
   RemoveDialogTooltips(kSelectiveColorPage, page);
   for (int id : {kWheelControl, kBarLightnessControl, kBarSaturationControl, kBarHueControl})
     RemoveControlTooltip(page, id);

@@ -30,6 +30,11 @@ void Append(const char* bytes, uint32_t count) {
 
 void SetLogHostSource(const LogHostSource* source) { gHostSource = source; }
 
+HookRecordView LogHostSourceHookRecord() {
+  static const LogHostSource kNone{};
+  return ViewHookRecord("LogHostSource", gHostSource ? *gHostSource : kNone);
+}
+
 void LogOpen(bool deleteOld) {
   if (gLogFile) LogClose(false);
   char path[kPathSize];

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/file_io.h"
+#include "foundation/hook_record.h"
 
 enum : uint32_t {
   kLogOpenFailedString = 5000,
@@ -24,6 +25,8 @@ struct LogHostSource {
   void (*hostIdentity)(const char** manufacturer, const char** family, const char** product);
 };
 void SetLogHostSource(const LogHostSource* source);
+// The installed source (a blank one while none is) for the module-attach check.
+HookRecordView LogHostSourceHookRecord();
 
 // Opens (or creates) the log and moves to its end; with deleteOld the old
 // file goes first. A failure is reported once in the module's life.

@@ -48,6 +48,8 @@ class FramePage : public FrameStoreTest {
     AppendFrameNode(NewFrameNode(frame));
     parent_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kPanelStandIn), nullptr, PlainDialogProc, 0);
     ASSERT_NE(parent_, nullptr);
+    // As module attach does: the frame panel shows frames on the page.
+    InstallFramePageView();
     page_ = CreateFramePage(parent_);
     ASSERT_NE(page_, nullptr);
   }

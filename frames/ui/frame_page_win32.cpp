@@ -264,8 +264,9 @@ void UpdatePageEnabling() {
 }
 
 void ReloadPageCombos() {
+  if (!gPaletteFramePage) return;
   SetCancelButtonText(static_cast<HWND>(gPaletteWindow), false);
-  if (gPaletteFramePage) FillSettingsComboOfPanel(PaletteFramePage());
+  FillSettingsComboOfPanel(PaletteFramePage());
 }
 
 }  // namespace
@@ -554,6 +555,10 @@ void SyncImageTypeCombo(HWND page) {
   ComboSelect(page, kImageTypeCombo, frame->imageType + 1);
 }
 
+void InstallFramePageView() {
+  SetFramePanelView(FramePanelView{ShowFieldsOfPage, UpdatePageEnabling, ReloadPageCombos});
+}
+
 HWND CreateFramePage(HWND parent) {
   return CreateDialogParamA(static_cast<HINSTANCE>(GetModuleInstance()), MAKEINTRESOURCEA(kFramePageTemplate), parent,
                             FramePageProc, 0);
@@ -563,7 +568,6 @@ INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_INITDIALOG:
       gPaletteFramePage = page;
-      SetFramePanelView(FramePanelView{ShowFieldsOfPage, UpdatePageEnabling, ReloadPageCombos});
       ShowText(page, kScanTypeLabel, ModuleString(kScanTypeLabelString));
       FillImageCombos(page);
       UpdatePageEnabling();
@@ -598,10 +602,7 @@ INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_DESTROY:
       RemoveDialogTooltips(kFramePageTemplate, page);
-      if (gPaletteFramePage == page) {
-        gPaletteFramePage = nullptr;
-        SetFramePanelView(FramePanelView{});
-      }
+      if (gPaletteFramePage == page) gPaletteFramePage = nullptr;
       return FALSE;
     default:
       return FALSE;

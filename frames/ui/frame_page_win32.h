@@ -24,6 +24,9 @@ inline HWND PaletteFramePage() { return static_cast<HWND>(gPaletteFramePage); }
 
 // Creates the page as a child of the parent and fills it; null when it cannot.
 HWND CreateFramePage(HWND parent);
+// The frame panel shows the current frame through the palette's frame page
+// whenever that page exists.
+void InstallFramePageView();
 INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A pending typed value whose time has come: the field and those that

@@ -30,6 +30,7 @@ namespace {
 constexpr int kGraph = 1099, kRamp = 1100, kGraphToggle = 1101, kDisplaySwitch = 1098, kReportButton = 1110;
 constexpr int kOkButton = 1075, kResetButton = 1073, kCancelButton = 1074;
 constexpr int kFirstEdit = 1056;
+constexpr int kMasterColumn = 3;  // "Gr:", the master block
 constexpr uint32_t kExpertTitleString = 301, kMidPipetteTitleString = 312;
 constexpr uint16_t kGraphShownImage = 437, kGraphHiddenImage = 436, kReportImage = 7040;
 constexpr int kExpertSlot = 1, kMidPipetteSlot = 31;
@@ -402,8 +403,14 @@ void ApplyExpertValues(HWND dialog, int id) {
       bool invalid = false;
       const double shown = ExpertShownValue(*frame, row, column, rgb);
       const double typed = ReadNumberFromEdit(dialog, field, shown, &invalid);
-      const bool corrected = ApplyExpertValue(frame, row, column, rgb, typed, invalid || text[0] == '\0');
+      const bool notNumber = invalid || text[0] == '\0';
+      const bool corrected = ApplyExpertValue(frame, row, column, rgb, typed, notNumber);
       ArmExpertCorrection(corrected, static_cast<int16_t>(field));
+      // An RGB frame renders through its three channels: a value typed into
+      // its master column ("Gr") goes into the row of each channel as well.
+      if (column == kMasterColumn && frame->colorMode == kColorModeRgb && !notNumber && typed != shown)
+        for (int channel = 0; channel < kMasterColumn; ++channel)
+          ApplyExpertValue(frame, row, channel, rgb, typed, false);
     }
   int row = 0, column = 0;
   if (ExpertCellOfControl(id, &row, &column) && row >= kExpertSourceRow) FillMidPipetteValues(dialog, column, false);

@@ -111,6 +111,16 @@ void MakeCurrent(HWND dialog, int point) {
   RepaintLabel(dialog, point);
 }
 
+// The second value column of a point's rows (the colour when the tool
+// opened) shows only while a modal tool runs; its bitmap labels stand there otherwise.
+void ShowSecondColumn(HWND dialog, int point, int rows, bool busy) {
+  const FixedPointBlockIds& b = kFixedPointBlocks[point];
+  for (int r = 0; r < kFixedPointRows; ++r) {
+    Show(dialog, b.second[r], r < rows && busy);
+    Show(dialog, b.marks[r], r < rows && !busy);
+  }
+}
+
 // The blocks of the set points in their rows, the rows each model uses, and
 // the window sized to them.
 void LayOutWindow(HWND dialog) {
@@ -125,12 +135,9 @@ void LayOutWindow(HWND dialog) {
     if (p >= 2) ForEachBlockControl(p, [&](int id) { MoveToTemplate(dialog, id, layout.lowerShift); });
     const FixedPointBlockIds& b = kFixedPointBlocks[p];
     for (int id : {b.label, b.swatch, b.gamut}) Show(dialog, id, set);
-    for (int r = 0; r < kFixedPointRows; ++r) {
-      const bool row = set && r < rows;
-      for (int id : {b.channelLabels[r], b.first[r], b.third[r]}) Show(dialog, id, row);
-      Show(dialog, b.second[r], row && busy);
-      Show(dialog, b.marks[r], row && !busy);
-    }
+    for (int r = 0; r < kFixedPointRows; ++r)
+      for (int id : {b.channelLabels[r], b.first[r], b.third[r]}) Show(dialog, id, set && r < rows);
+    ShowSecondColumn(dialog, p, set ? rows : 0, busy);
   }
   MoveToTemplate(dialog, kDividerRows, layout.lowerShift);
   MoveToTemplate(dialog, kDividerLower, layout.lowerShift);
@@ -178,6 +185,8 @@ void RefreshPoint(HWND dialog, int point) {
   CorrectColourForCurrentFrame(m.measuredRgb, colours[2]);
   ShownPoint& shown = gWindow.shown[point];
   if (shown.model == model && shown.busy == busy && std::memcmp(shown.colours, colours, sizeof colours) == 0) return;
+  // A tool opened or closed since the last readout: its column comes or goes.
+  if (shown.busy != busy) ShowSecondColumn(dialog, point, FixedPointValueRows(model), busy);
   shown.model = model;
   shown.busy = busy;
   std::memcpy(shown.colours, colours, sizeof colours);

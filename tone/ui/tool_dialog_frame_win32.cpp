@@ -7,6 +7,7 @@
 #include "foundation/system.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
+#include "tone/ui/fixed_pipette_window_win32.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
@@ -42,6 +43,8 @@ INT_PTR RunToolDialog(uint16_t templateId, HWND owner, DLGPROC proc, LPARAM para
   if (gToolDialogBusy) return -1;
   gToolDialogBusy = 1;
   PrepareToolDensitometer();
+  // The fixed pipette shows the colours as the tool found them beside the live ones.
+  RefreshFixedPipetteReadouts();
   tHook = SetWindowsHookExA(WH_MSGFILTER, filter ? filter : ToolMessageFilter, nullptr, GetCurrentThreadId());
   EnableToolWindows(false);
   const INT_PTR result = DialogBoxParamA(ToolResourceModule(), MAKEINTRESOURCEA(templateId), owner, proc, param);
@@ -49,6 +52,7 @@ INT_PTR RunToolDialog(uint16_t templateId, HWND owner, DLGPROC proc, LPARAM para
   if (tHook) UnhookWindowsHookEx(tHook);
   tHook = nullptr;
   gToolDialogBusy = 0;
+  RefreshFixedPipetteReadouts();
   return result;
 }
 

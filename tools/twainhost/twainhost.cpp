@@ -19,6 +19,19 @@
 //                           starts with NAME instead (as "DCS")
 //     --palette-press ID    (with --transfer, repeatable) click control ID of the
 //                           floating palette with the mouse before Scan; -ID holds Alt
+//     --keys CHORD          (with --transfer, repeatable, in order with --palette-press
+//                           and --preview-click) type a chord such as "ctrl+z" with
+//                           the keyboard into the window that has the focus
+//     --preview-click X Y   (with --transfer, the same) click the point X, Y percent
+//                           of the way across the source's preview with the mouse
+//     --in-dialog TITLE ID TEXT OK  (with --transfer, the same) for the next of the
+//                           source's dialogs titled TITLE that a later step opens:
+//                           type TEXT with the keyboard into its edit field ID (its
+//                           text selected first), then click its button OK (0:
+//                           none, for a tool window that is open already); ID 0
+//                           types nothing
+//     --window-press ID     (with --transfer, the same) click control ID of the
+//                           source's window (a tool-strip button) with the mouse
 //     --send-image PATH     (with --transfer) send the palette a "CSx" block that
 //                           opens PATH, before the palette presses
 //     --densitometer        (with --transfer) before Scan: click each tab of the
@@ -123,6 +136,7 @@
 #include <psapi.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -815,6 +829,20 @@ HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui, bool showUi = true) {
   return window;
 }
 
+// One thing the user does before Scan: a control of the floating palette
+// clicked with the mouse (Alt held when asked), a key chord typed, or a point
+// of the preview (percent of its width and height) clicked.
+struct UserStep {
+  enum Kind { kPalettePress, kKeys, kPreviewClick, kInDialog, kWindowPress } kind = kPalettePress;
+  int id = 0;
+  bool alt = false;
+  std::string keys;  // the chord, or the text typed into a dialog's field
+  std::string title;  // the dialog's title
+  int button = 0;     // the dialog's button clicked last
+  int x = 0;
+  int y = 0;
+};
+
 struct WindowActions {
   bool prescan = false;
   bool paletteScan = false;  // Scan pressed on the floating palette with the mouse
@@ -831,9 +859,8 @@ struct WindowActions {
   int fieldId = 0;  // an edit field typed into before Cancel (0: none)
   std::string fieldText;
   std::string snapshot;
-  // Controls of the floating palette clicked with the mouse in order before
-  // Scan (negative: with Alt held), and an image sent to it as a "CSx" block.
-  std::vector<int> palettePresses;
+  // What the user does in order before Scan, and an image sent to the palette as a "CSx" block.
+  std::vector<UserStep> steps;
   std::string sendImage;
   bool densitometer = false;
   bool negative = false;
@@ -1345,6 +1372,126 @@ void PressOnPalette(Host& host, HWND window, int id, bool alt) {
               caption);
 }
 
+// A chord such as "ctrl+z" typed as a user does: the modifiers held down
+// while the last key goes down and up.
+void TypeChord(Host& host, const std::string& chord) {
+  std::vector<WORD> keys;
+  for (size_t start = 0; start <= chord.size();) {
+    size_t end = chord.find('+', start);
+    if (end == std::string::npos) end = chord.size();
+    const std::string name = chord.substr(start, end - start);
+    if (name == "ctrl") keys.push_back(VK_CONTROL);
+    else if (name == "alt") keys.push_back(VK_MENU);
+    else if (name == "shift") keys.push_back(VK_SHIFT);
+    else if (name.size() == 1) keys.push_back(static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0]))));
+    else Fail(("the key name " + name).c_str(), 0, 1);
+    start = end + 1;
+  }
+  for (WORD key : keys) SendKey(key, false);
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) SendKey(*key, true);
+  RunEvents(host);
+  std::printf("keys %s typed\n", chord.c_str());
+}
+
+// A point of the preview, given in percent of its size, clicked with the mouse.
+void ClickOnPreview(Host& host, HWND window, int x, int y) {
+  HWND preview = GetDlgItem(window, 1047);
+  if (!preview) {
+    Fail("the source's preview control", 0, 1);
+    return;
+  }
+  RECT r;
+  GetWindowRect(preview, &r);
+  ClickAt(host, preview, r.left + (r.right - r.left) * x / 100, r.top + (r.bottom - r.top) * y / 100);
+  std::printf("preview clicked at %d%%, %d%%\n", x, y);
+}
+
+// The user's work in a modal dialog of the source that a later step opens:
+// a thread timer finds it (the dialog's own loop runs the timer), types into
+// the field on one tick and clicks the button on a later one, after the keys came.
+struct DialogWork {
+  UserStep step;
+  int stage = 0;  // 0 waiting for the dialog, 1 typed, 2 done
+  HWND dialog = nullptr;
+};
+DialogWork gDialogWork;
+
+BOOL CALLBACK FindTitledDialog(HWND window, LPARAM found) {
+  char title[128] = "";
+  GetWindowTextA(window, title, sizeof title);
+  if (!IsWindowVisible(window) || gDialogWork.step.title != title) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+void SendText(const std::string& text) {
+  for (char c : text) {
+    const SHORT key = VkKeyScanA(c);
+    if (key & 0x100) SendKey(VK_SHIFT, false);
+    SendKey(static_cast<WORD>(key & 0xFF), false);
+    SendKey(static_cast<WORD>(key & 0xFF), true);
+    if (key & 0x100) SendKey(VK_SHIFT, true);
+  }
+}
+
+void CALLBACK WorkInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (gDialogWork.stage == 0) {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindTitledDialog, reinterpret_cast<LPARAM>(&found));
+    HWND field = found && gDialogWork.step.id ? GetDlgItem(found, gDialogWork.step.id) : nullptr;
+    if (!found || (gDialogWork.step.id && !field)) return;
+    gDialogWork.dialog = found;
+    SetForegroundWindow(found);
+    if (field) {
+      SetFocus(field);
+      SendMessageA(field, EM_SETSEL, 0, -1);
+      SendText(gDialogWork.step.keys);
+    }
+    gDialogWork.stage = 1;
+    std::printf("%s: \"%s\" typed into %d%s\n", gDialogWork.step.title.c_str(), gDialogWork.step.keys.c_str(),
+                gDialogWork.step.id, field && !IsWindowEnabled(field) ? ", which is disabled" : "");
+    // A window of tools that has no button takes what is typed as it comes.
+    if (gDialogWork.step.button == 0) {
+      gDialogWork.stage = 2;
+      KillTimer(nullptr, timer);
+    }
+  } else if (gDialogWork.stage == 1) {
+    HWND button = GetDlgItem(gDialogWork.dialog, gDialogWork.step.button);
+    if (!button) return;
+    RECT r;
+    GetWindowRect(button, &r);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    SendMouseAt(0, at);
+    SendMouseAt(MOUSEEVENTF_LEFTDOWN, at);
+    SendMouseAt(MOUSEEVENTF_LEFTUP, at);
+    gDialogWork.stage = 2;
+    KillTimer(nullptr, timer);
+    std::printf("%s: button %d clicked\n", gDialogWork.step.title.c_str(), gDialogWork.step.button);
+  }
+  std::fflush(stdout);
+}
+
+void TakeStep(Host& host, HWND window, const UserStep& step) {
+  switch (step.kind) {
+    case UserStep::kInDialog:
+      gDialogWork = DialogWork();
+      gDialogWork.step = step;
+      SetTimer(nullptr, 0, 700, WorkInDialog);
+      break;
+    case UserStep::kPalettePress: PressOnPalette(host, window, step.id, step.alt); break;
+    case UserStep::kKeys: TypeChord(host, step.keys); break;
+    case UserStep::kPreviewClick: ClickOnPreview(host, window, step.x, step.y); break;
+    case UserStep::kWindowPress:
+      if (HWND control = GetDlgItem(window, step.id)) {
+        ClickWithMouse(host, control);
+        std::printf("control %d of the source's window clicked\n", step.id);
+      } else {
+        Fail("the source window's control", step.id, 0);
+      }
+      break;
+  }
+}
+
 // Another program's request to open an image: a "CSx" block of command 1 sent to the palette.
 void SendImageToPalette(Host& host, HWND window, const std::string& path) {
   unsigned char block[276] = {'C', 'S', 'x', 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -1813,9 +1960,12 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   if (window && actions.open) OpenInWindow(host, window, actions.openPath);
   if (window && !actions.sendImage.empty()) SendImageToPalette(host, window, WindowsPath(actions.sendImage));
   if (window)
-    for (int id : actions.palettePresses) PressOnPalette(host, window, id < 0 ? -id : id, id < 0);
+    for (const UserStep& step : actions.steps) TakeStep(host, window, step);
   if (window && actions.densitometer) ExerciseDensitometer(host, window);
   if (window && actions.negative) ChooseNegative(host, window, actions.negativeSnapshot);
+  // Work left for a dialog or tool window that has come by now.
+  if (gDialogWork.stage == 1 || (gDialogWork.stage == 0 && !gDialogWork.step.title.empty()))
+    RunEventsUntil(host, [] { return gDialogWork.stage == 2; }, 10000);
   if (window && actions.hints) ReportHints(host, window);
   if (window && actions.fieldId != 0) TypeIntoField(host, window, actions.fieldId, actions.fieldText);
   TakeSnapshot(window, actions);
@@ -2134,7 +2284,35 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--prescan") == 0) {
       actions.prescan = true;
     } else if (std::strcmp(argv[i], "--palette-press") == 0 && i + 1 < argc) {
-      actions.palettePresses.push_back(std::atoi(argv[++i]));
+      const int id = std::atoi(argv[++i]);
+      UserStep step;
+      step.id = id < 0 ? -id : id;
+      step.alt = id < 0;
+      actions.steps.push_back(step);
+    } else if (std::strcmp(argv[i], "--keys") == 0 && hasValue) {
+      UserStep step;
+      step.kind = UserStep::kKeys;
+      step.keys = argv[++i];
+      actions.steps.push_back(step);
+    } else if (std::strcmp(argv[i], "--window-press") == 0 && hasValue) {
+      UserStep step;
+      step.kind = UserStep::kWindowPress;
+      step.id = std::atoi(argv[++i]);
+      actions.steps.push_back(step);
+    } else if (std::strcmp(argv[i], "--in-dialog") == 0 && i + 4 < argc) {
+      UserStep step;
+      step.kind = UserStep::kInDialog;
+      step.title = argv[++i];
+      step.id = std::atoi(argv[++i]);
+      step.keys = argv[++i];
+      step.button = std::atoi(argv[++i]);
+      actions.steps.push_back(step);
+    } else if (std::strcmp(argv[i], "--preview-click") == 0 && i + 2 < argc) {
+      UserStep step;
+      step.kind = UserStep::kPreviewClick;
+      step.x = std::atoi(argv[++i]);
+      step.y = std::atoi(argv[++i]);
+      actions.steps.push_back(step);
     } else if (std::strcmp(argv[i], "--send-image") == 0 && i + 1 < argc) {
       actions.sendImage = argv[++i];
     } else if (std::strcmp(argv[i], "--densitometer") == 0) {

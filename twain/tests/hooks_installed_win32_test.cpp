@@ -1,6 +1,7 @@
 // Module attach installs every hook a lower library declares: after it, no
-// pointer of any hook record still holds its neutral default. A new hook
-// record joins the table below.
+// pointer of any hook, record or single pointer, still holds its neutral
+// default. Each hook's view sits beside its declaration; a new hook joins the
+// table below.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,13 +12,18 @@
 #include "color/profile_writer.h"
 #include "color/selective_presets.h"
 #include "foundation/dialogs/dialog_services.h"
+#include "foundation/file_names.h"
+#include "foundation/log/log_file.h"
 #include "foundation/progress/session_services.h"
 #include "foundation/win32/global_dib_draw_win32.h"
+#include "frames/frame_panel.h"
 #include "frames/mask_services.h"
 #include "output/job_hooks.h"
+#include "session/overview_window.h"
 #include "session/scan_read.h"
 #include "session/user_interface_hooks.h"
 #include "sharpen/film_profiles.h"
+#include "sharpen/negative_curves.h"
 #include "sharpen/negative_preview.h"
 #include "tone/tone_window_hooks.h"
 #include "twain/twain_state.h"
@@ -32,6 +38,8 @@ HookRecordView (*const kHookRecords[])() = {
     FilmProfileReloadHookRecord, NegativePreviewHookRecord,     ToneWindowHookRecord,
     MaskZoomHookRecord,         SessionUserInterfaceHookRecord,
     MultiScanHookRecord,        JobWindowHookRecord,            MainWindowHookRecord,
+    ScanNameSourceHookRecord,   LogHostSourceHookRecord,        OverviewWindowHookRecord,
+    NegativeCurrentGammaHookRecord, FramePanelViewHookRecord,
 };
 
 TEST(ModuleAttach, InstallsEveryHook) {
@@ -48,7 +56,7 @@ TEST(ModuleAttach, InstallsEveryHook) {
       EXPECT_NE(installed, neutral) << record.name << ": pointer " << word << " is still its neutral default";
     }
   }
-  std::printf("%zu hook records, %zu pointers\n", std::size(kHookRecords), pointers);
+  std::printf("%zu hooks, %zu pointers\n", std::size(kHookRecords), pointers);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "ui/tests/guided_palette_opening.h"
 #include "ui/tone_hooks_install.h"
 #include "tone/tone_window_hooks.h"
+#include "tone/ui/tool_dialog_frame_win32.h"
 #include "tone/fixed_pipette_window.h"
 #include "tone/ui/fixed_pipette_window_win32.h"
 #include "ui/tests/frame_list_fixture.h"
@@ -72,6 +73,8 @@ class MainWindowFrameEdit : public testing::Test {
     gScanFrame.outputResolution = 300;
     // As in the product, OLE is ready before the main window: it takes drops.
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    // Module attach's share: the frame panel shows frames on the palette's frame page.
+    InstallFramePageView();
     ASSERT_TRUE(CreateMainDialog());
     RunPostedGuidedPaletteCommand();
     dialog_ = static_cast<HWND>(gMainDialog);
@@ -822,6 +825,61 @@ TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   MSG release = {nullptr, WM_RBUTTONUP, 0, 0, 0, POINT{0, 0}};
   EXPECT_FALSE(CallMsgFilterA(&release, MSGF_DIALOGBOX)) << "the filter went with the window";
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(gMarkedPoints[i].set) << i;
+  InstallToneWindowHooks(ToneWindowHooks{});
+  SetModuleInstance(module);
+}
+
+namespace {
+
+// What the fixed pipette shows while a modal tool runs, read from the tool's first message.
+struct PipetteDuringTool {
+  bool secondShown = false;
+  bool labelsShown = true;
+  int secondRed = -1;
+};
+PipetteDuringTool gDuringTool;
+
+INT_PTR CALLBACK ReadPipetteAndEnd(HWND tool, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  HWND pipette = FindWindowA("QBFloatingDialog", "Fixierte Pipette");
+  gDuringTool.secondShown = pipette && IsWindowVisible(GetDlgItem(pipette, 1448));
+  gDuringTool.labelsShown = pipette && IsWindowVisible(GetDlgItem(pipette, 1456));
+  char text[16] = "";
+  if (pipette) GetDlgItemTextA(pipette, 1448, text, sizeof text);
+  gDuringTool.secondRed = text[0] ? std::atoi(text) : -1;
+  EndDialog(tool, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+// The fixed pipette's second value column (the colour the tool found) shows
+// while a modal tool runs, its bitmap labels before and after.
+TEST_F(MainWindowFrameEdit, AModalToolShowsTheFixedPipettesSecondColumnWhileItRuns) {
+  const ModuleHandle module = GetModuleInstance();
+  SetModuleInstance(GetModuleHandleA(nullptr));
+  InstallUserInterfaceToneHooks();
+  {
+    ScopedScriptedSystem system;
+    system->keysDown = {kVirtualKeyLeftButton, VK_SHIFT};
+    system->inputSteps.push_back({WinPoint{0, 0}, {VK_SHIFT}});
+    const POINT press = InControl(0.5, 5.0);
+    SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(press.x, press.y));
+  }
+  HWND pipette = FindWindowA("QBFloatingDialog", "Fixierte Pipette");
+  ASSERT_NE(pipette, nullptr);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(pipette, 1448)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(pipette, 1456)));
+
+  gDuringTool = PipetteDuringTool{};
+  RunToolDialog(101, dialog_, ReadPipetteAndEnd, 0);
+  EXPECT_TRUE(gDuringTool.secondShown);
+  EXPECT_FALSE(gDuringTool.labelsShown);
+  EXPECT_EQ(gDuringTool.secondRed, gMarkedPoints[0].correctedRgb[0]);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(pipette, 1448)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(pipette, 1456)));
+
+  SendMessageA(pipette, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   InstallToneWindowHooks(ToneWindowHooks{});
   SetModuleInstance(module);
 }

@@ -6,6 +6,7 @@
 #include "foundation/dialogs/dialog_services.h"
 #include "foundation/memory.h"
 #include "frames/task_route_palette.h"
+#include "frames/ui/frame_page_win32.h"
 #include "frames/ui/task_route_palette_win32.h"
 #include "output/job_hooks.h"
 #include "output/ui/job_entry_dialogs_win32.h"
@@ -116,6 +117,7 @@ void InstallUserInterfaceWindowHooks() {
   InstallImageSessionReopen();
   InstallOutputOptionDialogs();
   InstallOverviewWindow();
+  InstallFramePageView();
 }
 
 void ShowNegativeToolWindow() {

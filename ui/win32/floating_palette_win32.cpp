@@ -30,6 +30,7 @@
 #include "ui/palette_state.h"
 #include "ui/palette_tools.h"
 #include "ui/preview_cursor.h"
+#include "ui/preview_pipette.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/monitor_matching.h"
 #include "ui/shell/pending_field_edit.h"
@@ -190,6 +191,11 @@ void PipetteCommand(HWND palette) {
       gActivePaletteTool = kToolPipette;
       break;
   }
+  // While the pipette is on, a press on the preview picks with it.
+  if (gActivePaletteTool == kToolPipette)
+    gPreviewToolMode = kPipetteToolMode;
+  else if (gPreviewToolMode == kPipetteToolMode)
+    gPreviewToolMode = 0;
   RefreshPaletteToolButtons();
   SetToolButtonState(palette, kPalettePipette, gActivePaletteTool == kToolPipette);
   ReloadFramePanel();

@@ -26,6 +26,7 @@
 #include "output/ui/job_entry_edit_win32.h"
 #include "output/ui/job_manager_window_win32.h"
 #include "output/transfer_check.h"
+#include "records/defaults_block.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
@@ -43,6 +44,7 @@
 #include "ui/shell/preview_geometry.h"
 #include "ui/preview_orientation_store.h"
 #include "ui/shell/preview_param.h"
+#include "ui/shell/preview_services.h"
 #include "ui/preview_pipette.h"
 #include "ui/win32/brightness_extremes_win32.h"
 #include "ui/win32/image_session_win32.h"
@@ -71,6 +73,9 @@
 namespace {
 
 constexpr int kPreviewControl = 1047;
+
+// The preview-correction flag: frame changes re-render the preview with the frame's corrections.
+bool LivePreviewOn() { return GetDefault(gDefaults, kDefaultLivePreview) != 0; }
 constexpr int kPreviewFrame = 1081;
 constexpr int kVirtualKeyAlt = 0x12;
 constexpr int kVirtualKeyShift = 0x10;
@@ -202,6 +207,9 @@ void RunPrescanRoad(HWND dialog) {
   } else {
     DeletePreviewAuxFile();
     RunMainPrescan(dialog);
+    // The new preview comes unprocessed: with the preview-correction flag it
+    // shows the frames' corrections, as the scan will.
+    if (LivePreviewOn()) RefreshFramesPreview(2);
     PaintPreviewNow(dialog);
   }
   // A negative measured automatically is measured again on the new preview.
@@ -310,8 +318,14 @@ void FrameNumbersCommand(HWND dialog) {
 // Ctrl+Z: the parameters before the last change exchanged with the current
 // ones, so that a second Ctrl+Z redoes it.
 void UndoCommand(HWND dialog) {
+  // The area the frame leaves goes back to the unprocessed preview first.
+  if (LivePreviewOn() && gCurrentFrame) {
+    PreviewEditView view(dialog, kPreviewControl);
+    RestoreFrameArea(*gCurrentFrame, view);
+  }
   SwapParamSnapshot();
   ReloadFramePanel();
+  if (LivePreviewOn()) RefreshFramesPreview(2);
   PaintPreviewNow(dialog);
 }
 
@@ -420,6 +434,9 @@ LRESULT CALLBACK PreviewControlProc(HWND control, UINT message, WPARAM wParam, L
     // The loops follow the mouse until the button is released.
     PreviewEditView view(GetParent(control), kPreviewControl);
     PressOnPreview(WinPoint{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))}, view);
+    // A pick of the pipette may have ended its tool: the palette's button follows.
+    RefreshPaletteToolButtons();
+    SetToolButtonState(static_cast<HWND>(gPaletteWindow), kPalettePipette, gActivePaletteTool == kToolPipette);
     return 0;
   }
   return CallWindowProcA(gPreviewControlProc, control, message, wParam, lParam);

@@ -12,8 +12,10 @@
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
+#include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "frames/orientation/preview_orientation.h"
+#include "ui/floating_palette.h"
 #include "ui/preview_cursor.h"
 #include "ui/win32/floating_palette_win32.h"
 #include "frames/task_route_palette.h"
@@ -96,6 +98,8 @@ void It8Calibration(HWND dialog) {
     ShowAlert(GetModuleInstance(), kErrorCaption, kIt8OnlyPositiveAlert, false, dialog);
   else
     RunIt8CalibrationDialog();
+  // The dialog ends on the whole preview: the palette's zoom button follows.
+  SetToolButtonState(static_cast<HWND>(gPaletteWindow), kPaletteZoom, gPreviewZoomed);
 }
 
 }  // namespace
