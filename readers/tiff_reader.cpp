@@ -214,7 +214,13 @@ void TiffReader::ParseDirectory(Layout* layout) {
     Refuse(kErrBadBitsPerSample);
   // Signed and floating-point samples read as unsigned integers would give a
   // wrong picture without a word.
-  if ((entry = dir.Find(kSampleFormat)) && dir.Value(*entry) != 1) Refuse(kErrBadBitsPerSample);
+  if ((entry = dir.Find(kSampleFormat))) {
+    std::vector<uint32_t> formats;
+    if (!dir.ReadNumbers(*entry, &formats)) Refuse(kErrGeneralData);
+    for (uint32_t format : formats) {
+      if (format != 1) Refuse(kErrBadBitsPerSample);
+    }
+  }
 
   // A file without a usable strip table must be tiled; the strip table's own id is dropped.
   layout->stripLayout = BuildStripTable(layout) == kReaderOk;

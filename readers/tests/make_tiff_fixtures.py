@@ -319,6 +319,7 @@ def damaged_fixtures(out):
     variant('fill_order_two_four_bits', bits=4, extra={266: (SHORT, [2])})
     variant('sample_format_signed', bits=16, extra={339: (SHORT, [2])})
     variant('sample_format_float', bits=16, extra={339: (SHORT, [3])})
+    variant('sample_format_float_in_third_channel', spp=3, bits=16, extra={339: (SHORT, [1, 1, 3])})
     variant('strips_planar_separate', extra={284: (SHORT, [2])})
     variant('two_strips_no_counts', drop=(279,))
     variant('strip_offsets_count_mismatch', counts={273: 3})

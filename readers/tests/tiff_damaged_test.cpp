@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Signed and floating-point samples are not read as unsigned ones.
         DamagedFile{"sample_format_signed", kErrBadBitsPerSample},
         DamagedFile{"sample_format_float", kErrBadBitsPerSample},
+        DamagedFile{"sample_format_float_in_third_channel", kErrBadBitsPerSample},
         // A stripped file whose strip table fails is taken as tiled, and has no tiles.
         DamagedFile{"two_strips_no_counts", kErrMissingTiffInfo},
         DamagedFile{"strip_offsets_count_mismatch", kErrMissingTiffInfo},
