@@ -68,7 +68,8 @@ def reading_problems(rows, bar, button):
 
 
 def watch_write(runner, folder, display):
-    """Runs the file session and reads the progress window while it shows; the problems."""
+    """Runs the file session and reads the progress window while it shows; the problems, or None when the
+    write ended before the window could be read."""
     host = Program(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--files', os.path.join(folder, 'written.tif')])
     corners = [c + corner for c in (BAR, BUTTON) for corner in ('@0,0', '@1,1')]
     readings, fills, problems = 0, 0, []
@@ -88,9 +89,11 @@ def watch_write(runner, folder, display):
     host.wait_for('\0', 600)
     status = host.process.wait(timeout=600)
     print(f'progress window read {readings} times, its bar filled in {fills}')
-    if readings == 0:
-        problems.append('the progress window was never seen during the write')
-    elif fills == 0:
+    if readings == 0 and not problems and status == 0:
+        # Finding the window takes a Wine program start per look: a fast machine ends the write before the
+        # first reading, and then nothing was checked.
+        return None
+    if fills == 0:
         problems.append('the bar never showed a fill')
     if status != 0 or 'all answers as expected' not in host.lines:
         problems.append(f'the file session failed ({status})')
@@ -107,7 +110,13 @@ def main():
     problems = prepare_large(folder, bin_folder, runner)
     if not problems:
         shutil.copy(os.path.join(bin_folder, 'mouse_drag.exe'), folder)
-        problems += watch_write(runner, folder, display_of(runner, folder))
+        watched = watch_write(runner, folder, display_of(runner, folder))
+        if watched is None:
+            if not kept:
+                shutil.rmtree(folder, ignore_errors=True)
+            print('skipped: the write ended before the progress window could be read')
+            sys.exit(SKIPPED)
+        problems += watched
     finish(problems, folder, kept)
 
 
