@@ -174,7 +174,7 @@ function(zir_add_test)
 endfunction()
 
 # The layer a folder of the tree belongs to: the longest layer that is the
-# folder or one of its parents (tone/ui/ is a layer of its own inside tone/).
+# folder or one of its parents (ui/tone/ is a layer of its own inside ui/).
 function(zir_layer_of_folder folder layers out)
   set(found "")
   foreach(layer IN LISTS layers)

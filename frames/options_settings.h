@@ -2,7 +2,7 @@
 // fields, the copies of the frame state area that Abbruch, Reset and
 // Übernehmen compare and restore, the active tab's record, the check of the
 // colour-management settings and the settings whose change needs a new
-// prescan. The dialog itself is frames/ui/options_dialog_win32.
+// prescan. The dialog itself is ui/frames/options_dialog_win32.
 #pragma once
 
 #include <cstdint>

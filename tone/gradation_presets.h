@@ -2,7 +2,7 @@
 // four tone blocks of a frame kept under a name, copied from another
 // installation's store, converted from the older "GRAD" records, and curves
 // taken over from ".acv" curve files. The Gradation dialog's combo drives
-// them (tone/ui/gradation_presets_win32.h).
+// them (ui/tone/gradation_presets_win32.h).
 #pragma once
 
 #include <cstddef>

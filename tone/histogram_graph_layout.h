@@ -2,7 +2,7 @@
 // display mode, the bar scale and bin values, the stacked panes, the marker
 // columns and labels, the pipette lines, the marker layout with its hit
 // test, and the conversions between tone values and graph columns. Pure
-// numbers; tone/ui/ draws them.
+// numbers; ui/tone/ draws them.
 #pragma once
 
 #include <cstdint>

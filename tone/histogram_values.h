@@ -1,7 +1,7 @@
 // The numbers of the Histogram dialog: which edit shows which range field in
 // either display, the ink-percent conversion, the limits a typed value is
 // held to, the reset values and the cast removal that spreads the channels'
-// automatic limits by a percentage. Pure arithmetic; tone/ui/ shows it.
+// automatic limits by a percentage. Pure arithmetic; ui/tone/ shows it.
 #pragma once
 
 #include <cstdint>

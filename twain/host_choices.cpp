@@ -11,7 +11,7 @@
 #include "session/session_image.h"
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
-#include "ui/dialog_shell.h"
+#include "ui/main/dialog_shell.h"
 
 HostStartValues gHostStartValues;
 

@@ -7,7 +7,7 @@
 #include "state/data_source_state.h"
 #include "twain/transfer_state.h"
 #include "twain/transfers.h"
-#include "ui/ui_state_records.h"
+#include "ui/main/ui_state_records.h"
 
 namespace {
 

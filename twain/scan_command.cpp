@@ -8,8 +8,8 @@
 #include "twain/source_lifecycle.h"
 #include "twain/transfer_state.h"
 #include "twain/transfers.h"
-#include "ui/device_names.h"
-#include "ui/ui_state_records.h"
+#include "ui/main/device_names.h"
+#include "ui/main/ui_state_records.h"
 
 bool StartTransferFromUi() {
   SaveUserInterfaceState();

@@ -9,8 +9,8 @@
 #include "twain/capabilities.h"
 #include "twain/source_lifecycle.h"
 #include "twain/transfers.h"
-#include "ui/dialog_shell.h"
-#include "ui/main_commands.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/main_commands.h"
 
 void InstallSourceSessionServices() {
   SessionServices services;

@@ -14,11 +14,11 @@
 #include "twain/platform.h"
 #include "twain/session_services_install.h"
 #include "twain/source_lifecycle.h"
-#include "ui/dialog_shell.h"
-#include "ui/job_hooks_install.h"
-#include "ui/negative_preview_install.h"
-#include "ui/session_hooks_install.h"
-#include "ui/tone_hooks_install.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/job_hooks_install.h"
+#include "ui/main/negative_preview_install.h"
+#include "ui/main/session_hooks_install.h"
+#include "ui/main/tone_hooks_install.h"
 
 int32_t gTwainState = kStateLoaded;
 TW_UINT16 gConditionCode = TWCC_SUCCESS;

@@ -27,9 +27,9 @@
 #include "state/data_source_state.h"
 #include "twain/host_choices.h"
 #include "twain/source_lifecycle.h"
-#include "ui/dialog_shell.h"
-#include "ui/option_records.h"
-#include "ui/ui_state_records.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/option_records.h"
+#include "ui/main/ui_state_records.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "color/color_wheel_model.h"
-#include "color/ui/color_wheel_win32.h"
 #include "foundation/color_hsl.h"
 #include "foundation/memory.h"
+#include "ui/color/color_wheel_win32.h"
 
 namespace {
 

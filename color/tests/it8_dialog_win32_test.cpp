@@ -40,11 +40,11 @@
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/defaults_record.h"
-#include "ui/dialog_shell.h"
-#include "ui/session_hooks_install.h"
-#include "ui/tests/frame_list_fixture.h"
-#include "ui/tone_hooks_install.h"
+#include "ui/main/defaults_record.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/session_hooks_install.h"
+#include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tone_hooks_install.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include "color/matrix12_presets.h"
 #include "color/selective_presets.h"
-#include "color/ui/preset_controls_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "records/frame_record.h"
 #include "state/data_source_state.h"
+#include "ui/color/preset_controls_win32.h"
 
 namespace {
 

@@ -17,9 +17,6 @@
 #include "color/matrix12_presets.h"
 #include "color/matrix_wheel.h"
 #include "color/selective_color.h"
-#include "color/ui/mask_combo_win32.h"
-#include "color/ui/matrix_page_win32.h"
-#include "color/ui/selective_color_dialog_win32.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
@@ -30,6 +27,9 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
+#include "ui/color/mask_combo_win32.h"
+#include "ui/color/matrix_page_win32.h"
+#include "ui/color/selective_color_dialog_win32.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "frames/panel_sizes.h"
 #include "records/defaults_block.h"
 #include "frames/settings_records.h"
-#include "frames/ui/frame_page_win32.h"
+#include "ui/frames/frame_page_win32.h"
 #include "session/frame_geometry.h"
 #include "state/data_source_state.h"
 #include "ui/shell/pending_field_edit.h"

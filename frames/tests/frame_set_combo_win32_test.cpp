@@ -11,7 +11,7 @@
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/record_store.h"
 #include "frames/frame_sets.h"
-#include "frames/ui/frame_set_combo_win32.h"
+#include "ui/frames/frame_set_combo_win32.h"
 #include "frame_store_fixture.h"
 
 namespace {

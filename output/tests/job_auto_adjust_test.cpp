@@ -22,10 +22,10 @@
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/job_hooks_install.h"
+#include "ui/main/job_hooks_install.h"
+#include "ui/main/tone_hooks_install.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_param.h"
-#include "ui/tone_hooks_install.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "session/source_lines.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
-#include "ui/session_hooks_install.h"
+#include "ui/main/session_hooks_install.h"
 
 void ScanTest::SetUp() {
   SessionTest::SetUp();

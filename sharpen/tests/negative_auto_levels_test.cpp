@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "frames/frame_record_init.h"
-#include "sharpen/ui/negative_parameters.h"
 #include "state/data_source_state.h"
 #include "tone/curve_tables.h"
 #include "tone/table_utils.h"
 #include "tone/tone_engine_state.h"
+#include "ui/sharpen/negative_parameters.h"
 
 namespace {
 

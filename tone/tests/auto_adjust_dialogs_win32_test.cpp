@@ -22,9 +22,9 @@
 #include "frames/settings_records.h"
 #include "state/data_source_state.h"
 #include "tone/subjects.h"
-#include "tone/ui/auto_adjust_dialogs_win32.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/tool_windows.h"
+#include "ui/tone/auto_adjust_dialogs_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

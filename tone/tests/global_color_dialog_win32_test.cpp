@@ -26,7 +26,7 @@
 #include "tone/global_color.h"
 #include "tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
-#include "tone/ui/global_color_dialog_win32.h"
+#include "ui/tone/global_color_dialog_win32.h"
 
 namespace {
 

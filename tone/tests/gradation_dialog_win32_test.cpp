@@ -33,8 +33,8 @@
 #include "tone/gradation_presets.h"
 #include "tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
-#include "tone/ui/gradation_dialog_win32.h"
-#include "tone/ui/tone_curve_graph_win32.h"
+#include "ui/tone/gradation_dialog_win32.h"
+#include "ui/tone/tone_curve_graph_win32.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "state/data_source_state.h"
 #include "tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
-#include "tone/ui/histogram_dialog_win32.h"
-#include "tone/ui/histogram_scales_win32.h"
+#include "ui/tone/histogram_dialog_win32.h"
+#include "ui/tone/histogram_scales_win32.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "tone/histogram_graph_layout.h"
 #include "tone/tests/auto_adjust_fixture.h"
 #include "tone/tone_engine_state.h"
-#include "tone/ui/histogram_graph_win32.h"
-#include "tone/ui/histogram_scales_win32.h"
+#include "ui/tone/histogram_graph_win32.h"
+#include "ui/tone/histogram_scales_win32.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "foundation/scripted_system.h"
 #include "state/data_source_state.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "frames/frame_record_init.h"
 #include "frames/frame_storage.h"
 #include "state/data_source_state.h"
-#include "ui/defaults_record.h"
+#include "ui/main/defaults_record.h"
 
 namespace {
 

@@ -39,7 +39,7 @@
 #include "session/device_table.h"
 #include "session/scan_session.h"
 #include "state/data_source_state.h"
-#include "ui/defaults_record.h"
+#include "ui/main/defaults_record.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 Usage: check_layers.py SOURCE_DIR LAYER...
 
 The layers are the folders of the data source's libraries, lowest first, in
-the order CMake links them; a layer may lie inside another one's folder
-(tone/ui/ inside tone/), and a path belongs to the longest layer it starts
-with. A source or header of a layer may include its own layer and layers
+the order CMake links them; a layer may be a subfolder (ui/tone/), and a
+path belongs to the longest layer it starts with. A source or header of a layer may include its own layer and layers
 before it; an include of a later layer, or of a folder of the tree that is no
 layer (the photo program, the tools), is reported with file and line. Tests
 and benchmarks are programs above every layer and are not read.

@@ -1,26 +1,27 @@
 #!/usr/bin/env python3
 """The layering check itself: over a small tree of its own, each upward
-include between a layer and a layer inside its folder is reported, and a
-tree without one passes."""
+include between layers that share a parent folder is reported, and a tree
+without one passes."""
 import os
 import subprocess
 import sys
 import tempfile
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
-LAYERS = ["foundation", "tone", "frames", "ui/shell", "tone/ui", "frames/ui", "ui"]
+LAYERS = ["foundation", "tone", "frames", "ui/shell", "ui/tone", "ui/frames", "ui/main"]
 
 CASES = [
     # (file, its include, upward)
     ("tone/curve.cpp", "foundation/memory.h", False),
-    ("tone/ui/tool.cpp", "tone/curve.h", False),
-    ("tone/ui/tool.cpp", "ui/shell/hints.h", False),
-    ("frames/ui/page.cpp", "tone/ui/tool.h", False),
-    ("ui/main.cpp", "frames/ui/page.h", False),
-    ("tone/curve.cpp", "tone/ui/tool.h", True),       # an engine includes its own windows
-    ("tone/ui/tool.cpp", "ui/main.h", True),          # a window library includes the main window
-    ("tone/ui/tool.cpp", "frames/ui/page.h", True),   # a window library includes a later one
-    ("ui/shell/hints.cpp", "ui/main.h", True),        # the shell includes the folder around it
+    ("ui/tone/tool.cpp", "tone/curve.h", False),
+    ("ui/tone/tool.cpp", "ui/shell/hints.h", False),
+    ("ui/frames/page.cpp", "ui/tone/tool.h", False),
+    ("ui/main/palette.cpp", "ui/frames/page.h", False),
+    ("tone/curve.cpp", "ui/tone/tool.h", True),          # an engine includes its own windows
+    ("ui/tone/tool.cpp", "ui/main/palette.h", True),     # a window library includes the main window
+    ("ui/tone/tool.cpp", "ui/frames/page.h", True),      # a window library includes a later one
+    ("ui/shell/hints.cpp", "ui/main/palette.h", True),   # the shell includes a window library beside it
+    ("ui/shell/hints.cpp", "ui/hints.h", True),          # a file of ui/ itself, which is no layer
     ("tone/curve.cpp", "frames/list.h", True),
 ]
 
@@ -31,8 +32,8 @@ def run(files):
             os.makedirs(os.path.join(top, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(top, path), "a") as out:
                 out.write(f'#include "{include}"\n')
-        os.makedirs(os.path.join(top, "ui", "tests"), exist_ok=True)
-        with open(os.path.join(top, "ui", "tests", "main_test.cpp"), "w") as out:
+        os.makedirs(os.path.join(top, "ui", "main", "tests"), exist_ok=True)
+        with open(os.path.join(top, "ui", "main", "tests", "main_test.cpp"), "w") as out:
             out.write('#include "twain/entry.h"\n')   # tests are not read
         return subprocess.run([sys.executable, CHECK, top] + LAYERS, capture_output=True, text=True)
 

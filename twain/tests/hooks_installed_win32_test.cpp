@@ -27,7 +27,7 @@
 #include "sharpen/negative_preview.h"
 #include "tone/tone_window_hooks.h"
 #include "twain/twain_state.h"
-#include "ui/main_commands.h"
+#include "ui/main/main_commands.h"
 
 namespace {
 

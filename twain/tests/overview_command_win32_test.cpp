@@ -15,7 +15,7 @@
 #include "state/data_source_state.h"
 #include "twain/tests/overview_session_fixture_win32.h"
 #include "twain/tests/twain_test_support.h"
-#include "ui/main_commands.h"
+#include "ui/main/main_commands.h"
 
 namespace {
 

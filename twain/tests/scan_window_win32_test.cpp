@@ -15,11 +15,11 @@
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
 #include "frames/frame_storage.h"
-#include "frames/ui/scan_mode_combo_win32.h"
 #include "twain/tests/twain_test_support.h"
 #include "twain/transfer_state.h"
 #include "twain/transfers.h"
-#include "ui/main_commands.h"
+#include "ui/frames/scan_mode_combo_win32.h"
+#include "ui/main/main_commands.h"
 
 namespace {
 

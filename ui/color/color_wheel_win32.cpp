@@ -1,4 +1,4 @@
-#include "color/ui/color_wheel_win32.h"
+#include "ui/color/color_wheel_win32.h"
 
 #include "foundation/memory.h"
 #include "foundation/win32/gdi_helpers_win32.h"

@@ -1,4 +1,4 @@
-#include "color/ui/it8_calibration_dialog_win32.h"
+#include "ui/color/it8_calibration_dialog_win32.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,7 @@
 #include "foundation/system.h"
 #include "foundation/win32/gdi_helpers_win32.h"
 #include "frames/orientation/preview_orientation.h"
-#include "frames/ui/frame_page_win32.h"
+#include "ui/frames/frame_page_win32.h"
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
 #include "output/job_manager.h"
@@ -23,7 +23,7 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/gamma_tables.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_paint_platform.h"
 #include "ui/shell/preview_services.h"

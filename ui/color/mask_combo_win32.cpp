@@ -1,17 +1,16 @@
-#include "color/ui/mask_combo_win32.h"
+#include "ui/color/mask_combo_win32.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "color/ui/selective_color_dialog_win32.h"
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/record_store.h"
 #include "foundation/system.h"
 #include "frames/mask_record.h"
-#include "frames/ui/mask_tools_win32.h"
 #include "frames/win32/mask_regions_win32.h"
 #include "state/data_source_state.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/color/selective_color_dialog_win32.h"
+#include "ui/frames/mask_tools_win32.h"
 #include "ui/shell/combo_item_data.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
@@ -19,6 +18,7 @@
 #include "ui/shell/win32/record_cleanup_win32.h"
 #include "ui/shell/win32/record_combo_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 int gMaskToolMode = kMaskToolLasso;
 

@@ -1,25 +1,25 @@
-#include "color/ui/matrix_page_win32.h"
+#include "ui/color/matrix_page_win32.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "color/matrix12_presets.h"
 #include "color/matrix_wheel.h"
-#include "color/ui/mask_combo_win32.h"
-#include "color/ui/preset_controls_win32.h"
-#include "color/ui/selective_color_dialog_win32.h"
-#include "color/ui/wheel_page_parts_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/system.h"
 #include "frames/param_snapshot.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/color/mask_combo_win32.h"
+#include "ui/color/preset_controls_win32.h"
+#include "ui/color/selective_color_dialog_win32.h"
+#include "ui/color/wheel_page_parts_win32.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/owner_drawn_combo_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

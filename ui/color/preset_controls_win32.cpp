@@ -1,4 +1,4 @@
-#include "color/ui/preset_controls_win32.h"
+#include "ui/color/preset_controls_win32.h"
 
 #include "color/matrix12_presets.h"
 #include "color/selective_presets.h"

@@ -1,17 +1,17 @@
-#include "color/ui/selective_color_dialog_win32.h"
+#include "ui/color/selective_color_dialog_win32.h"
 
 #include <commctrl.h>
 
-#include "color/ui/matrix_page_win32.h"
-#include "color/ui/selective_color_page_win32.h"
 #include "foundation/system.h"
 #include "state/data_source_state.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/color/matrix_page_win32.h"
+#include "ui/color/selective_color_page_win32.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_window_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
-#include "color/ui/wheel_page_parts_win32.h"
+#include "ui/color/wheel_page_parts_win32.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "color/ui/mask_combo_win32.h"
-#include "color/ui/matrix_page_win32.h"
-#include "color/ui/selective_color_dialog_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/global_dib.h"
 #include "foundation/orientation_maps.h"
@@ -14,13 +11,16 @@
 #include "frames/frame_region_paint.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/param_snapshot.h"
-#include "frames/ui/mask_tools_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/tone_working_copy.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/color/mask_combo_win32.h"
+#include "ui/color/matrix_page_win32.h"
+#include "ui/color/selective_color_dialog_win32.h"
+#include "ui/frames/mask_tools_win32.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/win32/preview_window_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

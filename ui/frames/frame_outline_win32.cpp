@@ -1,4 +1,4 @@
-#include "frames/ui/frame_outline_win32.h"
+#include "ui/frames/frame_outline_win32.h"
 
 #include "frames/frame_outline_style.h"
 

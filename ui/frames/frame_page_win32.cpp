@@ -1,4 +1,4 @@
-#include "frames/ui/frame_page_win32.h"
+#include "ui/frames/frame_page_win32.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,14 +36,14 @@
 #include "ui/shell/win32/owner_drawn_combo_win32.h"
 #include "ui/shell/win32/palette_buttons_win32.h"
 #include "frames/orientation/preview_orientation.h"
-#include "frames/ui/frame_panel_layout_win32.h"
+#include "ui/frames/frame_panel_layout_win32.h"
 #include "ui/shell/win32/record_cleanup_win32.h"
 #include "ui/shell/win32/sharpen_request_win32.h"
-#include "frames/ui/scan_mode_combo_win32.h"
+#include "ui/frames/scan_mode_combo_win32.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
 #include "tone/subjects.h"
-#include "tone/ui/auto_adjust_dialogs_win32.h"
+#include "ui/tone/auto_adjust_dialogs_win32.h"
 
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frames/ui/frame_panel_layout_win32.h"
+#include "ui/frames/frame_panel_layout_win32.h"
 
 #include "session/device_layer.h"
 #include "ui/shell/densitometer_readout.h"

@@ -1,4 +1,4 @@
-#include "frames/ui/frame_set_combo_win32.h"
+#include "ui/frames/frame_set_combo_win32.h"
 
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/record_store.h"

@@ -1,4 +1,4 @@
-#include "frames/ui/mask_tools_win32.h"
+#include "ui/frames/mask_tools_win32.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,10 +8,10 @@
 #include "foundation/system.h"
 #include "frames/mask_services.h"
 #include "frames/mask_store.h"
-#include "frames/ui/frame_outline_win32.h"
 #include "frames/win32/mask_regions_win32.h"
 #include "records/frame_record.h"
 #include "state/data_source_state.h"
+#include "ui/frames/frame_outline_win32.h"
 #include "ui/shell/win32/preview_window_win32.h"
 
 namespace {

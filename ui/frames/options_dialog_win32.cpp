@@ -1,4 +1,4 @@
-#include "frames/ui/options_dialog_win32.h"
+#include "ui/frames/options_dialog_win32.h"
 
 #include <commctrl.h>
 
@@ -27,8 +27,8 @@
 #include "frames/frame_record_init.h"
 #include "frames/options_settings.h"
 #include "frames/param_snapshot.h"
-#include "frames/ui/frame_page_win32.h"
-#include "frames/ui/small_option_dialogs_win32.h"
+#include "ui/frames/frame_page_win32.h"
+#include "ui/frames/small_option_dialogs_win32.h"
 #include "output/job_manager.h"
 #include "records/session_block.h"
 #include "session/device_layer.h"

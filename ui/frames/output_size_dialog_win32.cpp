@@ -1,4 +1,4 @@
-#include "frames/ui/output_size_dialog_win32.h"
+#include "ui/frames/output_size_dialog_win32.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "frames/orientation/preview_orientation.h"
 #include "frames/param_snapshot.h"
 #include "frames/task_route_palette.h"
-#include "frames/ui/frame_page_win32.h"
+#include "ui/frames/frame_page_win32.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "ui/shell/pending_field_edit.h"

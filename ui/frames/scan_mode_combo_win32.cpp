@@ -1,4 +1,4 @@
-#include "frames/ui/scan_mode_combo_win32.h"
+#include "ui/frames/scan_mode_combo_win32.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "frames/ui/small_option_dialogs_win32.h"
+#include "ui/frames/small_option_dialogs_win32.h"
 
 #include <commctrl.h>
 

@@ -1,8 +1,8 @@
-#include "frames/ui/source_combos_win32.h"
+#include "ui/frames/source_combos_win32.h"
 
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/log/module_string.h"
-#include "frames/ui/scan_mode_combo_win32.h"
+#include "ui/frames/scan_mode_combo_win32.h"
 #include "ui/shell/win32/dialog_placement.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frames/ui/task_route_palette_win32.h"
+#include "ui/frames/task_route_palette_win32.h"
 
 #include <cstdint>
 #include <utility>
@@ -9,10 +9,10 @@
 #include "foundation/memory.h"
 #include "foundation/system.h"
 #include "frames/task_route_palette.h"
-#include "frames/ui/frame_page_win32.h"
-#include "frames/ui/output_size_dialog_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "ui/frames/frame_page_win32.h"
+#include "ui/frames/output_size_dialog_win32.h"
 #include "ui/shell/prescan_busy_state.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_positions_win32.h"

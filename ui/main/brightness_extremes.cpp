@@ -1,4 +1,4 @@
-#include "ui/brightness_extremes.h"
+#include "ui/main/brightness_extremes.h"
 
 bool FindBrightnessExtreme(GlobalDib preview, const WinRect& frameArea, bool brightest, WinPoint* point) {
   const WinRect inner = {frameArea.left + 1, frameArea.top + 1, frameArea.right - 1, frameArea.bottom - 1};

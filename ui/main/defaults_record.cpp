@@ -1,4 +1,4 @@
-#include "ui/defaults_record.h"
+#include "ui/main/defaults_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,10 @@
 #include "foundation/system.h"
 #include "session/device_layer.h"
 #include "session/profile_folder.h"
-#include "sharpen/ui/negative_parameters.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tone/table_utils.h"
+#include "ui/sharpen/negative_parameters.h"
 #include "ui/shell/monitor_matching.h"
 #include "ui/shell/window_state_records.h"
 

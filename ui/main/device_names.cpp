@@ -1,4 +1,4 @@
-#include "ui/device_names.h"
+#include "ui/main/device_names.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ui/feeder_count.h"
+#include "ui/main/feeder_count.h"
 
 #include <cstdlib>
 

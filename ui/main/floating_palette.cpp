@@ -1,4 +1,4 @@
-#include "ui/floating_palette.h"
+#include "ui/main/floating_palette.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "ui/frame_drag_drop.h"
+#include "ui/main/frame_drag_drop.h"
 
 bool ChooseDropEffect(bool acceptable, uint32_t keyState, uint32_t* effect) {
   const uint32_t allowed = *effect;

@@ -1,4 +1,4 @@
-#include "ui/frame_mouse_edit.h"
+#include "ui/main/frame_mouse_edit.h"
 
 #include "foundation/system.h"
 #include "frames/frame_hit_test.h"
@@ -14,15 +14,15 @@
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
-#include "ui/floating_palette.h"
-#include "ui/frame_drag_drop.h"
-#include "ui/main_commands.h"
-#include "ui/marked_points.h"
+#include "ui/main/floating_palette.h"
+#include "ui/main/frame_drag_drop.h"
+#include "ui/main/main_commands.h"
+#include "ui/main/marked_points.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/pending_field_edit.h"
-#include "ui/preview_cursor.h"
+#include "ui/main/preview_cursor.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/preview_pipette.h"
+#include "ui/main/preview_pipette.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/frame_settings_reset.h"
+#include "ui/main/frame_settings_reset.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "ui/job_auto_adjust.h"
+#include "ui/main/job_auto_adjust.h"
 
 #include <algorithm>
 

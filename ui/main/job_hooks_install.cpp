@@ -1,16 +1,16 @@
-#include "ui/job_hooks_install.h"
+#include "ui/main/job_hooks_install.h"
 
 #include "frames/frame_panel.h"
 #include "output/job_hooks.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/dialog_shell.h"
-#include "ui/job_auto_adjust.h"
-#include "ui/job_thumbnail_platform.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/job_auto_adjust.h"
+#include "ui/main/job_thumbnail_platform.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/monitor_matching.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/ui_state_records.h"
+#include "ui/main/ui_state_records.h"
 #include "ui/shell/units.h"
 
 namespace {

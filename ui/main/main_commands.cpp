@@ -1,4 +1,4 @@
-#include "ui/main_commands.h"
+#include "ui/main/main_commands.h"
 
 bool TakeCommandWhileBusy(int command) {
   if (gUiBusyState == kUiIdle) return false;

@@ -1,4 +1,4 @@
-#include "ui/marked_points.h"
+#include "ui/main/marked_points.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,9 +12,9 @@
 #include "foundation/orientation_maps.h"
 #include "tone/fixed_pipette_window.h"
 #include "tone/fixed_point_markers.h"
-#include "ui/brightness_extremes.h"
-#include "ui/dialog_shell.h"
-#include "ui/frame_mouse_edit.h"
+#include "ui/main/brightness_extremes.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/frame_mouse_edit.h"
 #include "ui/shell/frame_region_refresh.h"
 #include "ui/shell/preview_geometry.h"
 

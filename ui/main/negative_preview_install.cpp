@@ -1,4 +1,4 @@
-#include "ui/negative_preview_install.h"
+#include "ui/main/negative_preview_install.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/option_records.h"
+#include "ui/main/option_records.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/palette_button_faces.h"
+#include "ui/main/palette_button_faces.h"
 
 #include "records/frame_record.h"
 

@@ -1,4 +1,4 @@
-#include "ui/palette_info.h"
+#include "ui/main/palette_info.h"
 
 #include "foundation/record_store.h"
 #include "state/data_source_state.h"

@@ -1,4 +1,4 @@
-#include "ui/preview_cursor.h"
+#include "ui/main/preview_cursor.h"
 
 int16_t gPreviewHoverTarget = 0;
 int32_t gPreviewToolMode = 0;

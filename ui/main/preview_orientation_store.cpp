@@ -1,4 +1,4 @@
-#include "ui/preview_orientation_store.h"
+#include "ui/main/preview_orientation_store.h"
 
 #include "foundation/record_store.h"
 #include "frames/orientation/preview_orientation.h"

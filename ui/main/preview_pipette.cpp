@@ -1,4 +1,4 @@
-#include "ui/preview_pipette.h"
+#include "ui/main/preview_pipette.h"
 
 #include <cstring>
 
@@ -14,8 +14,8 @@
 #include "tone/table_utils.h"
 #include "tone/tone_curve.h"
 #include "tone/tone_working_copy.h"
-#include "ui/frame_mouse_edit.h"
-#include "ui/palette_state.h"
+#include "ui/main/frame_mouse_edit.h"
+#include "ui/main/palette_state.h"
 #include "ui/shell/preview_geometry.h"
 
 namespace {

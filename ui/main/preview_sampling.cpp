@@ -1,4 +1,4 @@
-#include "ui/preview_sampling.h"
+#include "ui/main/preview_sampling.h"
 
 #include "frames/frame_list.h"
 #include "session/preview_store.h"

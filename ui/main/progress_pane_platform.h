@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/progress_panes.h"
+#include "ui/main/progress_panes.h"
 
 // The picture area of the open progress window: false when there is none.
 bool ProgressPictureArea(WinRect* rect, WindowHandle* control);

@@ -1,4 +1,4 @@
-#include "ui/progress_panes.h"
+#include "ui/main/progress_panes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tone/gamma_tables.h"
-#include "ui/progress_pane_platform.h"
+#include "ui/main/progress_pane_platform.h"
 
 PreviewPaneStack gPreviewPanes = {};
 

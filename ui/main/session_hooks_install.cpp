@@ -1,15 +1,15 @@
-#include "ui/session_hooks_install.h"
+#include "ui/main/session_hooks_install.h"
 
 #include "frames/mask_services.h"
 #include "session/device_layer.h"
 #include "session/user_interface_hooks.h"
-#include "ui/batch_end.h"
-#include "ui/defaults_record.h"
-#include "ui/option_records.h"
+#include "ui/main/batch_end.h"
+#include "ui/main/defaults_record.h"
+#include "ui/main/option_records.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_param.h"
-#include "ui/progress_panes.h"
-#include "ui/ui_state_records.h"
+#include "ui/main/progress_panes.h"
+#include "ui/main/ui_state_records.h"
 
 void InstallUserInterfaceSessionHooks() {
   SessionUserInterfaceHooks hooks;

@@ -1,4 +1,4 @@
-#include "ui/tone_end_points.h"
+#include "ui/main/tone_end_points.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "ui/tone_hooks_install.h"
+#include "ui/main/tone_hooks_install.h"
 
 #include <utility>
 
@@ -10,9 +10,9 @@
 #include "tone/tone_engine_state.h"
 #include "tone/tone_window_hooks.h"
 #include "ui/shell/preview_services.h"
-#include "ui/dialog_shell.h"
+#include "ui/main/dialog_shell.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/preview_sampling.h"
+#include "ui/main/preview_sampling.h"
 
 namespace {
 

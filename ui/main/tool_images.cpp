@@ -1,4 +1,4 @@
-#include "ui/tool_images.h"
+#include "ui/main/tool_images.h"
 
 #include "records/frame_record.h"
 

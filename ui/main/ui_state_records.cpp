@@ -1,4 +1,4 @@
-#include "ui/ui_state_records.h"
+#include "ui/main/ui_state_records.h"
 
 #include <cstring>
 
@@ -18,13 +18,13 @@
 #include "tone/auto_adjust.h"
 #include "tone/gradation_presets.h"
 #include "tone/tone_engine_state.h"
-#include "ui/defaults_record.h"
-#include "ui/dialog_shell.h"
-#include "ui/device_names.h"
+#include "ui/main/defaults_record.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/device_names.h"
 #include "ui/shell/monitor_matching.h"
-#include "ui/palette_state.h"
+#include "ui/main/palette_state.h"
 #include "ui/shell/pending_field_edit.h"
-#include "ui/preview_orientation_store.h"
+#include "ui/main/preview_orientation_store.h"
 #include "ui/shell/window_state_records.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "output/ui/contact_sheet.h"
+#include "ui/output/contact_sheet.h"
 
 #include <cstdio>
 #include <string>

@@ -9,10 +9,10 @@
 #include "foundation/memory.h"
 #include "output/copy_scan_parameters.h"
 #include "output/job_manager.h"
-#include "output/ui/job_entry_dialogs_win32.h"
-#include "output/ui/job_row_win32.h"
 #include "session/device_state.h"
 #include "state/data_source_state.h"
+#include "ui/output/job_entry_dialogs_win32.h"
+#include "ui/output/job_row_win32.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_placement.h"
 

@@ -3,8 +3,8 @@
 #include "foundation/dialogs/dialog_services.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "output/dcs_options.h"
-#include "output/ui/output_option_dialogs_win32.h"
 #include "state/data_source_state.h"
+#include "ui/output/output_option_dialogs_win32.h"
 
 namespace {
 

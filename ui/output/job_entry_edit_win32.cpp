@@ -1,4 +1,4 @@
-#include "output/ui/job_entry_edit_win32.h"
+#include "ui/output/job_entry_edit_win32.h"
 
 #include <commctrl.h>
 
@@ -7,9 +7,9 @@
 #include "foundation/dialogs/alerts.h"
 #include "foundation/system.h"
 #include "output/job_manager.h"
-#include "output/ui/job_manager_window_win32.h"
-#include "output/ui/job_row_win32.h"
 #include "state/data_source_state.h"
+#include "ui/output/job_manager_window_win32.h"
+#include "ui/output/job_row_win32.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/win32/window_classes_win32.h"
 

@@ -1,6 +1,6 @@
 // The job manager's window: dialog 1541 with its menu, the owner-drawn list
 // of entries, the icon buttons and their message-filter hook.
-#include "output/ui/job_manager_window_win32.h"
+#include "ui/output/job_manager_window_win32.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -28,11 +28,11 @@
 #include "output/job_manager.h"
 #include "output/output_names.h"
 #include "output/job_run.h"
-#include "output/ui/job_entry_dialogs_win32.h"
-#include "output/ui/job_entry_edit_win32.h"
-#include "output/ui/job_row_win32.h"
-#include "output/ui/job_thumbnail_thread_win32.h"
-#include "output/ui/output_option_dialogs_win32.h"
+#include "ui/output/job_entry_dialogs_win32.h"
+#include "ui/output/job_entry_edit_win32.h"
+#include "ui/output/job_row_win32.h"
+#include "ui/output/job_thumbnail_thread_win32.h"
+#include "ui/output/output_option_dialogs_win32.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
 #include "state/data_source_state.h"

@@ -1,4 +1,4 @@
-#include "output/ui/job_row_win32.h"
+#include "ui/output/job_row_win32.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "output/ui/job_thumbnail_thread_win32.h"
+#include "ui/output/job_thumbnail_thread_win32.h"
 
 #include <atomic>
 #include <memory>
@@ -6,9 +6,9 @@
 #include "output/job_hooks.h"
 #include "output/job_manager.h"
 #include "output/job_thumbnails.h"
-#include "output/ui/job_manager_window_win32.h"
-#include "output/ui/job_row_win32.h"
 #include "state/data_source_state.h"
+#include "ui/output/job_manager_window_win32.h"
+#include "ui/output/job_row_win32.h"
 
 namespace {
 

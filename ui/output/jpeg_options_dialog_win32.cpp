@@ -7,7 +7,7 @@
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/dialogs/win32/prompt_dialogs_win32.h"
 #include "output/jpeg_options.h"
-#include "output/ui/output_option_dialogs_win32.h"
+#include "ui/output/output_option_dialogs_win32.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "foundation/paths.h"
 #include "foundation/system.h"
 #include "output/job_item.h"
-#include "output/ui/job_entry_dialogs_win32.h"
 #include "state/data_source_state.h"
+#include "ui/output/job_entry_dialogs_win32.h"
 #include "ui/shell/tool_windows.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "output/ui/output_option_dialogs_win32.h"
+#include "ui/output/output_option_dialogs_win32.h"
 
 #include "foundation/dialogs/dialog_services.h"
 

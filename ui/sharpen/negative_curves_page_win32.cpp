@@ -1,10 +1,9 @@
-#include "sharpen/ui/negative_curves_page_win32.h"
+#include "ui/sharpen/negative_curves_page_win32.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "color/ui/color_wheel_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/system.h"
 #include "records/defaults_block.h"
@@ -12,10 +11,11 @@
 #include "sharpen/negative_curves.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
-#include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "tone/gamma_tables.h"
 #include "tone/tone_curve.h"
+#include "ui/color/color_wheel_win32.h"
+#include "ui/sharpen/negative_tool_win32.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_window_win32.h"

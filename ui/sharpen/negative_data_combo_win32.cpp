@@ -15,9 +15,9 @@
 #include "foundation/record_type.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
-#include "sharpen/ui/negative_expansion_page_win32.h"
-#include "sharpen/ui/negative_tool_win32.h"
 #include "state/data_source_state.h"
+#include "ui/sharpen/negative_expansion_page_win32.h"
+#include "ui/sharpen/negative_tool_win32.h"
 #include "ui/shell/win32/record_cleanup_win32.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sharpen/ui/negative_expansion_page_win32.h"
+#include "ui/sharpen/negative_expansion_page_win32.h"
 
 #include <commctrl.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "color/ui/color_wheel_win32.h"
+#include "ui/color/color_wheel_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/fixed_point.h"
 #include "foundation/log/module_string.h"
@@ -18,12 +18,12 @@
 #include "session/preview_store.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
-#include "sharpen/ui/negative_parameters.h"
-#include "sharpen/ui/negative_tool_win32.h"
+#include "ui/sharpen/negative_parameters.h"
+#include "ui/sharpen/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "tone/histogram_graph_layout.h"
 #include "tone/tone_engine_state.h"
-#include "tone/ui/histogram_graph_win32.h"
+#include "ui/tone/histogram_graph_win32.h"
 #include "ui/shell/preview_param.h"
 #include "ui/shell/layout_table.h"
 #include "ui/shell/preview_services.h"

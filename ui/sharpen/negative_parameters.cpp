@@ -1,4 +1,4 @@
-#include "sharpen/ui/negative_parameters.h"
+#include "ui/sharpen/negative_parameters.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "sharpen/ui/negative_tool_win32.h"
+#include "ui/sharpen/negative_tool_win32.h"
 
 #include <commctrl.h>
 
@@ -23,9 +23,9 @@
 #include "sharpen/negative_curves.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
-#include "sharpen/ui/negative_curves_page_win32.h"
-#include "sharpen/ui/negative_expansion_page_win32.h"
 #include "state/data_source_state.h"
+#include "ui/sharpen/negative_curves_page_win32.h"
+#include "ui/sharpen/negative_expansion_page_win32.h"
 #include "ui/shell/combo_item_data.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/preview_services.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "sharpen/ui/negative_parameters.h"
+#include "ui/sharpen/negative_parameters.h"
 
 constexpr int kNegativeToolDialog = 1568;
 constexpr int kNegativeToolPositionSlot = 28;

@@ -1,9 +1,9 @@
-#include "sharpen/ui/sharpen_dialog_layout_win32.h"
+#include "ui/sharpen/sharpen_dialog_layout_win32.h"
 
 #include <initializer_list>
 #include <vector>
 
-#include "sharpen/ui/sharpen_dialog_win32.h"
+#include "ui/sharpen/sharpen_dialog_win32.h"
 #include "ui/shell/layout_table.h"
 #include "ui/shell/win32/dialog_placement.h"
 

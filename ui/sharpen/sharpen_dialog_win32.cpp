@@ -1,4 +1,4 @@
-#include "sharpen/ui/sharpen_dialog_win32.h"
+#include "ui/sharpen/sharpen_dialog_win32.h"
 
 #include <commctrl.h>
 
@@ -30,14 +30,14 @@
 #include "sharpen/band_filters.h"
 #include "sharpen/sharpen_rules.h"
 #include "sharpen/sharpen_zoom.h"
-#include "sharpen/ui/sharpen_dialog_layout_win32.h"
 #include "state/data_source_state.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/sharpen/sharpen_dialog_layout_win32.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_window_win32.h"
 #include "ui/shell/win32/record_cleanup_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

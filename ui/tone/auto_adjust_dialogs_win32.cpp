@@ -1,4 +1,4 @@
-#include "tone/ui/auto_adjust_dialogs_win32.h"
+#include "ui/tone/auto_adjust_dialogs_win32.h"
 
 #include <commctrl.h>
 
@@ -17,7 +17,7 @@
 #include "session/scan_session.h"
 #include "state/data_source_state.h"
 #include "tone/subjects.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/combo_item_data.h"
 #include "ui/shell/win32/settings_combo_win32.h"

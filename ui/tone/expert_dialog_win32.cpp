@@ -1,4 +1,4 @@
-#include "tone/ui/expert_dialog_win32.h"
+#include "ui/tone/expert_dialog_win32.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,11 +19,11 @@
 #include "tone/tone_curve.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/win32/channel_buttons_win32.h"
 #include "ui/shell/win32/dialog_placement.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

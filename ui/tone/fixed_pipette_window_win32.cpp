@@ -1,4 +1,4 @@
-#include "tone/ui/fixed_pipette_window_win32.h"
+#include "ui/tone/fixed_pipette_window_win32.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,11 +10,11 @@
 #include "tone/fixed_pipette_layout.h"
 #include "tone/fixed_pipette_window.h"
 #include "tone/fixed_point_markers.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/fixed_pipette_points.h"
 #include "ui/shell/fixed_pipette_readout.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tone/ui/global_color_dialog_win32.h"
+#include "ui/tone/global_color_dialog_win32.h"
 
 #include <commctrl.h>
 
@@ -14,14 +14,14 @@
 #include "tone/global_color.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
-#include "tone/ui/tone_curve_graph_win32.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_window_win32.h"
+#include "ui/tone/tone_curve_graph_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tone/ui/gradation_dialog_win32.h"
+#include "ui/tone/gradation_dialog_win32.h"
 
 #include <commctrl.h>
 
@@ -17,16 +17,16 @@
 #include "tone/gradation_values.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
-#include "tone/ui/fixed_pipette_window_win32.h"
-#include "tone/ui/gradation_point_editing_win32.h"
-#include "tone/ui/gradation_presets_win32.h"
-#include "tone/ui/tone_curve_graph_win32.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/channel_buttons_win32.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
+#include "ui/tone/fixed_pipette_window_win32.h"
+#include "ui/tone/gradation_point_editing_win32.h"
+#include "ui/tone/gradation_presets_win32.h"
+#include "ui/tone/tone_curve_graph_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 ToneBlock gGradationBefore;
 

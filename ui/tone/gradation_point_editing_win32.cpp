@@ -1,4 +1,4 @@
-#include "tone/ui/gradation_point_editing_win32.h"
+#include "ui/tone/gradation_point_editing_win32.h"
 
 #include <algorithm>
 
@@ -10,11 +10,11 @@
 #include "tone/gradation_points.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
-#include "tone/ui/gradation_dialog_win32.h"
-#include "tone/ui/gradation_presets_win32.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/preview_services.h"
+#include "ui/tone/gradation_dialog_win32.h"
+#include "ui/tone/gradation_presets_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace {
 

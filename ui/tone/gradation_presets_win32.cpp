@@ -1,4 +1,4 @@
-#include "tone/ui/gradation_presets_win32.h"
+#include "ui/tone/gradation_presets_win32.h"
 
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "state/data_source_state.h"
 #include "tone/gradation_presets.h"
 #include "tone/tone_engine_state.h"
-#include "tone/ui/gradation_dialog_win32.h"
+#include "ui/tone/gradation_dialog_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tone/ui/histogram_dialog_win32.h"
+#include "ui/tone/histogram_dialog_win32.h"
 
 #include <commctrl.h>
 
@@ -21,9 +21,9 @@
 #include "tone/tone_engine_state.h"
 #include "tone/tone_window_hooks.h"
 #include "tone/tone_working_copy.h"
-#include "tone/ui/histogram_graph_win32.h"
-#include "tone/ui/histogram_scales_win32.h"
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/tone/histogram_graph_win32.h"
+#include "ui/tone/histogram_scales_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/preview_services.h"

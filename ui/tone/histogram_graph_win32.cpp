@@ -1,4 +1,4 @@
-#include "tone/ui/histogram_graph_win32.h"
+#include "ui/tone/histogram_graph_win32.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +8,9 @@
 #include "tone/channel_colours.h"
 #include "tone/preview_histogram.h"
 #include "tone/tone_engine_state.h"
-#include "tone/ui/histogram_scales_win32.h"
 #include "ui/shell/fixed_pipette_points.h"
 #include "ui/shell/win32/bitmap_stretch_win32.h"
+#include "ui/tone/histogram_scales_win32.h"
 
 HistogramPipetteColour gHistogramPipetteColour = {};
 

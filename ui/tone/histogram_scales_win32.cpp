@@ -1,11 +1,11 @@
-#include "tone/ui/histogram_scales_win32.h"
+#include "ui/tone/histogram_scales_win32.h"
 
 #include <algorithm>
 
 #include "foundation/win32/gdi_helpers_win32.h"
 #include "tone/tone_engine_state.h"
-#include "tone/ui/histogram_graph_win32.h"
 #include "ui/shell/win32/bitmap_stretch_win32.h"
+#include "ui/tone/histogram_graph_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tone/ui/tone_curve_graph_win32.h"
+#include "ui/tone/tone_curve_graph_win32.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "tone/ui/tool_dialog_frame_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 #include <cstdlib>
 
@@ -7,12 +7,12 @@
 #include "foundation/system.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
-#include "tone/ui/fixed_pipette_window_win32.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/owner_drawn_combo_win32.h"
+#include "ui/tone/fixed_pipette_window_win32.h"
 
 namespace {
 

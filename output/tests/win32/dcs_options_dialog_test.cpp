@@ -11,8 +11,8 @@
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
 #include "output/dcs_options.h"
-#include "output/ui/output_option_dialogs_win32.h"
 #include "state/data_source_state.h"
+#include "ui/output/output_option_dialogs_win32.h"
 
 namespace {
 

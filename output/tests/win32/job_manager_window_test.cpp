@@ -27,10 +27,6 @@
 #include "output/job_thumbnails.h"
 #include "output/output_names.h"
 #include "output/tests/win32/overview_robot_win32.h"
-#include "output/ui/job_entry_dialogs_win32.h"
-#include "output/ui/job_entry_edit_win32.h"
-#include "output/ui/job_manager_window_win32.h"
-#include "output/ui/overview_window_win32.h"
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
@@ -39,6 +35,10 @@
 #include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
+#include "ui/output/job_entry_dialogs_win32.h"
+#include "ui/output/job_entry_edit_win32.h"
+#include "ui/output/job_manager_window_win32.h"
+#include "ui/output/overview_window_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "output/job_item.h"
 #include "output/job_row.h"
 #include "output/job_thumbnails.h"
-#include "output/ui/job_row_win32.h"
+#include "ui/output/job_row_win32.h"
 #include "session/tests/session_test_environment.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"

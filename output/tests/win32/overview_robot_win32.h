@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "output/overview_grid.h"
-#include "output/ui/overview_window_win32.h"
 #include "session/overview_window.h"
+#include "ui/output/overview_window_win32.h"
 
 // Plays the person at the overview, whose window class is its own: waits for
 // the shown window, then runs the actions while the test sits in its modal loop.

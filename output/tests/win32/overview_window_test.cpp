@@ -22,7 +22,7 @@
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
 #include "output/overview_grid.h"
-#include "output/ui/overview_window_win32.h"
+#include "ui/output/overview_window_win32.h"
 #include "records/frame_record.h"
 #include "session/cell_thumbnail.h"
 #include "session/overview_cells.h"

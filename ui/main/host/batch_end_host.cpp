@@ -1,4 +1,4 @@
-#include "ui/batch_end.h"
+#include "ui/main/batch_end.h"
 
 // The host checks have neither sound nor message boxes.
 void AnnounceBatchEnd() {}

@@ -1,6 +1,6 @@
-#include "ui/dialog_shell.h"
+#include "ui/main/dialog_shell.h"
 
-#include "ui/ui_state_records.h"
+#include "ui/main/ui_state_records.h"
 
 // The host checks have no windows: the user interface starts from the
 // working state the window's creation sets up.

@@ -1,4 +1,4 @@
-#include "ui/progress_pane_platform.h"
+#include "ui/main/progress_pane_platform.h"
 
 // The host build has no progress window: the panes keep their copies only.
 bool ProgressPictureArea(WinRect*, WindowHandle*) { return false; }

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "foundation/dialogs/prompts.h"
-#include "ui/batch_end.h"
+#include "ui/main/batch_end.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The brightest and darkest points of the frame's preview area.
 #include <gtest/gtest.h>
 
-#include "ui/brightness_extremes.h"
+#include "ui/main/brightness_extremes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tone/table_utils.h"
-#include "ui/defaults_record.h"
+#include "ui/main/defaults_record.h"
 
 namespace {
 

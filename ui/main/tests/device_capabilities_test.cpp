@@ -4,7 +4,7 @@
 
 #include "session/device_state.h"
 #include "state/data_source_state.h"
-#include "ui/ui_state_records.h"
+#include "ui/main/ui_state_records.h"
 
 namespace {
 

@@ -31,15 +31,15 @@
 #include "tone/expert_values.h"
 #include "tone/histogram_graph_layout.h"
 #include "tone/tone_engine_state.h"
-#include "tone/ui/expert_dialog_win32.h"
-#include "tone/ui/histogram_dialog_win32.h"
-#include "tone/ui/histogram_graph_win32.h"
-#include "ui/dialog_shell.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tests/guided_palette_opening.h"
+#include "ui/main/tests/stores_fixture.h"
+#include "ui/main/tone_hooks_install.h"
 #include "ui/shell/win32/window_classes_win32.h"
-#include "ui/tests/frame_list_fixture.h"
-#include "ui/tests/guided_palette_opening.h"
-#include "ui/tests/stores_fixture.h"
-#include "ui/tone_hooks_install.h"
+#include "ui/tone/expert_dialog_win32.h"
+#include "ui/tone/histogram_dialog_win32.h"
+#include "ui/tone/histogram_graph_win32.h"
 
 namespace {
 

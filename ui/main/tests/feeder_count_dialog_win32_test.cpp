@@ -8,9 +8,9 @@
 
 #include "foundation/memory.h"
 #include "foundation/scripted_system.h"
-#include "ui/feeder_count.h"
+#include "ui/main/feeder_count.h"
 #include "ui/shell/pending_field_edit.h"
-#include "ui/win32/feeder_count_dialog_win32.h"
+#include "ui/main/win32/feeder_count_dialog_win32.h"
 #include "ui/shell/window_state_records.h"
 
 namespace {

@@ -18,14 +18,14 @@
 #include "state/module_state.h"
 #include "tone/fixed_point_markers.h"
 #include "tone/tone_window_hooks.h"
-#include "ui/frame_mouse_edit.h"
-#include "ui/marked_points.h"
+#include "ui/main/frame_mouse_edit.h"
+#include "ui/main/marked_points.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/channel_buttons.h"
 #include "ui/shell/fixed_pipette_points.h"
 #include "ui/shell/fixed_pipette_readout.h"
-#include "ui/tests/frame_list_fixture.h"
-#include "ui/tone_hooks_install.h"
+#include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tone_hooks_install.h"
 
 namespace {
 

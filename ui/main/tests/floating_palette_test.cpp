@@ -8,7 +8,7 @@
 
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
-#include "ui/floating_palette.h"
+#include "ui/main/floating_palette.h"
 
 namespace {
 

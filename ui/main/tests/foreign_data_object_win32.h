@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ui/win32/scan_params_ole_win32.h"
+#include "ui/main/win32/scan_params_ole_win32.h"
 
 class ForeignDataObject final : public IDataObject {
  public:

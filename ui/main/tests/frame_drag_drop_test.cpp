@@ -2,7 +2,7 @@
 // source's allowed effects, and the outline kept inside the preview.
 #include <gtest/gtest.h>
 
-#include "ui/frame_drag_drop.h"
+#include "ui/main/frame_drag_drop.h"
 
 namespace {
 

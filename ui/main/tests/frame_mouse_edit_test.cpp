@@ -13,14 +13,14 @@
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/frame_drag_drop.h"
-#include "ui/frame_mouse_edit.h"
-#include "ui/preview_cursor.h"
-#include "ui/palette_state.h"
+#include "ui/main/frame_drag_drop.h"
+#include "ui/main/frame_mouse_edit.h"
+#include "ui/main/preview_cursor.h"
+#include "ui/main/palette_state.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/preview_pipette.h"
-#include "ui/tests/frame_list_fixture.h"
+#include "ui/main/preview_pipette.h"
+#include "ui/main/tests/frame_list_fixture.h"
 
 namespace {
 

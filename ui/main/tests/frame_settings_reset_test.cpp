@@ -1,4 +1,4 @@
-#include "ui/frame_settings_reset.h"
+#include "ui/main/frame_settings_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
-#include "ui/tests/frame_list_fixture.h"
+#include "ui/main/tests/frame_list_fixture.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/memory.h"
 #include "frames/frame_panel.h"
-#include "frames/ui/frame_set_combo_win32.h"
-#include "frames/ui/scan_mode_combo_win32.h"
-#include "frames/ui/source_combos_win32.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
-#include "ui/main_commands.h"
-#include "ui/win32/general_page_win32.h"
+#include "ui/frames/frame_set_combo_win32.h"
+#include "ui/frames/scan_mode_combo_win32.h"
+#include "ui/frames/source_combos_win32.h"
+#include "ui/main/main_commands.h"
+#include "ui/main/win32/general_page_win32.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "output/job_item.h"
 #include "output/job_thumbnails.h"
 #include "session/preview_store.h"
-#include "ui/job_hooks_install.h"
+#include "ui/main/job_hooks_install.h"
 #include "ui/shell/preview_geometry.h"
 
 namespace {

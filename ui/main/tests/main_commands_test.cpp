@@ -1,7 +1,7 @@
 // What acts while a prescan runs, and the modal nesting of the tool windows.
 #include <gtest/gtest.h>
 
-#include "ui/main_commands.h"
+#include "ui/main/main_commands.h"
 #include "ui/shell/tool_windows.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "state/module_state.h"
 #include "ui/shell/colour_readouts.h"
 #include "ui/shell/densitometer_readout.h"
-#include "ui/feeder_count.h"
+#include "ui/main/feeder_count.h"
 #include "ui/shell/main_dialog_support.h"
-#include "ui/palette_button_faces.h"
+#include "ui/main/palette_button_faces.h"
 #include "ui/shell/pending_field_edit.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/marked_points.h"
+#include "ui/main/marked_points.h"
+#include "ui/main/tests/frame_list_fixture.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/tests/frame_list_fixture.h"
 
 namespace {
 

@@ -24,15 +24,15 @@
 #include "frames/mask_services.h"
 #include "frames/mask_store.h"
 #include "frames/orientation/preview_orientation.h"
-#include "frames/ui/mask_tools_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/dialog_shell.h"
-#include "ui/main_commands.h"
-#include "ui/tests/frame_list_fixture.h"
-#include "ui/tests/guided_palette_opening.h"
-#include "ui/tests/stores_fixture.h"
-#include "ui/win32/frame_overlay_win32.h"
+#include "ui/frames/mask_tools_win32.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/main_commands.h"
+#include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tests/guided_palette_opening.h"
+#include "ui/main/tests/stores_fixture.h"
+#include "ui/main/win32/frame_overlay_win32.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "frames/frame_list.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
-#include "ui/palette_state.h"
-#include "ui/ui_state_records.h"
+#include "ui/main/palette_state.h"
+#include "ui/main/ui_state_records.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "frames/frame_list.h"
 #include "records/defaults_block.h"
-#include "sharpen/ui/negative_curves_page_win32.h"
-#include "sharpen/ui/negative_tool_win32.h"
-#include "sharpen/ui/tests/negative_preview_fake_win32.h"
 #include "state/data_source_state.h"
-#include "ui/dialog_shell.h"
-#include "ui/tests/frame_list_fixture.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/tests/frame_list_fixture.h"
+#include "ui/sharpen/negative_curves_page_win32.h"
+#include "ui/sharpen/negative_tool_win32.h"
+#include "ui/sharpen/tests/negative_preview_fake_win32.h"
 
 namespace {
 

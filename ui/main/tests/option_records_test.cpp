@@ -16,11 +16,11 @@
 #include "session/profile_folder.h"
 #include "state/data_source_state.h"
 #include "ui/shell/dialog_size_record.h"
-#include "ui/option_records.h"
+#include "ui/main/option_records.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_param.h"
 #include "ui/shell/screen.h"
-#include "ui/tests/stores_fixture.h"
+#include "ui/main/tests/stores_fixture.h"
 
 namespace {
 

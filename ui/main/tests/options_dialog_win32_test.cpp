@@ -15,7 +15,7 @@
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
 #include "frames/options_settings.h"
-#include "frames/ui/options_dialog_win32.h"
+#include "ui/frames/options_dialog_win32.h"
 #include "records/defaults_block.h"
 #include "session/device_state.h"
 #include "session/preview_store.h"
@@ -27,10 +27,10 @@
 #include "tone/tone_window_hooks.h"
 #include "tone/tone_engine_state.h"
 #include "color/color_management.h"
-#include "ui/defaults_record.h"
-#include "ui/dialog_shell.h"
-#include "ui/tests/guided_palette_opening.h"
-#include "ui/tests/stores_fixture.h"
+#include "ui/main/defaults_record.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/tests/guided_palette_opening.h"
+#include "ui/main/tests/stores_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "foundation/scripted_system.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/win32/palette_button_faces_win32.h"
+#include "ui/main/win32/palette_button_faces_win32.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/record_store.h"
 #include "state/data_source_state.h"
-#include "ui/palette_info.h"
+#include "ui/main/palette_info.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/panel_table.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frames/frame_hit_test.h"
-#include "ui/preview_cursor.h"
+#include "ui/main/preview_cursor.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "foundation/record_store.h"
 #include "frames/orientation/preview_orientation.h"
 #include "state/data_source_state.h"
-#include "ui/preview_orientation_store.h"
+#include "ui/main/preview_orientation_store.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "state/data_source_state.h"
 #include "tone/curve_tables.h"
 #include "tone/table_utils.h"
-#include "ui/preview_pipette.h"
+#include "ui/main/preview_pipette.h"
 
 namespace {
 

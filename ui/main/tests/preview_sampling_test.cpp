@@ -6,8 +6,8 @@
 #include "foundation/global_dib.h"
 #include "session/preview_store.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/preview_sampling.h"
-#include "ui/tests/frame_list_fixture.h"
+#include "ui/main/preview_sampling.h"
+#include "ui/main/tests/frame_list_fixture.h"
 
 namespace {
 

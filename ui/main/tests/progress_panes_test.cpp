@@ -10,7 +10,7 @@
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tone/gamma_tables.h"
-#include "ui/progress_panes.h"
+#include "ui/main/progress_panes.h"
 
 namespace {
 

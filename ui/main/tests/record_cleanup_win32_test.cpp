@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/record_store.h"
+#include "ui/main/tests/stores_fixture.h"
 #include "ui/shell/win32/record_cleanup_win32.h"
-#include "ui/tests/stores_fixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "foundation/name_list.h"
 #include "foundation/record_store.h"
+#include "ui/main/tests/stores_fixture.h"
 #include "ui/shell/combo_item_data.h"
 #include "ui/shell/record_combo_entries.h"
-#include "ui/tests/stores_fixture.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "frames/frame_list.h"
 #include "state/data_source_state.h"
-#include "ui/tests/foreign_data_object_win32.h"
-#include "ui/win32/scan_params_ole_win32.h"
+#include "ui/main/tests/foreign_data_object_win32.h"
+#include "ui/main/win32/scan_params_ole_win32.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "foundation/memory.h"
 #include "frames/frame_list.h"
 #include "frames/task_route_palette.h"
-#include "frames/ui/frame_page_win32.h"
-#include "sharpen/ui/sharpen_dialog_win32.h"
+#include "ui/frames/frame_page_win32.h"
+#include "ui/sharpen/sharpen_dialog_win32.h"
 #include "state/data_source_state.h"
-#include "ui/dialog_shell.h"
-#include "ui/tests/frame_list_fixture.h"
-#include "ui/tests/guided_palette_opening.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tests/guided_palette_opening.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "records/tone_block.h"
 #include "state/data_source_state.h"
 #include "ui/shell/layout_table.h"
-#include "ui/tone_end_points.h"
+#include "ui/main/tone_end_points.h"
 #include "ui/shell/units.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "frames/task_route_prefs.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
-#include "ui/dialog_shell.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tests/guided_palette_opening.h"
+#include "ui/main/tests/stores_fixture.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/window_classes_win32.h"
-#include "ui/tests/frame_list_fixture.h"
-#include "ui/tests/guided_palette_opening.h"
-#include "ui/tests/stores_fixture.h"
 
 namespace {
 

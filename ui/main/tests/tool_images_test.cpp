@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "records/frame_record.h"
-#include "ui/tool_images.h"
+#include "ui/main/tool_images.h"
 
 namespace {
 

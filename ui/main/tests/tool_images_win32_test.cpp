@@ -18,14 +18,14 @@
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "ui/shell/window_state_records.h"
-#include "ui/dialog_shell.h"
-#include "ui/tests/frame_list_fixture.h"
-#include "ui/tests/guided_palette_opening.h"
-#include "ui/tool_images.h"
-#include "ui/win32/floating_palette_win32.h"
-#include "ui/win32/tool_bitmaps_win32.h"
-#include "ui/win32/tool_strip_images_win32.h"
-#include "ui/win32/tool_strip_win32.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tests/guided_palette_opening.h"
+#include "ui/main/tool_images.h"
+#include "ui/main/win32/floating_palette_win32.h"
+#include "ui/main/win32/tool_bitmaps_win32.h"
+#include "ui/main/win32/tool_strip_images_win32.h"
+#include "ui/main/win32/tool_strip_win32.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include "records/defaults_block.h"
 #include "session/device_state.h"
 #include "state/data_source_state.h"
-#include "ui/dialog_shell.h"
-#include "ui/preview_cursor.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/preview_cursor.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/shell/win32/window_rects_win32.h"
-#include "ui/tests/frame_list_fixture.h"
-#include "ui/tests/guided_palette_opening.h"
-#include "ui/win32/tool_strip_win32.h"
+#include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tests/guided_palette_opening.h"
+#include "ui/main/win32/tool_strip_win32.h"
 
 namespace {
 

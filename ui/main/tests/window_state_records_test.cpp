@@ -14,10 +14,10 @@
 #include "records/defaults_block.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/device_names.h"
+#include "ui/main/device_names.h"
 #include "ui/shell/dialog_size_record.h"
 #include "ui/shell/screen.h"
-#include "ui/tests/stores_fixture.h"
+#include "ui/main/tests/stores_fixture.h"
 #include "ui/shell/window_state_records.h"
 
 namespace {

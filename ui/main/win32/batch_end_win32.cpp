@@ -4,7 +4,7 @@
 #include "foundation/dialogs/alerts.h"
 #include "foundation/memory.h"
 #include "foundation/system.h"
-#include "ui/batch_end.h"
+#include "ui/main/batch_end.h"
 
 void AnnounceBatchEnd() {
   HMODULE module = static_cast<HMODULE>(GetModuleInstance());

@@ -1,4 +1,4 @@
-#include "ui/win32/brightness_extremes_win32.h"
+#include "ui/main/win32/brightness_extremes_win32.h"
 
 #include "foundation/dialogs/win32/drawing_win32.h"
 #include "foundation/memory.h"
@@ -9,7 +9,7 @@
 #include "state/data_source_state.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/window_classes_win32.h"
-#include "ui/brightness_extremes.h"
+#include "ui/main/brightness_extremes.h"
 #include "ui/shell/frame_region_refresh.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/win32/densitometer_panel_win32.h"
+#include "ui/main/win32/densitometer_panel_win32.h"
 
 #include <commctrl.h>
 
@@ -12,17 +12,17 @@
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
 #include "state/data_source_state.h"
-#include "ui/dialog_shell.h"
-#include "ui/floating_palette.h"
-#include "ui/main_commands.h"
-#include "ui/palette_info.h"
+#include "ui/main/dialog_shell.h"
+#include "ui/main/floating_palette.h"
+#include "ui/main/main_commands.h"
+#include "ui/main/palette_info.h"
+#include "ui/main/win32/floating_palette_win32.h"
+#include "ui/main/win32/main_caption_win32.h"
+#include "ui/main/win32/palette_pages_win32.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
-#include "ui/win32/floating_palette_win32.h"
-#include "ui/win32/main_caption_win32.h"
-#include "ui/win32/palette_pages_win32.h"
 
 namespace {
 

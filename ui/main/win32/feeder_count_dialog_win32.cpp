@@ -1,8 +1,8 @@
-#include "ui/win32/feeder_count_dialog_win32.h"
+#include "ui/main/win32/feeder_count_dialog_win32.h"
 
 #include "foundation/memory.h"
 #include "foundation/system.h"
-#include "ui/feeder_count.h"
+#include "ui/main/feeder_count.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_positions_win32.h"

@@ -1,13 +1,13 @@
-#include "ui/win32/frame_edit_view_win32.h"
+#include "ui/main/win32/frame_edit_view_win32.h"
 
 #include "foundation/memory.h"
 #include "foundation/win32/global_dib_draw_win32.h"
-#include "frames/ui/frame_outline_win32.h"
 #include "session/preview_store.h"
-#include "sharpen/ui/negative_tool_win32.h"
+#include "ui/frames/frame_outline_win32.h"
+#include "ui/main/win32/frame_overlay_win32.h"
+#include "ui/sharpen/negative_tool_win32.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
-#include "ui/win32/frame_overlay_win32.h"
 
 PreviewEditView::PreviewEditView(HWND dialog, int controlId)
     : dialog_(dialog), controlId_(controlId), control_(GetDlgItem(dialog, controlId)) {}

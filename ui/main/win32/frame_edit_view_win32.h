@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/frame_mouse_edit.h"
+#include "ui/main/frame_mouse_edit.h"
 #include "ui/shell/win32/preview_window_win32.h"
 
 class PreviewEditView : public FrameEditView {

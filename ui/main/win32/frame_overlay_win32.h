@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frames/ui/frame_outline_win32.h"
+#include "ui/frames/frame_outline_win32.h"
 
 // The neutral points' markers while the neutral pipette is chosen, the fixed
 // measuring points' markers while they are shown, the current frame with its

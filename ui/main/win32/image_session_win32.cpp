@@ -1,4 +1,4 @@
-#include "ui/win32/image_session_win32.h"
+#include "ui/main/win32/image_session_win32.h"
 
 #include <string>
 
@@ -21,18 +21,18 @@
 #include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
 #include "tone/fixed_pipette_window.h"
-#include "ui/defaults_record.h"
-#include "ui/dialog_shell.h"
+#include "ui/main/defaults_record.h"
+#include "ui/main/dialog_shell.h"
 #include "ui/shell/frame_region_refresh.h"
-#include "ui/main_commands.h"
-#include "ui/option_records.h"
-#include "ui/preview_orientation_store.h"
-#include "ui/ui_state_records.h"
+#include "ui/main/main_commands.h"
+#include "ui/main/option_records.h"
+#include "ui/main/preview_orientation_store.h"
+#include "ui/main/ui_state_records.h"
 #include "ui/shell/win32/dialog_size_win32.h"
-#include "ui/win32/frame_edit_view_win32.h"
-#include "ui/win32/main_caption_win32.h"
+#include "ui/main/win32/frame_edit_view_win32.h"
+#include "ui/main/win32/main_caption_win32.h"
 #include "ui/shell/win32/preview_area_win32.h"
-#include "ui/win32/main_dialog_win32.h"
+#include "ui/main/win32/main_dialog_win32.h"
 #include "ui/shell/window_state_records.h"
 
 namespace {

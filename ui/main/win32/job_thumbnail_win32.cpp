@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "session/preview_store.h"
-#include "ui/job_thumbnail_platform.h"
+#include "ui/main/job_thumbnail_platform.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 
 bool RenderPreviewThumbnail(const WinRect& source, uint8_t flipX, uint8_t flipY, uint8_t swapAxes, void* bitmap,

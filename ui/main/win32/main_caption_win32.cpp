@@ -1,4 +1,4 @@
-#include "ui/win32/main_caption_win32.h"
+#include "ui/main/win32/main_caption_win32.h"
 
 #include <windows.h>
 
@@ -10,7 +10,7 @@
 #include "output/job_manager.h"
 #include "session/device_state.h"
 #include "state/data_source_state.h"
-#include "ui/device_names.h"
+#include "ui/main/device_names.h"
 
 void SetMainCaption() {
   CaptionParts parts;

@@ -1,4 +1,4 @@
-#include "ui/win32/palette_button_faces_win32.h"
+#include "ui/main/win32/palette_button_faces_win32.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "records/defaults_block.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "ui/palette_button_faces.h"
+#include "ui/main/palette_button_faces.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "ui/win32/palette_pages_win32.h"
+#include "ui/main/win32/palette_pages_win32.h"
 
 #include <commctrl.h>
 
 #include "foundation/memory.h"
 #include "foundation/system.h"
-#include "frames/ui/frame_page_win32.h"
 #include "state/data_source_state.h"
-#include "ui/palette_info.h"
+#include "ui/frames/frame_page_win32.h"
+#include "ui/main/palette_info.h"
+#include "ui/main/win32/densitometer_panel_win32.h"
+#include "ui/main/win32/general_page_win32.h"
 #include "ui/shell/main_dialog_support.h"
-#include "ui/win32/densitometer_panel_win32.h"
-#include "ui/win32/general_page_win32.h"
 
 namespace {
 

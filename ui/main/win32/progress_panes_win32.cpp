@@ -2,7 +2,7 @@
 
 #include "foundation/progress/progress_window.h"
 #include "state/data_source_state.h"
-#include "ui/progress_pane_platform.h"
+#include "ui/main/progress_pane_platform.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 
 bool ProgressPictureArea(WinRect* rect, WindowHandle* control) {

@@ -1,12 +1,12 @@
-#include "ui/win32/resolution_keys_win32.h"
+#include "ui/main/win32/resolution_keys_win32.h"
 
 #include "foundation/system.h"
 #include "frames/frame_panel.h"
 #include "frames/panel_sizes.h"
-#include "frames/ui/frame_page_win32.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "state/data_source_state.h"
+#include "ui/frames/frame_page_win32.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "session/scan_session.h"
-#include "ui/win32/scan_params_ole_win32.h"
+#include "ui/main/win32/scan_params_ole_win32.h"
 
 UINT gScanParamsClipFormat = 0;
 

@@ -5,14 +5,14 @@
 
 #include "frames/frame_list.h"
 #include "frames/frame_storage.h"
-#include "frames/ui/frame_outline_win32.h"
 #include "state/data_source_state.h"
-#include "ui/frame_drag_drop.h"
-#include "ui/frame_mouse_edit.h"
+#include "ui/frames/frame_outline_win32.h"
+#include "ui/main/frame_drag_drop.h"
+#include "ui/main/frame_mouse_edit.h"
+#include "ui/main/win32/frame_edit_view_win32.h"
+#include "ui/main/win32/frame_overlay_win32.h"
+#include "ui/main/win32/scan_params_ole_win32.h"
 #include "ui/shell/preview_geometry.h"
-#include "ui/win32/frame_edit_view_win32.h"
-#include "ui/win32/frame_overlay_win32.h"
-#include "ui/win32/scan_params_ole_win32.h"
 
 namespace {
 

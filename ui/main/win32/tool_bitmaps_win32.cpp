@@ -1,4 +1,4 @@
-#include "ui/win32/tool_bitmaps_win32.h"
+#include "ui/main/win32/tool_bitmaps_win32.h"
 
 #include "color/color_profile_set.h"
 #include "foundation/memory.h"
@@ -7,9 +7,9 @@
 #include "records/frame_record.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
-#include "ui/floating_palette.h"
-#include "ui/tool_images.h"
-#include "ui/win32/floating_palette_win32.h"
+#include "ui/main/floating_palette.h"
+#include "ui/main/tool_images.h"
+#include "ui/main/win32/floating_palette_win32.h"
 
 namespace {
 

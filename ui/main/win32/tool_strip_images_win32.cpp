@@ -1,4 +1,4 @@
-#include "ui/win32/tool_strip_images_win32.h"
+#include "ui/main/win32/tool_strip_images_win32.h"
 
 #include <cstdio>
 
@@ -6,10 +6,10 @@
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
 #include "state/data_source_state.h"
+#include "ui/main/tool_images.h"
+#include "ui/main/win32/tool_bitmaps_win32.h"
+#include "ui/main/win32/tool_strip_win32.h"
 #include "ui/shell/window_state_records.h"
-#include "ui/tool_images.h"
-#include "ui/win32/tool_bitmaps_win32.h"
-#include "ui/win32/tool_strip_win32.h"
 
 namespace {
 

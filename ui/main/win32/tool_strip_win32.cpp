@@ -1,8 +1,8 @@
-#include "ui/win32/tool_strip_win32.h"
+#include "ui/main/win32/tool_strip_win32.h"
 
 #include <commctrl.h>
 
-#include "color/ui/it8_calibration_dialog_win32.h"
+#include "ui/color/it8_calibration_dialog_win32.h"
 #include "foundation/dialogs/alerts.h"
 #include "foundation/log/info_window.h"
 #include "foundation/memory.h"
@@ -15,12 +15,12 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "frames/orientation/preview_orientation.h"
-#include "ui/floating_palette.h"
-#include "ui/preview_cursor.h"
-#include "ui/win32/floating_palette_win32.h"
+#include "ui/main/floating_palette.h"
+#include "ui/main/preview_cursor.h"
+#include "ui/main/win32/floating_palette_win32.h"
 #include "frames/task_route_palette.h"
-#include "ui/win32/tool_bitmaps_win32.h"
-#include "ui/win32/tool_strip_images_win32.h"
+#include "ui/main/win32/tool_bitmaps_win32.h"
+#include "ui/main/win32/tool_strip_images_win32.h"
 
 uint8_t gCalibrationFlag = 0;
 int16_t gHolderIndex = 0;

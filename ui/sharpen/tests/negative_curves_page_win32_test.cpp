@@ -26,10 +26,10 @@
 #include "sharpen/negative_curves.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
-#include "sharpen/ui/negative_curves_page_win32.h"
-#include "sharpen/ui/negative_tool_win32.h"
-#include "sharpen/ui/tests/negative_preview_fake_win32.h"
 #include "state/data_source_state.h"
+#include "ui/sharpen/negative_curves_page_win32.h"
+#include "ui/sharpen/negative_tool_win32.h"
+#include "ui/sharpen/tests/negative_preview_fake_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
 namespace {

@@ -31,9 +31,9 @@
 #include "session/sharpen_preview_render.h"
 #include "session/win32/sharpen_preview_draw_win32.h"
 #include "sharpen/sharpen_rules.h"
-#include "sharpen/ui/sharpen_dialog_win32.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
+#include "ui/sharpen/sharpen_dialog_win32.h"
 
 namespace {
 

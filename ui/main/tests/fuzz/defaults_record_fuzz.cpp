@@ -10,7 +10,7 @@
 #include "color/lab_rows.h"
 #include "state/data_source_state.h"
 #include "tools/fuzz/fuzz_store.h"
-#include "ui/defaults_record.h"
+#include "ui/main/defaults_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
