@@ -65,9 +65,10 @@ struct OverviewResult {
   uint8_t reopen;
 };
 
-// The overview window of the output subsystem, run modally on the parent;
-// true when an image was picked. Until that window exists no image is picked;
-// tests install their own answer.
+// The overview window of the output subsystem (ui/output/), run modally on the
+// parent; true when an image was picked. The session lies below the windows:
+// the window installs itself at module attach, and the stand-in before it
+// picks nothing.
 typedef bool (*OverviewWindowFunction)(WindowRef parent, OverviewParams* params, OverviewResult* result);
 extern OverviewWindowFunction gOverviewWindow;
 // The installed window against the stand-in that picks nothing, for the module-attach check.

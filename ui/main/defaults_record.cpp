@@ -58,7 +58,7 @@ constexpr uint8_t kFrameSettings[9] = {36, 254, 254, 254, 36, 254, 254, 254, 36}
 // the CMYK source name, the 12 x 6 matrix and the four profile paths.
 constexpr DefaultsArea kBuiltInEmptyAreas[] = {{55, 42}, {1512, 260}, {2468, 144}, {2612, 4 * 260}};
 
-// Fields whose meaning belongs to subsystems not built yet; named by offset.
+// Fields whose meaning no other part of the source names: by offset.
 constexpr DefaultsField<uint8_t> kDefaultChoice3949{3949};
 constexpr DefaultsField<uint16_t> kDefaultCount1188{1188};
 constexpr DefaultsField<uint16_t> kDefaultChoice1460{1460};

@@ -1,6 +1,7 @@
 // The tools the floating palette opens: one entry per tool, each calling the
-// tool window's own entry point. A tool whose window is not built yet has a
-// neutral entry that its window's work replaces.
+// tool window's own entry point with the palette as its owner. One constant
+// table beside the tool windows' includes, so that the palette's own files
+// name no tool window.
 #pragma once
 
 struct PaletteTools {
