@@ -43,10 +43,13 @@ std::string OnOneLine(std::string text) {
   return text;
 }
 
-}  // namespace
+// One level of a path: the name its line shows and the path its state is read at.
+struct PathLevel {
+  std::string name, queried;
+};
 
-std::string LockingLines(const std::string& path, LockState (*lockState)(const char* path)) {
-  std::string out;
+std::vector<PathLevel> Levels(const std::string& path) {
+  std::vector<PathLevel> levels;
   std::string level = path;
   while (!level.empty()) {
     while (level.size() > 1 && IsSeparator(level.back())) level.pop_back();
@@ -55,10 +58,27 @@ std::string LockingLines(const std::string& path, LockState (*lockState)(const c
     // The drive has no name of its own: the whole remaining path stands for it.
     std::string name = isRoot ? level : level.substr(separator + 1);
     std::string queried = isRoot && !level.empty() && level.back() == ':' ? level + "\\" : level;
-    LockState state = lockState ? lockState(queried.c_str()) : kPathUnreadable;
-    AddLine(out, "Locking      : <" + name + LockText(state));
+    levels.push_back({name, queried});
     if (isRoot) break;
     level.erase(separator);
+  }
+  return levels;
+}
+
+}  // namespace
+
+std::vector<std::string> PathLevels(const std::string& path) {
+  std::vector<std::string> queried;
+  for (const PathLevel& level : Levels(path)) queried.push_back(level.queried);
+  return queried;
+}
+
+std::string LockingLines(const std::string& path, const std::vector<LockState>& states) {
+  std::string out;
+  const std::vector<PathLevel> levels = Levels(path);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const LockState state = i < states.size() ? states[i] : kPathUnreadable;
+    AddLine(out, "Locking      : <" + levels[i].name + LockText(state));
   }
   return out;
 }
@@ -111,7 +131,7 @@ std::string BuildLogHeader(const LogHeaderFacts& facts) {
   AddEmptyLines(out, 1);
   AddLine(out, "Path         : " + facts.modulePath);
   AddEmptyLines(out, 1);
-  out += LockingLines(facts.modulePath, facts.lockState);
+  out += LockingLines(facts.modulePath, facts.pathLocks);
   AddEmptyLines(out, 1);
 
   if (facts.listVolumes && !facts.volumes.empty()) {

@@ -33,8 +33,9 @@ struct LogHeaderFacts {
   LocalTime time = {};
   std::string hostManufacturer, hostFamily, hostProduct;
   std::string modulePath;
-  // The read-only state of a file or folder; null: every level unreadable.
-  LockState (*lockState)(const char* path) = nullptr;
+  // The read-only state of each of the module path's levels, in PathLevels'
+  // order; a level without one reads as unreadable.
+  std::vector<LockState> pathLocks;
   // Volumes are listed only while Shift is held.
   bool listVolumes = false;
   std::vector<VolumeFreeSpace> volumes;
@@ -46,8 +47,11 @@ struct LogHeaderFacts {
 // The whole header, lines ended by CR LF.
 std::string BuildLogHeader(const LogHeaderFacts& facts);
 
-// The "Locking" lines of every level of the path, from the file up to the drive.
-std::string LockingLines(const std::string& path, LockState (*lockState)(const char* path));
+// The levels of the path whose read-only state the header lists, from the
+// file up to the drive ("C:\\").
+std::vector<std::string> PathLevels(const std::string& path);
+// The "Locking" lines of every level of the path with the states of PathLevels' order.
+std::string LockingLines(const std::string& path, const std::vector<LockState>& states);
 // " (1.50 GB free)", " ( 512 KB free)", " ( 300 MB free)".
 std::string FreeSpaceText(uint64_t freeBytes);
 // "Microsoft Windows NT " and the like; empty for systems it has no name for.

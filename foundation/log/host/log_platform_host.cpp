@@ -29,7 +29,9 @@ void GatherLogHeaderFacts(LogHeaderFacts* facts) {
   facts->time = {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec};
   char path[kPathSize];
   if (GetModulePath(path)) facts->modulePath = path;
-  facts->lockState = PathLockState;
+  for (const std::string& level : PathLevels(facts->modulePath)) {
+    facts->pathLocks.push_back(PathLockState(level.c_str()));
+  }
   long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
   if (pages > 0 && pageSize > 0) facts->physicalMemoryBytes = static_cast<uint64_t>(pages) * pageSize;
 }

@@ -8,13 +8,9 @@
 
 namespace {
 
-std::vector<std::string> gQueried;
-
-LockState ScriptedLockState(const char* path) {
-  gQueried.push_back(path);
-  std::string p = path;
-  if (p == "C:\\X") return kPathLocked;
-  if (p == "C:\\X\\Y") return kPathUnreadable;
+LockState ScriptedLockState(const std::string& path) {
+  if (path == "C:\\X") return kPathLocked;
+  if (path == "C:\\X\\Y") return kPathUnreadable;
   return kPathUnlocked;
 }
 
@@ -31,7 +27,7 @@ LogHeaderFacts SampleFacts() {
   facts.hostFamily = "Family";
   facts.hostProduct = "Product";
   facts.modulePath = "C:\\X\\Y\\file.ds";
-  facts.lockState = ScriptedLockState;
+  for (const std::string& level : PathLevels(facts.modulePath)) facts.pathLocks.push_back(ScriptedLockState(level));
   facts.versionText = "Quillbrook ZIR v5.5.2";
   facts.system.known = true;
   facts.system.platform = kPlatformWindowsNT;
@@ -72,9 +68,7 @@ TEST(LogHeader, HoldsTheSystemBlockLineByLine) {
 }
 
 TEST(LogHeader, AsksEveryLevelOfThePathUpToTheDriveRoot) {
-  gQueried.clear();
-  LockingLines("C:\\X\\Y\\file.ds", ScriptedLockState);
-  EXPECT_THAT(gQueried, testing::ElementsAre("C:\\X\\Y\\file.ds", "C:\\X\\Y", "C:\\X", "C:\\"));
+  EXPECT_THAT(PathLevels("C:\\X\\Y\\file.ds"), testing::ElementsAre("C:\\X\\Y\\file.ds", "C:\\X\\Y", "C:\\X", "C:\\"));
 }
 
 TEST(LogHeader, ListsVolumesOnlyWhenAsked) {
@@ -142,9 +136,9 @@ TEST(LogHeader, MemoryIsRoundedWithTheSupportOffset) {
 }
 
 TEST(LogHeader, LockingLinesOfPathsWithoutDrive) {
-  EXPECT_EQ(LockingLines("file.ds", nullptr), "Locking      : <file.ds>: ????\r\n");
-  EXPECT_EQ(LockingLines("", nullptr), "");
-  EXPECT_EQ(LockingLines("/usr/lib/", nullptr),
+  EXPECT_EQ(LockingLines("file.ds", {}), "Locking      : <file.ds>: ????\r\n");
+  EXPECT_EQ(LockingLines("", {}), "");
+  EXPECT_EQ(LockingLines("/usr/lib/", {}),
             "Locking      : <lib>: ????\r\nLocking      : <usr>: ????\r\n");
 }
 

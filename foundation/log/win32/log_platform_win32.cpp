@@ -62,7 +62,9 @@ void GatherLogHeaderFacts(LogHeaderFacts* facts) {
 
   char path[kPathSize];
   if (GetModulePath(path)) facts->modulePath = path;
-  facts->lockState = PathLockState;
+  for (const std::string& level : PathLevels(facts->modulePath)) {
+    facts->pathLocks.push_back(PathLockState(level.c_str()));
+  }
   if (facts->listVolumes) ListVolumes(&facts->volumes);
 
   char version[kPathSize];
