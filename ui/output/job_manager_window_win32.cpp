@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/output/job_manager_parts_win32.h"
 #include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/user_prompts.h"
 #include "foundation/dialogs/win32/prompt_dialogs_win32.h"
@@ -41,40 +42,10 @@
 #include "ui/shell/win32/owner_drawn_combo_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
+using namespace job_manager_window;
+
 namespace {
 
-enum : int {
-  kGroupBox = 1009,
-  kFolderButton = 1259,
-  kFolderText = 1260,
-  kFormatList = 1583,
-  kStartButton = 1010,
-  kStopButton = 1011,
-  kResetStatusCommand = 3,
-  kSelectAllCommand = 40008,
-  kCutCommand = 40020,
-  kPasteCommand = 40021,
-  kNewCommand = 40022,
-  kCloseCommand = 40010,
-  kSaveCommand = 40023,
-  kSaveAsCommand = 40024,
-  kCopyCommand = 40026,
-  kMultiJobCommand = 40025,
-};
-enum : uint32_t {
-  kFolderTitleString = 1606,
-  kJobManagerCaptionString = 1607,
-  kContextDeleteString = 1614,
-  kContextEditString = 1615,
-  kContextCopyParametersString = 1616,
-  kContextResetString = 1617,
-  kNoJobString = 1620,
-  kModifiedString = 1621,
-  kAllJobsString = 1622,
-  kDeleteAllString = 1623,
-  kDeleteCurrentString = 1624,
-  kDeleteOtherString = 1625,
-};
 constexpr UINT_PTR kJobTimer = 5011;
 constexpr UINT kJobTimerMs = 250;
 constexpr int kPositionSlot = 17;
@@ -86,26 +57,21 @@ struct ButtonImages {
   int control;
   int available, unavailable;
 };
+
 constexpr ButtonImages kButtonImages[] = {
     {kJobAddFrameButton, 341, 352}, {kJobAddAllFramesButton, 342, 353}, {kJobAddOverviewButton, 422, 423},
     {kJobDeleteButton, 343, 345},   {kJobEditButton, 344, 346},         {kJobCopyParametersButton, 354, 355},
 };
+
 HBITMAP gButtonBitmaps[6][2] = {};
+
 HHOOK gJobManagerHook = nullptr;
 
-HWND Window() { return static_cast<HWND>(gJobManagerWindow); }
 HWND EntryList() { return GetDlgItem(Window(), kJobEntryList); }
-HMENU JobMenu() { return GetSubMenu(GetMenu(Window()), 0); }
 HINSTANCE Module() { return static_cast<HINSTANCE>(gResModule ? gResModule : GetModuleInstance()); }
-
-std::string Text(uint32_t id) {
-  char text[512] = "";
-  LoadResourceString(Module(), id, text, sizeof text);
-  return text;
-}
-
 int RowCount() { return static_cast<int>(SendMessageA(EntryList(), LB_GETCOUNT, 0, 0)); }
 int TopRow() { return static_cast<int>(SendMessageA(EntryList(), LB_GETTOPINDEX, 0, 0)); }
+
 int VisibleRows() {
   RECT client;
   GetClientRect(EntryList(), &client);
@@ -128,33 +94,10 @@ std::vector<uint8_t> RowFlags() {
   return flags;
 }
 
-void AppendRows(int count) {
-  for (int i = 0; i < count; ++i) SendMessageA(EntryList(), LB_ADDSTRING, 0, 0);
-}
-void DeleteAllRows() { SendMessageA(EntryList(), LB_RESETCONTENT, 0, 0); }
-
 void ScrollLastRowIntoView() {
   const int last = RowCount() - 1;
   if (last >= 0 && (last < TopRow() || last > TopRow() + VisibleRows() - 1))
     SendMessageA(EntryList(), LB_SETTOPINDEX, last, 0);
-}
-
-void ShowJobTitle() {
-  char title[64] = "";
-  if (gJobList) JobTitle(*gJobList, title, sizeof title);
-  char shown[64] = "";
-  GetDlgItemTextA(Window(), kGroupBox, shown, sizeof shown);
-  if (std::strcmp(title, shown) != 0) SetDlgItemTextA(Window(), kGroupBox, title);
-}
-
-void ShowOutputFolder() {
-  char path[MAX_PATH + 8] = "";
-  if (gJobList) gJobList->GetOutputFolder(path);
-  SetPathTextEllipsis(GetDlgItem(Window(), kFolderText), path);
-}
-
-void SelectFormat() {
-  SendMessageA(GetDlgItem(Window(), kFormatList), CB_SETCURSEL, gJobList ? gJobList->OutputFormat() : gOutputFormat, 0);
 }
 
 void FillFormatList() {
@@ -192,15 +135,6 @@ JobButtonInputs ButtonInputs() {
                          static_cast<int>(SelectedRows().size()), gDeviceTable.count > kOverviewRow};
 }
 
-void SetButtonImages(bool allUnavailable) {
-  const JobButtonInputs inputs = ButtonInputs();
-  for (size_t i = 0; i < 6; ++i) {
-    const bool available = !allUnavailable && IsJobButtonAvailable(kButtonImages[i].control, inputs);
-    SendDlgItemMessageA(Window(), kButtonImages[i].control, BM_SETIMAGE, IMAGE_BITMAP,
-                        reinterpret_cast<LPARAM>(gButtonBitmaps[i][available ? 0 : 1]));
-  }
-}
-
 void LoadButtonBitmaps() {
   for (size_t i = 0; i < 6; ++i) {
     gButtonBitmaps[i][0] = LoadBitmapA(Module(), MAKEINTRESOURCEA(kButtonImages[i].available));
@@ -216,62 +150,54 @@ void DeleteButtonBitmaps() {
     }
 }
 
-// The current device's length-prefixed vendor and model names (empty when unknown).
-void CurrentDeviceNames(const unsigned char** vendor, const unsigned char** model) {
-  static const unsigned char kEmpty[1] = {0};
-  const DeviceEntry* entry = OpenDeviceEntry();
-  *vendor = entry ? entry->vendor : kEmpty;
-  *model = entry ? entry->name : kEmpty;
+}  // namespace
+
+namespace job_manager_window {
+
+HWND Window() { return static_cast<HWND>(gJobManagerWindow); }
+HMENU JobMenu() { return GetSubMenu(GetMenu(Window()), 0); }
+
+std::string Text(uint32_t id) {
+  char text[512] = "";
+  LoadResourceString(Module(), id, text, sizeof text);
+  return text;
 }
 
-// The job file of the name in the jobs folder.
-std::string JobFilePath(const char* jobs, const char* name) {
-  char path[MAX_PATH * 2];
-  std::snprintf(path, sizeof path, "%s%s\\%s.qbj", jobs, name, name);
-  return path;
+void AppendRows(int count) {
+  for (int i = 0; i < count; ++i) SendMessageA(EntryList(), LB_ADDSTRING, 0, 0);
 }
 
-void FillJobFileMenu(HMENU menu, int base) {
-  while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
-  if (!gJobFileNames) {
-    AppendMenuA(menu, MF_STRING | MF_GRAYED, base, Text(kNoJobString).c_str());
-    return;
+void DeleteAllRows() { SendMessageA(EntryList(), LB_RESETCONTENT, 0, 0); }
+
+void ShowJobTitle() {
+  char title[64] = "";
+  if (gJobList) JobTitle(*gJobList, title, sizeof title);
+  char shown[64] = "";
+  GetDlgItemTextA(Window(), kGroupBox, shown, sizeof shown);
+  if (std::strcmp(title, shown) != 0) SetDlgItemTextA(Window(), kGroupBox, title);
+}
+
+void ShowOutputFolder() {
+  char path[MAX_PATH + 8] = "";
+  if (gJobList) gJobList->GetOutputFolder(path);
+  SetPathTextEllipsis(GetDlgItem(Window(), kFolderText), path);
+}
+
+void SelectFormat() {
+  SendMessageA(GetDlgItem(Window(), kFormatList), CB_SETCURSEL, gJobList ? gJobList->OutputFormat() : gOutputFormat, 0);
+}
+
+void SetButtonImages(bool allUnavailable) {
+  const JobButtonInputs inputs = ButtonInputs();
+  for (size_t i = 0; i < 6; ++i) {
+    const bool available = !allUnavailable && IsJobButtonAvailable(kButtonImages[i].control, inputs);
+    SendDlgItemMessageA(Window(), kButtonImages[i].control, BM_SETIMAGE, IMAGE_BITMAP,
+                        reinterpret_cast<LPARAM>(gButtonBitmaps[i][available ? 0 : 1]));
   }
-  char current[kJobNameSize] = "";
-  if (gJobList) gJobList->GetName(current);
-  int k = 1;
-  for (const NameNode* node = gJobFileNames; node; node = node->next, ++k) {
-    const int count = GetMenuItemCount(menu);
-    int position = count;
-    for (int i = 0; i < count; ++i) {
-      char item[256] = "";
-      GetMenuStringA(menu, i, item, sizeof item, MF_BYPOSITION);
-      if (CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, item, -1, node->text, -1) == CSTR_GREATER_THAN) {
-        position = i;
-        break;
-      }
-    }
-    const bool checked = base == kOpenJobBase && std::strcmp(node->text, current) == 0;
-    InsertMenuA(menu, position, MF_BYPOSITION | MF_STRING | (checked ? MF_CHECKED : 0), base + k, node->text);
-  }
-  if (base == kDeleteJobBase)
-    InsertMenuA(menu, 0, MF_BYPOSITION | MF_STRING, kDeleteJobBase, Text(kAllJobsString).c_str());
 }
+}  // namespace job_manager_window
 
-bool AskJobName(char* name) { return AskName(name, Window(), kSaveJobPromptString); }
-
-int AskWarning(const std::string& text, uint32_t textId) {
-  return ShowMessageBox(Window(), Text(kWarningCaptionString).c_str(), text.c_str(), kBoxYesNo | kBoxIconExclamation,
-                        kWarningCaptionString, textId);
-}
-
-void ShowNewJob() {
-  DeleteAllRows();
-  if (gJobList) AppendRows(gJobList->Count());
-  ShowJobTitle();
-  ShowOutputFolder();
-  SelectFormat();
-}
+namespace {
 
 void ChooseOutputFolder() {
   if (!gJobList) return;
@@ -352,7 +278,6 @@ void ShowContextMenu() {
 
 // The row under a screen point, or -1.
 int RowAtScreenPoint(POINT at) { return LBItemFromPt(EntryList(), at, FALSE); }
-
 bool IsRowSelected(int row) { return SendMessageA(EntryList(), LB_GETSEL, row, 0) > 0; }
 
 // The screen point of a mouse message.
@@ -618,172 +543,6 @@ void AddFrameAsJob(FrameRecord* frame) {
   if (gJobList->AddJobItem(frame, 0, entryKind, path ? path : "", nullptr)) AppendRows(1);
   FreeBlock(path);
 }
-
-bool NewJob() {
-  if (!SaveJobIfModified()) return false;
-  StopJobThumbnailThread();
-  DeleteAllRows();
-  delete gJobList;
-  gJobList = nullptr;
-  char name[kJobNameSize];
-  std::snprintf(name, sizeof name, "%s%d", Text(kNewJobNameString).c_str(), gNextJobNumber);
-  SetDlgItemTextA(Window(), kGroupBox, name);
-  const unsigned char *vendor, *model;
-  CurrentDeviceNames(&vendor, &model);
-  gJobList = new (std::nothrow) JobList(vendor, model, name);
-  ++gNextJobNumber;
-  ShowOutputFolder();
-  SelectFormat();
-  EnableJobControls(true, false);
-  ListJobFiles();
-  return gJobList != nullptr;
-}
-
-void CloseJob(bool ask) {
-  if (ask && !SaveJobIfModified()) return;
-  StopJobThumbnailThread();
-  DeleteAllRows();
-  delete gJobList;
-  gJobList = nullptr;
-  SetDlgItemTextA(Window(), kGroupBox, "");
-  SetDlgItemTextA(Window(), kFolderText, "");
-  SelectFormat();
-  EnableJobControls(false, false);
-  ListJobFiles();
-}
-
-void SaveJob(bool saveAs) {
-  if (!gJobList) return;
-  char name[kNameSize] = "";
-  gJobList->GetName(name);
-  bool asCopy = saveAs;
-  if (saveAs || !gJobList->IsStored()) {
-    if (!AskJobName(name)) return;
-    // A job never stored is stored in place under the name.
-    if (!gJobList->IsStored()) asCopy = false;
-  }
-  if (!WriteJobFile(gJobList, name, asCopy)) return;
-  ShowJobTitle();
-  ListJobFiles();
-}
-
-bool SaveJobIfModified() {
-  if (!gJobList || !gJobList->IsModified()) return true;
-  char name[kNameSize] = "";
-  gJobList->GetName(name);
-  char text[1024];
-  std::snprintf(text, sizeof text, Text(kModifiedString).c_str(), name);
-  const int answer = ShowMessageBox(Window(), Text(kJobManagerCaptionString).c_str(), text,
-                                    kBoxYesNoCancel | kBoxIconExclamation, kJobManagerCaptionString, kModifiedString);
-  if (answer == kAnswerNo) return true;
-  if (answer != kAnswerYes) return false;
-  if (!gJobList->IsStored() && !AskJobName(name)) return false;
-  return WriteJobFile(gJobList, name, false);
-}
-
-void OpenJobFile(int menuId) {
-  if (!SaveJobIfModified()) return;
-  char name[256] = "", jobs[MAX_PATH] = "";
-  if (!GetNameAt(menuId - kOpenJobBase, name, gJobFileNames)) return;
-  JobsFolderPath(jobs);
-  FileHandle file = OpenFileForReading(JobFilePath(jobs, name).c_str());
-  if (!file) return;
-  JobFileHeader header;
-  uint32_t version = 0;
-  if (!ReadJobFileHeader(file, &header, &version)) {
-    CloseFile(file);
-    return;
-  }
-  const unsigned char *vendor, *model;
-  CurrentDeviceNames(&vendor, &model);
-  bool read = true;
-  if (PStrCompare(header.vendorName, vendor) == 0) {
-    JobList* list = new (std::nothrow) JobList(vendor, model, name);
-    read = list != nullptr;
-    if (list) {
-      list->SetOutputFolder(header.outputFolder, true);
-      list->SetOutputFormat(static_cast<int32_t>(header.outputFormat), true);
-      read = ReadJobFile(list, file, header.count, version);
-    }
-    if (read) {
-      StopJobThumbnailThread();
-      DeleteAllRows();
-      delete gJobList;
-      gJobList = list;
-      ShowNewJob();
-      EnableJobControls(true, false);
-    } else if (list) {
-      // The job's folder is the stored job's own: deleting the half-read copy must keep it.
-      list->MarkRead();
-      delete list;
-    }
-  }
-  CloseFile(file);
-  if (read) ListJobFiles();
-}
-
-void DeleteJobFiles(int menuId) {
-  char jobs[MAX_PATH] = "";
-  JobsFolderPath(jobs);
-  char current[kJobNameSize] = "";
-  if (gJobList) gJobList->GetName(current);
-  const auto deleteFolder = [&](const char* name) {
-    char folder[MAX_PATH * 2];
-    std::snprintf(folder, sizeof folder, "%s%s\\", jobs, name);
-    DeleteFolder(folder);
-  };
-  if (menuId > kDeleteJobBase) {
-    char name[256] = "";
-    if (GetNameAt(menuId - kDeleteJobBase, name, gJobFileNames)) {
-      const bool isCurrent = gJobList && std::strcmp(name, current) == 0;
-      std::string text = Text(isCurrent ? kDeleteCurrentString : kDeleteOtherString);
-      if (!isCurrent) {
-        char formatted[512];
-        std::snprintf(formatted, sizeof formatted, text.c_str(), name);
-        text = formatted;
-      }
-      if (AskWarning(text, isCurrent ? kDeleteCurrentString : kDeleteOtherString) == kAnswerYes) {
-        deleteFolder(name);
-        if (isCurrent) CloseJob(false);
-      }
-    }
-  } else if (AskWarning(Text(kDeleteAllString), kDeleteAllString) == kAnswerYes) {
-    for (const NameNode* node = gJobFileNames; node; node = node->next) deleteFolder(node->text);
-    if (gJobList && gJobList->IsStored()) CloseJob(false);
-  }
-  ListJobFiles();
-}
-
-void ListJobFiles() {
-  FreeNameList(&gJobFileNames);
-  char jobs[MAX_PATH] = "";
-  if (JobsFolderPath(jobs)) {
-    const unsigned char *vendor, *model;
-    CurrentDeviceNames(&vendor, &model);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((std::string(jobs) + "*.*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !std::strcmp(found.cFileName, ".") ||
-            !std::strcmp(found.cFileName, ".."))
-          continue;
-        FileHandle file = OpenFileForReading(JobFilePath(jobs, found.cFileName).c_str());
-        if (!file) continue;
-        JobFileHeader header;
-        uint32_t version = 0;
-        if (ReadJobFileHeader(file, &header, &version) && PStrCompare(header.vendorName, vendor) == 0)
-          gJobFileNames = PushNameNode(gJobFileNames, found.cFileName);
-        CloseFile(file);
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-  }
-  if (!Window()) return;
-  FillJobFileMenu(GetSubMenu(JobMenu(), kOpenSubmenuPosition), kOpenJobBase);
-  FillJobFileMenu(GetSubMenu(JobMenu(), kDeleteSubmenuPosition), kDeleteJobBase);
-}
-
-void UpdateJobButtonImages() { SetButtonImages(false); }
 
 void EnableJobControls(bool enable, bool withMenu) {
   HWND window = Window();

@@ -1,0 +1,94 @@
+// The job manager window's shared parts: its controls and strings, the window
+// and its list, menu and buttons, with the job files that job_files_win32.cpp
+// keeps for the window.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "foundation/dialogs/alerts.h"
+#include "foundation/dialogs/user_prompts.h"
+#include "foundation/dialogs/win32/prompt_dialogs_win32.h"
+#include "foundation/file_io.h"
+#include "foundation/folder_tools.h"
+#include "foundation/memory.h"
+#include "foundation/progress/progress_window.h"
+#include "foundation/pstring.h"
+#include "foundation/record_store.h"
+#include "foundation/system.h"
+#include "frames/frame_list.h"
+#include "output/job_cache.h"
+#include "output/job_clipboard.h"
+#include "output/job_file.h"
+#include "output/job_manager.h"
+#include "output/job_run.h"
+#include "output/output_names.h"
+#include "session/device_layer.h"
+#include "session/device_state.h"
+#include "state/data_source_state.h"
+#include "ui/output/job_entry_dialogs_win32.h"
+#include "ui/output/job_entry_edit_win32.h"
+#include "ui/output/job_manager_window_win32.h"
+#include "ui/output/job_row_win32.h"
+#include "ui/output/job_thumbnail_thread_win32.h"
+#include "ui/output/output_option_dialogs_win32.h"
+#include "ui/shell/win32/dialog_positions_win32.h"
+#include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/win32/owner_drawn_combo_win32.h"
+#include "ui/shell/win32/window_classes_win32.h"
+
+namespace job_manager_window {
+
+enum : int {
+  kGroupBox = 1009,
+  kFolderButton = 1259,
+  kFolderText = 1260,
+  kFormatList = 1583,
+  kStartButton = 1010,
+  kStopButton = 1011,
+  kResetStatusCommand = 3,
+  kSelectAllCommand = 40008,
+  kCutCommand = 40020,
+  kPasteCommand = 40021,
+  kNewCommand = 40022,
+  kCloseCommand = 40010,
+  kSaveCommand = 40023,
+  kSaveAsCommand = 40024,
+  kCopyCommand = 40026,
+  kMultiJobCommand = 40025,
+};
+
+enum : uint32_t {
+  kFolderTitleString = 1606,
+  kJobManagerCaptionString = 1607,
+  kContextDeleteString = 1614,
+  kContextEditString = 1615,
+  kContextCopyParametersString = 1616,
+  kContextResetString = 1617,
+  kNoJobString = 1620,
+  kModifiedString = 1621,
+  kAllJobsString = 1622,
+  kDeleteAllString = 1623,
+  kDeleteCurrentString = 1624,
+  kDeleteOtherString = 1625,
+};
+
+HWND Window();
+HMENU JobMenu();
+std::string Text(uint32_t id);
+void AppendRows(int count);
+void DeleteAllRows();
+void ShowJobTitle();
+void ShowOutputFolder();
+void SelectFormat();
+void SetButtonImages(bool allUnavailable);
+
+// ---- Job files (job_files_win32.cpp) ----
+void ShowNewJob();
+
+}  // namespace job_manager_window
