@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/sharpen/sharpen_dialog_parts_win32.h"
 #include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/field_correction.h"
 #include "foundation/dialogs/user_prompts.h"
@@ -39,77 +40,24 @@
 #include "ui/shell/win32/record_cleanup_win32.h"
 #include "ui/tone/tool_dialog_frame_win32.h"
 
+using namespace sharpen_dialog;
+
 namespace {
 
 constexpr int kPositionSlot = 10;
 constexpr int kMainPreviewControl = 1047;
 constexpr int kHintTable = 1564;
-constexpr int kBeforeItem = kSharpenBeforeItem, kAfterItem = kSharpenAfterItem;
 constexpr int kBeforeCaption = 1535, kAfterCaption = 1536;
 constexpr uint16_t kExpertHiddenBitmap = 438, kExpertShownBitmap = 439;
 constexpr uint16_t kZoomInBitmap = 398, kZoomOutBitmap = 397;
 constexpr uint16_t kPanCursor = 227, kPickCursor = 230;
-enum : uint32_t {
-  kNegativeLimitText = 452,
-  kNegativeSoftText = 462,
-  kUpdateText = 461,
-  kPrescanText = 25,
-  kRulingFirstText = 70,
-  kRulingLastText = 73,
-  kMatrixFirstText = 458,
-  kMatrixLastText = 460,
-  kSaveText = 413,
-  kDeleteText = 414,
-  kPresetPromptText = 724,
-  kPresetProposalText = 483,
-  kWarningText = 500,
-  kReplaceText = 501,
-  kLpiText = 652,
-  kLpcmText = 653,
-  kScanningText = 16002,
-};
 constexpr int32_t kSliderMax = 100;
+
 // No string id: the first captions are always written.
 constexpr uint16_t kNoCaptionShown = 0xFFFF;
 constexpr double kCentimetresPerInch = 2.54;
 
-struct SharpenDialogState {
-  HWND dialog = nullptr;
-  FrameRecord entryCopy{};
-  FrameRecord cancelCopy{};
-  FrameRecord defaults{};
-  uint8_t savedMonochrome = 0;
-  FieldCorrection correction;
-  int refreshDepth = 0;
-  bool expertRowsHidden = false;
-  HBITMAP expertBitmaps[2] = {};
-  HBITMAP zoomBitmaps[2] = {};
-  bool pickMode = false;
-  bool pressed = false;
-  bool panning = false;
-  PixelPoint panFrom{};
-  int panItem = 0;
-  SharpenZoom zoom{};
-  HCURSOR afterClassCursor = nullptr;
-  HHOOK mouseHook = nullptr;
-};
-SharpenDialogState gDialog;
-
-FrameRecord& Frame() { return *gCurrentFrame; }
-uint8_t Kind() { return Frame().filterMode; }
-bool ShowsMask(uint8_t kind) { return kind == 1 || kind == 3; }
-bool Negative() { return GetDefault(gDefaults, kDefaultNegativeMode) != 0; }
 int RulingUnit() { return GetDefault(gDefaults, kDefaultSizeUnit) == 1 ? 1 : 0; }
-double RulingUnitFactor() { return RulingUnit() == 1 ? kCentimetresPerInch : 1.0; }
-int32_t Clamp(int32_t value, int32_t lo, int32_t hi) { return value < lo ? lo : value > hi ? hi : value; }
-
-int32_t ClampRuling(int32_t ruling) {
-  const uint16_t count = gResolutionList.count;
-  if (count == 0) return ruling;
-  return ClampScreenRuling(ruling, gResolutionList.values[0], gResolutionList.values[count - 1]);
-}
-
-bool ShiftDown() { return IsKeyDown(VK_SHIFT); }
 bool DetailPicked() { return gSharpenPreview.detail.width != 0 && gSharpenPreview.detail.height != 0; }
 
 // ---- pictures ----
@@ -139,7 +87,38 @@ class DialogPictures : public SharpenPreviewView {
     }
   }
 };
+
 DialogPictures gPictures;
+
+void DialogPictures::InvalidatePictures() { RenderPictures(true, true); }
+
+void DrawPictures() {
+  const RECT view = {gDialog.zoom.view.left, gDialog.zoom.view.top, gDialog.zoom.view.right, gDialog.zoom.view.bottom};
+  DrawSharpenPreviews(gDialog.dialog, view, gDialog.zoom.factor);
+}
+
+void SetEditInt(int item, int32_t value) { SetItemIntIfChanged(gDialog.dialog, item, value, true); }
+
+}  // namespace
+
+namespace sharpen_dialog {
+
+SharpenDialogState gDialog;
+
+FrameRecord& Frame() { return *gCurrentFrame; }
+uint8_t Kind() { return Frame().filterMode; }
+bool ShowsMask(uint8_t kind) { return kind == 1 || kind == 3; }
+bool Negative() { return GetDefault(gDefaults, kDefaultNegativeMode) != 0; }
+double RulingUnitFactor() { return RulingUnit() == 1 ? kCentimetresPerInch : 1.0; }
+int32_t Clamp(int32_t value, int32_t lo, int32_t hi) { return value < lo ? lo : value > hi ? hi : value; }
+
+int32_t ClampRuling(int32_t ruling) {
+  const uint16_t count = gResolutionList.count;
+  if (count == 0) return ruling;
+  return ClampScreenRuling(ruling, gResolutionList.values[0], gResolutionList.values[count - 1]);
+}
+
+bool ShiftDown() { return IsKeyDown(VK_SHIFT); }
 
 // The after picture with the current frame, sharpened for kinds 1 and 3 while
 // the button is not held on it; the before picture with the entry copy.
@@ -154,13 +133,6 @@ void RenderPictures(bool after, bool before) {
                          SharpenPreviewShowsSharpening(gDialog.entryCopy.filterMode, false));
     InvalidateRect(GetDlgItem(gDialog.dialog, kBeforeItem), nullptr, FALSE);
   }
-}
-
-void DialogPictures::InvalidatePictures() { RenderPictures(true, true); }
-
-void DrawPictures() {
-  const RECT view = {gDialog.zoom.view.left, gDialog.zoom.view.top, gDialog.zoom.view.right, gDialog.zoom.view.bottom};
-  DrawSharpenPreviews(gDialog.dialog, view, gDialog.zoom.factor);
 }
 
 void ReloadPreviews() {
@@ -183,8 +155,6 @@ int32_t ShownLimit() { return Negative() ? 100 - Frame().sharpen944 : Frame().sh
 void SetSlider(int item, int32_t position) {
   SendDlgItemMessageA(gDialog.dialog, item, TBM_SETPOS, TRUE, Clamp(position, 0, kSliderMax));
 }
-
-void SetEditInt(int item, int32_t value) { SetItemIntIfChanged(gDialog.dialog, item, value, true); }
 
 // The ruling combo shows the first entry from the second on whose clamped
 // value is the frame's ruling, else the first.
@@ -228,215 +198,9 @@ void Refresh() {
   SelectRulingEntry();
   --gDialog.refreshDepth;
 }
+}  // namespace sharpen_dialog
 
-// ---- presets ----
-
-int PresetCount() { return gAppStore ? RecordStoreCount(gAppStore, kSharpenPresetType) : 0; }
-
-bool ReadPreset(int index, SharpenPresetRecord* preset) {
-  uint32_t size = 0;
-  return RecordStoreSizeByIndex(gAppStore, kSharpenPresetType, index, &size) && size == sizeof *preset &&
-         RecordStoreReadIndexed(gAppStore, kSharpenPresetType, index, preset, sizeof *preset);
-}
-
-// Names, then "Löschen..." and "Speichern..."; the preset of the current
-// values (the frame's kind in byte 0) is selected, else "Speichern...".
-void FillPresets() {
-  HWND d = gDialog.dialog;
-  ++gDialog.refreshDepth;
-  ComboClear(d, kSharpenPresetCombo);
-  const int count = PresetCount();
-  const SharpenPresetRecord current = MakeSharpenPreset(Frame(), Kind());
-  int match = 0;
-  for (int index = 1; index <= count; ++index) {
-    char name[kRecordNameSize] = {};
-    RecordStoreNameByIndex(gAppStore, kSharpenPresetType, index, name);
-    ComboAddText(d, kSharpenPresetCombo, name);
-    SharpenPresetRecord preset;
-    if (!match && ReadPreset(index, &preset) && std::memcmp(&preset, &current, sizeof preset) == 0) match = index;
-  }
-  ComboAddText(d, kSharpenPresetCombo, ModuleString(kDeleteText).c_str());
-  ComboAddText(d, kSharpenPresetCombo, ModuleString(kSaveText).c_str());
-  ComboSelect(d, kSharpenPresetCombo, match ? match : count + 2);
-  --gDialog.refreshDepth;
-}
-
-void SavePreset() {
-  if (!gAppStore) return;
-  char name[kNameSize] = {};
-  std::snprintf(name, sizeof name, "%s", ModuleString(kPresetProposalText).c_str());
-  if (!AskName(name, gDialog.dialog, kPresetPromptText)) return;
-  int32_t existing = 0;
-  if (RecordStoreFind(gAppStore, kSharpenPresetType, name, &existing)) {
-    if (ShowAlert(gResModule, kWarningText, kReplaceText, true, gDialog.dialog) != kAnswerYes) return;
-    RecordStoreDelete(gAppStore, kSharpenPresetType, existing);
-  }
-  const SharpenPresetRecord preset = MakeSharpenPreset(Frame(), 1);
-  RecordStoreAdd(gAppStore, kSharpenPresetType, RecordStoreUniqueId(gAppStore, kSharpenPresetType), &preset,
-                 sizeof preset, name);
-}
-
-bool ExpertValuesAreDefaults() {
-  const FrameRecord& f = Frame();
-  const FrameRecord& d = gDialog.defaults;
-  return f.sharpen944 == d.sharpen944 && f.sharpen1488 == d.sharpen1488 && f.sharpen1490 == d.sharpen1490 &&
-         f.sharpen948 == d.sharpen948;
-}
-
-void ApplyLayoutForKind();
-
-// The rows of the expert values are hidden while they hold the defaults.
-void SetExpertRowsHidden(bool hidden) {
-  gDialog.expertRowsHidden = hidden;
-  SendDlgItemMessageA(gDialog.dialog, kSharpenExpertButton, BM_SETIMAGE, IMAGE_BITMAP,
-                      reinterpret_cast<LPARAM>(gDialog.expertBitmaps[hidden ? 0 : 1]));
-  ApplyLayoutForKind();
-}
-
-void OnPresetChosen() {
-  HWND d = gDialog.dialog;
-  const int selection = ComboSelection(d, kSharpenPresetCombo);
-  const int count = PresetCount();
-  if (selection == count + 2) {
-    SavePreset();
-  } else if (selection == count + 1) {
-    RunRecordCleanupDialog(d, gAppStore, kSharpenPresetType, kFirstUniqueRecordId, false, nullptr, nullptr);
-  } else if (selection >= 1) {
-    SharpenPresetRecord preset;
-    if (ReadPreset(selection, &preset)) ApplySharpenPreset(preset, &Frame());
-  }
-  SetExpertRowsHidden(ExpertValuesAreDefaults());
-  Refresh();
-  FillPresets();
-  SaveParamSnapshot();
-  RenderPictures(true, true);
-}
-
-// ---- kind, caption, layout ----
-
-void ApplyLayoutForKind() { LayoutSharpenDialog(gDialog.dialog, Kind(), gDialog.expertRowsHidden); }
-
-void ShowKind() {
-  SetWindowTextA(gDialog.dialog, ModuleString(FilterKindString(Kind())).c_str());
-  EnableWindow(GetDlgItem(gDialog.dialog, kSharpenReset), ShowsMask(Kind()));
-}
-
-void ResetExpertValues() {
-  FrameRecord& f = Frame();
-  f.sharpen944 = gDialog.defaults.sharpen944;
-  f.sharpen1488 = gDialog.defaults.sharpen1488;
-  f.sharpen1490 = gDialog.defaults.sharpen1490;
-  f.sharpen948 = gDialog.defaults.sharpen948;
-}
-
-void ToggleExpertRows() {
-  if (!gDialog.expertRowsHidden) ResetExpertValues();
-  SetExpertRowsHidden(!gDialog.expertRowsHidden);
-  Refresh();
-  FillPresets();
-  RenderPictures(true, false);
-}
-
-// ---- typed values ----
-
-void ArmOrDisarm(int item, bool correct) {
-  if (correct) ArmCorrection(&gDialog.correction, static_cast<uint16_t>(item), TickCountMs());
-  else ClearCorrection(&gDialog.correction, static_cast<uint16_t>(item));
-}
-
-// Reads a whole number typed into the edit (the current value when it is no
-// number), clamps it and tells whether it had to be corrected.
-int32_t ReadClamped(int item, int32_t current, int32_t lo, int32_t hi, bool* correct) {
-  bool invalid = false;
-  const double typed = ReadNumberFromEdit(gDialog.dialog, item, current, &invalid);
-  const int32_t whole = static_cast<int32_t>(typed);
-  const int32_t value = Clamp(whole, lo, hi);
-  *correct = invalid || value != whole || typed != whole;
-  return value;
-}
-
-void OnEditChanged(int item) {
-  if (gDialog.refreshDepth > 0 || !gCurrentFrame) return;
-  FrameRecord& f = Frame();
-  bool correct = false;
-  switch (item) {
-    case kSharpenAmountEdit:
-      f.sharpen942 = static_cast<uint16_t>(ReadClamped(item, f.sharpen942, 0, 500, &correct));
-      SetSlider(kSharpenAmountSlider, AmountToSliderPosition(f.sharpen942));
-      break;
-    case kSharpenThresholdEdit: {
-      bool invalid = false;
-      const double typed = ReadNumberFromEdit(gDialog.dialog, item, f.sharpen941 * 0.1, &invalid);
-      const int32_t tenths = static_cast<int32_t>(std::trunc(typed * 10 + 0.5));
-      const int32_t value = Clamp(tenths, 0, 100);
-      correct = invalid || value != tenths;
-      f.sharpen941 = static_cast<uint8_t>(value);
-      SetSlider(kSharpenThresholdSlider, ThresholdToSliderPosition(value));
-      break;
-    }
-    case kSharpenLimitEdit: {
-      const int32_t shown = ReadClamped(item, ShownLimit(), 0, 100, &correct);
-      f.sharpen944 = static_cast<uint16_t>(Negative() ? 100 - shown : shown);
-      SetSlider(kSharpenLimitSlider, shown);
-      break;
-    }
-    case kSharpenLightEdgeEdit:
-      f.sharpen1488 = static_cast<uint16_t>(ReadClamped(item, f.sharpen1488, 0, 100, &correct));
-      SetSlider(kSharpenLightEdgeSlider, f.sharpen1488);
-      break;
-    case kSharpenDarkEdgeEdit:
-      f.sharpen1490 = static_cast<uint16_t>(ReadClamped(item, f.sharpen1490, 0, 100, &correct));
-      SetSlider(kSharpenDarkEdgeSlider, f.sharpen1490);
-      break;
-    case kSharpenRulingEdit: {
-      bool invalid = false;
-      const double shown = std::trunc(f.screenRulingCopy / RulingUnitFactor() + 0.5);
-      const double typed = ReadNumberFromEdit(gDialog.dialog, item, shown, &invalid);
-      const int32_t wanted = static_cast<int32_t>(std::trunc(typed * RulingUnitFactor()));
-      const int32_t ruling = ClampRuling(wanted);
-      correct = invalid || ruling != wanted;
-      f.screenRulingCopy = static_cast<int16_t>(ruling);
-      ArmOrDisarm(item, correct);
-      SelectRulingEntry();
-      ReloadPreviews();
-      return;
-    }
-    default:
-      return;
-  }
-  ArmOrDisarm(item, correct);
-  FillPresets();
-  RenderPictures(true, false);
-}
-
-void OnCorrectionTimer() {
-  if (!CorrectionDue(gDialog.correction, TickCountMs())) return;
-  const int item = gDialog.correction.pendingItem;
-  ClearCorrection(&gDialog.correction, kNoPendingItem);
-  Refresh();
-  FocusAndSelect(gDialog.dialog, item, 0, -1);
-  PlayBeep(0);
-}
-
-// ---- sliders ----
-
-void OnSlider(HWND slider, int code) {
-  if (!gCurrentFrame) return;
-  FrameRecord& f = Frame();
-  const int32_t position = static_cast<int32_t>(SendMessageA(slider, TBM_GETPOS, 0, 0));
-  switch (GetDlgCtrlID(slider)) {
-    case kSharpenAmountSlider: f.sharpen942 = static_cast<uint16_t>(SliderPositionToAmount(position)); break;
-    case kSharpenThresholdSlider: f.sharpen941 = static_cast<uint8_t>(SliderPositionToThreshold(position)); break;
-    case kSharpenLimitSlider: f.sharpen944 = static_cast<uint16_t>(Negative() ? 100 - position : position); break;
-    case kSharpenLightEdgeSlider: f.sharpen1488 = static_cast<uint16_t>(position); break;
-    case kSharpenDarkEdgeSlider: f.sharpen1490 = static_cast<uint16_t>(position); break;
-    default: return;
-  }
-  Refresh();
-  RenderPictures(true, false);
-  if (code == TB_ENDTRACK) FillPresets();
-}
-
+namespace {
 // ---- commands ----
 
 void OnRulingChosen() {
@@ -552,65 +316,6 @@ BOOL OnCommand(int id, int code) {
       return TRUE;
     default:
       return FALSE;
-  }
-}
-
-// ---- mouse over the pictures ----
-
-int PictureUnder(POINT client) {
-  for (int item : {kAfterItem, kBeforeItem}) {
-    RECT r;
-    HWND picture = GetDlgItem(gDialog.dialog, item);
-    if (!picture || !IsWindowVisible(picture)) continue;
-    GetWindowRect(picture, &r);
-    MapWindowPoints(nullptr, gDialog.dialog, reinterpret_cast<POINT*>(&r), 2);
-    if (PtInRect(&r, client)) return item;
-  }
-  return 0;
-}
-
-// A point over a picture in the bitmap's axes: the preview orientation undone.
-PixelPoint PicturePoint(int item, POINT client) {
-  RECT r;
-  GetWindowRect(GetDlgItem(gDialog.dialog, item), &r);
-  MapWindowPoints(nullptr, gDialog.dialog, reinterpret_cast<POINT*>(&r), 2);
-  PixelPoint p = {client.x - r.left, client.y - r.top};
-  const PixelRect bounds = {0, 0, r.right - r.left, r.bottom - r.top};
-  MapPointFromPreview(&p, &bounds, OrientationFlipX(), OrientationFlipY(), OrientationSwapAxes());
-  return p;
-}
-
-void OnButtonDown(POINT client) {
-  const int item = PictureUnder(client);
-  const bool overAfter = item == kAfterItem && ShowsMask(Kind());
-  if (!overAfter && item != kBeforeItem) return;
-  if (ShiftDown()) {
-    gDialog.panning = true;
-    gDialog.panItem = item;
-    gDialog.panFrom = PicturePoint(item, client);
-    SetCapture(gDialog.dialog);
-  } else if (overAfter) {
-    gDialog.pressed = true;
-    SetCapture(gDialog.dialog);
-    RenderPictures(true, false);
-  }
-}
-
-void OnMouseMove(POINT client) {
-  if (!gDialog.panning) return;
-  const PixelPoint at = PicturePoint(gDialog.panItem, client);
-  if (at.x == gDialog.panFrom.x && at.y == gDialog.panFrom.y) return;
-  ZoomPan(&gDialog.zoom, at.x - gDialog.panFrom.x, at.y - gDialog.panFrom.y);
-  gDialog.panFrom = at;
-  ShowZoom();
-}
-
-void OnButtonUp() {
-  if (GetCapture() == gDialog.dialog) ReleaseCapture();
-  gDialog.panning = false;
-  if (gDialog.pressed) {
-    gDialog.pressed = false;
-    RenderPictures(true, false);
   }
 }
 

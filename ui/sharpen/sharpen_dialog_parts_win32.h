@@ -1,0 +1,133 @@
+// The sharpening dialog's shared parts: its controls, the open dialog's state and
+// the controls shown from the record, with what sharpen_pictures_win32.cpp and
+// sharpen_values_win32.cpp do for the dialog.
+#pragma once
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "foundation/dialogs/alerts.h"
+#include "foundation/dialogs/field_correction.h"
+#include "foundation/dialogs/user_prompts.h"
+#include "foundation/dialogs/win32/combo_win32.h"
+#include "foundation/dialogs/win32/dialog_items_win32.h"
+#include "foundation/log/module_string.h"
+#include "foundation/orientation_maps.h"
+#include "foundation/progress/progress_window.h"
+#include "foundation/record_store.h"
+#include "foundation/system.h"
+#include "frames/frame_record_init.h"
+#include "frames/orientation/preview_orientation.h"
+#include "frames/param_snapshot.h"
+#include "frames/scan_type.h"
+#include "records/defaults_block.h"
+#include "records/frame_record.h"
+#include "session/sharpen_preview.h"
+#include "session/sharpen_preview_render.h"
+#include "session/win32/sharpen_preview_draw_win32.h"
+#include "sharpen/band_filters.h"
+#include "sharpen/sharpen_rules.h"
+#include "sharpen/sharpen_zoom.h"
+#include "state/data_source_state.h"
+#include "ui/sharpen/sharpen_dialog_layout_win32.h"
+#include "ui/sharpen/sharpen_dialog_win32.h"
+#include "ui/shell/preview_geometry.h"
+#include "ui/shell/win32/dialog_positions_win32.h"
+#include "ui/shell/win32/hints_win32.h"
+#include "ui/shell/win32/preview_window_win32.h"
+#include "ui/shell/win32/record_cleanup_win32.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
+
+namespace sharpen_dialog {
+
+constexpr int kBeforeItem = kSharpenBeforeItem, kAfterItem = kSharpenAfterItem;
+
+enum : uint32_t {
+  kNegativeLimitText = 452,
+  kNegativeSoftText = 462,
+  kUpdateText = 461,
+  kPrescanText = 25,
+  kRulingFirstText = 70,
+  kRulingLastText = 73,
+  kMatrixFirstText = 458,
+  kMatrixLastText = 460,
+  kSaveText = 413,
+  kDeleteText = 414,
+  kPresetPromptText = 724,
+  kPresetProposalText = 483,
+  kWarningText = 500,
+  kReplaceText = 501,
+  kLpiText = 652,
+  kLpcmText = 653,
+  kScanningText = 16002,
+};
+
+struct SharpenDialogState {
+  HWND dialog = nullptr;
+  FrameRecord entryCopy{};
+  FrameRecord cancelCopy{};
+  FrameRecord defaults{};
+  uint8_t savedMonochrome = 0;
+  FieldCorrection correction;
+  int refreshDepth = 0;
+  bool expertRowsHidden = false;
+  HBITMAP expertBitmaps[2] = {};
+  HBITMAP zoomBitmaps[2] = {};
+  bool pickMode = false;
+  bool pressed = false;
+  bool panning = false;
+  PixelPoint panFrom{};
+  int panItem = 0;
+  SharpenZoom zoom{};
+  HCURSOR afterClassCursor = nullptr;
+  HHOOK mouseHook = nullptr;
+};
+
+extern SharpenDialogState gDialog;
+
+FrameRecord& Frame();
+uint8_t Kind();
+bool ShowsMask(uint8_t kind);
+bool Negative();
+double RulingUnitFactor();
+int32_t Clamp(int32_t value, int32_t lo, int32_t hi);
+int32_t ClampRuling(int32_t ruling);
+bool ShiftDown();
+
+// The after picture with the current frame, sharpened for kinds 1 and 3 while
+// the button is not held on it; the before picture with the entry copy.
+void RenderPictures(bool after, bool before);
+void ReloadPreviews();
+void ShowZoom();
+int32_t ShownLimit();
+void SetSlider(int item, int32_t position);
+
+// The ruling combo shows the first entry from the second on whose clamped
+// value is the frame's ruling, else the first.
+void SelectRulingEntry();
+void Refresh();
+
+// ---- Pictures under the pointer (sharpen_pictures_win32.cpp) ----
+int PictureUnder(POINT client);
+void OnButtonDown(POINT client);
+void OnMouseMove(POINT client);
+void OnButtonUp();
+
+// ---- Presets and values (sharpen_values_win32.cpp) ----
+void FillPresets();
+bool ExpertValuesAreDefaults();
+void SetExpertRowsHidden(bool hidden);
+void OnPresetChosen();
+void ApplyLayoutForKind();
+void ShowKind();
+void ToggleExpertRows();
+void OnEditChanged(int item);
+void OnCorrectionTimer();
+void OnSlider(HWND slider, int code);
+
+}  // namespace sharpen_dialog
