@@ -195,6 +195,7 @@ void SetButtonImages(bool allUnavailable) {
                         reinterpret_cast<LPARAM>(gButtonBitmaps[i][available ? 0 : 1]));
   }
 }
+
 }  // namespace job_manager_window
 
 namespace {

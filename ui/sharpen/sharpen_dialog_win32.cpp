@@ -198,6 +198,7 @@ void Refresh() {
   SelectRulingEntry();
   --gDialog.refreshDepth;
 }
+
 }  // namespace sharpen_dialog
 
 namespace {

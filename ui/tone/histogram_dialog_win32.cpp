@@ -37,6 +37,7 @@
 
 namespace histogram_dialog {
 HistogramDialogState gState;
+
 }  // namespace histogram_dialog
 
 using namespace histogram_dialog;
