@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/output/overview_window_parts_win32.h"
 #include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/dialog_services.h"
 #include "foundation/memory.h"
@@ -22,81 +23,19 @@
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/tone/auto_adjust_dialogs_win32.h"
 
+using namespace overview_window;
+
 namespace {
 
-enum : int {
-  kScrollBar = 1000,
-  kPauseButton = 1010,
-  kSortNameButton = 1011,
-  kSortSizeButton = 1012,
-  kSortDateButton = 1013,
-  kGridStatic = 1230,
-  kOtherFolderButton = 1265,
-  kPrintButton = 1266,
-  kRefreshButton = 1397,
-  kProgressBar = 1542,
-  kProgressText = 1544,
-  kSelectAllCommand = 40008,
-};
-enum : UINT_PTR { kReadyTimer = 5004, kHintTimer = 5011, kProgressTimer = 5023 };
 // Posted by the thumbnail thread: a cell rendered (TakeRenderedCells), and
 // the device error that ended its pass (wParam: the error's string id).
 enum : UINT { kCellRenderedMessage = WM_APP + 0x172, kRenderErrorMessage = WM_APP + 0x173 };
-constexpr uint32_t kErrorCaption = 100;
-constexpr uint32_t kNoAdapterText = 4005;
+
 constexpr uint32_t kAddButtonText = 2302;
 constexpr DWORD kStillActive = 259;
 constexpr DWORD kStopWaitMs = 15000;
 constexpr int kIcon = 442;
-
-// The button images by resource id, in one table so they are loaded and deleted together.
-enum ButtonImage { kFolderImage, kPrintImage, kRefreshImage, kRefreshedImage, kStartImage, kPauseImage,
-                   kNameOff, kNameOn, kSizeOff, kSizeOn, kDateOff, kDateOn, kButtonImages };
 constexpr int kButtonImageIds[kButtonImages] = {444, 445, 446, 458, 447, 448, 451, 452, 456, 457, 454, 455};
-
-// One cell the thumbnail thread is to render, in its order. The thread fills
-// the three fields and sets done; after that only the dialog's thread reads
-// them, and it alone writes the cell records, draws and reads the grid.
-struct RenderSlot {
-  int cell = 0;
-  void* thumbnail = nullptr;
-  CellRect thumbnailRect = {};
-  uint8_t ready = 1;
-  bool drawn = false;
-  std::atomic<bool> done{false};
-  bool taken = false;
-};
-
-struct OverviewModule {
-  HWND dialog = nullptr;
-  OverviewParams params = {};
-  std::vector<OverviewCellRecord> cells;
-  OverviewSelection selection = {};
-  OverviewGrid grid;
-  OverviewFrame frame;
-  // The thread's work, fixed before it starts; the progress timer reads the counter.
-  std::unique_ptr<RenderSlot[]> slots;
-  int slotCount = 0;
-  std::atomic<int> rendered{0};
-  std::atomic<bool> stop{false};
-  HFONT font = nullptr;  // the OK button's, handed to the render callback
-  int shownRendered = -1;
-  HANDLE thread = nullptr;
-  HHOOK hook = nullptr;
-  uint8_t otherFolder = 0;
-  HBITMAP images[kButtonImages] = {};
-  WNDPROC gridProc = nullptr;
-  bool firstLayout = true;
-};
-OverviewModule gModule;
-
-HWND Item(int id) { return GetDlgItem(gModule.dialog, id); }
-
-void SetButtonImage(int id, ButtonImage image) {
-  SendMessageA(Item(id), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gModule.images[image]));
-}
-
-OverviewCellRecord& Cell(int cell) { return gModule.cells[static_cast<size_t>(cell - 1)]; }
 
 // The grid area: the grid static's client rectangle inset by 4, in its own coordinates.
 void UpdateGridArea() {
@@ -108,7 +47,19 @@ void UpdateGridArea() {
 
 }  // namespace
 
-void DrawOverviewCells(HWND window, HDC given, int onlyCell, const RECT* clip);
+namespace overview_window {
+
+OverviewModule gModule;
+
+HWND Item(int id) { return GetDlgItem(gModule.dialog, id); }
+
+void SetButtonImage(int id, ButtonImage image) {
+  SendMessageA(Item(id), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gModule.images[image]));
+}
+
+OverviewCellRecord& Cell(int cell) { return gModule.cells[static_cast<size_t>(cell - 1)]; }
+
+}  // namespace overview_window
 
 namespace {
 
@@ -147,9 +98,17 @@ void DrawCell(HDC dc, int position, const RECT* clip, HPEN yellow, HPEN face) {
   SelectObject(dc, oldPen);
 }
 
+}  // namespace
+
+namespace overview_window {
+
 void RedrawCells(const std::vector<int>& cells) {
   for (int cell : cells) DrawOverviewCells(gModule.dialog, nullptr, cell, nullptr);
 }
+
+}  // namespace overview_window
+
+namespace {
 
 // ---- the thumbnail thread ----
 
@@ -172,6 +131,10 @@ void TakeRenderedCells() {
     if (slot.drawn) DrawOverviewCells(m.dialog, nullptr, slot.cell, nullptr);
   }
 }
+
+}  // namespace
+
+namespace overview_window {
 
 // The render order follows the grid as it is now: the visible page first.
 void StartOverviewThread() {
@@ -202,6 +165,10 @@ void StopOverviewThread() {
   m.slotCount = 0;
   m.slots.reset();
 }
+
+}  // namespace overview_window
+
+namespace {
 
 // Renders and posts; it reads neither the cell records nor the grid and draws nothing on the dialog.
 DWORD WINAPI OverviewThumbnailThread(void*) {
@@ -248,6 +215,10 @@ void SetScrollBar() {
   SetScrollInfo(Item(kScrollBar), SB_CTL, &info, TRUE);
 }
 
+}  // namespace
+
+namespace overview_window {
+
 void PlaceControl(int id, int x, int y) {
   SetWindowPos(Item(id), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -258,6 +229,10 @@ RECT ChildRect(int id) {
   MapWindowPoints(nullptr, gModule.dialog, reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
+
+}  // namespace overview_window
+
+namespace {
 
 // Scroll bar along the grid's right edge, OK and "Abbruch" at the bottom
 // right, the progress bar and its text at the bottom left.
@@ -354,218 +329,6 @@ void RefreshOverview() {
   InvalidateRect(Item(kGridStatic), nullptr, FALSE);
   StartOverviewThread();
 }
-
-namespace {
-
-void OnOverviewScroll(int code) {
-  OverviewGrid& grid = gModule.grid;
-  OverviewScroll request;
-  switch (code) {
-    case SB_LINEUP: request = kScrollLineUp; break;
-    case SB_LINEDOWN: request = kScrollLineDown; break;
-    case SB_PAGEUP: request = kScrollPageUp; break;
-    case SB_PAGEDOWN: request = kScrollPageDown; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: request = kScrollThumb; break;
-    default: return;
-  }
-  SCROLLINFO info = {};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_TRACKPOS;
-  GetScrollInfo(Item(kScrollBar), SB_CTL, &info);
-  int top = ScrolledTopRow(grid, request, info.nTrackPos);
-  if (top == grid.topRow) return;
-  int moved = top - grid.topRow;
-  grid.topRow = top;
-  SetScrollPos(Item(kScrollBar), SB_CTL, top, TRUE);
-  RECT area;
-  GetClientRect(Item(kGridStatic), &area);
-  InflateRect(&area, -7, -7);
-  int pitch = grid.gap + grid.cellHeight;
-  bool scrollArea = request == kScrollLineUp || request == kScrollLineDown ||
-                    (request == kScrollThumb && moved < grid.rows && -moved < grid.rows);
-  if (scrollArea) {
-    ScrollWindowEx(Item(kGridStatic), 0, -moved * pitch, &area, &area, nullptr, nullptr, SW_INVALIDATE);
-  } else {
-    InvalidateRect(Item(kGridStatic), nullptr, FALSE);
-  }
-  UpdateWindow(Item(kGridStatic));
-  if (gModule.thread) {
-    StopOverviewThread();
-    StartOverviewThread();
-  }
-}
-
-void OnOverviewClick(int x, int y) {
-  POINT point = {x, y};
-  MapWindowPoints(gModule.dialog, Item(kGridStatic), &point, 1);
-  int cell = OverviewHitTest(gModule.grid, point.x, point.y);
-  if (!cell) return;
-  OverviewClickKey key = IsKeyDown(VK_MENU)      ? kClickAlt
-                         : IsKeyDown(VK_CONTROL) ? kClickCtrl
-                         : IsKeyDown(VK_SHIFT)   ? kClickShift
-                                                 : kClickPlain;
-  RedrawCells(ClickOverviewCell(&gModule.selection, cell, key));
-}
-
-void SortOverview(int button) {
-  const int buttons[3] = {kSortNameButton, kSortSizeButton, kSortDateButton};
-  const ButtonImage off[3] = {kNameOff, kSizeOff, kDateOff}, on[3] = {kNameOn, kSizeOn, kDateOn};
-  int code = 0;
-  for (int i = 0; i < 3; ++i) {
-    SetButtonImage(buttons[i], buttons[i] == button ? on[i] : off[i]);
-    if (buttons[i] == button) code = i;
-  }
-  StopOverviewThread();
-  if (gModule.params.sortCells) gModule.params.sortCells(code, gModule.grid.count);
-  RefreshOverview();
-}
-
-// Selected cells and their thumbnails to the add callback; the overview frees the lists.
-void AddSelectedOverviewCells(const FrameRecord& frame, uint8_t runBeforeScan) {
-  std::vector<uint16_t> chosen = SelectedOverviewCells(gModule.cells);
-  std::vector<void*> thumbnails;
-  for (uint16_t cell : chosen) thumbnails.push_back(Cell(cell).thumbnail);
-  gModule.params.addImages(static_cast<int>(chosen.size()), chosen.data(), thumbnails.data(), &frame, runBeforeScan);
-}
-
-void OnOverviewOk() {
-  StopOverviewThread();
-  if (!IsOverviewAddMode()) {
-    EndDialog(gModule.dialog, 1);
-    return;
-  }
-  FrameRecord frame = {};
-  uint8_t runBeforeScan = 0, imageType = 0;
-  if (!RunAutoOptionsDialog(&frame, &runBeforeScan, &imageType)) return;
-  AddSelectedOverviewCells(frame, runBeforeScan);
-  EndDialog(gModule.dialog, 0);
-}
-
-void OnOverviewCommand(int id) {
-  HWND dialog = gModule.dialog;
-  switch (id) {
-    case IDOK: OnOverviewOk(); break;
-    case IDCANCEL:
-      StopOverviewThread();
-      EndDialog(dialog, 0);
-      break;
-    case kOtherFolderButton:
-      gModule.otherFolder = 1;
-      StopOverviewThread();
-      EndDialog(dialog, 0);
-      break;
-    case kPrintButton: {
-      bool running = gModule.thread != nullptr;
-      StopOverviewThread();
-      ContactSheetPrint(dialog, gModule.cells.data(), gModule.grid.count, gModule.params.caption);
-      if (running) StartOverviewThread();
-      break;
-    }
-    case kRefreshButton:
-      RefreshOverview();
-      SetButtonImage(kRefreshButton, kRefreshedImage);
-      if (gModule.params.flags[0]) SetButtonImage(kPauseButton, kPauseImage);
-      break;
-    case kPauseButton:
-      if (!gModule.thread) {
-        SetButtonImage(kPauseButton, kPauseImage);
-        StartOverviewThread();
-      } else {
-        SetButtonImage(kPauseButton, kStartImage);
-        StopOverviewThread();
-      }
-      break;
-    case kSortNameButton:
-    case kSortSizeButton:
-    case kSortDateButton: SortOverview(id); break;
-    case kSelectAllCommand:
-      if (IsOverviewAddMode()) RedrawCells(SelectAllOverviewCells(&gModule.selection));
-      break;
-  }
-}
-
-void OnOverviewTimer(UINT_PTR timer) {
-  OverviewModule& m = gModule;
-  switch (timer) {
-    case kReadyTimer: {
-      uint8_t ready = 1;
-      if (!m.thread && DeviceReadyStub(&ready) && !ready) {
-        char text[256];
-        LoadResourceString(GetModuleInstance(), kNoAdapterText, text, sizeof text);
-        ShowAlertText(GetModuleInstance(), kErrorCaption, text);
-        PostMessageA(m.dialog, WM_COMMAND, IDCANCEL, 0);
-      }
-      break;
-    }
-    case kHintTimer: UpdateHintLine(m.dialog, kOverviewDialog, nullptr); break;
-    case kProgressTimer: {
-      bool shown = IsWindowVisible(Item(kProgressBar));
-      if (shown) {
-        int rendered = m.rendered.load();
-        if (rendered != m.shownRendered) SendMessageA(Item(kProgressBar), PBM_SETPOS, rendered, 0);
-        m.shownRendered = rendered;
-        if (!m.thread) {
-          ShowWindow(Item(kProgressBar), SW_HIDE);
-          ShowWindow(Item(kProgressText), SW_HIDE);
-        }
-      } else if (m.thread) {
-        ShowWindow(Item(kProgressBar), SW_SHOW);
-        ShowWindow(Item(kProgressText), SW_SHOW);
-      }
-      break;
-    }
-  }
-}
-
-// The sizing rectangle stays at least three cells wide and one cell high.
-void KeepMinimumTrack(WPARAM edge, RECT* r) {
-  OverviewSize least = MinimumOverviewTrack(gModule.grid, gModule.frame);
-  if (r->right - r->left < least.width) {
-    if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT) r->left = r->right - least.width;
-    else r->right = r->left + least.width;
-  }
-  if (r->bottom - r->top < least.height) {
-    if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT) r->top = r->bottom - least.height;
-    else r->bottom = r->top + least.height;
-  }
-}
-
-LRESULT CALLBACK GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    DrawOverviewCells(gModule.dialog, dc, 0, &paint.rcPaint);
-    EndPaint(window, &paint);
-    return 0;
-  }
-  return CallWindowProcA(gModule.gridProc, window, message, wParam, lParam);
-}
-
-// Top buttons from left to right at the template's pitch, hidden ones left out.
-void LayoutTopButtons() {
-  const OverviewParams& p = gModule.params;
-  RECT first = ChildRect(kOtherFolderButton), second = ChildRect(kPrintButton), sort = ChildRect(kSortNameButton),
-       pause = ChildRect(kPauseButton);
-  int pitch = second.left - first.left;
-  int groupGap = sort.left - pause.left - pitch;
-  struct Top { int id; bool shown; } tops[] = {{kOtherFolderButton, p.flags[1] != 0}, {kPrintButton, true},
-                                                {kRefreshButton, p.refresh != nullptr}, {kPauseButton, p.flags[0] != 0},
-                                                {kSortNameButton, true}, {kSortSizeButton, true}, {kSortDateButton, true}};
-  int x = first.left;
-  for (const Top& top : tops) {
-    if (top.id == kSortNameButton) x += groupGap;
-    if (!top.shown) {
-      ShowWindow(Item(top.id), SW_HIDE);
-      PlaceControl(top.id, -1000, -1000);
-      continue;
-    }
-    PlaceControl(top.id, x, first.top);
-    x += pitch;
-  }
-}
-
-}  // namespace
 
 void InitOverview() {
   OverviewModule& m = gModule;
