@@ -16,7 +16,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools'))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'ui', 'tests'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'ui', 'main', 'tests'))
 from seeded_session import finish, session_arguments  # noqa: E402
 from live_pane_session import HEIGHT, WIDTH, prepare_large  # noqa: E402
 from check_tiff_outputs import read_ifd  # noqa: E402

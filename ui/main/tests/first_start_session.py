@@ -18,9 +18,9 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = os.path.join(HERE, '..', '..', 'tools')
+TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'readers', 'tests'))
 from seeded_session import finish, prepare  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
 from x_input import display_of, shown_windows  # noqa: E402

@@ -15,9 +15,9 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = os.path.join(HERE, '..', '..', 'tools')
+TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'foundation', 'tests'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'foundation', 'tests'))
 from record_store_reader import read_store  # noqa: E402
 from running_program import Program  # noqa: E402
 from seeded_session import DPI, HEIGHT, WIDTH, finish, prepare, session_arguments  # noqa: E402

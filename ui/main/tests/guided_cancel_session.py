@@ -16,7 +16,7 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools'))
 from running_program import Program  # noqa: E402
 from seeded_session import finish, prepare, session_arguments  # noqa: E402
 from x_input import XInput, display_of, places  # noqa: E402

@@ -12,7 +12,7 @@ button. Scan then transfers as usual.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools'))
 from seeded_session import finish, prepare, run, session_arguments  # noqa: E402
 
 EXPECTED = [

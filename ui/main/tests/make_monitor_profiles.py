@@ -6,7 +6,7 @@ usage: make_monitor_profiles.py <folder>"""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'color', 'tests'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'color', 'tests'))
 import icc_tools  # noqa: E402
 
 INTERNAL = ((0.6, 0.3, 0.02), (0.25, 0.65, 0.1), (0.11, 0.05, 0.7))

@@ -17,7 +17,7 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = os.path.join(HERE, '..', '..', 'tools')
+TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
 from running_program import Program  # noqa: E402
 from seeded_session import finish, prepare, session_arguments  # noqa: E402

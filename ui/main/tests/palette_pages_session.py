@@ -13,8 +13,8 @@ import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools'))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'readers', 'tests'))
 import make_tiff_fixtures as tiff  # noqa: E402
 from seeded_session import DPI, HEIGHT, WIDTH, finish, prepare, run, session_arguments  # noqa: E402
 

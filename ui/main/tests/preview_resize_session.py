@@ -18,7 +18,7 @@ import sys
 import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools'))
 from seeded_session import finish, prepare, run, session_arguments  # noqa: E402
 
 GRID = (8, 12)  # cells down and across

@@ -18,7 +18,7 @@ import sys
 import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools'))
 sys.path.insert(0, HERE)
 from seeded_session import finish, prepare, run, session_arguments  # noqa: E402
 from main_window_session import read_bmp  # noqa: E402

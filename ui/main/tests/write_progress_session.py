@@ -21,7 +21,7 @@ import time
 import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = os.path.join(HERE, '..', '..', 'tools')
+TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
 from live_pane_session import prepare_large  # noqa: E402
 from running_program import Program  # noqa: E402
