@@ -33,6 +33,7 @@
 #include "state/data_source_state.h"
 #include "ui/output/job_entry_dialogs_win32.h"
 #include "ui/output/job_entry_edit_win32.h"
+#include "ui/output/job_manager_window_win32.h"
 #include "ui/output/job_row_win32.h"
 #include "ui/output/job_thumbnail_thread_win32.h"
 #include "ui/output/output_option_dialogs_win32.h"

@@ -21,6 +21,7 @@
 #include "state/data_source_state.h"
 #include "ui/output/contact_sheet.h"
 #include "ui/output/job_manager_window_win32.h"
+#include "ui/output/overview_window_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/tone/auto_adjust_dialogs_win32.h"
 

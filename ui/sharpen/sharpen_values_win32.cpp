@@ -35,6 +35,7 @@
 #include "sharpen/sharpen_zoom.h"
 #include "state/data_source_state.h"
 #include "ui/sharpen/sharpen_dialog_layout_win32.h"
+#include "ui/sharpen/sharpen_dialog_win32.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"

@@ -33,6 +33,7 @@
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_window_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
+#include "ui/tone/histogram_dialog_win32.h"
 #include "ui/tone/histogram_graph_win32.h"
 #include "ui/tone/histogram_scales_win32.h"
 #include "ui/tone/tool_dialog_frame_win32.h"
