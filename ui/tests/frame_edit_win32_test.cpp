@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -128,6 +129,15 @@ class MainWindowFrameEdit : public testing::Test {
     }
     const POINT press = InControl(x, y);
     SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+  }
+  // The focus marker's cross is black within a pixel of its centre; the ramp is nowhere black.
+  bool FocusMarkerAt(POINT centre) const {
+    HDC dc = GetDC(control_);
+    bool black = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) black = black || GetPixel(dc, centre.x + dx, centre.y + dy) == RGB(0, 0, 0);
+    ReleaseDC(control_, dc);
+    return black;
   }
   void ExpectCurrent(double x, double y, double w, double h) const {
     const FrameRecord& f = FrameListHead()->frame;
@@ -377,21 +387,38 @@ TEST_F(MainWindowFrameEdit, TheFocusButtonMovesTheMarkerOnThePreview) {
     int mode;
     bool atFrameCentre, atFocusPoint;
   };
-  // The marker's cross is black within a pixel of its centre; the ramp is nowhere black.
-  auto markerAt = [this](POINT centre) {
-    HDC dc = GetDC(control_);
-    bool black = false;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) black = black || GetPixel(dc, centre.x + dx, centre.y + dy) == RGB(0, 0, 0);
-    ReleaseDC(control_, dc);
-    return black;
-  };
   for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}}) {
     SendDlgItemMessageA(dialog_, 1198, BM_CLICK, 0, 0);
     ASSERT_EQ(FrameListHead()->frame.focusMode, c.mode);
     UpdateWindow(control_);
-    EXPECT_EQ(markerAt(frameCentre), c.atFrameCentre) << "mode " << c.mode;
-    EXPECT_EQ(markerAt(focusPoint), c.atFocusPoint) << "mode " << c.mode;
+    EXPECT_EQ(FocusMarkerAt(frameCentre), c.atFrameCentre) << "mode " << c.mode;
+    EXPECT_EQ(FocusMarkerAt(focusPoint), c.atFocusPoint) << "mode " << c.mode;
+  }
+}
+
+// The focus point may lie outside its frame: when another frame becomes
+// current, by a press on it or by deleting the current one, the marker goes
+// with the frame it belongs to.
+TEST_F(MainWindowFrameEdit, AnotherCurrentFrameTakesTheFocusMarkerAway) {
+  const std::pair<const char*, std::function<void()>> actions[] = {
+      {"a press on B", [this] { ScriptedDrag(5.8, 4.8, {{5.8, 4.8, false}}); }},
+      {"the delete button", [this] { SendDlgItemMessageA(dialog_, 1223, BM_CLICK, 0, 0); }},
+  };
+  const POINT focusPoint = InControl(6.5, 1.0);
+  for (const auto& action : actions) {
+    DeleteAllFrames();
+    AppendFramesAt({DRect{1, 1, 2, 2}, DRect{4, 3, 2, 2}});
+    FrameRecord& frame = FrameListHead()->frame;
+    frame.focusMode = 2;
+    const double point[4] = {6.4, 0.9, 0.2, 0.2};
+    std::memcpy(frame.focusRect, point, sizeof point);
+    InvalidateRect(control_, nullptr, FALSE);
+    UpdateWindow(control_);
+    ASSERT_TRUE(FocusMarkerAt(focusPoint));
+    action.second();
+    ExpectCurrent(4, 3, 2, 2);
+    UpdateWindow(control_);
+    EXPECT_FALSE(FocusMarkerAt(focusPoint)) << action.first;
   }
 }
 
