@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 #include "foundation/dialogs/win32/combo_win32.h"
@@ -14,15 +13,12 @@
 #include "frames/frame_list.h"
 #include "frames/frame_storage.h"
 #include "frames/ui/source_combos_win32.h"
-#include "session/device_layer.h"
-#include "session/device_state.h"
-#include "session/device_table.h"
 #include "state/data_source_state.h"
 #include "ui/dialog_shell.h"
 #include "ui/option_records.h"
 #include "ui/shell/win32/preview_area_win32.h"
 #include "ui/tests/frame_list_fixture.h"
-#include "ui/tests/stores_fixture.h"
+#include "ui/tests/image_device_fixture.h"
 
 namespace {
 
@@ -51,21 +47,10 @@ std::vector<double> ListOrigins() {
   return origins;
 }
 
-class OriginalChoice : public StoresTest {
+class OriginalChoice : public ImageDeviceTest {
  protected:
   void SetUp() override {
-    StoresTest::SetUp();
-    module_ = GetModuleInstance();
-    SetModuleInstance(GetModuleHandleA(nullptr));
-    gResModule = GetModuleHandleA(nullptr);
-    char here[MAX_PATH];
-    GetCurrentDirectoryA(sizeof here, here);
-    ASSERT_TRUE(OpenImageDevice((std::string(here) + "\\scan_small_rgb24.tif").c_str()));
-    BuildDeviceTable(&gDeviceTable);
-    gScanFrame.colorMode = 2;
-    gScanFrame.bitsPerChannel = 8;
-    gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
-    gScanFrame.outputResolution = 72;
+    ImageDeviceTest::SetUp();
     gScanFrame.version = kFrameRecordVersion;
     // The reflective frames stored by an earlier session.
     AppendFramesAt({DRect{0.1, 0.1, 0.2, 0.2}});
@@ -75,8 +60,7 @@ class OriginalChoice : public StoresTest {
   void TearDown() override {
     DestroyMainDialog();
     DeleteAllFrames();
-    SetModuleInstance(module_);
-    StoresTest::TearDown();
+    ImageDeviceTest::TearDown();
   }
   // The window opened on the given original, with two frames drawn on it.
   void OpenOn(bool transparency) {
@@ -98,7 +82,6 @@ class OriginalChoice : public StoresTest {
   }
   int Shown() { return ComboSelection(page_, kOriginalCombo); }
 
-  ModuleHandle module_ = nullptr;
   HWND page_ = nullptr;
 };
 
