@@ -24,6 +24,9 @@
 //                           the keyboard into the window that has the focus
 //     --preview-click X Y   (with --transfer, the same) click the point X, Y percent
 //                           of the way across the source's preview with the mouse
+//     --preview-drag X Y X2 Y2  (with --transfer, the same) press the mouse at the
+//                           point X, Y percent of the way across the preview (100:
+//                           its last pixel), move it to X2, Y2 and release it there
 //     --in-dialog TITLE ID TEXT OK  (with --transfer, the same) for the next of the
 //                           source's dialogs titled TITLE that a later step opens:
 //                           type TEXT with the keyboard into its edit field ID (its
@@ -135,6 +138,7 @@
 #include <dlgs.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -830,10 +834,10 @@ HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui, bool showUi = true) {
 }
 
 // One thing the user does before Scan: a control of the floating palette
-// clicked with the mouse (Alt held when asked), a key chord typed, or a point
-// of the preview (percent of its width and height) clicked.
+// clicked with the mouse (Alt held when asked), a key chord typed, a point of
+// the preview (percent of its width and height) clicked or a drag across it.
 struct UserStep {
-  enum Kind { kPalettePress, kKeys, kPreviewClick, kInDialog, kWindowPress } kind = kPalettePress;
+  enum Kind { kPalettePress, kKeys, kPreviewClick, kPreviewDrag, kInDialog, kWindowPress } kind = kPalettePress;
   int id = 0;
   bool alt = false;
   std::string keys;  // the chord, or the text typed into a dialog's field
@@ -841,6 +845,8 @@ struct UserStep {
   int button = 0;     // the dialog's button clicked last
   int x = 0;
   int y = 0;
+  int x2 = 0;  // where a drag ends
+  int y2 = 0;
 };
 
 struct WindowActions {
@@ -892,12 +898,13 @@ void OpenInWindow(Host& host, HWND window, const std::string& path) {
   gOpenImage.expected = false;
 }
 
-// A drag of a window's border as a person makes it, played on another thread
-// while the host's thread runs the window's messages (the system's sizing loop
-// among them).
-struct BorderDrag {
+// A drag as a person makes it, played on another thread while the host's
+// thread runs the window's messages: the system's sizing loop for a border,
+// the source's own loop for a drag on its preview.
+struct MouseDrag {
   DWORD windowThread;
   POINT from, to;
+  bool sizingLoop;
 };
 
 // Until the sizing loop has taken the press, moves would find no window that follows them.
@@ -911,10 +918,13 @@ bool WaitForSizingLoop(DWORD thread) {
   return false;
 }
 
-DWORD WINAPI DragBorder(LPVOID argument) {
-  auto* drag = static_cast<BorderDrag*>(argument);
+DWORD WINAPI PlayDrag(LPVOID argument) {
+  auto* drag = static_cast<MouseDrag*>(argument);
   SendMouseAt(MOUSEEVENTF_LEFTDOWN, drag->from);
-  if (WaitForSizingLoop(drag->windowThread)) {
+  // The source's loop reads the button and the pointer as they are: it needs
+  // only a moment to take the press.
+  if (!drag->sizingLoop) Sleep(300);
+  if (!drag->sizingLoop || WaitForSizingLoop(drag->windowThread)) {
     for (int step = 1; step <= 8; ++step) {
       SendMouseAt(0, POINT{drag->from.x + (drag->to.x - drag->from.x) * step / 8,
                            drag->from.y + (drag->to.y - drag->from.y) * step / 8});
@@ -925,6 +935,16 @@ DWORD WINAPI DragBorder(LPVOID argument) {
   return 0;
 }
 
+void DragWithMouse(Host& host, HWND window, MouseDrag* drag) {
+  SetForegroundWindow(window);
+  SendMouseAt(0, drag->from);
+  RunEvents(host);
+  HANDLE person = CreateThread(nullptr, 0, PlayDrag, drag, 0, nullptr);
+  while (WaitForSingleObject(person, 0) == WAIT_TIMEOUT) RunEvents(host);
+  CloseHandle(person);
+  RunEvents(host);
+}
+
 // The window's bottom-right corner dragged with the mouse towards width x
 // height; the size the window took, and its preview's, printed.
 void ResizeInWindow(Host& host, HWND window, int width, int height) {
@@ -932,15 +952,9 @@ void ResizeInWindow(Host& host, HWND window, int width, int height) {
   GetWindowRect(window, &r);
   // Inside the sizing border, where the pointer takes the diagonal arrows.
   const LONG inset = GetSystemMetrics(SM_CXFRAME) / 2;
-  BorderDrag drag = {GetCurrentThreadId(), POINT{r.right - 1 - inset, r.bottom - 1 - inset},
-                     POINT{r.left + width - 1 - inset, r.top + height - 1 - inset}};
-  SetForegroundWindow(window);
-  SendMouseAt(0, drag.from);
-  RunEvents(host);
-  HANDLE person = CreateThread(nullptr, 0, DragBorder, &drag, 0, nullptr);
-  while (WaitForSingleObject(person, 0) == WAIT_TIMEOUT) RunEvents(host);
-  CloseHandle(person);
-  RunEvents(host);
+  MouseDrag drag = {GetCurrentThreadId(), POINT{r.right - 1 - inset, r.bottom - 1 - inset},
+                    POINT{r.left + width - 1 - inset, r.top + height - 1 - inset}, true};
+  DragWithMouse(host, window, &drag);
   GetWindowRect(window, &r);
   RECT preview;
   GetClientRect(GetDlgItem(window, 1047), &preview);
@@ -1393,17 +1407,36 @@ void TypeChord(Host& host, const std::string& chord) {
   std::printf("keys %s typed\n", chord.c_str());
 }
 
-// A point of the preview, given in percent of its size, clicked with the mouse.
-void ClickOnPreview(Host& host, HWND window, int x, int y) {
-  HWND preview = GetDlgItem(window, 1047);
-  if (!preview) {
-    Fail("the source's preview control", 0, 1);
-    return;
-  }
+// The screen point x, y percent of the way across the preview (100: its last pixel).
+POINT PointOnPreview(HWND preview, int x, int y) {
   RECT r;
   GetWindowRect(preview, &r);
-  ClickAt(host, preview, r.left + (r.right - r.left) * x / 100, r.top + (r.bottom - r.top) * y / 100);
+  const LONG width = r.right - r.left, height = r.bottom - r.top;
+  return POINT{r.left + std::min(width * x / 100, width - 1), r.top + std::min(height * y / 100, height - 1)};
+}
+
+HWND SourcePreview(HWND window) {
+  HWND preview = GetDlgItem(window, 1047);
+  if (!preview) Fail("the source's preview control", 0, 1);
+  return preview;
+}
+
+// A point of the preview, given in percent of its size, clicked with the mouse.
+void ClickOnPreview(Host& host, HWND window, int x, int y) {
+  HWND preview = SourcePreview(window);
+  if (!preview) return;
+  const POINT at = PointOnPreview(preview, x, y);
+  ClickAt(host, preview, at.x, at.y);
   std::printf("preview clicked at %d%%, %d%%\n", x, y);
+}
+
+// A drag across the preview between two points given in percent of its size.
+void DragOnPreview(Host& host, HWND window, int x, int y, int x2, int y2) {
+  HWND preview = SourcePreview(window);
+  if (!preview) return;
+  MouseDrag drag = {GetCurrentThreadId(), PointOnPreview(preview, x, y), PointOnPreview(preview, x2, y2), false};
+  DragWithMouse(host, GetAncestor(preview, GA_ROOT), &drag);
+  std::printf("preview dragged from %d%%, %d%% to %d%%, %d%%\n", x, y, x2, y2);
 }
 
 // The user's work in a modal dialog of the source that a later step opens:
@@ -1481,6 +1514,7 @@ void TakeStep(Host& host, HWND window, const UserStep& step) {
     case UserStep::kPalettePress: PressOnPalette(host, window, step.id, step.alt); break;
     case UserStep::kKeys: TypeChord(host, step.keys); break;
     case UserStep::kPreviewClick: ClickOnPreview(host, window, step.x, step.y); break;
+    case UserStep::kPreviewDrag: DragOnPreview(host, window, step.x, step.y, step.x2, step.y2); break;
     case UserStep::kWindowPress:
       if (HWND control = GetDlgItem(window, step.id)) {
         ClickWithMouse(host, control);
@@ -2312,6 +2346,14 @@ int main(int argc, char** argv) {
       step.kind = UserStep::kPreviewClick;
       step.x = std::atoi(argv[++i]);
       step.y = std::atoi(argv[++i]);
+      actions.steps.push_back(step);
+    } else if (std::strcmp(argv[i], "--preview-drag") == 0 && i + 4 < argc) {
+      UserStep step;
+      step.kind = UserStep::kPreviewDrag;
+      step.x = std::atoi(argv[++i]);
+      step.y = std::atoi(argv[++i]);
+      step.x2 = std::atoi(argv[++i]);
+      step.y2 = std::atoi(argv[++i]);
       actions.steps.push_back(step);
     } else if (std::strcmp(argv[i], "--send-image") == 0 && i + 1 < argc) {
       actions.sendImage = argv[++i];

@@ -26,6 +26,7 @@ from preview_matches_scan_session import MARGIN, resample, write_image  # noqa: 
 
 WIDTH, HEIGHT = 240, 160
 EXPERT, AUTO, PIPETTE = 1058, 1065, 1066
+EXPOSURE = 1268  # the negative tool's exposure field, in stops
 CHANGED, SAME = 'changed', 'same'
 TOLERANCE = 2
 PLAIN = 'without a tool'
@@ -84,6 +85,8 @@ CASES = [
      [], ['--in-dialog', 'Experten Dialog', '1038', '170', '1075', '--palette-press', str(EXPERT)], CHANGED, PLAIN,
      None),
     (NEGATIVE, [], ['--negative', ''], CHANGED, PLAIN, negative_names),
+    ('Negativ, exposure 0.0 typed as 3.0', [], ['--in-dialog', NEGATIVE, str(EXPOSURE), '3.0', '0', '--negative', ''],
+     CHANGED, NEGATIVE, None),
     ('Pipette, neutral point on a red colour', [],
      ['--palette-press', str(PIPETTE), '--preview-click', str(PICK[0]), str(PICK[1])], None, PLAIN,
      neutral_at_pick),
