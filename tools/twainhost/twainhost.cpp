@@ -379,6 +379,10 @@ OpenAnswer gOpenImage;
 bool gInteractive = false;
 // Set while the hints run works in the options dialog itself.
 std::atomic<bool> gVisitingOptions{false};
+// Set while a step waits for or works in the dialog of this title (a modal
+// tool dialog such as "IT8 Kalibrierung"): the box answerer leaves it alone.
+char gWorkedDialogTitle[128] = "";
+std::atomic<bool> gDialogWorked{false};
 
 bool IsFileDialog(HWND window) { return GetDlgItem(window, cmb1) != nullptr; }
 
@@ -475,14 +479,15 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
   if (GetDlgItem(window, 1307) && GetDlgItem(window, 1287)) return TRUE;
   // So is the options dialog (its tab control 1265 and apply button 4) while the hints run visits it.
   if (gVisitingOptions && GetDlgItem(window, 1265) && GetDlgItem(window, 4)) return TRUE;
+  char caption[128] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  if (gDialogWorked && std::strcmp(caption, gWorkedDialogTitle) == 0) return TRUE;
   // Message boxes have an OK button, or Yes and No for a question (answered
   // No), and no other controls of ours; the source's progress window has a
   // cancel button only.
   HWND ok = GetDlgItem(window, IDOK);
   HWND no = ok ? nullptr : GetDlgItem(window, IDNO);
   if (!ok && !no) return TRUE;
-  char caption[128] = {};
-  GetWindowTextA(window, caption, sizeof caption);
   std::string text;
   EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&text));
   if (ok) std::printf("notice: %s: %s\n", caption, text.c_str());
@@ -623,6 +628,11 @@ HWND SourceWindow() {
   return found;
 }
 
+// Set when the host's loop takes a press of the left button from its queue,
+// and when the press's handling has returned.
+std::atomic<bool> gPressTaken{false};
+std::atomic<bool> gPressReturned{false};
+
 // Runs the messages as a host's loop does until none has come for a while.
 void RunEvents(Host& host) {
   DWORD quietSince = GetTickCount();
@@ -634,11 +644,13 @@ void RunEvents(Host& host) {
     }
     // The source's windows keep timers running: their ticks are not activity.
     if (message.message != WM_TIMER) quietSince = GetTickCount();
+    if (message.message == WM_LBUTTONDOWN) gPressTaken = true;
     TW_EVENT event = {&message, MSG_NULL};
     if (host.Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) != TWRC_DSEVENT) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
+    if (message.message == WM_LBUTTONDOWN) gPressReturned = true;
   }
 }
 
@@ -904,7 +916,7 @@ void OpenInWindow(Host& host, HWND window, const std::string& path) {
 struct MouseDrag {
   DWORD windowThread;
   POINT from, to;
-  bool sizingLoop;
+  int presses;  // how often the press was made
 };
 
 // Until the sizing loop has taken the press, moves would find no window that follows them.
@@ -918,13 +930,11 @@ bool WaitForSizingLoop(DWORD thread) {
   return false;
 }
 
-DWORD WINAPI PlayDrag(LPVOID argument) {
+DWORD WINAPI DragBorder(LPVOID argument) {
   auto* drag = static_cast<MouseDrag*>(argument);
   SendMouseAt(MOUSEEVENTF_LEFTDOWN, drag->from);
-  // The source's loop reads the button and the pointer as they are: it needs
-  // only a moment to take the press.
-  if (!drag->sizingLoop) Sleep(300);
-  if (!drag->sizingLoop || WaitForSizingLoop(drag->windowThread)) {
+  drag->presses = 1;
+  if (WaitForSizingLoop(drag->windowThread)) {
     for (int step = 1; step <= 8; ++step) {
       SendMouseAt(0, POINT{drag->from.x + (drag->to.x - drag->from.x) * step / 8,
                            drag->from.y + (drag->to.y - drag->from.y) * step / 8});
@@ -935,13 +945,68 @@ DWORD WINAPI PlayDrag(LPVOID argument) {
   return 0;
 }
 
-void DragWithMouse(Host& host, HWND window, MouseDrag* drag) {
+// The pointer moved as the input does, and the display's pointer with it:
+// where the system's position has rested a while, Wine reads the display's.
+void MovePointer(DWORD flags, POINT at) {
+  SetCursorPos(at.x, at.y);
+  SendMouseAt(flags, at);
+}
+
+constexpr DWORD kPointerStepMs = 20;
+
+// The pointer kept at a point for steps moves (a pixel up and back, so that it never rests).
+void HoldPointerAt(POINT at, int steps) {
+  for (int step = steps; step > 0; --step) {
+    MovePointer(0, POINT{at.x, at.y - step % 2});
+    Sleep(kPointerStepMs);
+  }
+  MovePointer(0, at);
+}
+
+bool WaitForPressTaken(POINT at) {
+  for (DWORD waited = 0; waited < 10000; waited += kPointerStepMs) {
+    if (gPressTaken) return true;
+    HoldPointerAt(at, 1);
+  }
+  return false;
+}
+
+// The source's loop follows the pointer while its look at the button finds it
+// down, and its handling of the press returns after the release. Under Wine
+// that look may find a press just made not yet down, and the loop ends at
+// once: the handling returns while the button is still held. The drag is then
+// made again, as by a person whose press the program missed.
+DWORD WINAPI DragInPreview(LPVOID argument) {
+  auto* drag = static_cast<MouseDrag*>(argument);
+  constexpr int kMostPresses = 4, kSteps = 16;
+  for (drag->presses = 1;; ++drag->presses) {
+    gPressTaken = false;
+    gPressReturned = false;
+    MovePointer(MOUSEEVENTF_LEFTDOWN, drag->from);
+    if (!WaitForPressTaken(drag->from)) break;
+    HoldPointerAt(drag->from, 4);
+    for (int step = 1; step <= kSteps; ++step) {
+      MovePointer(0, POINT{drag->from.x + (drag->to.x - drag->from.x) * step / kSteps,
+                           drag->from.y + (drag->to.y - drag->from.y) * step / kSteps});
+      Sleep(kPointerStepMs);
+    }
+    // Held at the end a moment: a loop slower than the moves takes the last one before the release.
+    HoldPointerAt(drag->to, 15);
+    if (!gPressReturned || drag->presses == kMostPresses) break;
+    MovePointer(MOUSEEVENTF_LEFTUP, drag->to);
+    Sleep(300);
+  }
+  MovePointer(MOUSEEVENTF_LEFTUP, drag->to);
+  return 0;
+}
+
+void DragWithMouse(Host& host, HWND window, LPTHREAD_START_ROUTINE person, MouseDrag* drag) {
   SetForegroundWindow(window);
   SendMouseAt(0, drag->from);
   RunEvents(host);
-  HANDLE person = CreateThread(nullptr, 0, PlayDrag, drag, 0, nullptr);
-  while (WaitForSingleObject(person, 0) == WAIT_TIMEOUT) RunEvents(host);
-  CloseHandle(person);
+  HANDLE thread = CreateThread(nullptr, 0, person, drag, 0, nullptr);
+  while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) RunEvents(host);
+  CloseHandle(thread);
   RunEvents(host);
 }
 
@@ -953,8 +1018,8 @@ void ResizeInWindow(Host& host, HWND window, int width, int height) {
   // Inside the sizing border, where the pointer takes the diagonal arrows.
   const LONG inset = GetSystemMetrics(SM_CXFRAME) / 2;
   MouseDrag drag = {GetCurrentThreadId(), POINT{r.right - 1 - inset, r.bottom - 1 - inset},
-                    POINT{r.left + width - 1 - inset, r.top + height - 1 - inset}, true};
-  DragWithMouse(host, window, &drag);
+                    POINT{r.left + width - 1 - inset, r.top + height - 1 - inset}, 0};
+  DragWithMouse(host, window, DragBorder, &drag);
   GetWindowRect(window, &r);
   RECT preview;
   GetClientRect(GetDlgItem(window, 1047), &preview);
@@ -1434,9 +1499,9 @@ void ClickOnPreview(Host& host, HWND window, int x, int y) {
 void DragOnPreview(Host& host, HWND window, int x, int y, int x2, int y2) {
   HWND preview = SourcePreview(window);
   if (!preview) return;
-  MouseDrag drag = {GetCurrentThreadId(), PointOnPreview(preview, x, y), PointOnPreview(preview, x2, y2), false};
-  DragWithMouse(host, GetAncestor(preview, GA_ROOT), &drag);
-  std::printf("preview dragged from %d%%, %d%% to %d%%, %d%%\n", x, y, x2, y2);
+  MouseDrag drag = {GetCurrentThreadId(), PointOnPreview(preview, x, y), PointOnPreview(preview, x2, y2), 0};
+  DragWithMouse(host, GetAncestor(preview, GA_ROOT), DragInPreview, &drag);
+  std::printf("preview dragged from %d%%, %d%% to %d%%, %d%% (presses: %d)\n", x, y, x2, y2, drag.presses);
 }
 
 // The user's work in a modal dialog of the source that a later step opens:
@@ -1486,6 +1551,7 @@ void CALLBACK WorkInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     // A window of tools that has no button takes what is typed as it comes.
     if (gDialogWork.step.button == 0) {
       gDialogWork.stage = 2;
+      gDialogWorked = false;
       KillTimer(nullptr, timer);
     }
   } else if (gDialogWork.stage == 1) {
@@ -1498,6 +1564,7 @@ void CALLBACK WorkInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     SendMouseAt(MOUSEEVENTF_LEFTDOWN, at);
     SendMouseAt(MOUSEEVENTF_LEFTUP, at);
     gDialogWork.stage = 2;
+    gDialogWorked = false;
     KillTimer(nullptr, timer);
     std::printf("%s: button %d clicked\n", gDialogWork.step.title.c_str(), gDialogWork.step.button);
   }
@@ -1509,6 +1576,8 @@ void TakeStep(Host& host, HWND window, const UserStep& step) {
     case UserStep::kInDialog:
       gDialogWork = DialogWork();
       gDialogWork.step = step;
+      std::snprintf(gWorkedDialogTitle, sizeof gWorkedDialogTitle, "%s", step.title.c_str());
+      gDialogWorked = true;
       SetTimer(nullptr, 0, 700, WorkInDialog);
       break;
     case UserStep::kPalettePress: PressOnPalette(host, window, step.id, step.alt); break;
