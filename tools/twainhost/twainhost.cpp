@@ -380,7 +380,8 @@ bool gInteractive = false;
 // Set while the hints run works in the options dialog itself.
 std::atomic<bool> gVisitingOptions{false};
 // Set while a step waits for or works in the dialog of this title (a modal
-// tool dialog such as "IT8 Kalibrierung"): the box answerer leaves it alone.
+// tool dialog such as "IT8 Kalibrierung") until it has gone: the box answerer
+// leaves it alone.
 char gWorkedDialogTitle[128] = "";
 std::atomic<bool> gDialogWorked{false};
 
@@ -1564,9 +1565,11 @@ void CALLBACK WorkInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     SendMouseAt(MOUSEEVENTF_LEFTDOWN, at);
     SendMouseAt(MOUSEEVENTF_LEFTUP, at);
     gDialogWork.stage = 2;
+    std::printf("%s: button %d clicked\n", gDialogWork.step.title.c_str(), gDialogWork.step.button);
+  } else if (!IsWindow(gDialogWork.dialog) || !IsWindowVisible(gDialogWork.dialog)) {
+    // The dialog stays the step's while its button's work (a prescan) runs under it.
     gDialogWorked = false;
     KillTimer(nullptr, timer);
-    std::printf("%s: button %d clicked\n", gDialogWork.step.title.c_str(), gDialogWork.step.button);
   }
   std::fflush(stdout);
 }
