@@ -1074,6 +1074,9 @@ TEST_F(JobThumbnailThreadTest, TheOverviewAddsTheChosenPicturesAsEntries) {
   ASSERT_TRUE(WaitForThumbnails());
   EXPECT_TRUE(Entry(2).HasThumbnail());
   EXPECT_TRUE(Entry(3).HasThumbnail());
+  // Each entry's thumbnail is its own picture's: picture 2 stands upright, picture 5 lies.
+  EXPECT_LT(Entry(2).thumbRect.right, Entry(2).thumbRect.bottom);
+  EXPECT_GT(Entry(3).thumbRect.right, Entry(3).thumbRect.bottom);
 }
 
 // Multi Job's run pass for real: a stored job of one picture whose entry
