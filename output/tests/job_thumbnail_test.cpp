@@ -112,6 +112,9 @@ TEST_F(ThumbnailItemTest, EightBitRgbRunsTheFramesSelectiveColour) {
   const int16_t matrix[36] = {-19, 0,  0,   26, 0,  0,  0,  -11, 0,  0, 22, 0,  0,  0,   -11, 0,   0, 22,
                               11,  0,  0,   -22, 0, 0,  0,  11,  0,  0, -22, 0, 40, -30, 0,   0,   0, -22};
   std::memcpy(f.selectiveColorMatrix, matrix, sizeof matrix);
+  // Tone tables that change the pixels: the correction follows them.
+  f.tone[1].brightness = 30;
+  f.tone[3].brightness = -25;
   const uint8_t correctionOn = GetDefault(gDefaults, kDefaultColorCorrectionOn);
   SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{1});
   std::vector<uint32_t> raw;
@@ -131,6 +134,11 @@ TEST_F(ThumbnailItemTest, EightBitRgbRunsTheFramesSelectiveColour) {
       shown[c * raw.size() + i] = static_cast<uint8_t>(out[i] >> (16 - 8 * c));
     }
   EXPECT_NE(toned, shown) << "the correction changes the pixels";
+  for (int c : {0, 2}) {
+    bool identity = true;
+    for (int i = 0; i < 256; ++i) identity = identity && tables[c][i] == i;
+    EXPECT_FALSE(identity) << "the tone table of channel " << c + 1 << " changes the pixels";
+  }
   const auto write = [](const char* name, const void* bytes, size_t size) {
     FILE* file = std::fopen(name, "wb");
     ASSERT_NE(file, nullptr);
