@@ -7,7 +7,6 @@
 #include "foundation/dialogs/win32/drawing_win32.h"
 #include "foundation/round.h"
 #include "foundation/system.h"
-#include "foundation/win32/gdi_helpers_win32.h"
 #include "foundation/win32/global_dib_draw_win32.h"
 #include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
@@ -156,7 +155,9 @@ bool DrawIntoWindow(const DibHeader* image, const RECT& source, HWND window, HDC
   const RECT canvasRect = {0, 0, Width(destination), Height(destination)};
   Section canvas(reference.get(), canvasRect.right, canvasRect.bottom);
   if (!canvas) return Failed();
-  FillBitmapRectMenuColor(canvas.bitmap(), canvasRect);
+  const uint32_t menu = GetSysColor(COLOR_MENU);
+  std::fill(canvas.bits(), canvas.bits() + canvas.width() * canvas.height(),
+            GetRValue(menu) << 16 | GetGValue(menu) << 8 | GetBValue(menu));
   uint8_t* bits = reinterpret_cast<uint8_t*>(canvas.bits());
   const bool rendered =
       fitted ? RenderImageFitted(image, source, canvas.bitmap(), bits, canvasRect, flipX, flipY, swapAxes)
