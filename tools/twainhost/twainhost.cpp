@@ -35,8 +35,6 @@
 //                           types nothing
 //     --window-press ID     (with --transfer, the same) click control ID of the
 //                           source's window (a tool-strip button) with the mouse
-//     --send-image PATH     (with --transfer) send the palette a "CSx" block that
-//                           opens PATH, before the palette presses
 //     --densitometer        (with --transfer) before Scan: click each tab of the
 //                           palette and report its page; with the pointer on the
 //                           preview, report the densitometer's readout and window
@@ -878,9 +876,8 @@ struct WindowActions {
   int fieldId = 0;  // an edit field typed into before Cancel (0: none)
   std::string fieldText;
   std::string snapshot;
-  // What the user does in order before Scan, and an image sent to the palette as a "CSx" block.
+  // What the user does in order before Scan.
   std::vector<UserStep> steps;
-  std::string sendImage;
   bool densitometer = false;
   bool negative = false;
   std::string negativeSnapshot;
@@ -1598,18 +1595,6 @@ void TakeStep(Host& host, HWND window, const UserStep& step) {
   }
 }
 
-// Another program's request to open an image: a "CSx" block of command 1 sent to the palette.
-void SendImageToPalette(Host& host, HWND window, const std::string& path) {
-  unsigned char block[276] = {'C', 'S', 'x', 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  std::snprintf(reinterpret_cast<char*>(block + 16), 256, "%s", path.c_str());
-  COPYDATASTRUCT data = {0, sizeof block, block};
-  const LRESULT answer = SendMessageA(PaletteWindow(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-  RunEvents(host);
-  char caption[256] = "";
-  GetWindowTextA(window, caption, sizeof caption);
-  std::printf("CSx answer %d, caption \"%s\"\n", static_cast<int>(answer), caption);
-}
-
 // The palette's page shown (a visible child dialog), named by its template:
 // 368 holds the scan-mode list, 1547 the frame name, 1548 the navigator; 0 for none.
 int ShownPalettePage(HWND palette) {
@@ -2064,7 +2049,6 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   }
   if (window && actions.prescan) Press(host, window, 1012, true);
   if (window && actions.open) OpenInWindow(host, window, actions.openPath);
-  if (window && !actions.sendImage.empty()) SendImageToPalette(host, window, WindowsPath(actions.sendImage));
   if (window)
     for (const UserStep& step : actions.steps) TakeStep(host, window, step);
   if (window && actions.densitometer) ExerciseDensitometer(host, window);
@@ -2427,8 +2411,6 @@ int main(int argc, char** argv) {
       step.x2 = std::atoi(argv[++i]);
       step.y2 = std::atoi(argv[++i]);
       actions.steps.push_back(step);
-    } else if (std::strcmp(argv[i], "--send-image") == 0 && i + 1 < argc) {
-      actions.sendImage = argv[++i];
     } else if (std::strcmp(argv[i], "--densitometer") == 0) {
       actions.densitometer = true;
     } else if (std::strcmp(argv[i], "--negative") == 0 && i + 1 < argc) {
