@@ -6,8 +6,10 @@
 find_program(ZIR_CCACHE ccache)
 if(ZIR_CCACHE)
   set(ZIR_CCACHE_DIR "$ENV{HOME}/.cache/zir-ccache" CACHE PATH "The compiler cache's folder")
+  # The test programs' precompiled header: the cache cannot see the macros and
+  # time macros a precompiled header holds, and is told that they do not matter.
   set(ZIR_CCACHE_LAUNCHER /usr/bin/env CCACHE_DIR=${ZIR_CCACHE_DIR} CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
-      CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=8G ${ZIR_CCACHE})
+      CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=8G CCACHE_SLOPPINESS=pch_defines,time_macros ${ZIR_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${ZIR_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ZIR_CCACHE_LAUNCHER})
 endif()
@@ -54,6 +56,11 @@ elseif(ZIR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # Line tables only: the sanitizers' reports still name file and line, and
+  # full debug information made each file take half as long again to compile.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_compile_options(-g1)
+  endif()
 endif()
 
 # The fuzz preset: the host build with clang, every object instrumented for
@@ -146,6 +153,28 @@ function(zir_add_googletest)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(library IN ITEMS gtest gtest_main gmock gmock_main)
+    zir_test_code_options(${library})
+  endforeach()
+  # The framework's and the standard library's headers that nearly every test
+  # file includes, compiled once per configuration and reused by every test
+  # program: parsing them was a large part of compiling each test file.
+  add_library(zir_test_headers OBJECT ${CMAKE_SOURCE_DIR}/cmake/test_headers.cpp)
+  target_link_libraries(zir_test_headers PRIVATE GTest::gmock)
+  zir_test_code_options(zir_test_headers)
+  target_precompile_headers(zir_test_headers PRIVATE
+    <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <fstream> <functional>
+    <string> <vector>)
+endfunction()
+
+# The code of test programs themselves (test cases, their helpers, the test
+# framework) is compiled for a quick build: in the Windows configurations at
+# -O1 rather than the product's -O3, which took most of the time of compiling
+# a test file. The product's libraries the tests link keep the product's flags.
+function(zir_test_code_options target)
+  if(ZIR_WIN32)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
 endfunction()
 
 # zir_add_test(NAME name LABEL folder SOURCES ... [LIBS ...] [DESKTOP] [REAL_PROMPTS])
@@ -158,6 +187,8 @@ function(zir_add_test)
   cmake_parse_arguments(T "DESKTOP;REAL_PROMPTS" "NAME;LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  zir_test_code_options(${T_NAME})
+  target_precompile_headers(${T_NAME} REUSE_FROM zir_test_headers)
   # Tests of the data source's libraries: a prompt the test did not answer fails it.
   foreach(lib IN LISTS T_LIBS)
     if(lib IN_LIST ZIR_LAYER_LIBRARIES AND TARGET foundation_test_prompts AND NOT T_REAL_PROMPTS)
@@ -248,7 +279,11 @@ function(zir_add_fuzz_target)
     string(JOIN " " inputs ${F_INPUTS})
     file(APPEND ${CMAKE_BINARY_DIR}/fuzz_targets.txt "${F_NAME} ${inputs}\n")
   endif()
-  add_executable(${F_NAME}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tools/fuzz/replay_main.cpp)
+  # The replaying main is the same for every target: compiled once.
+  if(NOT TARGET zir_fuzz_replay_main)
+    add_library(zir_fuzz_replay_main OBJECT ${CMAKE_SOURCE_DIR}/tools/fuzz/replay_main.cpp)
+  endif()
+  add_executable(${F_NAME}_replay ${F_SOURCES} $<TARGET_OBJECTS:zir_fuzz_replay_main>)
   target_link_libraries(${F_NAME}_replay PRIVATE ${F_LIBS})
   add_test(NAME ${F_NAME}_replay COMMAND ${F_NAME}_replay ${F_INPUTS})
   # Its scratch files in the build tree, apart from a fuzzer's run.

@@ -5,8 +5,11 @@
 // another, and the second pass reads a whole strip with one read. The rows
 // come in row order: a group of tileRows_ rows is held in memory, already cut
 // into its strips' tiles, and each tile written to its place in its strip.
-// Strip s (tileColumns_ columns, the last fewer) starts at rows_ x the row
-// bytes of the strips before it; within it row r lies r strip rows in.
+// The strips lie in the file in the reverse of the order in which the second
+// pass takes them: the second pass cuts the file behind each strip it has
+// read, so the output's new pages are those the first pass's file gives back,
+// and the file is gone by the end. Within a strip (tileColumns_ columns, the
+// last fewer) row r lies r strip rows in.
 #include <algorithm>
 #include <cstring>
 
@@ -20,7 +23,7 @@ namespace {
 // limit, and the group of rows held in memory this many halves of it: each
 // group writes a tile to every strip, so the larger the two, the fewer writes;
 // the group is what keeps the first pass's peak under 10 MB up to 20000 pixels wide.
-constexpr uint64_t kStripBlockLimits = 2;
+constexpr uint64_t kStripBlockLimits = 4;
 constexpr uint64_t kGroupHalfBlockLimits = 3;
 
 }  // namespace
@@ -95,7 +98,7 @@ bool ImageFileWriter::WriteStagedGroup(FileHandle file) const {
     const uint64_t start = BytesOf(first, parts.bits) * static_cast<uint64_t>(parts.count);
     const uint64_t stripRowBytes = BytesOf(std::min(tileColumns_, columns_ - first), parts.bits) * parts.count;
     const uint64_t bytes = rows * stripRowBytes;
-    const uint64_t at = static_cast<uint64_t>(rows_) * start + static_cast<uint64_t>(stageFirstRow_) * stripRowBytes;
+    const uint64_t at = StripOffset(first / tileColumns_) + static_cast<uint64_t>(stageFirstRow_) * stripRowBytes;
     if (bytes > UINT32_MAX || !WriteBytesAt(file, at, stage_ + rows * start, static_cast<uint32_t>(bytes)))
       return false;
   }
@@ -118,7 +121,6 @@ void ImageFileWriter::StageRow(const uint8_t* row) {
 bool ImageFileWriter::ReadStrip(FileHandle file, int32_t index) {
   const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
   const int32_t first = index * tileColumns_;
-  const uint64_t start = BytesOf(first, parts.bits) * static_cast<uint64_t>(parts.count);
   const uint64_t stripRowBytes = BytesOf(std::min(tileColumns_, columns_ - first), parts.bits) * parts.count;
   if (!strip_) {
     const uint64_t bytes = BytesOf(tileColumns_, parts.bits) * static_cast<uint64_t>(parts.count * rows_);
@@ -127,11 +129,23 @@ bool ImageFileWriter::ReadStrip(FileHandle file, int32_t index) {
   }
   stripIndex_ = -1;
   const uint64_t bytes = static_cast<uint64_t>(rows_) * stripRowBytes;
-  if (bytes > UINT32_MAX ||
-      !ReadBytesAt(file, static_cast<uint64_t>(rows_) * start, strip_, static_cast<uint32_t>(bytes)))
-    return false;
+  const uint64_t at = StripOffset(index);
+  if (bytes > UINT32_MAX || !ReadBytesAt(file, at, strip_, static_cast<uint32_t>(bytes))) return false;
   stripIndex_ = index;
+  // Each strip is read once: the last in the file is given back (a failed cut changes nothing).
+  uint64_t size = 0;
+  if (GetFileSize(file, &size) && size == at + bytes) SetFileSize(file, at);
   return true;
+}
+
+uint64_t ImageFileWriter::StripOffset(int32_t index) const {
+  const ColumnParts parts = PartsOf(samplesPerPixel_, bitsPerChannel_, interleave_ != 0, columns_);
+  const int32_t first = index * tileColumns_;
+  const uint64_t before = BytesOf(first, parts.bits) * static_cast<uint64_t>(parts.count);
+  if (Flags().blocksFromEnd) return static_cast<uint64_t>(rows_) * before;
+  // Taken from the first strip on: the strips after this one lie before it.
+  const uint64_t through = before + BytesOf(std::min(tileColumns_, columns_ - first), parts.bits) * parts.count;
+  return static_cast<uint64_t>(rows_) * (BytesOf(columns_, parts.bits) * parts.count - through);
 }
 
 const uint8_t* ImageFileWriter::BlockInStrip(const CopyBlock& block, BlockLayout* layout) const {

@@ -116,7 +116,8 @@ class ImageFileWriter {
   // columns a strip, the last one narrower), each strip's rows one after
   // another, so that the second pass reads a strip in one read; its rows are
   // held in groups of tileRows_ rows, cut into the strips' tiles, until
-  // written. tileRows_ 0: rows as they come.
+  // written. The strip the second pass takes first lies last in the file, so
+  // that the file is cut behind each strip read. tileRows_ 0: rows as they come.
   int32_t tileRows_ = 0;
   int32_t tileColumns_ = 0;
   uint8_t* stage_ = nullptr;   // the group being filled, in its tiles
@@ -143,6 +144,8 @@ class ImageFileWriter {
   void FreeFirstPassTiles();
   // The strip of the column block from the tiles into strip_; where the block lies in it.
   bool ReadStrip(FileHandle file, int32_t index);
+  // Where strip index starts in the first-pass file.
+  uint64_t StripOffset(int32_t index) const;
   const uint8_t* BlockInStrip(const CopyBlock& block, BlockLayout* layout) const;
   void FreePipeline();
 

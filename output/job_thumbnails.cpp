@@ -4,6 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "color/dib_color_corrections.h"
+#include "color/row_corrections.h"
+#include "color/selective_color.h"
 #include "foundation/file_io.h"
 #include "foundation/global_dib.h"
 #include "foundation/round.h"
@@ -15,6 +18,9 @@
 #include "tone/tone_engine_state.h"
 #include "output/job_item.h"
 #include "readers/reader_factory.h"
+#include "records/defaults_block.h"
+#include "session/device_state.h"
+#include "state/data_source_state.h"
 #include "tone/curve_tables.h"
 #include "tone/gamma_tables.h"
 
@@ -88,6 +94,21 @@ void ReplaceBitmaps(JobItem& item, void* raw, uint32_t* rawBits, void* shown, ui
   DeleteJobBitmap(item.thumbShown);
   item.thumbRaw = raw, item.thumbRawBits = rawBits;
   item.thumbShown = shown, item.thumbShownBits = shownBits;
+}
+
+// The colour steps as the entry is written: the input side (unless the
+// 16-bit colour path suppresses the transforms), the film set over a
+// negative where the device corrects film, then the frame's own correction
+// inside its mask, which covers the thumbnail as it covers the frame.
+void ApplyEntryColorSteps(const FrameRecord& frame, const DibPixels& pixels) {
+  const WinRect all{0, 0, pixels.width, pixels.height};
+  if (!gSixteenBitColorOption) ApplyInputColorSteps(pixels, all);
+  if (GetDefault(gDefaults, kDefaultNegativeMode) && gDeviceLayer.description.filmCorrection &&
+      IsSelectiveColorReady()) {
+    SelectiveColorLutSet film = FilmSelectiveSet();
+    ApplySelectiveColorToGlobalDib(pixels, nullptr, &film, all, nullptr);
+  }
+  ApplyRegionCorrection(frame, pixels, all, true);
 }
 
 }  // namespace
@@ -192,10 +213,7 @@ void RenderJobThumbnail(JobItem& item) {
     BuildCurveTable(blue, f.tone[3], f.invert, &f, 3);
     if (f.invert) InvertDibPixels(pixels, all);
     ApplyLutsToDibPixels(pixels, red, green, blue, all);
-    // The scanner transform, calibration cube and selective colour or colour
-    // matrix of the preview; the thumbnail is no place of the preview, so no mask limits them.
-    const BitmapPixels rows{pixels.bits, pixels.stride, pixels.width, pixels.height, pixels.bitCount / 8};
-    ApplyFrameColorSteps(f, rows, nullptr);
+    ApplyEntryColorSteps(f, pixels);
     ColorSettingsSnapshot back = saved;
     ApplyChangedColorSettings(&back);
     PutBackSourceSettings(saved);

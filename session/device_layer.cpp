@@ -19,6 +19,7 @@
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "session/user_interface_hooks.h"
+#include "sharpen/negative_curves.h"
 
 DeviceLayerState gDeviceLayer;
 
@@ -107,6 +108,9 @@ void NoteDeviceDepth(bool highBit) {
   // A file of more than 8 bits a sample is read through the 16-bit
   // intermediate stage, which then runs the colour management too.
   gSixteenBitColorOption = highBit;
+  // A deep negative is inverted through its film's curve between the limits
+  // measured on its preview; an 8-bit one through the finished tables.
+  gFilmCurvesInGamma = highBit ? 1 : 0;
   FollowPreviewStoreSwitch();
 }
 

@@ -49,7 +49,7 @@ class Prescan {
   int32_t prescanWidth_ = 0, prescanHeight_ = 0;
   uint32_t bandRows_ = 10;
   uint32_t rowBytes_ = 0;
-  std::vector<uint8_t> band_, fileRow_, planes8_;
+  std::vector<uint8_t> band_, fileBand_, planes8_;
   std::vector<uint16_t> row16_;
   PrescanFileWriter file_;
   int32_t rowsRead_ = 0;
@@ -138,7 +138,7 @@ bool Prescan::Allocate() {
   rowBytes_ = static_cast<uint32_t>(prescanWidth_) * channels * (highBit_ ? 2 : 1);
   try {
     band_.assign(size_t{rowBytes_} * bandRows_, 0);
-    fileRow_.assign(rowBytes_, 0);
+    if (!highBit_ && !grey_) fileBand_.assign(size_t{rowBytes_} * bandRows_, 0);
     if (highBit_) {
       row16_.assign(size_t(previewWidth_) * 3, 0);
       planes8_.assign(size_t(prescanWidth_) * channels, 0);
@@ -169,12 +169,15 @@ void Prescan::BandLoop() {
   for (;;) {
     const bool stopped = PrescanCancelKeysDown() || view_.StopRequested();
     uint32_t made = 0;
-    if (!ReadDeviceLines(stopped, band_.data(), bandRows_, &made)) break;
+    // A whole band that fits the stored prescan is read into its place there, saving a copy.
+    const bool stores = highBit_ && gPrescanStore && !gPreviewZoomed && factor_ > 1;
+    uint8_t* const place = stores ? gPrescanStore->data + size_t{rowBytes_} * rowsRead_ : nullptr;
+    uint8_t* const band = stores && rowsRead_ + int32_t(bandRows_) <= prescanHeight_ ? place : band_.data();
+    if (!ReadDeviceLines(stopped, band, bandRows_, &made)) break;
     made = std::min<uint32_t>(made, static_cast<uint32_t>(prescanHeight_ - rowsRead_));
-    AppendToPrescanFile(band_.data(), made);
-    if (highBit_ && gPrescanStore && !gPreviewZoomed && factor_ > 1)
-      std::memcpy(gPrescanStore->data + size_t{rowBytes_} * rowsRead_, band_.data(), size_t{rowBytes_} * made);
-    MakePreviewRows(band_.data(), made);
+    AppendToPrescanFile(band, made);
+    if (stores && band != place) std::memcpy(place, band, size_t{rowBytes_} * made);
+    MakePreviewRows(band, made);
     rowsRead_ += static_cast<int32_t>(made);
     if (stopped || made == 0 || rowsRead_ >= prescanHeight_ || rowsRead_ / factor_ >= previewHeight_) break;
   }
@@ -182,22 +185,23 @@ void Prescan::BandLoop() {
   ReadDeviceLines(true, band_.data(), 0, &none);
 }
 
+// The band goes to the file in one write.
 void Prescan::AppendToPrescanFile(const uint8_t* band, uint32_t rows) {
-  if (!file_.IsOpen()) return;
+  if (!file_.IsOpen() || rows == 0) return;
   // The file keeps 8-bit colour planes green, red, blue.
-  const bool reorder = !highBit_ && !grey_;
+  if (highBit_ || grey_) {
+    file_.AppendRows(band, rows);
+    return;
+  }
+  const size_t plane = static_cast<size_t>(prescanWidth_);
   for (uint32_t r = 0; r < rows; ++r) {
     const uint8_t* row = band + size_t{rowBytes_} * r;
-    if (!reorder) {
-      file_.AppendRows(row, 1);
-      continue;
-    }
-    const size_t plane = static_cast<size_t>(prescanWidth_);
-    std::memcpy(fileRow_.data(), row + plane, plane);
-    std::memcpy(fileRow_.data() + plane, row, plane);
-    std::memcpy(fileRow_.data() + 2 * plane, row + 2 * plane, plane);
-    file_.AppendRows(fileRow_.data(), 1);
+    uint8_t* to = fileBand_.data() + size_t{rowBytes_} * r;
+    std::memcpy(to, row + plane, plane);
+    std::memcpy(to + plane, row, plane);
+    std::memcpy(to + 2 * plane, row + 2 * plane, plane);
   }
+  file_.AppendRows(fileBand_.data(), rows);
 }
 
 void Prescan::MakePreviewRows(const uint8_t* band, uint32_t rows) {

@@ -140,6 +140,9 @@ inline uint8_t* const gNegativeParams8 = gDefaults.bytes + kDefaultFilmLimits.of
 inline bool& gPrescanNeeded = gDataSourceState.prescanNeeded;
 // The frame frozen for the transfer, which also stands in for a missing frame list.
 inline FrameRecord& gScanFrame = gDataSourceState.frameStateArea.defaultFrame;
+// The image session's frame copy: the preview pass's frame, whose tables render
+// the 16-bit preview; a negative's film settings go into it with the current frame's.
+inline FrameRecord& gSessionFrame = gDataSourceState.frameStateArea.scratchFrame;
 // The record of the frame list's first node (frames/frame_list.h), or null.
 inline FrameRecord*& gCurrentFrame = gDataSourceState.currentFrame;
 inline bool& gBatchOutput = gDataSourceState.batchOutput;

@@ -94,7 +94,7 @@ void BuildGammaGreyBalanceTable(uint16_t* table, int32_t n, double gamma, int16_
   FreeBlock(grey);
 }
 
-void BuildNegativeGammaTable(uint16_t* table, int32_t n, double gamma, int16_t channel, FrameRecord* frame) {
+void BuildNegativeToneTable(uint16_t* table, int32_t n, double gamma, int16_t channel, FrameRecord* frame) {
   if (!table || n < 2 || channel < 0 || channel > 3) return;
   const int32_t last = n - 1;
   const double top = last;
@@ -152,14 +152,14 @@ void BuildGammaTableForMode(uint16_t* table, int16_t n, double gamma, int16_t ch
       const bool composed = balance && negative;
       if (composed) {
         BuildGammaGreyBalanceTable(balance, n, 1.0, channel);
-        BuildNegativeGammaTable(negative, n, gamma, channel, frame);
+        BuildNegativeToneTable(negative, n, gamma, channel, frame);
         ComposeTables16(table, negative, balance, n, n, n, n, n, n);
       }
       FreeBlock(balance);
       FreeBlock(negative);
       if (composed) return;
     }
-    BuildNegativeGammaTable(table, n, gamma, channel, frame);
+    BuildNegativeToneTable(table, n, gamma, channel, frame);
     return;
   }
   if (calibrated && channel != 0) {

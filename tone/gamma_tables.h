@@ -19,7 +19,7 @@ bool BuildGreyBalanceTable(uint16_t* table, int32_t n, int16_t channel);
 // table[i] = grey[gamma[i]].
 void BuildGammaGreyBalanceTable(uint16_t* table, int32_t n, double gamma, int16_t channel);
 // The falling table of a negative: the film's range maps onto the output range.
-void BuildNegativeGammaTable(uint16_t* table, int32_t n, double gamma, int16_t channel, FrameRecord* frame);
+void BuildNegativeToneTable(uint16_t* table, int32_t n, double gamma, int16_t channel, FrameRecord* frame);
 // The gamma table of the situation: negative, calibrated or plain.
 void BuildGammaTableForMode(uint16_t* table, int16_t n, double gamma, int16_t channel, uint8_t useNegative,
                             FrameRecord* frame);

@@ -36,3 +36,15 @@ bool CreateDibSectionForRect(HDC dc, const RECT& rect, HBITMAP* bitmap, void** p
   *bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, pixels, nullptr, 0);
   return *bitmap != nullptr && *pixels != nullptr;
 }
+
+void FillBitmapRectMenuColor(HBITMAP bitmap, const RECT& rect) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  if (!memory) return;
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  if (old) {
+    FillRect(memory, &rect, GetSysColorBrush(COLOR_MENU));
+    SelectObject(memory, old);
+  }
+  DeleteDC(memory);
+  GdiFlush();
+}

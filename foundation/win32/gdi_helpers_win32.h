@@ -24,3 +24,6 @@ void BlitBitmapResource(HDC dc, UINT id, int x, int y, DWORD rop);
 // A top-down DIB section of the rectangle's size at the bit count, 7874
 // pixels per metre; false when it cannot be made.
 bool CreateDibSectionForRect(HDC dc, const RECT& rect, HBITMAP* bitmap, void** pixels, WORD bitCount);
+// Fills the rectangle of the bitmap (not selected into a DC) with the system
+// menu colour's brush; the bitmap's pixels are up to date when it returns.
+void FillBitmapRectMenuColor(HBITMAP bitmap, const RECT& rect);

@@ -60,7 +60,8 @@ TEST_F(FrameColourManagementTest, RowsGoThroughTheScannerTransformInModeTwo) {
       std::vector<uint8_t> rows(2 * stride);
       for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(7 * i + 1);
       const std::vector<uint8_t> before = rows;
-      ApplyFrameColorSteps(frame, BitmapPixels{rows.data(), stride, 3, 2, bytes}, nullptr);
+      ApplyFrameColorSteps(frame, DibPixels{rows.data(), 3, 2, stride, static_cast<uint16_t>(8 * bytes)},
+                           WinRect{0, 0, 3, 2}, false);
       for (size_t i = 0; i < rows.size(); ++i) {
         const size_t column = i % stride;
         const bool colour = column < static_cast<size_t>(3 * bytes) && (bytes == 3 || column % 4 != 3);

@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "color/mask_region.h"
+#include "color/selective_color.h"
 #include "foundation/file_io.h"
 #include "frames/frame_record_init.h"
+#include "frames/mask_services.h"
+#include "frames/mask_store.h"
 #include "output/job_hooks.h"
 #include "output/job_item.h"
 #include "output/job_thumbnails.h"
+#include "records/defaults_block.h"
+#include "session/device_state.h"
+#include "session/tests/session_test_environment.h"
 #include "state/data_source_state.h"
 #include "tone/curve_tables.h"
 #include "tone/gamma_tables.h"
@@ -105,6 +112,9 @@ TEST_F(ThumbnailItemTest, EightBitRgbRunsTheFramesSelectiveColour) {
   const int16_t matrix[36] = {-19, 0,  0,   26, 0,  0,  0,  -11, 0,  0, 22, 0,  0,  0,   -11, 0,   0, 22,
                               11,  0,  0,   -22, 0, 0,  0,  11,  0,  0, -22, 0, 40, -30, 0,   0,   0, -22};
   std::memcpy(f.selectiveColorMatrix, matrix, sizeof matrix);
+  // Tone tables that change the pixels: the correction follows them.
+  f.tone[1].brightness = 30;
+  f.tone[3].brightness = -25;
   const uint8_t correctionOn = GetDefault(gDefaults, kDefaultColorCorrectionOn);
   SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{1});
   std::vector<uint32_t> raw;
@@ -124,6 +134,11 @@ TEST_F(ThumbnailItemTest, EightBitRgbRunsTheFramesSelectiveColour) {
       shown[c * raw.size() + i] = static_cast<uint8_t>(out[i] >> (16 - 8 * c));
     }
   EXPECT_NE(toned, shown) << "the correction changes the pixels";
+  for (int c : {0, 2}) {
+    bool identity = true;
+    for (int i = 0; i < 256; ++i) identity = identity && tables[c][i] == i;
+    EXPECT_FALSE(identity) << "the tone table of channel " << c + 1 << " changes the pixels";
+  }
   const auto write = [](const char* name, const void* bytes, size_t size) {
     FILE* file = std::fopen(name, "wb");
     ASSERT_NE(file, nullptr);
@@ -237,6 +252,115 @@ TEST(OverviewThumbnailTest, TheImageFileOrAGreyGround) {
   EXPECT_EQ(std::vector<uint32_t>(item.thumbShownBits, item.thumbShownBits + 2500), grey);
   // Without the file the entry takes the preview, and there is none.
   EXPECT_FALSE(RefreshThumbnail(item, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The corrections that follow the tone tables on an 8-bit RGB thumbnail: the
+// frame's own correction inside its mask, and the film set over a negative.
+class ThumbnailCorrectionTest : public SessionTest {
+ protected:
+  static constexpr int32_t kWidth = 20, kHeight = 10;
+
+  void SetUp() override {
+    SessionTest::SetUp();
+    InstallFrameMaskServices();
+    FrameInitInputs inputs = {};
+    inputs.defaults = &gDefaults;
+    inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
+    InitFrameRecordWith(&item_.frame, true, inputs);
+    item_.frame.bitsPerChannel = 8;
+    item_.frame.colorMode = 2;
+    item_.thumbRaw = CreateJobBitmap(kWidth, kHeight, &item_.thumbRawBits);
+    item_.thumbShown = CreateJobBitmap(kWidth, kHeight, &item_.thumbShownBits);
+    item_.thumbRect = {0, 0, kWidth, kHeight};
+    uint32_t seed = 20261213;
+    for (int32_t i = 0; i < kWidth * kHeight; ++i) item_.thumbRawBits[i] = (seed = seed * 1664525u + 1013904223u) >> 8;
+  }
+  void TearDown() override {
+    SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{0});
+    gDeviceLayer.description.filmCorrection = false;
+    FreeSelectiveColorLuts();
+    InstallMaskRegionServices(MaskRegionServices());
+    SessionTest::TearDown();
+  }
+  std::vector<uint32_t> Render(bool correctionOn) {
+    SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{correctionOn});
+    RenderJobThumbnail(item_);
+    return std::vector<uint32_t>(item_.thumbShownBits, item_.thumbShownBits + kWidth * kHeight);
+  }
+  JobItem item_;
+};
+
+// The mask drawn on a 200 x 100 frame covers its left half: on the thumbnail
+// the left ten columns take the correction and the right ten keep the pixels
+// the tone tables made, for either kind of correction.
+TEST_F(ThumbnailCorrectionTest, TheFramesMaskLimitsItsCorrection) {
+  ASSERT_TRUE(SaveMaskRegion({WinRect{0, 0, 100, 100}}, 1, "Links", WinRect{0, 0, 200, 100}));
+  FrameRecord& f = item_.frame;
+  const int16_t selective[36] = {40, 0, 0, -30, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, -25, 0, 0, 0,
+                                 0,  0, 0, 20,  0, 0, 0, 0,  0, 0, 35, 0, 0, 0, 0,  0, 0, -20};
+  std::memcpy(f.selectiveColorMatrix, selective, sizeof selective);
+  for (int16_t i = 0; i < 72; ++i) f.colorMatrix12[i] = static_cast<int16_t>(i % 5 == 0 ? 30 - i / 3 : 0);
+  for (uint16_t kind : {1, 0}) {
+    SCOPED_TRACE(kind == 1 ? "six colours" : "twelve colours");
+    f.selectiveColorMode = kind;
+    f.maskName[0] = 0;
+    const std::vector<uint32_t> toned = Render(false);
+    const std::vector<uint32_t> corrected = Render(true);
+    std::strcpy(f.maskName, "Links");
+    const std::vector<uint32_t> masked = Render(true);
+    int changed = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+      for (int32_t x = 0; x < kWidth; ++x) {
+        const size_t i = static_cast<size_t>(y * kWidth + x);
+        changed += corrected[i] != toned[i];
+        EXPECT_EQ(masked[i], x < kWidth / 2 ? corrected[i] : toned[i]) << x << ", " << y;
+      }
+    EXPECT_GT(changed, kWidth * kHeight / 2) << "the correction changes most pixels";
+  }
+}
+
+// A negative entry goes through the film set where the device corrects film
+// (the numpy model checks the pixels); a positive, or a device without the
+// correction, shows the toned pixels.
+TEST_F(ThumbnailCorrectionTest, ANegativeGoesThroughTheFilmSet) {
+  ResetSelectiveColor();
+  const struct {
+    uint8_t negative;
+    bool deviceCorrects;
+  } cases[] = {{1, false}, {0, true}, {1, true}};
+  std::vector<uint32_t> shown[3];
+  for (int n = 0; n < 3; ++n) {
+    item_.settings.filmFlag = cases[n].negative;
+    gDeviceLayer.description.filmCorrection = cases[n].deviceCorrects;
+    shown[n] = Render(false);
+  }
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultNegativeMode), 0) << "the entry's film flag is current only while it renders";
+  EXPECT_NE(shown[2], shown[0]);
+  // The positive's tone tables differ from the negative's: only the film set is compared.
+  item_.settings.filmFlag = 0;
+  gDeviceLayer.description.filmCorrection = false;
+  EXPECT_EQ(shown[1], Render(false));
+
+  const auto planes = [](const std::vector<uint32_t>& pixels) {
+    std::vector<uint8_t> out(3 * pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+      for (int c = 0; c < 3; ++c) out[c * pixels.size() + i] = static_cast<uint8_t>(pixels[i] >> (16 - 8 * c));
+    return out;
+  };
+  const auto write = [](const char* name, const void* bytes, size_t size) {
+    FILE* file = std::fopen(name, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes, 1, size, file);
+    std::fclose(file);
+  };
+  const std::vector<uint8_t> toned = planes(shown[0]), film = planes(shown[2]);
+  write("thumbnail_film.matrix", kDefaultSelectiveMatrix, sizeof kDefaultSelectiveMatrix);
+  write("thumbnail_film.rgb8", toned.data(), toned.size());
+  write("thumbnail_film.out8", film.data(), film.size());
 }
 
 }  // namespace

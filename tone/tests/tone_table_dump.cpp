@@ -69,7 +69,7 @@ void AnswerNegativeFrame(std::istringstream& in, ToneFixture& fixture) {
   const ToneBlock& block = fixture.frame.tone[channel];
   Print(std::vector<int>{block.inputLow, block.inputHigh});
   std::vector<uint16_t> power(kToneWorkLevels);
-  BuildNegativeGammaTable(power.data(), kToneWorkLevels, gamma, static_cast<int16_t>(channel), &fixture.frame);
+  BuildNegativeToneTable(power.data(), kToneWorkLevels, gamma, static_cast<int16_t>(channel), &fixture.frame);
   Print(power);
   if (wide) {
     std::vector<uint16_t> table(kToneWorkLevels);
@@ -109,7 +109,7 @@ void Answer(const std::string& request) {
     limits[2] = static_cast<uint8_t>(low);
     limits[3] = static_cast<uint8_t>(high);
     std::vector<uint16_t> table(n);
-    BuildNegativeGammaTable(table.data(), n, gamma, 1, &fixture.frame);
+    BuildNegativeToneTable(table.data(), n, gamma, 1, &fixture.frame);
     Print(table);
   } else if (kind == "evaluate") {
     ToneBlock block = fixture.frame.tone[0];

@@ -195,7 +195,7 @@ TEST(GammaTables, NegativeTableFallsFromFullScaleToZero) {
   limits[3] = 230;
   for (int n : {256, 16384}) {
     std::vector<uint16_t> table(n);
-    BuildNegativeGammaTable(table.data(), n, 1.0, 1, nullptr);
+    BuildNegativeToneTable(table.data(), n, 1.0, 1, nullptr);
     EXPECT_EQ(table[0], n - 1);
     EXPECT_EQ(table[n - 1], 0);
     for (int i = 1; i < n; ++i) ASSERT_LE(table[i], table[i - 1]) << "n " << n << " entry " << i;
@@ -208,7 +208,7 @@ TEST(GammaTables, NegativeFilmLimitsBeyondTheTableStayInside) {
   fixture.frame.negativeLimits[2] = 0.1f;
   fixture.frame.negativeLimits[3] = 7.0f;
   std::vector<uint16_t> table(256 + 8, 0xBEEF);
-  BuildNegativeGammaTable(table.data(), 256, 1.0, 1, &fixture.frame);
+  BuildNegativeToneTable(table.data(), 256, 1.0, 1, &fixture.frame);
   gFilmCurvesInGamma = 0;
   for (int i = 256; i < 264; ++i) EXPECT_EQ(table[i], 0xBEEF) << "written beyond the table at " << i;
   EXPECT_EQ(table[0], 255);
@@ -228,7 +228,7 @@ TEST(GammaTables, ModeChoosesNegativeCalibratedOrPlain) {
 
   SetDefault(fixture.defaults, kDefaultNegativeMode, static_cast<uint8_t>(1));
   BuildGammaTableForMode(table.data(), n, 1.8, 1, 1, &fixture.frame);
-  BuildNegativeGammaTable(expected.data(), n, 1.8, 1, &fixture.frame);
+  BuildNegativeToneTable(expected.data(), n, 1.8, 1, &fixture.frame);
   EXPECT_EQ(table, expected) << "a negative";
 
   SetDefault(fixture.defaults, kDefaultInputCmsMode, static_cast<int16_t>(3));

@@ -24,6 +24,9 @@
 //                           the keyboard into the window that has the focus
 //     --preview-click X Y   (with --transfer, the same) click the point X, Y percent
 //                           of the way across the source's preview with the mouse
+//     --preview-drag X Y X2 Y2  (with --transfer, the same) press the mouse at the
+//                           point X, Y percent of the way across the preview (100:
+//                           its last pixel), move it to X2, Y2 and release it there
 //     --in-dialog TITLE ID TEXT OK  (with --transfer, the same) for the next of the
 //                           source's dialogs titled TITLE that a later step opens:
 //                           type TEXT with the keyboard into its edit field ID (its
@@ -32,8 +35,6 @@
 //                           types nothing
 //     --window-press ID     (with --transfer, the same) click control ID of the
 //                           source's window (a tool-strip button) with the mouse
-//     --send-image PATH     (with --transfer) send the palette a "CSx" block that
-//                           opens PATH, before the palette presses
 //     --densitometer        (with --transfer) before Scan: click each tab of the
 //                           palette and report its page; with the pointer on the
 //                           preview, report the densitometer's readout and window
@@ -135,6 +136,7 @@
 #include <dlgs.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -375,6 +377,11 @@ OpenAnswer gOpenImage;
 bool gInteractive = false;
 // Set while the hints run works in the options dialog itself.
 std::atomic<bool> gVisitingOptions{false};
+// Set while a step waits for or works in the dialog of this title (a modal
+// tool dialog such as "IT8 Kalibrierung") until it has gone: the box answerer
+// leaves it alone.
+char gWorkedDialogTitle[128] = "";
+std::atomic<bool> gDialogWorked{false};
 
 bool IsFileDialog(HWND window) { return GetDlgItem(window, cmb1) != nullptr; }
 
@@ -471,14 +478,15 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
   if (GetDlgItem(window, 1307) && GetDlgItem(window, 1287)) return TRUE;
   // So is the options dialog (its tab control 1265 and apply button 4) while the hints run visits it.
   if (gVisitingOptions && GetDlgItem(window, 1265) && GetDlgItem(window, 4)) return TRUE;
+  char caption[128] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  if (gDialogWorked && std::strcmp(caption, gWorkedDialogTitle) == 0) return TRUE;
   // Message boxes have an OK button, or Yes and No for a question (answered
   // No), and no other controls of ours; the source's progress window has a
   // cancel button only.
   HWND ok = GetDlgItem(window, IDOK);
   HWND no = ok ? nullptr : GetDlgItem(window, IDNO);
   if (!ok && !no) return TRUE;
-  char caption[128] = {};
-  GetWindowTextA(window, caption, sizeof caption);
   std::string text;
   EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&text));
   if (ok) std::printf("notice: %s: %s\n", caption, text.c_str());
@@ -619,6 +627,11 @@ HWND SourceWindow() {
   return found;
 }
 
+// Set when the host's loop takes a press of the left button from its queue,
+// and when the press's handling has returned.
+std::atomic<bool> gPressTaken{false};
+std::atomic<bool> gPressReturned{false};
+
 // Runs the messages as a host's loop does until none has come for a while.
 void RunEvents(Host& host) {
   DWORD quietSince = GetTickCount();
@@ -630,11 +643,13 @@ void RunEvents(Host& host) {
     }
     // The source's windows keep timers running: their ticks are not activity.
     if (message.message != WM_TIMER) quietSince = GetTickCount();
+    if (message.message == WM_LBUTTONDOWN) gPressTaken = true;
     TW_EVENT event = {&message, MSG_NULL};
     if (host.Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) != TWRC_DSEVENT) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
+    if (message.message == WM_LBUTTONDOWN) gPressReturned = true;
   }
 }
 
@@ -830,10 +845,10 @@ HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui, bool showUi = true) {
 }
 
 // One thing the user does before Scan: a control of the floating palette
-// clicked with the mouse (Alt held when asked), a key chord typed, or a point
-// of the preview (percent of its width and height) clicked.
+// clicked with the mouse (Alt held when asked), a key chord typed, a point of
+// the preview (percent of its width and height) clicked or a drag across it.
 struct UserStep {
-  enum Kind { kPalettePress, kKeys, kPreviewClick, kInDialog, kWindowPress } kind = kPalettePress;
+  enum Kind { kPalettePress, kKeys, kPreviewClick, kPreviewDrag, kInDialog, kWindowPress } kind = kPalettePress;
   int id = 0;
   bool alt = false;
   std::string keys;  // the chord, or the text typed into a dialog's field
@@ -841,6 +856,8 @@ struct UserStep {
   int button = 0;     // the dialog's button clicked last
   int x = 0;
   int y = 0;
+  int x2 = 0;  // where a drag ends
+  int y2 = 0;
 };
 
 struct WindowActions {
@@ -859,9 +876,8 @@ struct WindowActions {
   int fieldId = 0;  // an edit field typed into before Cancel (0: none)
   std::string fieldText;
   std::string snapshot;
-  // What the user does in order before Scan, and an image sent to the palette as a "CSx" block.
+  // What the user does in order before Scan.
   std::vector<UserStep> steps;
-  std::string sendImage;
   bool densitometer = false;
   bool negative = false;
   std::string negativeSnapshot;
@@ -892,12 +908,13 @@ void OpenInWindow(Host& host, HWND window, const std::string& path) {
   gOpenImage.expected = false;
 }
 
-// A drag of a window's border as a person makes it, played on another thread
-// while the host's thread runs the window's messages (the system's sizing loop
-// among them).
-struct BorderDrag {
+// A drag as a person makes it, played on another thread while the host's
+// thread runs the window's messages: the system's sizing loop for a border,
+// the source's own loop for a drag on its preview.
+struct MouseDrag {
   DWORD windowThread;
   POINT from, to;
+  int presses;  // how often the press was made
 };
 
 // Until the sizing loop has taken the press, moves would find no window that follows them.
@@ -912,8 +929,9 @@ bool WaitForSizingLoop(DWORD thread) {
 }
 
 DWORD WINAPI DragBorder(LPVOID argument) {
-  auto* drag = static_cast<BorderDrag*>(argument);
+  auto* drag = static_cast<MouseDrag*>(argument);
   SendMouseAt(MOUSEEVENTF_LEFTDOWN, drag->from);
+  drag->presses = 1;
   if (WaitForSizingLoop(drag->windowThread)) {
     for (int step = 1; step <= 8; ++step) {
       SendMouseAt(0, POINT{drag->from.x + (drag->to.x - drag->from.x) * step / 8,
@@ -925,6 +943,71 @@ DWORD WINAPI DragBorder(LPVOID argument) {
   return 0;
 }
 
+// The pointer moved as the input does, and the display's pointer with it:
+// where the system's position has rested a while, Wine reads the display's.
+void MovePointer(DWORD flags, POINT at) {
+  SetCursorPos(at.x, at.y);
+  SendMouseAt(flags, at);
+}
+
+constexpr DWORD kPointerStepMs = 20;
+
+// The pointer kept at a point for steps moves (a pixel up and back, so that it never rests).
+void HoldPointerAt(POINT at, int steps) {
+  for (int step = steps; step > 0; --step) {
+    MovePointer(0, POINT{at.x, at.y - step % 2});
+    Sleep(kPointerStepMs);
+  }
+  MovePointer(0, at);
+}
+
+bool WaitForPressTaken(POINT at) {
+  for (DWORD waited = 0; waited < 10000; waited += kPointerStepMs) {
+    if (gPressTaken) return true;
+    HoldPointerAt(at, 1);
+  }
+  return false;
+}
+
+// The source's loop follows the pointer while its look at the button finds it
+// down, and its handling of the press returns after the release. Under Wine
+// that look may find a press just made not yet down, and the loop ends at
+// once: the handling returns while the button is still held. The drag is then
+// made again, as by a person whose press the program missed.
+DWORD WINAPI DragInPreview(LPVOID argument) {
+  auto* drag = static_cast<MouseDrag*>(argument);
+  constexpr int kMostPresses = 4, kSteps = 16;
+  for (drag->presses = 1;; ++drag->presses) {
+    gPressTaken = false;
+    gPressReturned = false;
+    MovePointer(MOUSEEVENTF_LEFTDOWN, drag->from);
+    if (!WaitForPressTaken(drag->from)) break;
+    HoldPointerAt(drag->from, 4);
+    for (int step = 1; step <= kSteps; ++step) {
+      MovePointer(0, POINT{drag->from.x + (drag->to.x - drag->from.x) * step / kSteps,
+                           drag->from.y + (drag->to.y - drag->from.y) * step / kSteps});
+      Sleep(kPointerStepMs);
+    }
+    // Held at the end a moment: a loop slower than the moves takes the last one before the release.
+    HoldPointerAt(drag->to, 15);
+    if (!gPressReturned || drag->presses == kMostPresses) break;
+    MovePointer(MOUSEEVENTF_LEFTUP, drag->to);
+    Sleep(300);
+  }
+  MovePointer(MOUSEEVENTF_LEFTUP, drag->to);
+  return 0;
+}
+
+void DragWithMouse(Host& host, HWND window, LPTHREAD_START_ROUTINE person, MouseDrag* drag) {
+  SetForegroundWindow(window);
+  SendMouseAt(0, drag->from);
+  RunEvents(host);
+  HANDLE thread = CreateThread(nullptr, 0, person, drag, 0, nullptr);
+  while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) RunEvents(host);
+  CloseHandle(thread);
+  RunEvents(host);
+}
+
 // The window's bottom-right corner dragged with the mouse towards width x
 // height; the size the window took, and its preview's, printed.
 void ResizeInWindow(Host& host, HWND window, int width, int height) {
@@ -932,15 +1015,9 @@ void ResizeInWindow(Host& host, HWND window, int width, int height) {
   GetWindowRect(window, &r);
   // Inside the sizing border, where the pointer takes the diagonal arrows.
   const LONG inset = GetSystemMetrics(SM_CXFRAME) / 2;
-  BorderDrag drag = {GetCurrentThreadId(), POINT{r.right - 1 - inset, r.bottom - 1 - inset},
-                     POINT{r.left + width - 1 - inset, r.top + height - 1 - inset}};
-  SetForegroundWindow(window);
-  SendMouseAt(0, drag.from);
-  RunEvents(host);
-  HANDLE person = CreateThread(nullptr, 0, DragBorder, &drag, 0, nullptr);
-  while (WaitForSingleObject(person, 0) == WAIT_TIMEOUT) RunEvents(host);
-  CloseHandle(person);
-  RunEvents(host);
+  MouseDrag drag = {GetCurrentThreadId(), POINT{r.right - 1 - inset, r.bottom - 1 - inset},
+                    POINT{r.left + width - 1 - inset, r.top + height - 1 - inset}, 0};
+  DragWithMouse(host, window, DragBorder, &drag);
   GetWindowRect(window, &r);
   RECT preview;
   GetClientRect(GetDlgItem(window, 1047), &preview);
@@ -1393,17 +1470,36 @@ void TypeChord(Host& host, const std::string& chord) {
   std::printf("keys %s typed\n", chord.c_str());
 }
 
-// A point of the preview, given in percent of its size, clicked with the mouse.
-void ClickOnPreview(Host& host, HWND window, int x, int y) {
-  HWND preview = GetDlgItem(window, 1047);
-  if (!preview) {
-    Fail("the source's preview control", 0, 1);
-    return;
-  }
+// The screen point x, y percent of the way across the preview (100: its last pixel).
+POINT PointOnPreview(HWND preview, int x, int y) {
   RECT r;
   GetWindowRect(preview, &r);
-  ClickAt(host, preview, r.left + (r.right - r.left) * x / 100, r.top + (r.bottom - r.top) * y / 100);
+  const LONG width = r.right - r.left, height = r.bottom - r.top;
+  return POINT{r.left + std::min(width * x / 100, width - 1), r.top + std::min(height * y / 100, height - 1)};
+}
+
+HWND SourcePreview(HWND window) {
+  HWND preview = GetDlgItem(window, 1047);
+  if (!preview) Fail("the source's preview control", 0, 1);
+  return preview;
+}
+
+// A point of the preview, given in percent of its size, clicked with the mouse.
+void ClickOnPreview(Host& host, HWND window, int x, int y) {
+  HWND preview = SourcePreview(window);
+  if (!preview) return;
+  const POINT at = PointOnPreview(preview, x, y);
+  ClickAt(host, preview, at.x, at.y);
   std::printf("preview clicked at %d%%, %d%%\n", x, y);
+}
+
+// A drag across the preview between two points given in percent of its size.
+void DragOnPreview(Host& host, HWND window, int x, int y, int x2, int y2) {
+  HWND preview = SourcePreview(window);
+  if (!preview) return;
+  MouseDrag drag = {GetCurrentThreadId(), PointOnPreview(preview, x, y), PointOnPreview(preview, x2, y2), 0};
+  DragWithMouse(host, GetAncestor(preview, GA_ROOT), DragInPreview, &drag);
+  std::printf("preview dragged from %d%%, %d%% to %d%%, %d%% (presses: %d)\n", x, y, x2, y2, drag.presses);
 }
 
 // The user's work in a modal dialog of the source that a later step opens:
@@ -1453,6 +1549,7 @@ void CALLBACK WorkInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     // A window of tools that has no button takes what is typed as it comes.
     if (gDialogWork.step.button == 0) {
       gDialogWork.stage = 2;
+      gDialogWorked = false;
       KillTimer(nullptr, timer);
     }
   } else if (gDialogWork.stage == 1) {
@@ -1465,8 +1562,11 @@ void CALLBACK WorkInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     SendMouseAt(MOUSEEVENTF_LEFTDOWN, at);
     SendMouseAt(MOUSEEVENTF_LEFTUP, at);
     gDialogWork.stage = 2;
-    KillTimer(nullptr, timer);
     std::printf("%s: button %d clicked\n", gDialogWork.step.title.c_str(), gDialogWork.step.button);
+  } else if (!IsWindow(gDialogWork.dialog) || !IsWindowVisible(gDialogWork.dialog)) {
+    // The dialog stays the step's while its button's work (a prescan) runs under it.
+    gDialogWorked = false;
+    KillTimer(nullptr, timer);
   }
   std::fflush(stdout);
 }
@@ -1476,11 +1576,14 @@ void TakeStep(Host& host, HWND window, const UserStep& step) {
     case UserStep::kInDialog:
       gDialogWork = DialogWork();
       gDialogWork.step = step;
+      std::snprintf(gWorkedDialogTitle, sizeof gWorkedDialogTitle, "%s", step.title.c_str());
+      gDialogWorked = true;
       SetTimer(nullptr, 0, 700, WorkInDialog);
       break;
     case UserStep::kPalettePress: PressOnPalette(host, window, step.id, step.alt); break;
     case UserStep::kKeys: TypeChord(host, step.keys); break;
     case UserStep::kPreviewClick: ClickOnPreview(host, window, step.x, step.y); break;
+    case UserStep::kPreviewDrag: DragOnPreview(host, window, step.x, step.y, step.x2, step.y2); break;
     case UserStep::kWindowPress:
       if (HWND control = GetDlgItem(window, step.id)) {
         ClickWithMouse(host, control);
@@ -1490,18 +1593,6 @@ void TakeStep(Host& host, HWND window, const UserStep& step) {
       }
       break;
   }
-}
-
-// Another program's request to open an image: a "CSx" block of command 1 sent to the palette.
-void SendImageToPalette(Host& host, HWND window, const std::string& path) {
-  unsigned char block[276] = {'C', 'S', 'x', 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  std::snprintf(reinterpret_cast<char*>(block + 16), 256, "%s", path.c_str());
-  COPYDATASTRUCT data = {0, sizeof block, block};
-  const LRESULT answer = SendMessageA(PaletteWindow(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-  RunEvents(host);
-  char caption[256] = "";
-  GetWindowTextA(window, caption, sizeof caption);
-  std::printf("CSx answer %d, caption \"%s\"\n", static_cast<int>(answer), caption);
 }
 
 // The palette's page shown (a visible child dialog), named by its template:
@@ -1958,7 +2049,6 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   }
   if (window && actions.prescan) Press(host, window, 1012, true);
   if (window && actions.open) OpenInWindow(host, window, actions.openPath);
-  if (window && !actions.sendImage.empty()) SendImageToPalette(host, window, WindowsPath(actions.sendImage));
   if (window)
     for (const UserStep& step : actions.steps) TakeStep(host, window, step);
   if (window && actions.densitometer) ExerciseDensitometer(host, window);
@@ -2313,8 +2403,14 @@ int main(int argc, char** argv) {
       step.x = std::atoi(argv[++i]);
       step.y = std::atoi(argv[++i]);
       actions.steps.push_back(step);
-    } else if (std::strcmp(argv[i], "--send-image") == 0 && i + 1 < argc) {
-      actions.sendImage = argv[++i];
+    } else if (std::strcmp(argv[i], "--preview-drag") == 0 && i + 4 < argc) {
+      UserStep step;
+      step.kind = UserStep::kPreviewDrag;
+      step.x = std::atoi(argv[++i]);
+      step.y = std::atoi(argv[++i]);
+      step.x2 = std::atoi(argv[++i]);
+      step.y2 = std::atoi(argv[++i]);
+      actions.steps.push_back(step);
     } else if (std::strcmp(argv[i], "--densitometer") == 0) {
       actions.densitometer = true;
     } else if (std::strcmp(argv[i], "--negative") == 0 && i + 1 < argc) {

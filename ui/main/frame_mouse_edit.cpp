@@ -406,6 +406,8 @@ void PressOnPreview(WinPoint press, FrameEditView& view) {
     return;
   }
   if (gPreviewToolMode != 0) return;
+  // Every frame press may change the current frame, and the marker belongs to it.
+  view.DrawFocusPointMarker();
   const FrameListNode* head = FrameListHead();
   if (head && CurrentFrameHandleAt(press) != 0) return TrackFrameWithMouse(press, view);
   // Another frame under the press is chosen even inside the current one: a frame

@@ -25,6 +25,9 @@ class FrameEditView : public PreviewRefreshView {
   // The focus marker's size, and the marker drawn inverted there (twice erases it).
   virtual WinPoint FocusMarkerSize() = 0;
   virtual void InvertFocusMarker(const WinRect& rect) = 0;
+  // The current frame's focus marker painted again where it stands: before
+  // the current frame changes, that takes it away.
+  virtual void DrawFocusPointMarker() = 0;
   // The line marker of the focus and white line tools, inverted over the
   // rectangle (twice erases it).
   virtual void InvertLineMarker(const WinRect& rect) = 0;

@@ -457,7 +457,7 @@ void SaveProfile(bool overwrite) {
     auto id = static_cast<int16_t>(LoadedProfileId());
     if (!SaveFilmProfile(gNegativeToolProfile, &id, overwrite)) return RefreshCurvesPage();
     if (gCurrentFrame) gCurrentFrame->filmProfileRef = static_cast<uint32_t>(id);
-    gScanFrame.filmProfileRef = static_cast<uint32_t>(id);
+    gSessionFrame.filmProfileRef = static_cast<uint32_t>(id);
     SetPendingFilmProfile(id);
   }
   EndEditing();

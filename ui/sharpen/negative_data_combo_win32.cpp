@@ -80,7 +80,7 @@ bool LoadNegativeData(const char* name) {
   std::memcpy(gNegativeToolParams16, saved, sizeof saved);
   float fractions[8];
   U16ToFloats(saved, 8, fractions);
-  std::memcpy(gScanFrame.negativeLimits, fractions, sizeof fractions);
+  std::memcpy(gSessionFrame.negativeLimits, fractions, sizeof fractions);
   if (gCurrentFrame) std::memcpy(gCurrentFrame->negativeLimits, fractions, sizeof fractions);
   return changed;
 }

@@ -89,7 +89,7 @@ void CopyMaskToFrames() {
   float fractions[8];
   U16ToFloats(gNegativeToolParams16, 8, fractions);
   if (gCurrentFrame) std::memcpy(gCurrentFrame->negativeLimits, fractions, sizeof fractions);
-  std::memcpy(gScanFrame.negativeLimits, fractions, sizeof fractions);
+  std::memcpy(gSessionFrame.negativeLimits, fractions, sizeof fractions);
 }
 
 void MarkSetByHand() {

@@ -181,12 +181,15 @@ bool ProfileHasManyCurves() {
   return gNegativeToolProfile && FilmCurveCount(gNegativeToolProfile) > 1;
 }
 
+// The 16-bit preview is rendered through the session's frame copy: it takes the frame's film.
+void CopyFilmToSessionFrame(const FrameRecord& frame) {
+  gSessionFrame.filmProfileRef = frame.filmProfileRef;
+  gSessionFrame.filmProfileValue = frame.filmProfileValue;
+}
+
 void RenderAfterFrameChange(bool idChanged) {
   if (NegativeHighBitSource()) {
-    if (gCurrentFrame) {
-      gScanFrame.filmProfileRef = gCurrentFrame->filmProfileRef;
-      gScanFrame.filmProfileValue = gCurrentFrame->filmProfileValue;
-    }
+    if (gCurrentFrame) CopyFilmToSessionFrame(*gCurrentFrame);
     RenderPreview(true);
     return;
   }
@@ -555,7 +558,8 @@ void SyncNegativeFromFrame() {
     AnalyseNegativePreview(gNegativeParams8, frame->negativeLimits, gNegativeTolerance);
   if (frame) {
     FloatsToU16(frame->negativeLimits, 8, gNegativeToolParams16);
-    std::memcpy(gScanFrame.negativeLimits, frame->negativeLimits, sizeof frame->negativeLimits);
+    std::memcpy(gSessionFrame.negativeLimits, frame->negativeLimits, sizeof frame->negativeLimits);
+    CopyFilmToSessionFrame(*frame);
   }
   RefreshNegativeTool();
   RefreshExpansionPage(true);

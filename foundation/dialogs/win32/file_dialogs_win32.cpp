@@ -16,19 +16,11 @@ namespace {
 // The preview of one open-image dialog: a 32-bit DIB section the size of button 4098.
 struct ImagePreview {
   HBITMAP bitmap = nullptr;
-  uint32_t* pixels = nullptr;
   RECT box{};
 };
 
 ImagePreview* PreviewOf(HWND hookDialog) {
   return reinterpret_cast<ImagePreview*>(GetWindowLongPtrA(hookDialog, GWLP_USERDATA));
-}
-
-void FillWithMenuColour(const ImagePreview& preview) {
-  COLORREF menu = GetSysColor(COLOR_MENU);
-  uint32_t bgr = (GetRValue(menu) << 16) | (GetGValue(menu) << 8) | GetBValue(menu);
-  size_t count = static_cast<size_t>(preview.box.right) * preview.box.bottom;
-  for (size_t i = 0; i < count; ++i) preview.pixels[i] = bgr;
 }
 
 void CreatePreview(HWND hookDialog) {
@@ -39,10 +31,8 @@ void CreatePreview(HWND hookDialog) {
   GetClientRect(button, &preview->box);
   HDC dc = GetDC(button);
   void* pixels = nullptr;
-  if (CreateDibSectionForRect(dc, preview->box, &preview->bitmap, &pixels, 32)) {
-    preview->pixels = static_cast<uint32_t*>(pixels);
-    FillWithMenuColour(*preview);
-  }
+  if (CreateDibSectionForRect(dc, preview->box, &preview->bitmap, &pixels, 32))
+    FillBitmapRectMenuColor(preview->bitmap, preview->box);
   ReleaseDC(button, dc);
 }
 
@@ -80,7 +70,7 @@ void SelectionChanged(HWND hookDialog) {
   LRESULT pathLength = SendMessageA(fileDialog, CDM_GETFILEPATH, sizeof path, reinterpret_cast<LPARAM>(path));
   // The lengths count the terminator: a typed name of more than one character.
   if (nameLength <= 2 || pathLength <= 0 || !preview || !preview->bitmap) return;
-  FillWithMenuColour(*preview);
+  FillBitmapRectMenuColor(preview->bitmap, preview->box);
   HWND button = GetDlgItem(hookDialog, kPreviewButton);
   HDC dc = GetDC(button);
   RenderFileThumbnail(path, dc, preview->bitmap, preview->box);

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       BuildCurveTable(bytes.data(), frame.tone[channel], frame.invert, &frame, channel);
       ComputeToneTables(bytes.data(), frame.tone[channel], 4096, channel, 1, &frame, 1.0);
       ComputeNegativeCurves(table.data(), 0, 4095, 0, 65535, channel, &frame, 0.0);
-      BuildNegativeGammaTable(table.data(), 4096, 1.8, channel, &frame);
+      BuildNegativeToneTable(table.data(), 4096, 1.8, channel, &frame);
     }
   }
   FreeFilmProfileCache();

@@ -1074,13 +1074,16 @@ TEST_F(JobThumbnailThreadTest, TheOverviewAddsTheChosenPicturesAsEntries) {
   ASSERT_TRUE(WaitForThumbnails());
   EXPECT_TRUE(Entry(2).HasThumbnail());
   EXPECT_TRUE(Entry(3).HasThumbnail());
+  // Each entry's thumbnail is its own picture's: picture 2 stands upright, picture 5 lies.
+  EXPECT_LT(Entry(2).thumbRect.right, Entry(2).thumbRect.bottom);
+  EXPECT_GT(Entry(3).thumbRect.right, Entry(3).thumbRect.bottom);
 }
 
-// Multi Job's run pass for real: a stored job of one picture whose entry was
-// written before. With 1468 unticked the run leaves the written entry alone;
-// ticked, its status is reset and the picture written again, and the job is
-// stored with the entry written.
-TEST_F(JobThumbnailThreadTest, MultiJobRunsTheWrittenEntryAgainOnlyWith1468Ticked) {
+// Multi Job's run pass for real: a stored job of one picture whose entry
+// failed before. With 1468 unticked the run leaves the failed entry alone;
+// ticked, its status is reset and the picture written, and the job is stored
+// with the entry written.
+TEST_F(JobThumbnailThreadTest, MultiJobRunsTheFailedEntryAgainOnlyWith1468Ticked) {
   SessionBlock session = {};
   gSession = &session;
   SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
@@ -1107,7 +1110,7 @@ TEST_F(JobThumbnailThreadTest, MultiJobRunsTheWrittenEntryAgainOnlyWith1468Ticke
   OpenJobManager();
   AddOverviewFileJob(&frame, 0, Picture(1).c_str(), nullptr);
   EndOverviewJobAdds();
-  Entry(1).SetStatus(kJobWritten);
+  Entry(1).SetStatus(kJobFailed);
   ASSERT_TRUE(WaitForThumbnails());  // a new thumbnail marks the job modified
   SaveAs("Eins");
   char folder[MAX_PATH] = "";
@@ -1126,7 +1129,7 @@ TEST_F(JobThumbnailThreadTest, MultiJobRunsTheWrittenEntryAgainOnlyWith1468Ticke
     CloseJob(false);
     Command(IdOf(OpenMenu(), "Eins"));
     ASSERT_NE(gJobList, nullptr);
-    EXPECT_EQ(Entry(1).Status(), kJobWritten) << ticked;
+    EXPECT_EQ(Entry(1).Status(), ticked ? kJobWritten : kJobFailed) << ticked;
     ASSERT_TRUE(WaitForThumbnails());
     SaveAs("Eins");
   }

@@ -49,6 +49,7 @@ class QuietEditView : public FrameEditView {
   void SetFrameCursor() override {}
   WinPoint FocusMarkerSize() override { return WinPoint{15, 15}; }
   void InvertFocusMarker(const WinRect&) override { ++markers; }
+  void DrawFocusPointMarker() override {}
   void InvertLineMarker(const WinRect&) override {}
   void ShowCursor(uint16_t) override {}
   bool SyncNegativeTool() override { return false; }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "frames/orientation/preview_orientation.h"
 #include "frames/panel_sizes.h"
 #include "frames/task_route_palette.h"
+#include "records/defaults_block.h"
 #include "ui/frames/frame_page_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
@@ -127,6 +129,15 @@ class MainWindowFrameEdit : public testing::Test {
     }
     const POINT press = InControl(x, y);
     SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+  }
+  // The focus marker's cross is black within a pixel of its centre; the ramp is nowhere black.
+  bool FocusMarkerAt(POINT centre) const {
+    HDC dc = GetDC(control_);
+    bool black = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) black = black || GetPixel(dc, centre.x + dx, centre.y + dy) == RGB(0, 0, 0);
+    ReleaseDC(control_, dc);
+    return black;
   }
   void ExpectCurrent(double x, double y, double w, double h) const {
     const FrameRecord& f = FrameListHead()->frame;
@@ -363,6 +374,68 @@ TEST_F(MainWindowFrameEdit, TheFocusPointFollowsTheDraggedMarker) {
   HDC dc = GetDC(control_);
   EXPECT_EQ(GetPixel(dc, corner.x + 7, corner.y + 7), RGB(0, 0, 0));  // the 15-pixel marker's centre
   ReleaseDC(control_, dc);
+}
+
+// The focus button steps the focus mode; the marker leaves its old place and
+// shows at the new one without any other repaint of the preview.
+TEST_F(MainWindowFrameEdit, TheFocusButtonMovesTheMarkerOnThePreview) {
+  FrameRecord& frame = FrameListHead()->frame;
+  const double point[4] = {6.4, 0.9, 0.2, 0.2};  // centred on (6.5, 1.0), free space
+  std::memcpy(frame.focusRect, point, sizeof point);
+  const POINT frameCentre = InControl(2.0, 2.0), focusPoint = InControl(6.5, 1.0);
+  struct Case {
+    int mode;
+    bool atFrameCentre, atFocusPoint;
+  };
+  for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}}) {
+    SendDlgItemMessageA(dialog_, 1198, BM_CLICK, 0, 0);
+    ASSERT_EQ(FrameListHead()->frame.focusMode, c.mode);
+    UpdateWindow(control_);
+    EXPECT_EQ(FocusMarkerAt(frameCentre), c.atFrameCentre) << "mode " << c.mode;
+    EXPECT_EQ(FocusMarkerAt(focusPoint), c.atFocusPoint) << "mode " << c.mode;
+  }
+}
+
+// The focus point may lie outside its frame: when another frame becomes
+// current, by a press on it or by deleting the current one, the marker goes
+// with the frame it belongs to.
+TEST_F(MainWindowFrameEdit, AnotherCurrentFrameTakesTheFocusMarkerAway) {
+  const std::pair<const char*, std::function<void()>> actions[] = {
+      {"a press on B", [this] { ScriptedDrag(5.8, 4.8, {{5.8, 4.8, false}}); }},
+      {"the delete button", [this] { SendDlgItemMessageA(dialog_, 1223, BM_CLICK, 0, 0); }},
+  };
+  const POINT focusPoint = InControl(6.5, 1.0);
+  for (const auto& action : actions) {
+    DeleteAllFrames();
+    AppendFramesAt({DRect{1, 1, 2, 2}, DRect{4, 3, 2, 2}});
+    FrameRecord& frame = FrameListHead()->frame;
+    frame.focusMode = 2;
+    const double point[4] = {6.4, 0.9, 0.2, 0.2};
+    std::memcpy(frame.focusRect, point, sizeof point);
+    InvalidateRect(control_, nullptr, FALSE);
+    UpdateWindow(control_);
+    ASSERT_TRUE(FocusMarkerAt(focusPoint));
+    action.second();
+    ExpectCurrent(4, 3, 2, 2);
+    UpdateWindow(control_);
+    EXPECT_FALSE(FocusMarkerAt(focusPoint)) << action.first;
+  }
+}
+
+// The lamp button's choice is kept for the frames drawn after it (with a
+// settings record chosen they take the template, not the device defaults).
+TEST_F(MainWindowFrameEdit, TheLampButtonsChoiceGoesToTheNextNewFrame) {
+  SetDefault(gDefaults, kDefaultSettingsRecordId, uint32_t{5});
+  SendDlgItemMessageA(dialog_, 1197, BM_CLICK, 0, 0);
+  ASSERT_EQ(FrameListHead()->frame.autoLampBrightness, 1);
+  ScriptedDrag(6.2, 0.2, {{7.2, 1.2, true}, {7.2, 1.2, false}});
+  ASSERT_EQ(CountFrames(), 3);
+  EXPECT_EQ(FrameListHead()->frame.autoLampBrightness, 1) << "the new frame";
+  SendDlgItemMessageA(dialog_, 1197, BM_CLICK, 0, 0);
+  ScriptedDrag(6.2, 4.2, {{7.2, 5.2, true}, {7.2, 5.2, false}});
+  ASSERT_EQ(CountFrames(), 4);
+  EXPECT_EQ(FrameListHead()->frame.autoLampBrightness, 0) << "switched off again";
+  SetDefault(gDefaults, kDefaultSettingsRecordId, uint32_t{0});
 }
 
 void SendMouse(DWORD flags, POINT at) {

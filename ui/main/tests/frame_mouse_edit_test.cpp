@@ -45,6 +45,7 @@ class RecordingEditView : public FrameEditView {
     ++markers;
     lastMarker = rect;
   }
+  void DrawFocusPointMarker() override {}
   std::vector<WinRect> lines;  // every inverted line marker, in order
   void InvertLineMarker(const WinRect& rect) override {
     EXPECT_TRUE(open);

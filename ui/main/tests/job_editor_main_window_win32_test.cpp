@@ -23,6 +23,7 @@
 #include "state/data_source_state.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tests/image_device_fixture.h"
 #include "ui/main/tests/stores_fixture.h"
 #include "ui/main/win32/image_session_win32.h"
 #include "ui/output/job_entry_edit_win32.h"
@@ -69,22 +70,10 @@ std::vector<uint8_t> Bytes(const FrameRecord& frame) {
   return std::vector<uint8_t>(bytes, bytes + sizeof frame);
 }
 
-class JobEditorMainWindow : public StoresTest {
+class JobEditorMainWindow : public ImageDeviceTest {
  protected:
   void SetUp() override {
-    StoresTest::SetUp();
-    module_ = GetModuleInstance();
-    SetModuleInstance(GetModuleHandleA(nullptr));
-    gResModule = GetModuleHandleA(nullptr);
-    char here[MAX_PATH];
-    GetCurrentDirectoryA(sizeof here, here);
-    image_ = std::string(here) + "\\scan_small_rgb24.tif";
-    ASSERT_TRUE(OpenImageDevice(image_.c_str()));
-    BuildDeviceTable(&gDeviceTable);
-    gScanFrame.colorMode = 2;
-    gScanFrame.bitsPerChannel = 8;
-    gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
-    gScanFrame.outputResolution = 72;
+    ImageDeviceTest::SetUp();
     DeleteAllFrames();
     AppendFramesAt({DRect{0.1, 0.1, 0.3, 0.2}, DRect{0.2, 0.05, 0.2, 0.2}});
     ASSERT_TRUE(SaveFrameList());
@@ -99,8 +88,7 @@ class JobEditorMainWindow : public StoresTest {
     DestroyMainDialog();
     DeleteAllFrames();
     InstallSessionUserInterfaceHooks(SessionUserInterfaceHooks());
-    SetModuleInstance(module_);
-    StoresTest::TearDown();
+    ImageDeviceTest::TearDown();
   }
   // An entry of the current frame, then edited as the person does it.
   void EditAnEntry() {
@@ -115,8 +103,6 @@ class JobEditorMainWindow : public StoresTest {
     ASSERT_TRUE(IsEditingJobEntry());
   }
 
-  ModuleHandle module_ = nullptr;
-  std::string image_;
   HWND dialog_ = nullptr;
 };
 

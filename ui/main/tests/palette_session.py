@@ -7,14 +7,17 @@ usage: palette_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 2. Enabled again (the stored preview shown): zoom (1060) shows its button pressed and prescans the
    zoom box into a zoom file; 1060 again leaves the zoom from the stored preview, so the preview file
    is not written again; Scan on the palette then transfers the frame.
-3. Another program's "CSx" block opens a second image: the answer is 1 and the caption names it.
+3. Another program (send_image.exe, a process of its own) sends the palette a "CSx" block for a second
+   image while the host leaves the window to the person (--interactive): the answer is 1 and the source's
+   caption names the image; Scan, pressed by a third program, then transfers.
 """
 import os
 import shutil
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools'))
-from seeded_session import finish, prepare, run, session_arguments  # noqa: E402
+from running_program import Program  # noqa: E402
+from seeded_session import finish, prepare, run, session_arguments, windows_path  # noqa: E402
 
 
 def previews(folder, prefix):
@@ -55,15 +58,30 @@ def main():
             problems.append('zoom: leaving the zoom wrote the preview file again (a new prescan)')
 
         os.remove(log)
-        second = os.path.join(folder, 'second.tif')
-        shutil.copy(os.path.join(folder, 'sample.tif'), second)
-        ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--transfer', 'native',
-                                         '--send-image', second, '--palette-scan'])
-        answer = [line for line in lines if line.startswith('CSx answer')]
-        if not answer or not answer[0].startswith('CSx answer 1,') or 'second.tif' not in answer[0]:
-            problems.append(f'CSx: {answer}')
-        expect(lines, ['images transferred: 1', 'all answers as expected'], 'CSx', problems)
+        problems += second_program_opens_an_image(runner, folder, bin_folder)
     finish(problems, folder, kept)
+
+
+def second_program_opens_an_image(runner, folder, bin_folder):
+    """The problems of a session to which another process sends an image."""
+    second = os.path.join(folder, 'second.tif')
+    shutil.copy(os.path.join(folder, 'sample.tif'), second)
+    for program in ('send_image.exe', 'press_button.exe'):
+        shutil.copy(os.path.join(bin_folder, program), folder)
+    host = Program(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--interactive'])
+    if not host.wait_for('interactive: the window is yours'):
+        return ['CSx: the source\'s window was not handed over']
+    problems = []
+    ok, lines = run(runner, folder, ['send_image.exe', windows_path(second)])
+    answer = [line for line in lines if line.startswith('CSx answer')]
+    if not answer or not answer[0].startswith('CSx answer 1,') or 'second.tif' not in answer[0]:
+        problems.append(f'CSx: {answer or lines}')
+    run(runner, folder, ['press_button.exe', 'QBDialog', '1017'])
+    host.wait_for('images transferred', 300)
+    if host.end(runner, folder, 'twainhost.exe') != 0:
+        problems.append('CSx: the host failed')
+    expect(host.lines, ['interactive: Scan pressed', 'images transferred: 1'], 'CSx', problems)
+    return problems
 
 
 if __name__ == '__main__':

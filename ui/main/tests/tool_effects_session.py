@@ -5,8 +5,9 @@ usage: tool_effects_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 
 Over a 48-bit RGB TIFF of smooth gradients (fresh settings: the source asks for the image), the host plays
 the user with the mouse and the keyboard: each case of the table below does its steps, then the host takes
-a snapshot of the window and scans by native transfer. In every case the preview control's pixels equal
-the received image brought to the preview's size: their means agree within 2 levels per channel, and so
+a snapshot of the window and scans by native transfer. In every case the preview control's pixels (where a
+case made the frame smaller, the part the frame covers) equal the received image brought to that size:
+their means agree within 2 levels per channel, and so
 does each preview pixel with its image pixels on average (the nearest pixel against a mean may differ by a
 few levels where a tool steepened the gradients); and the preview's means move
 as the case expects against the run without a tool (at least 10 levels in some channel when the tool
@@ -25,7 +26,9 @@ from main_window_session import read_bmp  # noqa: E402
 from preview_matches_scan_session import MARGIN, resample, write_image  # noqa: E402
 
 WIDTH, HEIGHT = 240, 160
-EXPERT, AUTO, PIPETTE = 1058, 1065, 1066
+EXPERT, AUTO, PIPETTE, ZOOM = 1058, 1065, 1066, 1060
+IT8 = 1213  # the tool strip's button of the IT8 dialog
+EXPOSURE = 1268  # the negative tool's exposure field, in stops
 CHANGED, SAME = 'changed', 'same'
 TOLERANCE = 2
 PLAIN = 'without a tool'
@@ -41,6 +44,16 @@ def negative_names(case, lines, plain):
 
 
 PICK = (80, 25)  # where the pipette picks, in percent of the preview: much red, little green
+
+# The frame made smaller with the mouse (its bottom-right corner dragged to the preview's middle), then
+# the preview zoomed onto it with the palette's button: the zoomed preview differs from the whole one.
+QUARTER = (50, 50)
+ZOOMED_QUARTER = ['--preview-drag', '100', '100', str(QUARTER[0]), str(QUARTER[1]), '--palette-press', str(ZOOM)]
+
+
+def ended_it8_dialog(button):
+    """The IT8 dialog opened from the tool strip over the zoomed quarter and ended with its button."""
+    return ZOOMED_QUARTER + ['--in-dialog', 'IT8 Kalibrierung', '0', '', str(button), '--window-press', str(IT8)]
 
 
 def preview_area(folder, lines):
@@ -84,17 +97,32 @@ CASES = [
      [], ['--in-dialog', 'Experten Dialog', '1038', '170', '1075', '--palette-press', str(EXPERT)], CHANGED, PLAIN,
      None),
     (NEGATIVE, [], ['--negative', ''], CHANGED, PLAIN, negative_names),
+    ('Negativ, exposure 0.0 typed as 3.0', [], ['--in-dialog', NEGATIVE, str(EXPOSURE), '3.0', '0', '--negative', ''],
+     CHANGED, NEGATIVE, None),
     ('Pipette, neutral point on a red colour', [],
      ['--palette-press', str(PIPETTE), '--preview-click', str(PICK[0]), str(PICK[1])], None, PLAIN,
      neutral_at_pick),
+    ('IT8 dialog over a zoomed quarter, OK', [], ended_it8_dialog(1), SAME, PLAIN, None),
+    ('IT8 dialog over a zoomed quarter, Abbruch', [], ended_it8_dialog(2), SAME, PLAIN, None),
 ]
 
 
-def agreement(folder, lines):
-    """The problems of the preview against the received image: means, and pixels on average."""
+def scanned_part(steps):
+    """Where the scanned frame lies in the preview, in percent: the whole preview, or the part left to
+    the frame by a drag of its bottom-right corner."""
+    if '--preview-drag' not in steps:
+        return (100, 100)
+    at = steps.index('--preview-drag')
+    return int(steps[at + 3]), int(steps[at + 4])
+
+
+def agreement(folder, lines, part):
+    """The problems of the preview's part that the frame covers against the received image: means, and
+    pixels on average."""
     area = preview_area(folder, lines)
     if area is None:
         return ['the host did not report the preview control']
+    area = area[:area.shape[0] * part[1] // 100, :area.shape[1] * part[0] // 100]
     _, _, scan = read_bmp(os.path.join(folder, 'received.bmp'))
     resized = resample(resample(numpy.array(scan, dtype=float), area.shape[0], 0), area.shape[1], 1)
     shown, scanned = area[MARGIN:-MARGIN, MARGIN:-MARGIN], resized[MARGIN:-MARGIN, MARGIN:-MARGIN]
@@ -146,7 +174,7 @@ def run_case(runner, bin_folder, folder, name, earlier, steps):
     problems, lines = session(runner, case, choose + steps)
     if problems:
         return problems, None, None, lines
-    problems = agreement(case, lines)
+    problems = agreement(case, lines, scanned_part(steps))
     return problems, preview_means(case, lines), scan_means(case), lines
 
 

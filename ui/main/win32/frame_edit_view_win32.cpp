@@ -52,6 +52,8 @@ WinPoint PreviewEditView::FocusMarkerSize() {
 
 void PreviewEditView::InvertFocusMarker(const WinRect& rect) { InvertFocusMarkerAt(dc_, rect.left, rect.top); }
 
+void PreviewEditView::DrawFocusPointMarker() { ::DrawFocusPointMarker(control_); }
+
 void PreviewEditView::InvertLineMarker(const WinRect& rect) {
   PatBlt(dc_, rect.left, rect.top, RectWidth(rect), RectHeight(rect), DSTINVERT);
 }

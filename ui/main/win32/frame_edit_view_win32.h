@@ -18,6 +18,7 @@ class PreviewEditView : public FrameEditView {
   void SetFrameCursor() override;
   WinPoint FocusMarkerSize() override;
   void InvertFocusMarker(const WinRect& rect) override;
+  void DrawFocusPointMarker() override;
   void InvertLineMarker(const WinRect& rect) override;
   void ShowCursor(uint16_t cursorId) override;
   bool SyncNegativeTool() override;

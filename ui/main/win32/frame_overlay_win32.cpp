@@ -46,14 +46,19 @@ void DrawMarker(HDC dc, int bitmapId, POINT centre) {
   BlitBitmapResource(dc, bitmapId, centre.x - size.cx / 2, centre.y - size.cy / 2, SRCAND);
 }
 
+bool HasFocusMarker(const FrameRecord& frame) { return frame.focusMode >= 1 && frame.focusMode <= 3; }
+
 // Focus mode 1: the frame's centre; modes 2 and 3: the focus point rectangle's.
-void DrawFrameFocusMarker(HDC dc, const FrameRecord& frame) {
-  if (frame.focusMode < 1 || frame.focusMode > 3) return;
+POINT FocusMarkerCentre(const FrameRecord& frame) {
   const double* f = frame.focusRect;
   const Rect16 r = frame.focusMode == 1
                        ? FrameToPreviewRect(frame.originX, frame.originY, frame.width, frame.height, true, nullptr)
                        : FrameToPreviewRect(f[0], f[1], f[2], f[3], true, nullptr);
-  DrawMarker(dc, kFocusMarkerBitmap, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void DrawFrameFocusMarker(HDC dc, const FrameRecord& frame) {
+  if (HasFocusMarker(frame)) DrawMarker(dc, kFocusMarkerBitmap, FocusMarkerCentre(frame));
 }
 
 // While the neutral pipette is chosen: where the frame's neutral points lie.
@@ -78,6 +83,18 @@ void DrawFixedPointMarkers(HWND control) {
 }  // namespace
 
 SIZE FocusMarkerBitmapSize() { return MarkerSize(kFocusMarkerBitmap); }
+
+void DrawFocusPointMarker(HWND previewControl) {
+  const FrameListNode* head = FrameListHead();
+  if (!head || !previewControl || !HasFocusMarker(head->frame)) return;
+  // The marker is ANDed onto the preview: its place is left for the next
+  // paint, which draws the preview and the frames as they stand by then.
+  const SIZE size = MarkerSize(kFocusMarkerBitmap);
+  const POINT centre = FocusMarkerCentre(head->frame);
+  const RECT place{centre.x - size.cx / 2, centre.y - size.cy / 2, centre.x - size.cx / 2 + size.cx,
+                   centre.y - size.cy / 2 + size.cy};
+  InvalidateRect(previewControl, &place, FALSE);
+}
 
 void InvertFocusMarkerAt(HDC dc, int x, int y) { BlitBitmapResource(dc, kFocusMarkerBitmap, x, y, kInvertUnderBlack); }
 

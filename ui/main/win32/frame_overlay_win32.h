@@ -12,6 +12,10 @@
 // mask's outline, then (unless zoomed) every other frame in the checker style,
 // on the given device context or the control's own.
 void DrawAllFrames(HWND previewControl, HDC dc);
+// The place of the current frame's focus marker (bitmap 188) where its focus
+// mode puts it is painted again: called before a change of the mode or point
+// it takes the old marker away, after it the marker shows at its new place.
+void DrawFocusPointMarker(HWND previewControl);
 // The focus marker bitmap's size, and the marker drawn inverted with its
 // left-top corner at (x, y): only its strokes invert the preview.
 SIZE FocusMarkerBitmapSize();

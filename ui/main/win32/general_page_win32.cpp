@@ -16,7 +16,12 @@
 #include "ui/main/main_commands.h"
 #include "ui/sharpen/negative_tool_win32.h"
 #include "ui/shell/win32/hints_win32.h"
+#include "ui/main/option_records.h"
 #include "ui/shell/win32/owner_drawn_combo_win32.h"
+#include "ui/shell/window_state_records.h"
+#include "ui/main/win32/floating_palette_win32.h"
+#include "ui/main/win32/image_session_win32.h"
+#include "ui/main/win32/tool_strip_win32.h"
 
 namespace {
 
@@ -103,11 +108,31 @@ void OnScanModeChange(HWND page) {
   gFileOutputMode = mode.toFile;
 }
 
+// The original chosen: the same one again keeps the records and takes its
+// preview box; another one is taken up by the main window.
+void OnOriginalChange(HWND page) {
+  if (!TakeChoice(page, kOriginalCombo, &gPreviousOriginalItem)) return;
+  SaveParamSnapshot();
+  const int item = gPreviousOriginalItem;
+  const bool transparency = item == kTransparencyItem;
+  const bool option = item >= kFirstOptionItem && DeviceHasOptionUnit();
+  const int16_t slot = option ? static_cast<int16_t>(item - kFirstOptionItem) : int16_t{0};
+  if (transparency == (gLightSourceFlag != 0) && option == (gOptionUnitFlag != 0) && slot == gOptionSlot) {
+    StoreOptionSelection(option);
+    StoreLightSource(transparency);
+    LoadPreviewBox();
+  } else {
+    ApplySourceSelection(item);
+    RefreshFramePanel();
+    RefreshPaletteToolButtons();
+  }
+  if (gMainDialog) SetupZoomSpin(static_cast<HWND>(gMainDialog));
+}
+
 void OnSourceCommand(HWND page, int id) {
   switch (id) {
     case kScanModeCombo: OnScanModeChange(page); break;
-    // The image file's one kind of original: nothing else to apply.
-    case kOriginalCombo: TakeChoice(page, kOriginalCombo, &gPreviousOriginalItem); break;
+    case kOriginalCombo: OnOriginalChange(page); break;
     case kPositiveNegativeCombo: OnPositiveNegativeChange(page); return;
     case kFrameSetCombo:
       OnFrameSetComboChange(page, kFrameSetCombo);

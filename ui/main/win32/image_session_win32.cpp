@@ -126,6 +126,35 @@ bool ReopenImageSession(const DeviceEntry& entry, bool* posted, bool discard) {
   return true;
 }
 
+void ApplySourceSelection(int item) {
+  HWND dialog = static_cast<HWND>(gMainDialog);
+  SaveColourBalanceAndDefaults();
+  if (dialog) SaveDialogSize(dialog);
+  // The frames of the original left are kept for its return: each original has its own list.
+  SaveFrameList();
+
+  gOptionUnitFlag = item >= kFirstOptionItem ? 1 : 0;
+  gOptionSlot = gOptionUnitFlag ? static_cast<int16_t>(item - kFirstOptionItem) : int16_t{0};
+  // An image file has no option unit that would bring its own light source.
+  gLightSourceFlag = item == kTransparencyItem ? 1 : 0;
+  StoreLightSource(gLightSourceFlag != 0);
+  StoreOptionSelection(gOptionUnitFlag != 0);
+  LoadImageGeometry();
+  ComputeScanAreaInches();
+  SaveDialogPositions();
+  gPreviewZoomed = false;
+
+  DeleteAllFrames();
+  FreePreviewBuffers();
+  ResetUiState();
+  ReloadFramePanel();
+  if (dialog) {
+    ApplyStoredDialogSize(dialog, gPreviewZoomed);
+    LayoutPreviewArea(dialog);
+    ShowCurrentFrame(dialog);
+  }
+}
+
 void RefreshMainEditor() {
   HWND dialog = static_cast<HWND>(gMainDialog);
   if (!dialog) return;

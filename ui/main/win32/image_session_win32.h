@@ -9,5 +9,12 @@
 // image with its settings. posted (when given) tells whether a prescan was
 // posted; discard deletes the new image's stored settings first.
 bool ReopenImageSession(const DeviceEntry& entry, bool* posted, bool discard);
+// The items of the "Original" combo: 1 reflective, 2 transparency, from 3 on
+// the option unit's slots (item - 3).
+constexpr int kTransparencyItem = 2, kFirstOptionItem = 3;
+// Another original (light source or option slot) chosen: like another image,
+// it has its own frames, preview files and stored window size, which the main
+// window takes up; the choice is stored for the next session.
+void ApplySourceSelection(int item);
 // Hands the re-opening to the device layer below (ReinitializeSource).
 void InstallImageSessionReopen();

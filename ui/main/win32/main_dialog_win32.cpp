@@ -244,6 +244,7 @@ void DeleteFrameCommand(HWND dialog) {
   if (gPreviewZoomed) return;
   if (CountFrames() > 1) {
     PreviewEditView view(dialog, kPreviewControl);
+    view.DrawFocusPointMarker();
     DeleteCurrentFrameInteractive(view);
     return;
   }

@@ -18,6 +18,7 @@
 #include "ui/main/floating_palette.h"
 #include "ui/main/preview_cursor.h"
 #include "ui/main/win32/floating_palette_win32.h"
+#include "ui/main/win32/frame_overlay_win32.h"
 #include "frames/task_route_palette.h"
 #include "ui/main/win32/tool_bitmaps_win32.h"
 #include "ui/main/win32/tool_strip_images_win32.h"
@@ -138,12 +139,19 @@ BOOL ToolStripCommand(HWND dialog, int command) {
     case kLampBrightness:
       SaveParamSnapshot();
       ToggleFrameByte(&FrameRecord::autoLampBrightness);
+      // The template that new frames copy keeps the choice too.
+      if (gCurrentFrame) gScanFrame.autoLampBrightness = gCurrentFrame->autoLampBrightness;
       break;
-    case kFocus:
+    case kFocus: {
       SaveParamSnapshot();
+      HWND preview = GetDlgItem(dialog, kPreviewControl);
+      DrawFocusPointMarker(preview);
       StepFocusMode();
+      UpdateToolStripImages(dialog);
       RefreshPaletteToolButtons();
-      break;
+      DrawFocusPointMarker(preview);
+      return TRUE;
+    }
     case kEject:
       // A device would eject its picture (without Ctrl); an image file is simply there.
       IsDeviceAvailable();

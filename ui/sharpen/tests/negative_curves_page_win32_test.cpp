@@ -267,7 +267,9 @@ TEST_F(NegativeCurvesPageTest, UndoResetAndEndingTheEdit) {
   SendMessageA(page, WM_COMMAND, kUndoCommand, 0);
   EXPECT_EQ(Bytes(gNegativeToolProfile), smoothed);
 
-  // Ending the edit drops the changes and the undo copy.
+  // Ending the edit drops the changes and the undo copy: smoothed once more,
+  // the undo copy holds the smoothed curve, which no undo may bring back.
+  Press(page, kSmoothButton);
   Press(page, kEditToggle);
   EXPECT_FALSE(IsCurvesPageToggleOn());
   EXPECT_EQ(Bytes(gNegativeToolProfile), stored);
