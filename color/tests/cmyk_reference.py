@@ -36,23 +36,24 @@ def _transicc(profile_in, profile_out, fields, rows, out_fields):
     if len(rows) > CGATS_ROWS:
         return np.vstack([_transicc(profile_in, profile_out, fields, rows[at:at + CGATS_ROWS], out_fields)
                           for at in range(0, len(rows), CGATS_ROWS)])
-    folder = tempfile.mkdtemp(prefix='zir_cgats_')
-    src, dst = os.path.join(folder, 'in.cgats'), os.path.join(folder, 'out.cgats')
-    with open(src, 'w') as f:
-        f.write('CGATS.17\nNUMBER_OF_FIELDS %d\nBEGIN_DATA_FORMAT\nSAMPLE_ID %s\nEND_DATA_FORMAT\n'
-                'NUMBER_OF_SETS %d\nBEGIN_DATA\n' % (len(fields) + 1, ' '.join(fields), len(rows)))
-        for n, row in enumerate(rows):
-            f.write('%d %s\n' % (n + 1, ' '.join('%.6f' % v for v in row)))
-        f.write('END_DATA\n')
-    subprocess.run(['transicc', '-t0', '-i' + profile_in, '-o' + profile_out, src, dst], check=True,
-                   capture_output=True)
-    lines = open(dst).read().splitlines()
-    names = lines[lines.index('BEGIN_DATA_FORMAT') + 1].split()
-    data = lines[lines.index('BEGIN_DATA') + 1:lines.index('END_DATA')]
-    columns = [names.index(name) for name in out_fields]
-    values = np.array([[float(line.split()[c]) for c in columns] for line in data])
-    if len(values) != len(rows):
-        raise RuntimeError('transicc gave %d rows for %d' % (len(values), len(rows)))
+    # A folder per call, removed afterwards: the suite calls this thousands of times.
+    with tempfile.TemporaryDirectory(prefix='zir_cgats_') as folder:
+        src, dst = os.path.join(folder, 'in.cgats'), os.path.join(folder, 'out.cgats')
+        with open(src, 'w') as f:
+            f.write('CGATS.17\nNUMBER_OF_FIELDS %d\nBEGIN_DATA_FORMAT\nSAMPLE_ID %s\nEND_DATA_FORMAT\n'
+                    'NUMBER_OF_SETS %d\nBEGIN_DATA\n' % (len(fields) + 1, ' '.join(fields), len(rows)))
+            for n, row in enumerate(rows):
+                f.write('%d %s\n' % (n + 1, ' '.join('%.6f' % v for v in row)))
+            f.write('END_DATA\n')
+        subprocess.run(['transicc', '-t0', '-i' + profile_in, '-o' + profile_out, src, dst], check=True,
+                       capture_output=True)
+        lines = open(dst).read().splitlines()
+        names = lines[lines.index('BEGIN_DATA_FORMAT') + 1].split()
+        data = lines[lines.index('BEGIN_DATA') + 1:lines.index('END_DATA')]
+        columns = [names.index(name) for name in out_fields]
+        values = np.array([[float(line.split()[c]) for c in columns] for line in data])
+        if len(values) != len(rows):
+            raise RuntimeError('transicc gave %d rows for %d' % (len(values), len(rows)))
     return values
 
 
