@@ -474,14 +474,8 @@ TEST_F(SharpenDialog, AbbruchLeavesTheFrameAsItWasByteForByte) {
   EXPECT_EQ(GetDefault(gDefaults, kDefaultMonochromePrescan), 0);
 }
 
-// Holding the left button over the after picture shows it unsharpened. The
-// frame's tone tables are made neutral; the sharpening is the product's.
+// Holding the left button over the after picture shows it unsharpened.
 TEST_F(SharpenDialog, HoldingTheButtonOverTheAfterPictureShowsItUnsharpened) {
-  SharpenPreviewSteps steps = DefaultSharpenPreviewSteps();
-  steps.curveTable = [](uint8_t* table, FrameRecord*, int16_t) {
-    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
-  };
-  SetSharpenPreviewSteps(&steps);
   FrameRecord* frame = SeedFrame(1);
   frame->sharpen941 = 0;
   frame->sharpen942 = 500;
@@ -511,7 +505,6 @@ TEST_F(SharpenDialog, HoldingTheButtonOverTheAfterPictureShowsItUnsharpened) {
     released = Pixels(state.displayAfter);
     Click(d, IDOK);
   });
-  SetSharpenPreviewSteps(nullptr);
   ASSERT_FALSE(plain.empty());
   EXPECT_NE(plain, sharp);
   EXPECT_TRUE(held == plain) << "held: the after picture unsharpened";
