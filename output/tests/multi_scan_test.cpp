@@ -11,6 +11,7 @@
 #endif
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 

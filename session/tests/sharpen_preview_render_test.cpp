@@ -5,6 +5,7 @@
 // every sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "color/mask_region.h"
 #include "color/selective_color.h"
 #include "color/tests/color_test_support.h"
+#include "foundation/file_io.h"
 #include "foundation/record_store.h"
 #include "frames/frame_record_init.h"
 #include "frames/mask_record.h"
