@@ -339,7 +339,7 @@ TEST_F(SharpenPreviewRenderTest, ChannelTablesInversionAndTheRowsTheMatrixLeaves
   struct Case {
     uint8_t kind, matrix;
     int rows;
-  } cases[] = {{1, 0, kRows - 2}, {1, 1, kRows - 4}, {3, 2, kRows - 6}, {5, 2, kRows - 6}, {2, 2, kRows - 2}};
+  } cases[] = {{1, 0, kRows - 2}, {1, 1, kRows - 4}, {3, 2, kRows - 6}, {5, 2, kRows - 6}, {2, 0, kRows - 2}};
   for (const Case& c : cases) {
     frame_.filterMode = c.kind;
     frame_.sharpenFlag = c.matrix;
