@@ -474,9 +474,13 @@ TEST_F(SharpenDialog, AbbruchLeavesTheFrameAsItWasByteForByte) {
   EXPECT_EQ(GetDefault(gDefaults, kDefaultMonochromePrescan), 0);
 }
 
-// Holding the left button over the after picture shows it unsharpened.
+// Holding the left button over the after picture shows it unsharpened. The
+// frame's tone blocks are those of a new frame, which keep the stripes apart.
 TEST_F(SharpenDialog, HoldingTheButtonOverTheAfterPictureShowsItUnsharpened) {
   FrameRecord* frame = SeedFrame(1);
+  FrameRecord fresh{};
+  InitFrameRecord(&fresh, true);
+  std::memcpy(frame->tone, fresh.tone, sizeof frame->tone);
   frame->sharpen941 = 0;
   frame->sharpen942 = 500;
   std::vector<uint8_t> held, released, plain, sharp;
