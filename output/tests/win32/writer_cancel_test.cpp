@@ -132,7 +132,7 @@ TEST_F(WriterCancelTest, EachPassShowsItsNumberInTheTitle) {
   InstallSystemServices(&*system_);
   std::vector<std::string> passTexts;
   for (const std::string& text : keys.texts)
-    if (text.find("Multi Scan...") != std::string::npos) passTexts.push_back(text);
+    if (text.find("Multi Scan... (") != std::string::npos) passTexts.push_back(text);
   ASSERT_EQ(passTexts.size(), 3u);
   for (int pass = 1; pass <= 3; ++pass) {
     const std::string title = "Multi Scan... (" + std::to_string(pass) + " / 3)";
