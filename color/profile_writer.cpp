@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "foundation/dialogs/alerts.h"
@@ -10,6 +9,7 @@
 #include "foundation/file_names.h"
 #include "foundation/pstring.h"
 #include "foundation/system.h"
+#include "foundation/system_services.h"
 #include "state/data_source_state.h"
 #include "color/color_management.h"
 
@@ -21,15 +21,11 @@ constexpr int32_t kInputEntries = 256;
 constexpr char kCopyrightNotice[] = "Copyright Varnholde Imaging";
 
 ProfileWriterServices gServices;
-IccDateTime (*gClock)() = nullptr;
 
-IccDateTime SystemClock() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* t = std::localtime(&now);
-  if (!t) return {};
-  return {static_cast<uint16_t>(t->tm_year + 1900), static_cast<uint16_t>(t->tm_mon + 1),
-          static_cast<uint16_t>(t->tm_mday),        static_cast<uint16_t>(t->tm_hour),
-          static_cast<uint16_t>(t->tm_min),         static_cast<uint16_t>(t->tm_sec)};
+// The local time stamped into profiles.
+IccDateTime ProfileDate() {
+  const LocalDateTime now = System().LocalNow();
+  return {now.year, now.month, now.day, now.hour, now.minute, now.second};
 }
 
 const double* Node(const double* xyz, int32_t g, int32_t r, int32_t gr, int32_t b) {
@@ -100,10 +96,6 @@ bool WriteWholeFile(const std::string& path, const IccBytes& bytes) {
 
 void InstallProfileWriterServices(const ProfileWriterServices& services) { gServices = services; }
 
-void InstallProfileClock(IccDateTime (*clock)()) { gClock = clock; }
-
-IccDateTime ProfileClockNow() { return gClock ? gClock() : SystemClock(); }
-
 IccBytes ScannerProfileBytes(const double* xyz, int32_t g, double gamma, const char* name, bool transparent,
                              const IccDateTime& date) {
   const double* white = Node(xyz, g, g - 1, g - 1, g - 1);
@@ -162,7 +154,7 @@ bool ColorProfileWriter(const double* xyz, int32_t g, double gamma) {
   const std::string path = std::string(directory) + "\\" + name + ".icm";
   if (!MayWriteProfile(path)) return false;
   if (!WriteWholeFile(path, ScannerProfileBytes(xyz, g, gamma, name.c_str(), gLightSourceFlag != 0,
-                                                ProfileClockNow()))) {
+                                                ProfileDate()))) {
     return false;
   }
   return true;
@@ -171,7 +163,7 @@ bool ColorProfileWriter(const double* xyz, int32_t g, double gamma) {
 bool CreateLabIdentityProfile(ColorProfileHandle* profile) {
   *profile = nullptr;
   // The module may read the block while a profile is open: it lives on.
-  static const IccBytes bytes = LabIdentityProfileBytes(ProfileClockNow());
+  static const IccBytes bytes = LabIdentityProfileBytes(ProfileDate());
   const ColorProfileLocation location{kProfileFromMemory, bytes.data(), static_cast<uint32_t>(bytes.size())};
   if (CmsOpenColorProfile(profile, &location, 0) != 0) return false;
   uint8_t valid = 0;

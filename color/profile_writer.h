@@ -18,10 +18,6 @@ struct ProfileWriterServices {
 void InstallProfileWriterServices(const ProfileWriterServices& services);
 HookRecordView ProfileWriterHookRecord();
 
-// The local time stamped into profiles: the system clock unless a clock is installed.
-void InstallProfileClock(IccDateTime (*clock)());
-IccDateTime ProfileClockNow();
-
 // xyz: g^3 nodes of (X, Y, Z) for the RGB grid, red slowest, the last node
 // the white. Writes "<profile name>.icm" into the colour directory, asking
 // before it replaces a file; false when anything fails or is declined.

@@ -27,6 +27,10 @@ void ScriptedSystem::SleepMilliseconds(uint32_t milliseconds) {
 
 uint32_t ScriptedSystem::TickCount() { return ticks; }
 
+LocalDateTime ScriptedSystem::LocalNow() { return localTime ? *localTime : SystemServices::LocalNow(); }
+
+bool ScriptedSystem::RemovableDrive(const char*) { return removableDrives; }
+
 bool ScriptedSystem::FreeDiskSpace(const char* root, uint64_t* bytes) {
   freeSpaceRoots.push_back(root);
   if (freeSpaceKnown) *bytes = freeBytes;

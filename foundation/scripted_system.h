@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -40,6 +41,10 @@ class ScriptedSystem : public SystemServices {
   bool freeSpaceKnown = false;
   uint64_t freeBytes = 0;
   std::vector<std::string> freeSpaceRoots;
+  // Every drive removable, else none.
+  bool removableDrives = false;
+  // The local date and time; unscripted, the C library's clock.
+  std::optional<LocalDateTime> localTime;
 
   // "#3" for a numbered type, else the type's name.
   static std::string ResourceTypeKey(const char* type);
@@ -58,6 +63,8 @@ class ScriptedSystem : public SystemServices {
   WinPoint CursorPosition() override;
   bool FreeDiskSpace(const char* root, uint64_t* freeBytes) override;
   uint32_t TickCount() override;
+  LocalDateTime LocalNow() override;
+  bool RemovableDrive(const char* path) override;
 };
 
 // Installs a ScriptedSystem for the lifetime of a test scope.
@@ -100,6 +107,8 @@ class PlatformServicesForwarder : public SystemServices {
   WinPoint CursorPosition() override { return Real().CursorPosition(); }
   bool FreeDiskSpace(const char* root, uint64_t* freeBytes) override { return Real().FreeDiskSpace(root, freeBytes); }
   uint32_t TickCount() override { return Real().TickCount(); }
+  LocalDateTime LocalNow() override { return Real().LocalNow(); }
+  bool RemovableDrive(const char* path) override { return Real().RemovableDrive(path); }
 
  private:
   static SystemServices& Real() { return PlatformSystemServices(); }

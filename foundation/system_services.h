@@ -1,6 +1,7 @@
 // The few calls into the system that the foundation needs: key state, mouse
-// button swapping, the tick clock, sleeping, beeps, library versions, resources, the
-// module's file name and the free space of a drive. The product answers them from Win32; the host build and
+// button swapping, the tick clock and the local time, sleeping, beeps, library
+// versions, resources, the module's file name, the free space and the kind of
+// a drive. The product answers them from Win32; the host build and
 // tests answer them from a ScriptedSystem, which tests of either
 // configuration may install to script what a person does.
 #pragma once
@@ -10,6 +11,11 @@
 
 #include "foundation/geometry.h"
 #include "foundation/memory.h"
+
+// A local date and time as the system's clock shows it.
+struct LocalDateTime {
+  uint16_t year, month, day, hour, minute, second;
+};
 
 class SystemServices {
  public:
@@ -40,6 +46,11 @@ class SystemServices {
   // Milliseconds since the system started, wrapping at 2^32. Services that do
   // not script time answer from the platform's clock.
   virtual uint32_t TickCount();
+  // The local date and time, from the C library's clock unless scripted.
+  virtual LocalDateTime LocalNow();
+  // Whether the path lies on a removable drive (floppy and the like). Services
+  // that do not script drives answer from the platform.
+  virtual bool RemovableDrive(const char* path);
 };
 
 // The services in use: the installed ones, else the platform's own.

@@ -7,7 +7,7 @@
 namespace {
 
 FramePanelView gView;
-void (*gGeneralPageEnabling)() = nullptr;
+GeneralPageEnabling gGeneralPage;
 int16_t gSuspendedUpdates = 0;
 bool gPopupMenuActive = false;
 
@@ -16,10 +16,11 @@ bool gPopupMenuActive = false;
 void SetFramePanelView(const FramePanelView& view) { gView = view; }
 
 HookRecordView FramePanelViewHookRecord() { return ViewHookRecord("FramePanelView", gView); }
-void SetGeneralPageEnabling(void (*update)()) { gGeneralPageEnabling = update; }
+void InstallGeneralPageEnabling(const GeneralPageEnabling& hook) { gGeneralPage = hook; }
+HookRecordView GeneralPageEnablingHookRecord() { return ViewHookRecord("GeneralPageEnabling", gGeneralPage); }
 
 bool UpdateFramePanelEnabling() {
-  if (gGeneralPageEnabling) gGeneralPageEnabling();
+  if (gGeneralPage.update) gGeneralPage.update();
   if (gView.updateEnabling) gView.updateEnabling();
   return true;
 }

@@ -25,9 +25,14 @@ struct FramePanelView {
 };
 void SetFramePanelView(const FramePanelView& view);
 HookRecordView FramePanelViewHookRecord();
-// The general page's share of the enabling (its source combos), registered
-// by the page that shows them; null without the page.
-void SetGeneralPageEnabling(void (*update)());
+// The general page's share of the enabling (its source combos): the main
+// window's library installs it at module attach; it does nothing while the
+// page is closed.
+struct GeneralPageEnabling {
+  void (*update)() = nullptr;
+};
+void InstallGeneralPageEnabling(const GeneralPageEnabling& hook);
+HookRecordView GeneralPageEnablingHookRecord();
 
 // Writes into several fields are bracketed so that the change notifications
 // they cause are not taken for the user's edits: false suspends, true resumes

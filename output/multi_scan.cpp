@@ -37,9 +37,6 @@ struct PassGeometry {
   uint32_t rowBytes = 0;
 };
 
-const PassDeviceRead kDeviceLayerRead = {StartDeviceRead, ReadDeviceScanLines, CloseImageDevice};
-const PassDeviceRead* gPassRead = &kDeviceLayerRead;
-
 int16_t gPassCount = kDefaultPassCount;
 int16_t gCurrentPass = 0;
 PassGeometry gGeometry;
@@ -120,7 +117,7 @@ void SetPassTitle(int32_t pass) {
 
 // One pass from the device into its file; false when cancelled or a write failed.
 bool ReadPass(FrameRecord* frame, MultiScanPass& pass, bool* cancelled) {
-  if (!gPassRead->start(frame, false)) return false;
+  if (!StartDeviceRead(frame, false)) return false;
   const bool rgb = frame->colorMode == 2;
   const int32_t format = gGeometry.bits == 16 ? (rgb ? 6 : 2) : (rgb ? 3 : 1);
   ProgressPanes().push(frame->scanPixelWidth, static_cast<int32_t>(gGeometry.rows), false, false);
@@ -133,7 +130,7 @@ bool ReadPass(FrameRecord* frame, MultiScanPass& pass, bool* cancelled) {
     if (*cancelled) break;
     if (pass.buffer.size() - pass.fill < bandBytes) written = FlushPass(pass);
     uint32_t made = 0;
-    done = gPassRead->read(false, pass.buffer.data() + pass.fill, gGeometry.rowsPerBand, &made);
+    done = ReadDeviceScanLines(false, pass.buffer.data() + pass.fill, gGeometry.rowsPerBand, &made);
     made = std::min(made, gGeometry.rows - rowsRead);
     ProgressPanes().drawRows(pass.buffer.data() + pass.fill, static_cast<int32_t>(rowsRead), static_cast<int32_t>(made),
                              frame->scanPixelWidth, format, rgb ? 0 : 5, false, false, false, false);
@@ -145,7 +142,7 @@ bool ReadPass(FrameRecord* frame, MultiScanPass& pass, bool* cancelled) {
   PanePreview preview;
   ProgressPanes().pop(false, false, false, &preview);
   ProgressPanes().release(&preview);
-  gPassRead->end();
+  CloseImageDevice();
   return written && !*cancelled;
 }
 
@@ -204,8 +201,6 @@ bool MergeRows(uint8_t* band, uint32_t firstRow, uint32_t count) {
 }
 
 }  // namespace
-
-void SetPassDeviceRead(const PassDeviceRead* read) { gPassRead = read ? read : &kDeviceLayerRead; }
 
 bool IsMultiScanPossible(const FrameRecord& frame) {
   const MultiScanAbility& ability = gDeviceLayer.multiScan;

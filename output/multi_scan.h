@@ -16,16 +16,6 @@ constexpr uint16_t kPassFileRoomError = 152;       // "Zu wenig Platz auf dem La
 // The pass file of pass n (from 0) in the work folder; raw rows despite the extension.
 constexpr const char* kPassFileName = "QB_Multi_Temp_%d.tif";
 
-// The device read the passes go through: the device layer's own unless
-// another device is playing it (null puts the device layer back).
-struct PassDeviceRead {
-  bool (*start)(FrameRecord* frame, bool preview);
-  // Up to wanted rows into out; non-zero once the device is done.
-  uint8_t (*read)(bool stop, uint8_t* out, uint32_t wanted, uint32_t* made);
-  bool (*end)();
-};
-void SetPassDeviceRead(const PassDeviceRead* read);
-
 // The device offers multi-scan and it is not switched off, the frame has at
 // least 8 bits per channel and a pass mode other than 0.
 bool IsMultiScanPossible(const FrameRecord& frame);

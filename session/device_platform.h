@@ -1,7 +1,7 @@
-// The system calls of the device layer and the thumbnail cache: OLE, the
-// drive type, a file's time stamp and size, and a mutex named across
-// processes. Implemented over Win32 for the product (session/win32) and over
-// POSIX for the host checks (session/host).
+// The system calls of the device layer and the thumbnail cache: OLE, a
+// file's time stamp and size, and a mutex named across processes. Implemented
+// over Win32 for the product (session/win32) and over POSIX for the host
+// checks (session/host).
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,6 @@ void PlatformOleUninitialize();
 
 // Posts WM_COMMAND with the command id (no control, no notification) to the window.
 void PostCommandToWindow(void* window, uint16_t command);
-
-// Whether the folder lies on a removable drive (floppy and the like).
-bool IsOnRemovableDrive(const char* folder);
 
 // A mutex other processes see by its name; null when it cannot be made.
 typedef void* NamedMutex;

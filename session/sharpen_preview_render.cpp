@@ -81,13 +81,6 @@ void GreyMap(GlobalDib dib, int channel, const uint8_t* table) {
   MapGlobalDibToGrey(dib, channel, table, 0, 0, GlobalDibWidth(dib), GlobalDibHeight(dib));
 }
 
-const SharpenPreviewSteps kDefaultSteps = {
-    CurveTable,      IsScannerTransformReady, ScannerLine,           CalibrationCube, GlobalSelectiveReady,
-    GlobalSelective, SharpenPreviewRow,       BuildRegionCorrection, RegionRow,       GreyMap,
-};
-
-const SharpenPreviewSteps* gSteps = &kDefaultSteps;
-
 uint8_t* RowOf(GlobalDib dib, int32_t y) { return GlobalDibBits(dib) + static_cast<size_t>(y) * GlobalDibStride(dib); }
 
 bool Negative() { return GetDefault(gDefaults, kDefaultNegativeMode) != 0; }
@@ -103,7 +96,7 @@ void InvertColours(GlobalDib dib, int32_t width, int32_t height) {
 // Blue through channel 3's table, green through 2's, red through 1's.
 void ThroughToneTables(GlobalDib dib, int32_t width, int32_t height, FrameRecord* frame) {
   uint8_t tables[3][kCurveTableBytes];
-  for (int16_t channel = 1; channel <= 3; ++channel) gSteps->curveTable(tables[3 - channel], frame, channel);
+  for (int16_t channel = 1; channel <= 3; ++channel) CurveTable(tables[3 - channel], frame, channel);
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* p = RowOf(dib, y);
     for (int32_t x = 0; x < width; ++x, p += kPixelBytes)
@@ -116,17 +109,17 @@ void ThroughToneTables(GlobalDib dib, int32_t width, int32_t height, FrameRecord
 void InputColourSteps(GlobalDib display, GlobalDib work, int32_t width, int32_t height) {
   const bool suppressed = gSixteenBitColorOption;
   const uint16_t mode = InputColorManagementMode();
-  if (!suppressed && mode == kInputColorScannerProfiles && gSteps->scannerTransformReady()) {
+  if (!suppressed && mode == kInputColorScannerProfiles && IsScannerTransformReady()) {
     uint8_t* scratch = static_cast<uint8_t*>(AllocLineBuffer(static_cast<uint16_t>(width)));
-    for (int32_t y = 0; y < height; ++y) gSteps->scannerLine(RowOf(display, y), RowOf(work, y), width, scratch);
+    for (int32_t y = 0; y < height; ++y) ScannerLine(RowOf(display, y), RowOf(work, y), width, scratch);
     FreeBlock(scratch);
   } else {
     CopyGlobalDib(display, work);
   }
   if (!suppressed && mode == kInputColorCalibration && !Negative())
-    for (int32_t y = 0; y < height; ++y) gSteps->calibrationCube(RowOf(work, y), width);
-  if (Negative() && gSteps->globalSelectiveReady())
-    for (int32_t y = 0; y < height; ++y) gSteps->globalSelective(RowOf(work, y), width);
+    for (int32_t y = 0; y < height; ++y) CalibrationCube(RowOf(work, y), width);
+  if (Negative() && GlobalSelectiveReady())
+    for (int32_t y = 0; y < height; ++y) GlobalSelective(RowOf(work, y), width);
 }
 
 // Step 7: work into display, the m rows at the top and bottom unfiltered.
@@ -141,7 +134,7 @@ void SharpenInto(GlobalDib work, GlobalDib display, int32_t width, int32_t heigh
   const uint32_t stride = GlobalDibStride(display);
   for (int32_t y = 0; y < height; ++y) {
     if (y < m || y >= height - m) std::memmove(RowOf(display, y), RowOf(work, y), stride);
-    else gSteps->sharpenRow(RowOf(work, y), RowOf(display, y), static_cast<int32_t>(stride), width, settings);
+    else SharpenPreviewRow(RowOf(work, y), RowOf(display, y), static_cast<int32_t>(stride), width, settings);
   }
 }
 
@@ -150,10 +143,10 @@ void SharpenInto(GlobalDib work, GlobalDib display, int32_t width, int32_t heigh
 void RegionCorrection(GlobalDib display, int32_t width, int32_t height, const FrameRecord& frame) {
   if (!GetDefault(gDefaults, kDefaultColorCorrectionOn)) return;
   const SharpenRegions& regions = gSharpenRegions;
-  if (!gSteps->buildRegionCorrection(frame, regions.first)) return;
+  if (!BuildRegionCorrection(frame, regions.first)) return;
   const int32_t x0 = regions.second.left - regions.first.left;
   const int32_t top = regions.second.top - regions.first.top;
-  for (int32_t y = 0; y < height; ++y) gSteps->regionRow(frame, RowOf(display, y), width, x0, top + y);
+  for (int32_t y = 0; y < height; ++y) RegionRow(frame, RowOf(display, y), width, x0, top + y);
 }
 
 bool SameGeometry(const DibHeader* a, const DibHeader* b) {
@@ -162,9 +155,6 @@ bool SameGeometry(const DibHeader* a, const DibHeader* b) {
 }
 
 }  // namespace
-
-const SharpenPreviewSteps& DefaultSharpenPreviewSteps() { return kDefaultSteps; }
-void SetSharpenPreviewSteps(const SharpenPreviewSteps* steps) { gSteps = steps ? steps : &kDefaultSteps; }
 
 bool SharpenPreviewShowsSharpening(uint8_t kind, bool buttonHeld) { return (kind == 1 || kind == 3) && !buttonHeld; }
 
@@ -185,8 +175,8 @@ void RenderSharpenPreview(const DibHeader* raw, GlobalDib display, FrameRecord* 
   } else {
     CopyGlobalDib(raw, work);
     uint8_t master[kCurveTableBytes];
-    gSteps->curveTable(master, frame, 0);
-    gSteps->greyMap(work, gGreyChannelChoice, master);
+    CurveTable(master, frame, 0);
+    GreyMap(work, gGreyChannelChoice, master);
     SharpenInto(work, display, width, height, *frame, sharpen);
   }
   FreeGlobalDib(work);

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "foundation/record_store.h"
+#include "foundation/system_services.h"
 #include "session/device_platform.h"
 #include "session/overview_cells.h"
-
-bool (*gThumbnailDriveIsRemovable)(const char* folder) = IsOnRemovableDrive;
 
 namespace {
 
@@ -73,7 +72,7 @@ void CloseThumbnailMutex() {
 
 bool OpenThumbnailCache(const char* folder, FileHandle* cache) {
   *cache = nullptr;
-  if (gThumbnailDriveIsRemovable(folder)) return false;
+  if (System().RemovableDrive(folder)) return false;
   WaitNamedMutex(gThumbnailMutex);
   std::string path = CachePath(folder);
   bool existed = FileExists(path.c_str());

@@ -35,9 +35,6 @@ struct CachedThumbnail {
   std::vector<uint8_t> pixels;
 };
 
-// The drive check the cache asks (IsOnRemovableDrive); tests put another in its place.
-extern bool (*gThumbnailDriveIsRemovable)(const char* folder);
-
 void CreateThumbnailMutex();
 void CloseThumbnailMutex();
 // Waits for the mutex and opens (or creates, hidden) the cache of the

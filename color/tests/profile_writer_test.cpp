@@ -15,7 +15,6 @@
 namespace {
 
 constexpr IccDateTime kStamp = {2026, 12, 11, 3, 4, 5};
-IccDateTime FixedClock() { return kStamp; }
 
 uint32_t Big32(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
@@ -209,11 +208,10 @@ class ProfileWriter : public ColorFolderTest {
  protected:
   void SetUp() override {
     ColorFolderTest::SetUp();
-    InstallProfileClock(FixedClock);
+    system_->localTime = LocalDateTime{2026, 12, 11, 3, 4, 5};
     grid_ = LinearGrid(5);
   }
   void TearDown() override {
-    InstallProfileClock(nullptr);
     InstallProfileWriterServices({});
     ColorFolderTest::TearDown();
   }

@@ -42,6 +42,15 @@ class Win32SystemServices : public SystemServices {
 
   uint32_t TickCount() override { return GetTickCount(); }
 
+  bool RemovableDrive(const char* path) override {
+    // The root of a drive path ("A:\"); other paths ask about the current drive.
+    if (path && path[0] && path[1] == ':') {
+      const char root[4] = {path[0], ':', '\\', 0};
+      return GetDriveTypeA(root) == DRIVE_REMOVABLE;
+    }
+    return GetDriveTypeA(nullptr) == DRIVE_REMOVABLE;
+  }
+
   void SoundBeep(uint32_t soundType) override { MessageBeep(soundType); }
 
   bool WindowsNT() override { return GetVersion() < 0x80000000u; }

@@ -2,10 +2,11 @@
 images (each NAME.tif with its NAME.expect), an RGB image whose strips after
 the third start at the last byte of the file, so that the device delivers fewer
 rows than the header announces, the header of a 40000 x 40000 48-bit image
-(9.6 GB of samples) whose strips all point at the same few bytes, an RGB
-output profile (output.icc, and output_large.icc for three JPEG markers) for the
-writers to embed, and a TIFF and a PSD that carry two paths, an IPTC block and a
-resolution among their resources."""
+(9.6 GB of samples) whose strips all point at the same few bytes, the
+pictures of multi-scan passes, an RGB output profile (output.icc, and
+output_large.icc for three JPEG markers) for the writers to embed, and a TIFF
+and a PSD that carry two paths, an IPTC block and a resolution among their
+resources."""
 import os
 import struct
 import sys
@@ -70,11 +71,28 @@ SOURCE_RESOURCES = (resource(1005, b'', b'\0\x48\0\0' * 4) + resource(2003, b'Um
                     + resource(1028, b'', b'\x1c\x02\x05\x00\x04Bild') + resource(2010, b'', b'pathtwo!'))
 
 
+def multi_scan_passes(out):
+    """The pictures a device sees on the passes of a multi-scan: grey images of
+    one sample value, and the small scan images with an offset added to every
+    sample at or below 250."""
+    def write(name, img, bits):
+        place = lambda t, tags: tiff.add_strips(t, tags, img, bits, 16)
+        tiff.compose(out, name, img, bits, '<', place)
+    for bits, values in ((8, (10, 20, 31, 100, 101)), (16, (65534, 65535))):
+        for value in values:
+            write('multi_pass_grey%d_%d' % (bits, value), [[[value]] * 37 for _ in range(23)], bits)
+    for name, spp, offsets in (('rgb24', 3, (1, 2)), ('grey8', 1, (2,))):
+        for offset in offsets:
+            img = [[[v + offset if v <= 250 else v for v in px] for px in row] for row in tiff.image(37, 23, spp, 8)]
+            write('multi_pass_%s_plus%d' % (name, offset), img, 8)
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     sys.argv = [sys.argv[0], out]
     make_scan_fixtures.main()
+    multi_scan_passes(out)
     tiff.striped('writer_short_rgb24', 29, 40, 3, 8, '<', 4, out=out)
     cut_strips(os.path.join(out, 'writer_short_rgb24.tif'))
     huge_header(os.path.join(out, 'writer_huge_rgb48.tif'))

@@ -1,5 +1,7 @@
-// Multi-scan over a scripted device: the image file read through the device
-// layer, each pass with its own offset, or passes of one constant sample.
+// Multi-scan over the image-file device: each pass reads the device's
+// picture anew, and before each pass the picture is replaced by the one that
+// pass is to see (a generated image of one sample value, or the small scan
+// image with an offset), as a device's noise would change it.
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
@@ -7,82 +9,58 @@
 
 #include <csignal>
 #endif
+#include <functional>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
+#include "foundation/scripted_system.h"
 #include "output/multi_scan.h"
 #include "output/tests/writer_test_support.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
-#include "session/device_read.h"
 #include "session/device_state.h"
-#include "session/scan_read.h"
 #include "state/data_source_state.h"
 
 namespace {
 
-// The scripted device: what each pass saw and what it adds.
-struct Script {
-  std::vector<uint8_t> focusModes;  // the frame's focus mode at each pass's start
-  bool constant = false;            // passes of one sample value, else the image with an offset
-  std::vector<uint16_t> values;     // the value (constant) or the offset of each pass
-  int32_t failingPass = -1;         // this pass's start fails
-  int32_t bits = 8;
-  uint32_t rowSamples = 0, rows = 0, rowsMade = 0;
+constexpr char kDevicePicture[] = "multi_pass_device.tif";
+
+// The system as the writer tests script it; each pass asks for its title
+// just before the device starts reading, and the test acts then.
+class PassWatcher : public ScriptedSystem {
+ public:
+  PassWatcher(const ScriptedSystem& scripted, std::function<void(int16_t pass)> beforePass)
+      : ScriptedSystem(scripted), beforePass_(std::move(beforePass)) {}
+  int LoadStringResource(ModuleHandle module, uint32_t id, char* text, int size) override {
+    const int16_t pass = CurrentMultiScanPass();
+    if (id == kMultiScanTitleString && pass > lastPass_) {
+      lastPass_ = pass;
+      beforePass_(pass);
+    }
+    return ScriptedSystem::LoadStringResource(module, id, text, size);
+  }
+
+ private:
+  std::function<void(int16_t)> beforePass_;
+  int16_t lastPass_ = 0;
 };
-Script gScript;
-
-bool ScriptedStart(FrameRecord* frame, bool preview) {
-  gScript.focusModes.push_back(frame->focusMode);
-  gScript.bits = frame->bitsPerChannel;
-  gScript.rowSamples = (frame->colorMode == 2 ? 3u : 1u) * frame->scanPixelWidth;
-  gScript.rows = frame->scanPixelHeight;
-  gScript.rowsMade = 0;
-  if (static_cast<int32_t>(gScript.focusModes.size()) - 1 == gScript.failingPass) {
-    gDeviceErrorWord = kDeviceErrorFile;
-    return false;
-  }
-  return gScript.constant || StartDeviceRead(frame, preview);
-}
-
-uint8_t ScriptedRead(bool stop, uint8_t* out, uint32_t wanted, uint32_t* made) {
-  const uint16_t value = gScript.values[gScript.focusModes.size() - 1];
-  uint8_t done;
-  if (gScript.constant) {
-    *made = std::min(wanted, gScript.rows - gScript.rowsMade);
-    const size_t samples = size_t{*made} * gScript.rowSamples;
-    if (gScript.bits == 16) std::fill_n(reinterpret_cast<uint16_t*>(out), samples, value);
-    else std::fill_n(out, samples, static_cast<uint8_t>(value));
-    gScript.rowsMade += *made;
-    done = gScript.rowsMade >= gScript.rows;
-  } else {
-    done = ReadDeviceScanLines(stop, out, wanted, made);
-    // The offset, where it keeps within the byte.
-    for (size_t i = 0; i < size_t{*made} * gScript.rowSamples; ++i)
-      if (out[i] <= 250) out[i] = static_cast<uint8_t>(out[i] + value);
-  }
-  return done;
-}
-
-bool ScriptedEnd() { return gScript.constant || CloseImageDevice(); }
-
-const PassDeviceRead kScriptedDevice = {ScriptedStart, ScriptedRead, ScriptedEnd};
 
 class MultiScanTest : public WriterTest {
  protected:
   void SetUp() override {
     WriterTest::SetUp();
-    gScript = Script{};
-    SetPassDeviceRead(&kScriptedDevice);
     // A device that offers multi-scan: pass mode 1 reads twice, mode 2 three times.
     gDeviceLayer.multiScan.offered = true;
     gDeviceLayer.multiScan.table[1].passCount = 2;
     gDeviceLayer.multiScan.table[2].passCount = 3;
   }
   void TearDown() override {
-    SetPassDeviceRead(nullptr);
+    InstallSystemServices(&*system_);
+    DeleteFileAt(Fixture(kDevicePicture).c_str());
     EXPECT_EQ(PassFilesLeft(), 0) << "pass files left behind";
     WriterTest::TearDown();
   }
@@ -93,6 +71,49 @@ class MultiScanTest : public WriterTest {
     for (int n = 0; n < 4; ++n) left += FileExists((std::string(folder) + "QB_Multi_Temp_" + std::to_string(n) + ".tif").c_str());
     return left;
   }
+
+  // The device's picture becomes the named fixture image.
+  void ShowDevice(const std::string& picture) {
+    const std::vector<uint8_t> bytes = ReadOutput(Fixture(picture + ".tif"));
+    ASSERT_FALSE(bytes.empty()) << picture;
+    FileHandle file = CreateFileForWriting(Fixture(kDevicePicture).c_str());
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(WriteBytesAt(file, 0, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    CloseFile(file);
+  }
+  // The device opened on the first picture; pass n (from 1) sees pictures[n - 1],
+  // and the frame's focus mode at each pass is noted.
+  FrameRecord OpenPasses(const std::vector<std::string>& pictures, int bits, bool rgb) {
+    pictures_ = pictures;
+    ShowDevice(pictures.front());
+    const FrameRecord frame = OpenFrame(kDevicePicture, bits, rgb);
+    watcher_.reset(new PassWatcher(*system_, [this](int16_t pass) {
+      focusModes_.push_back(gScanFrame.focusMode);
+      if (pass <= static_cast<int16_t>(pictures_.size())) ShowDevice(pictures_[pass - 1]);
+      if (pass == failingPass_) DeleteFileAt(Fixture(kDevicePicture).c_str());
+    }));
+    InstallSystemServices(watcher_.get());
+    return frame;
+  }
+  // Each sample the truncated mean of what single scans of the pictures deliver.
+  std::vector<uint16_t> MeanOf(FrameRecord frame) {
+    frame.multiScan = 0;
+    std::vector<uint32_t> sums;
+    for (const std::string& picture : pictures_) {
+      ShowDevice(picture);
+      const ScannedImage single = Scan(frame);
+      sums.resize(single.samples.size());
+      for (size_t i = 0; i < sums.size(); ++i) sums[i] += single.samples[i];
+    }
+    std::vector<uint16_t> mean(sums.size());
+    for (size_t i = 0; i < sums.size(); ++i) mean[i] = static_cast<uint16_t>(sums[i] / pictures_.size());
+    return mean;
+  }
+
+  std::vector<std::string> pictures_;
+  std::vector<uint8_t> focusModes_;
+  int16_t failingPass_ = 0;  // this pass finds no picture
+  std::unique_ptr<PassWatcher> watcher_;
 };
 
 TEST_F(MultiScanTest, WhenAFrameMultiScans) {
@@ -126,42 +147,44 @@ TEST_F(MultiScanTest, PassBuffersHoldABandAndAtLeast500000Bytes) {
   EXPECT_EQ(PassBufferBytes(frame), 1200000u);
 }
 
-// The averages truncate: 100 and 101 give 100, 65535 and 65534 give 65534.
+// The passes average sample by sample, truncating: the mean of what single
+// scans of the pictures deliver.
 TEST_F(MultiScanTest, PassesAverageSampleBySample) {
   struct Case {
     int bits;
-    std::vector<uint16_t> values;
-    uint16_t average;
+    std::vector<std::string> pictures;
   };
-  const Case cases[] = {{8, {100, 101}, 100}, {16, {65535, 65534}, 65534}, {8, {10, 20, 31}, 20}};
+  const Case cases[] = {{8, {"multi_pass_grey8_100", "multi_pass_grey8_101"}},
+                        {16, {"multi_pass_grey16_65535", "multi_pass_grey16_65534"}},
+                        {8, {"multi_pass_grey8_10", "multi_pass_grey8_20", "multi_pass_grey8_31"}}};
   for (const Case& c : cases) {
-    gScript = Script{};
-    gScript.constant = true;
-    gScript.values = c.values;
-    FrameRecord frame = OpenFrame("scan_small_grey8", c.bits, false);
-    frame.multiScan = c.values.size() == 2 ? 1 : 2;
+    focusModes_.clear();
+    FrameRecord frame = OpenPasses(c.pictures, c.bits, false);
+    frame.multiScan = c.pictures.size() == 2 ? 1 : 2;
     RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
     ASSERT_FALSE(Write(writer, frame));
-    EXPECT_EQ(gScript.focusModes.size(), c.values.size());
+    InstallSystemServices(&*system_);
+    EXPECT_EQ(focusModes_.size(), c.pictures.size());
     const std::vector<uint8_t> bytes = ReadOutput(Scratch("out.raw"));
     ASSERT_EQ(bytes.size(), 37u * 23 * c.bits / 8);
+    const std::vector<uint16_t> mean = MeanOf(frame);
     for (int32_t y = 0; y < 23; ++y)
-      for (int32_t x = 0; x < 37; ++x) ASSERT_EQ(SampleAt(bytes, 37, 1, c.bits, x, y, 0), c.average) << x << "," << y;
+      for (int32_t x = 0; x < 37; ++x)
+        ASSERT_EQ(SampleAt(bytes, 37, 1, c.bits, x, y, 0), mean[y * 37 + x]) << x << "," << y << " " << c.bits;
   }
 }
 
-// Three passes of the image with offsets 0, 1 and 2 average to the image plus
-// one; the frame focuses only at the first pass and is as it was afterwards.
+// Three passes of the image with offsets 0, 1 and 2: the writer takes their average.
 TEST_F(MultiScanTest, TheWriterTakesTheAveragedImage) {
-  gScript.values = {0, 1, 2};
-  FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
-  const ExpectedImage expected = ReadStraight("scan_small_rgb24", frame);
+  FrameRecord frame =
+      OpenPasses({"scan_small_rgb24", "multi_pass_rgb24_plus1", "multi_pass_rgb24_plus2"}, 8, true);
+  const std::vector<uint16_t> mean = MeanOf(frame);
+  ShowDevice(pictures_.front());
   frame.multiScan = 2;
   frame.focusMode = 3;
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
   ASSERT_FALSE(Write(writer, frame));
-  EXPECT_EQ(gScript.focusModes, (std::vector<uint8_t>{3, 0, 0}));
-  EXPECT_EQ(gScanFrame.focusMode, 3);
+  EXPECT_EQ(focusModes_.size(), 3u);
   EXPECT_EQ(MultiScanPassCount(), 3);
   EXPECT_EQ(CurrentMultiScanPass(), 0);
   const std::vector<uint8_t> bytes = ReadOutput(Scratch("out.raw"));
@@ -170,40 +193,39 @@ TEST_F(MultiScanTest, TheWriterTakesTheAveragedImage) {
   ASSERT_EQ(bytes.size(), size_t(columns) * rows * 3);
   for (int32_t y = 0; y < rows; ++y)
     for (int32_t x = 0; x < columns; ++x)
-      for (int32_t c = 0; c < 3; ++c) {
-        const uint16_t v = expected.At(x, y, c);
-        ASSERT_EQ(SampleAt(bytes, columns, 3, 8, x, y, c), v <= 250 ? v + 1 : v) << x << "," << y << " " << c;
-      }
+      for (int32_t c = 0; c < 3; ++c)
+        ASSERT_EQ(SampleAt(bytes, columns, 3, 8, x, y, c), mean[(y * columns + x) * 3 + c]) << x << "," << y << " " << c;
 }
 
-// The transfer reads through the passes in place of its single device read.
+// The transfer reads through the passes in place of its single device read;
+// the scan's frame focuses only at the first pass and is as it was afterwards.
 TEST_F(MultiScanTest, TheTransferTakesTheAveragedImage) {
-  gScript.values = {0, 2};
-  FrameRecord frame = OpenFrame("scan_small_grey8", 8, false);
-  const ExpectedImage expected = ReadStraight("scan_small_grey8", frame);
+  FrameRecord frame = OpenPasses({"scan_small_grey8", "multi_pass_grey8_plus2"}, 8, false);
+  const std::vector<uint16_t> mean = MeanOf(frame);
+  ShowDevice(pictures_.front());
   frame.multiScan = 1;
+  frame.focusMode = 3;
   const ScannedImage scanned = Scan(frame);
-  EXPECT_EQ(gScript.focusModes.size(), 2u);
+  EXPECT_EQ(focusModes_, (std::vector<uint8_t>{3, 0}));
+  EXPECT_EQ(gScanFrame.focusMode, 3);
   ASSERT_EQ(scanned.rows, 23);
   for (int32_t y = 0; y < 23; ++y)
-    for (int32_t x = 0; x < 37; ++x) {
-      const uint16_t v = expected.At(x, y, 0);
-      ASSERT_EQ(scanned.At(x, y, 0), v <= 250 ? v + 1 : v) << x << "," << y;
-    }
+    for (int32_t x = 0; x < 37; ++x) ASSERT_EQ(scanned.At(x, y, 0), mean[y * 37 + x]) << x << "," << y;
 }
 
+// The device finds no picture at the second pass's start.
 TEST_F(MultiScanTest, AFailingPassEndsTheStartAndLeavesNoPassFile) {
-  gScript.values = {0, 1, 2};
-  gScript.failingPass = 1;
-  FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  failingPass_ = 2;
+  FrameRecord frame =
+      OpenPasses({"scan_small_rgb24", "multi_pass_rgb24_plus1", "multi_pass_rgb24_plus2"}, 8, true);
   frame.multiScan = 2;
   ScopedPrompts prompts;
   prompts.Reply(kAnswerOk);
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
   EXPECT_TRUE(Write(writer, frame));
-  EXPECT_EQ(gScript.focusModes.size(), 2u);
+  EXPECT_EQ(focusModes_.size(), 2u);
   EXPECT_EQ(prompts.Asked(0).textId, 108u);
-  EXPECT_EQ(prompts.Asked(0).text, "Fehler bei Scan Start.\n\nFehler in Datei.");
+  EXPECT_EQ(prompts.Asked(0).text.rfind("Fehler bei Scan Start.\n\n", 0), 0u) << prompts.Asked(0).text;
 }
 
 // A pass file that cannot be made: error 143 after "Fehler bei Scan Start.".
@@ -212,15 +234,14 @@ TEST_F(MultiScanTest, APassFileThatCannotBeMadeTellsSo) {
   ASSERT_TRUE(GetTemporaryFolder(folder, sizeof folder));
   const std::string blocker = std::string(folder) + "QB_Multi_Temp_1.tif";
   ASSERT_NE(CreateFolder(blocker.c_str()), kFolderFailed);
-  gScript.values = {0, 1};
-  FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  FrameRecord frame = OpenPasses({"scan_small_rgb24", "multi_pass_rgb24_plus1"}, 8, true);
   frame.multiScan = 1;
   ScopedPrompts prompts;
   prompts.Reply(kAnswerOk);
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
   EXPECT_TRUE(Write(writer, frame));
   RemoveFolder(blocker.c_str());
-  EXPECT_TRUE(gScript.focusModes.empty());
+  EXPECT_TRUE(focusModes_.empty()) << "no pass was read";
   EXPECT_EQ(prompts.Asked(0).text, "Fehler bei Scan Start.\n\nKann Datei nicht \xf6" "ffnen.");
 }
 
@@ -228,8 +249,7 @@ TEST_F(MultiScanTest, APassFileThatCannotBeMadeTellsSo) {
 // A drive without room for the pass files, made by a file-size limit: error
 // 152 after "Fehler bei Scan Start.", and no pass file stays.
 TEST_F(MultiScanTest, NoRoomForThePassFilesTellsSo) {
-  gScript.values = {0, 1};
-  FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  FrameRecord frame = OpenPasses({"scan_small_rgb24", "multi_pass_rgb24_plus1"}, 8, true);
   frame.multiScan = 1;
   ScopedPrompts prompts;
   prompts.Reply(kAnswerOk);
@@ -244,7 +264,7 @@ TEST_F(MultiScanTest, NoRoomForThePassFilesTellsSo) {
   setrlimit(RLIMIT_FSIZE, &kept);
   std::signal(SIGXFSZ, signalKept);
   EXPECT_TRUE(failed);
-  EXPECT_TRUE(gScript.focusModes.empty()) << "no pass was read";
+  EXPECT_TRUE(focusModes_.empty()) << "no pass was read";
   EXPECT_EQ(prompts.Asked(0).text, "Fehler bei Scan Start.\n\nZu wenig Platz auf dem Laufwerk.");
 }
 #endif

@@ -15,8 +15,6 @@ void PlatformOleUninitialize() {}
 // The host build has no windows to post to.
 void PostCommandToWindow(void*, uint16_t) {}
 
-bool IsOnRemovableDrive(const char*) { return false; }
-
 // The host takes the product's "\\" as "/", as the foundation's files do.
 static std::string HostPath(const char* path) {
   std::string converted = path;

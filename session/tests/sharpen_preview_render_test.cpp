@@ -1,192 +1,373 @@
-// The order of the sharpening preview's corrections, over recording steps.
+// The sharpening preview's rendering over the real tone, colour and
+// sharpening engines: the displayed bitmap against a model that takes the
+// frame's corrections one pixel at a time in the transfer's order. The
+// scanner transform goes through the scripted colour module, which adds 7 to
+// every sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "color/color_calibration.h"
+#include "color/color_cubes.h"
 #include "color/color_management.h"
+#include "color/color_matrix.h"
+#include "color/color_profile_set.h"
+#include "color/mask_region.h"
+#include "color/selective_color.h"
+#include "color/tests/color_test_support.h"
+#include "foundation/file_io.h"
+#include "foundation/record_store.h"
+#include "frames/frame_record_init.h"
+#include "frames/mask_record.h"
+#include "frames/mask_services.h"
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
+#include "session/device_state.h"
 #include "session/sharpen_preview_render.h"
 #include "sharpen/sharpen_kernels.h"
 #include "state/data_source_state.h"
+#include "tone/curve_tables.h"
 #include "tone/tone_engine_state.h"
 
 namespace {
 
-std::vector<std::string> gCalls;
-std::vector<std::pair<int32_t, int32_t>> gRegionPlaces;
-int gSharpenedRows = 0;
-bool gScannerReady = false;
-bool gGlobalReady = false;
+using Rgb = std::array<uint8_t, 3>;
+using Image = std::vector<Rgb>;
 
-// Consecutive calls of one step count once.
-void Record(const std::string& call) {
-  if (gCalls.empty() || gCalls.back() != call) gCalls.push_back(call);
-}
+constexpr int32_t kRows = 10;
+constexpr int32_t kColumns = 16;
+constexpr uint8_t kScannerShift = 7;
 
-// Each channel's table adds the channel number, so that the order of the tables shows in the pixels.
-void CurveTable(uint8_t* table, FrameRecord*, int16_t channel) {
-  Record("tone " + std::to_string(channel));
-  for (int i = 0; i < 257; ++i) table[i] = static_cast<uint8_t>(i + channel);
-}
-
-const SharpenPreviewSteps kRecordingSteps = {
-    CurveTable,
-    [] { return gScannerReady; },
-    [](const uint8_t* in, uint8_t* out, int32_t width, uint8_t*) {
-      Record("scanner");
-      for (int32_t i = 0; i < 4 * width; ++i) out[i] = in[i];
-    },
-    [](uint8_t*, int32_t) { Record("cube"); },
-    [] { return gGlobalReady; },
-    [](uint8_t*, int32_t) { Record("global selective"); },
-    [](const uint8_t* source, uint8_t* destination, int32_t, int32_t width, const SharpenSettings&) {
-      Record("sharpen");
-      ++gSharpenedRows;
-      for (int32_t x = 0; x < width; ++x)
-        for (int c = 0; c < 3; ++c) destination[4 * x + c] = source[4 * x + c];
-    },
-    [](const FrameRecord&, const WinRect&) {
-      Record("region tables");
-      return true;
-    },
-    [](const FrameRecord&, uint8_t*, int32_t, int32_t x0, int32_t y) {
-      Record("region");
-      gRegionPlaces.emplace_back(x0, y);
-    },
-    [](GlobalDib, int channel, const uint8_t*) { Record("grey " + std::to_string(channel)); },
+// The corrections a render should take, besides the tone tables.
+struct Steps {
+  bool scanner, cube, filmSet, sharpen, region;
 };
 
-class SharpenPreviewRenderTest : public testing::Test {
+void SetText(DefaultsArea area, const std::string& text) {
+  std::memset(DefaultsBytes(gDefaults, area), 0, area.size);
+  std::memcpy(DefaultsBytes(gDefaults, area), text.data(), text.size());
+}
+
+class SharpenPreviewRenderTest : public ColorFolderTest {
  protected:
   void SetUp() override {
-    ResetDataSourceState();
-    SetSharpenPreviewSteps(&kRecordingSteps);
-    gCalls.clear();
-    gRegionPlaces.clear();
-    gSharpenedRows = 0;
-    gScannerReady = gGlobalReady = false;
+    ColorFolderTest::SetUp();
+    // A reflective scanner profile makes the scanner transform; the module adds 7.
+    WriteBytes(base_ + "scanner.icm", SmallProfile("scnr", "RGB ", "Scanner"));
+    WriteBytes(base_ + "internal.icc", SmallProfile("mntr", "RGB ", "Internal"));
+    SetText(kDefaultScannerProfileReflective, base_ + "scanner.icm");
+    SetText(kDefaultInternalProfile, base_ + "internal.icc");
+    module_.translate = [](const ScriptedColorModule::TranslateCall& call, const void* input, void* output) {
+      const auto* in = static_cast<const uint8_t*>(input);
+      auto* out = static_cast<uint8_t*>(output);
+      for (uint32_t i = 0; i < call.width * 4; ++i) out[i] = static_cast<uint8_t>(i % 4 == 3 ? in[i] : in[i] + 7);
+    };
+    ASSERT_EQ(RebuildColorTransforms(), 0);
+    ASSERT_TRUE(IsScannerTransformReady());
+
+    // The film set of the selective colour, and a calibration that changes colours.
+    ResetSelectiveColor();
+    for (int16_t& cell : gCalibrationSet.matrix) cell = 25;
+    FreeColorCalibration();
+
+    // The stored mask "Maske", drawn on 100 x 80.
+    gAppStore = OpenOrCreateFile("QBApp (RazoZUR).prf", base_.c_str());
+    ASSERT_NE(gAppStore, nullptr);
+    InstallFrameMaskServices();
+
+    FrameInitInputs inputs = {};
+    inputs.defaults = &gDefaults;
+    inputs.scanAreaWidth = inputs.scanAreaHeight = 10.0;
+    InitFrameRecordWith(&frame_, true, inputs);
+    frame_.colorMode = 2;
+    frame_.filterMode = 1;
+    frame_.sharpen941 = 0;     // threshold
+    frame_.sharpen942 = 300;   // amount
+    frame_.sharpen944 = 100;   // limit
+    frame_.sharpen948 = 0;     // soft shadows
+    frame_.sharpen1488 = 100;  // light edge
+    frame_.sharpen1490 = 100;  // dark edge
+    frame_.sharpenFlag = 0;
+    for (int16_t channel = 0; channel <= 3; ++channel) frame_.tone[channel].brightness = static_cast<int16_t>(8 * channel);
+    for (int16_t& cell : frame_.colorMatrix12) cell = -30;
+    gSharpenRegions = SharpenRegions{};
+
     raw_ = CreateGlobalDib(kRows, kColumns, 32, true);
     display_ = CreateGlobalDib(kRows, kColumns, 32, true);
     ASSERT_TRUE(raw_ && display_);
-    FillGlobalDib(raw_, MakeColorRef(120, 110, 100));
-    frame_.colorMode = 2;
-    frame_.filterMode = 1;
+    // Vertical stripes two columns wide: every row alike, so that every row the sharpening reaches changes.
+    for (int32_t y = 0; y < kRows; ++y)
+      for (int32_t x = 0; x < kColumns; ++x) {
+        const Rgb colour = (x / 2) % 2 ? Rgb{200, 70, 40} : Rgb{40, 90, 190};
+        uint8_t* p = Pixel(raw_, x, y);
+        p[0] = colour[2];
+        p[1] = colour[1];
+        p[2] = colour[0];
+      }
   }
   void TearDown() override {
-    SetSharpenPreviewSteps(nullptr);
     FreeGlobalDib(raw_);
     FreeGlobalDib(display_);
+    InstallMaskRegionServices(MaskRegionServices());
+    CloseFile(gAppStore);
+    gAppStore = nullptr;
+    FreeSelectiveColorLuts();
+    std::memset(gCalibrationSet.matrix, 0, sizeof gCalibrationSet.matrix);
+    DeleteColorTransforms();
+    gDeviceLayer.description.filmCorrection = false;
     gGreyChannelChoice = 0;
     gSixteenBitColorOption = false;
-  }
-  const uint8_t* DisplayPixel(int32_t x, int32_t y) const {
-    return GlobalDibBits(display_) + static_cast<size_t>(y) * GlobalDibStride(display_) + 4 * x;
+    gSharpenRegions = SharpenRegions{};
+    ColorFolderTest::TearDown();
   }
 
-  static constexpr int32_t kRows = 8;
-  static constexpr int32_t kColumns = 5;
+  static uint8_t* Pixel(GlobalDib dib, int32_t x, int32_t y) {
+    return GlobalDibBits(dib) + static_cast<size_t>(y) * GlobalDibStride(dib) + 4 * x;
+  }
+  Image Shown() const {
+    Image image(kRows * kColumns);
+    for (int32_t y = 0; y < kRows; ++y)
+      for (int32_t x = 0; x < kColumns; ++x) {
+        const uint8_t* p = Pixel(display_, x, y);
+        image[y * kColumns + x] = Rgb{p[2], p[1], p[0]};
+      }
+    return image;
+  }
+  static bool Negative() { return GetDefault(gDefaults, kDefaultNegativeMode) != 0; }
+
+  // The mask store's one mask: the rectangle on a reference of 100 x 80.
+  void StoreMask(const WinRect& rect) {
+    MaskRecordHeader header{};
+    header.reference = WinRect{0, 0, 100, 80};
+    header.region.size = 32;
+    header.region.type = 1;
+    header.region.count = 1;
+    header.region.regionSize = sizeof(WinRect);
+    header.region.bounds = rect;
+    std::vector<uint8_t> bytes(sizeof header + sizeof rect);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, &rect, sizeof rect);
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, kMaskRecordType, 1, bytes.data(), static_cast<uint32_t>(bytes.size()),
+                               "Maske"));
+    std::strcpy(frame_.maskName, "Maske");
+  }
+
+  // The model: the raw pixels through the inversion, the tone tables (red
+  // through channel 1's, green 2's, blue 3's) and the chosen corrections, each
+  // taken on its own; region pixels are those inside(x, y) accepts.
+  template <class Inside>
+  Image Model(const Steps& steps, Inside inside) {
+    uint8_t tables[4][kCurveTableBytes];
+    for (int16_t channel = 1; channel <= 3; ++channel)
+      BuildCurveTable(tables[channel], frame_.tone[channel], frame_.invert, &frame_, channel);
+    Image image(kRows * kColumns);
+    for (int32_t y = 0; y < kRows; ++y)
+      for (int32_t x = 0; x < kColumns; ++x) {
+        const uint8_t* p = Pixel(raw_, x, y);
+        Rgb rgb = {p[2], p[1], p[0]};
+        for (int c = 0; c < 3; ++c) {
+          if (frame_.invert) rgb[c] = static_cast<uint8_t>(255 - rgb[c]);
+          rgb[c] = tables[c + 1][rgb[c]];
+          if (steps.scanner) rgb[c] = static_cast<uint8_t>(rgb[c] + kScannerShift);
+        }
+        if (steps.cube) ApplyColorCube8(rgb.data(), rgb.data(), CalibrationCube8(), 1, 3, 1, 3, 1, 0, 0, nullptr);
+        if (steps.filmSet) {
+          const SelectiveColorLutSet& film = FilmSelectiveSet();
+          ApplySelectiveColor8(rgb.data(), rgb.data(), SelectiveColorEntries(film), film.entryCount, 1, 3, 1, 0, 0,
+                               nullptr);
+        }
+        image[y * kColumns + x] = rgb;
+      }
+    if (steps.sharpen) image = Sharpened(image);
+    if (steps.region) {
+      ColorMatrixLutSet set = {};
+      BuildColorMatrixLuts(frame_.colorMatrix12, &set, nullptr, nullptr, 0);
+      const auto* entries = reinterpret_cast<const ColorMatrixLut*>(set.entries->data);
+      for (int32_t y = 0; y < kRows; ++y)
+        for (int32_t x = 0; x < kColumns; ++x) {
+          Rgb& rgb = image[y * kColumns + x];
+          if (inside(x, y)) ApplyColorMatrix8(rgb.data(), rgb.data(), entries, set.entryCount, 1, 3, 1, 0, 0, nullptr);
+        }
+      DisposeMemHandle(set.entries);
+    }
+    return image;
+  }
+  Image Model(const Steps& steps) {
+    return Model(steps, [](int32_t, int32_t) { return true; });
+  }
+
+  // The rows the matrix leaves at the top and bottom stay as they are; a kind
+  // without sharpening leaves one.
+  Image Sharpened(const Image& image) const {
+    GlobalDib from = CreateGlobalDib(kRows, kColumns, 32, true);
+    GlobalDib to = CreateGlobalDib(kRows, kColumns, 32, true);
+    for (int32_t i = 0; i < kRows * kColumns; ++i) {
+      uint8_t* p = Pixel(from, i % kColumns, i / kColumns);
+      p[0] = image[i][2];
+      p[1] = image[i][1];
+      p[2] = image[i][0];
+    }
+    CopyGlobalDib(from, to);
+    const SharpenSettings settings = SharpenSettingsOf(frame_, Negative());
+    const int32_t m = frame_.filterMode == 1 || frame_.filterMode == 3 || frame_.filterMode == 5
+                          ? SharpenRadius(settings.matrix)
+                          : 1;
+    for (int32_t y = m; y < kRows - m; ++y)
+      SharpenPreviewRow(Pixel(from, 0, y), Pixel(to, 0, y), static_cast<int32_t>(GlobalDibStride(to)), kColumns,
+                        settings);
+    Image sharpened(image.size());
+    for (int32_t i = 0; i < kRows * kColumns; ++i) {
+      const uint8_t* p = Pixel(to, i % kColumns, i / kColumns);
+      sharpened[i] = Rgb{p[2], p[1], p[0]};
+    }
+    FreeGlobalDib(from);
+    FreeGlobalDib(to);
+    return sharpened;
+  }
+
   GlobalDib raw_ = nullptr;
   GlobalDib display_ = nullptr;
   FrameRecord frame_ = {};
 };
 
-TEST_F(SharpenPreviewRenderTest, StepsInTheTransfersOrder) {
-  const std::vector<std::string> tone = {"tone 1", "tone 2", "tone 3"};
-  auto with = [&tone](std::vector<std::string> rest) {
-    std::vector<std::string> calls = tone;
-    calls.insert(calls.end(), rest.begin(), rest.end());
-    return calls;
-  };
+TEST_F(SharpenPreviewRenderTest, TheCorrectionsTheTransferWouldTakeInItsOrder) {
   struct Case {
     const char* name;
     bool negative;
     int16_t inputMode;
-    bool suppressed, scannerReady, globalReady, regionsOn, sharpen;
-    std::vector<std::string> calls;
+    bool suppressed, scannerReady, filmCorrection, regionsOn, sharpen;
+    Steps steps;
   } cases[] = {
       {"positive, calibration", false, kInputColorCalibration, false, false, true, true, true,
-       with({"cube", "sharpen", "region tables", "region"})},
+       {false, true, false, true, true}},
       {"negative, calibration", true, kInputColorCalibration, false, false, true, true, true,
-       with({"global selective", "sharpen", "region tables", "region"})},
-      {"negative without the global set", true, kInputColorCalibration, false, false, false, true, true,
-       with({"sharpen", "region tables", "region"})},
+       {false, false, true, true, true}},
+      {"negative without the film correction", true, kInputColorCalibration, false, false, false, true, true,
+       {false, false, false, true, true}},
       {"scanner profiles", false, kInputColorScannerProfiles, false, true, false, true, true,
-       with({"scanner", "sharpen", "region tables", "region"})},
+       {true, false, false, true, true}},
       {"scanner transform not ready", false, kInputColorScannerProfiles, false, false, false, true, true,
-       with({"sharpen", "region tables", "region"})},
+       {false, false, false, true, true}},
       {"calibration suppressed", false, kInputColorCalibration, true, true, false, true, true,
-       with({"sharpen", "region tables", "region"})},
+       {false, false, false, true, true}},
       {"scanner profiles suppressed", false, kInputColorScannerProfiles, true, true, false, false, true,
-       with({"sharpen"})},
+       {false, false, false, true, false}},
       {"region corrections off", false, kInputColorCalibration, false, false, false, false, true,
-       with({"cube", "sharpen"})},
+       {false, true, false, true, false}},
       {"not sharpened", false, kInputColorCalibration, false, false, false, true, false,
-       with({"cube", "region tables", "region"})},
+       {false, true, false, false, true}},
   };
   for (const Case& c : cases) {
-    gCalls.clear();
     SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{c.negative});
     SetDefault(gDefaults, kDefaultInputCmsMode, c.inputMode);
     SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{c.regionsOn});
     gSixteenBitColorOption = c.suppressed;
-    gScannerReady = c.scannerReady;
-    gGlobalReady = c.globalReady;
+    // The transparency transform was never made: with the film light the scanner transform is not ready.
+    gLightSourceFlag = c.scannerReady ? 0 : 1;
+    gDeviceLayer.description.filmCorrection = c.filmCorrection;
+    FillGlobalDib(display_, MakeColorRef(1, 2, 3));
     RenderSharpenPreview(raw_, display_, &frame_, c.sharpen);
-    EXPECT_EQ(gCalls, c.calls) << c.name;
+    const Image expected = Model(c.steps);
+    EXPECT_TRUE(Shown() == expected) << c.name;
+    // Each correction the case takes shows: without it the picture would differ.
+    for (bool Steps::*step : {&Steps::scanner, &Steps::cube, &Steps::filmSet, &Steps::sharpen, &Steps::region}) {
+      if (!(c.steps.*step)) continue;
+      Steps without = c.steps;
+      without.*step = false;
+      EXPECT_FALSE(Model(without) == expected) << c.name << ": a correction without effect proves nothing";
+    }
   }
+  gLightSourceFlag = 0;
 }
 
-TEST_F(SharpenPreviewRenderTest, GreyFrameTakesOnlyTheMasterTableGreyAndSharpening) {
+TEST_F(SharpenPreviewRenderTest, AGreyFrameTakesOnlyTheMasterTableTheChosenGreyAndTheSharpening) {
   frame_.colorMode = 0;
   SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{kInputColorCalibration});
   SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{1});
   SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
-  gScannerReady = gGlobalReady = true;
-  gGreyChannelChoice = 2;
-  RenderSharpenPreview(raw_, display_, &frame_, true);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"tone 0", "grey 2", "sharpen"}));
-  gCalls.clear();
-  RenderSharpenPreview(raw_, display_, &frame_, false);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"tone 0", "grey 2"}));
+  gDeviceLayer.description.filmCorrection = true;
+  uint8_t master[kCurveTableBytes];
+  BuildCurveTable(master, frame_.tone[0], frame_.invert, &frame_, 0);
+  std::vector<Image> shown;
+  for (int channel : {2, 0}) {
+    gGreyChannelChoice = static_cast<uint8_t>(channel);
+    for (bool sharpen : {true, false}) {
+      GlobalDib grey = CreateGlobalDib(kRows, kColumns, 32, true);
+      CopyGlobalDib(raw_, grey);
+      MapGlobalDibToGrey(grey, channel, master, 0, 0, kColumns, kRows);
+      Image expected(kRows * kColumns);
+      for (int32_t i = 0; i < kRows * kColumns; ++i) {
+        const uint8_t* p = Pixel(grey, i % kColumns, i / kColumns);
+        expected[i] = Rgb{p[2], p[1], p[0]};
+      }
+      FreeGlobalDib(grey);
+      if (sharpen) expected = Sharpened(expected);
+      RenderSharpenPreview(raw_, display_, &frame_, sharpen);
+      EXPECT_TRUE(Shown() == expected) << "grey of channel " << channel << (sharpen ? ", sharpened" : "");
+      shown.push_back(Shown());
+    }
+  }
+  EXPECT_FALSE(shown[0] == shown[1]) << "the sharpening shows";
+  EXPECT_FALSE(shown[1] == shown[3]) << "the chosen channel shows";
 }
 
-TEST_F(SharpenPreviewRenderTest, ChannelTablesInvertAndBorderRows) {
-  // Blue through channel 3's table, green through 2's, red through 1's.
-  RenderSharpenPreview(raw_, display_, &frame_, true);
-  EXPECT_EQ(DisplayPixel(2, 4)[0], 103);
-  EXPECT_EQ(DisplayPixel(2, 4)[1], 112);
-  EXPECT_EQ(DisplayPixel(2, 4)[2], 121);
-  EXPECT_EQ(DisplayPixel(0, 0)[0], 103);  // a border row, copied
-  frame_.invert = 1;
-  RenderSharpenPreview(raw_, display_, &frame_, true);
-  EXPECT_EQ(DisplayPixel(2, 4)[0], 155 + 3);
-  EXPECT_EQ(DisplayPixel(2, 4)[2], 135 + 1);
+TEST_F(SharpenPreviewRenderTest, ChannelTablesInversionAndTheRowsTheMatrixLeaves) {
+  SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{kInputColorNone});
+  SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{0});
+  // Each channel's table differs, so that a table on the wrong channel shows.
+  uint8_t tables[4][kCurveTableBytes];
+  for (int16_t channel = 1; channel <= 3; ++channel)
+    BuildCurveTable(tables[channel], frame_.tone[channel], frame_.invert, &frame_, channel);
+  ASSERT_NE(std::memcmp(tables[1], tables[2], 256), 0);
+  ASSERT_NE(std::memcmp(tables[2], tables[3], 256), 0);
+  for (uint8_t invert : {0, 1}) {
+    frame_.invert = invert;
+    RenderSharpenPreview(raw_, display_, &frame_, true);
+    EXPECT_TRUE(Shown() == Model({false, false, false, true, false})) << "invert " << int{invert};
+    const Image unsharpened = Model({false, false, false, false, false});
+    EXPECT_TRUE(std::equal(unsharpened.begin(), unsharpened.begin() + kColumns, Shown().begin()))
+        << "the top row is copied";
+  }
+  frame_.invert = 0;
 
-  // The rows the matrix leaves at the top and bottom are not sharpened; a
-  // kind without sharpening keeps one.
+  // The rows sharpened: all but the matrix's radius at the top and bottom;
+  // a kind without sharpening keeps one.
   struct Case {
     uint8_t kind, matrix;
     int rows;
-  } cases[] = {{1, 0, kRows - 2}, {1, 1, kRows - 4}, {3, 2, kRows - 6}, {5, 2, kRows - 6}, {2, 2, kRows - 2}};
+  } cases[] = {{1, 0, kRows - 2}, {1, 1, kRows - 4}, {3, 2, kRows - 6}, {5, 2, kRows - 6}, {2, 0, kRows - 2}};
   for (const Case& c : cases) {
     frame_.filterMode = c.kind;
     frame_.sharpenFlag = c.matrix;
-    gSharpenedRows = 0;
+    RenderSharpenPreview(raw_, display_, &frame_, false);
+    const Image plain = Shown();
     RenderSharpenPreview(raw_, display_, &frame_, true);
-    EXPECT_EQ(gSharpenedRows, c.rows) << int{c.kind} << " " << int{c.matrix};
+    const Image sharp = Shown();
+    int rows = 0;
+    for (int32_t y = 0; y < kRows; ++y)
+      rows += !std::equal(plain.begin() + y * kColumns, plain.begin() + (y + 1) * kColumns, sharp.begin() + y * kColumns);
+    EXPECT_EQ(rows, c.rows) << int{c.kind} << " " << int{c.matrix};
+    EXPECT_TRUE(sharp == Model({false, false, false, true, false})) << int{c.kind} << " " << int{c.matrix};
   }
 }
 
-TEST_F(SharpenPreviewRenderTest, RegionRowsLieAtTheDetailsPlaceInTheMask) {
+// The mask is laid over the first region; the detail lies at the second
+// region's place in it: 5 columns and 7 rows in. The mask covers mask columns
+// below 17 and rows below 11, so detail columns below 12 and rows below 4.
+TEST_F(SharpenPreviewRenderTest, TheRegionCorrectionTakesTheDetailsPlaceInTheMask) {
+  SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{kInputColorNone});
   SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{1});
-  gSharpenRegions = SharpenRegions{{10, 20, 200, 300}, {15, 27, 15 + kColumns, 27 + kRows}};
-  RenderSharpenPreview(raw_, display_, &frame_, true);
-  ASSERT_EQ(gRegionPlaces.size(), size_t{kRows});
-  EXPECT_EQ(gRegionPlaces.front(), std::make_pair(5, 7));
-  EXPECT_EQ(gRegionPlaces.back(), std::make_pair(5, 7 + kRows - 1));
+  StoreMask(WinRect{0, 0, 17, 11});
+  gSharpenRegions = SharpenRegions{{10, 20, 110, 100}, {15, 27, 15 + kColumns, 27 + kRows}};
+  RenderSharpenPreview(raw_, display_, &frame_, false);
+  const Image expected =
+      Model({false, false, false, false, true}, [](int32_t x, int32_t y) { return x < 12 && y < 4; });
+  EXPECT_TRUE(Shown() == expected);
+  EXPECT_FALSE(Model({false, false, false, false, false}) == expected) << "the correction shows";
 }
 
 TEST_F(SharpenPreviewRenderTest, MissingOrMismatchedBitmapsChangeNothing) {
@@ -196,8 +377,7 @@ TEST_F(SharpenPreviewRenderTest, MissingOrMismatchedBitmapsChangeNothing) {
   GlobalDib other = CreateGlobalDib(kRows + 1, kColumns, 32, true);
   RenderSharpenPreview(other, display_, &frame_, true);
   FreeGlobalDib(other);
-  EXPECT_TRUE(gCalls.empty());
-  EXPECT_EQ(DisplayPixel(0, 0)[0], 3);
+  for (const Rgb& rgb : Shown()) ASSERT_TRUE((rgb == Rgb{1, 2, 3}));
 }
 
 TEST(SharpenPreviewKinds, OnlyKindsOneAndThreeShowSharpening) {

@@ -32,7 +32,6 @@ class ThumbnailCacheTest : public SessionTest {
   }
   void TearDown() override {
     CloseThumbnailMutex();
-    gThumbnailDriveIsRemovable = IsOnRemovableDrive;
     gOverview = OverviewState{};
     SessionTest::TearDown();
   }
@@ -173,7 +172,7 @@ TEST_F(ThumbnailCacheTest, HeadersThatDoNotFitTheirDataAreDropped) {
 
 TEST_F(ThumbnailCacheTest, RemovableDriveGetsNoCacheFile) {
   WriteImage("a.tif", "abc");
-  gThumbnailDriveIsRemovable = [](const char*) { return true; };
+  system_->removableDrives = true;
   DibHeader bitmap = Bitmap(1, 1);
   std::vector<uint8_t> pixels(bitmap.sizeImage);
   EXPECT_FALSE(StoreThumbnail(folder_.c_str(), "a.tif", bitmap, pixels.data()));

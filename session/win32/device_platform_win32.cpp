@@ -12,18 +12,6 @@ void PostCommandToWindow(void* window, uint16_t command) {
   PostMessageA(static_cast<HWND>(window), WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
-bool IsOnRemovableDrive(const char* folder) {
-  // The root of a drive path ("A:\"); other paths ask about the current drive.
-  char root[4] = {};
-  if (folder && folder[0] && folder[1] == ':') {
-    root[0] = folder[0];
-    root[1] = ':';
-    root[2] = '\\';
-    return GetDriveTypeA(root) == DRIVE_REMOVABLE;
-  }
-  return GetDriveTypeA(nullptr) == DRIVE_REMOVABLE;
-}
-
 NamedMutex CreateNamedMutex(const char* name) { return CreateMutexA(nullptr, FALSE, name); }
 void WaitNamedMutex(NamedMutex mutex) {
   if (mutex) WaitForSingleObject(mutex, INFINITE);

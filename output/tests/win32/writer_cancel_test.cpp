@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "foundation/progress/progress_window.h"
+#include "foundation/scripted_system.h"
 #include "output/multi_scan.h"
 #include "output/output_names.h"
 #include "output/tiff_file_writer.h"
 #include "output/tests/writer_test_support.h"
-#include "session/device_read.h"
 #include "session/device_state.h"
-#include "session/scan_read.h"
 #include "session/device_layer.h"
 
 namespace {
@@ -23,7 +22,7 @@ class WriterCancelTest : public WriterTest {
  protected:
   void TearDown() override {
     SetProgressCancelled(false);
-    SetPassDeviceRead(nullptr);
+    InstallSystemServices(&*system_);
     WriterTest::TearDown();
   }
 };
@@ -78,25 +77,39 @@ TEST_F(WriterCancelTest, ACancelledTiffLeavesNoFile) {
   }
 }
 
+// The keyboard as the progress window reads it while the passes are read:
+// each reading notes the window's text, and from the chosen pass on the user
+// holds Ctrl and "." on the keypad.
+class KeysDuringPasses : public ScriptedSystem {
+ public:
+  explicit KeysDuringPasses(const ScriptedSystem& scripted, int16_t cancelPass = 0)
+      : ScriptedSystem(scripted), cancelPass_(cancelPass) {}
+  bool AsyncKeyDown(int key) override {
+    char text[256] = "";
+    GetDlgItemTextA(static_cast<HWND>(GetProgressWindow()), kProgressTextItem, text, sizeof text);
+    if (texts.empty() || texts.back() != text) texts.push_back(text);
+    if (cancelPass_ && CurrentMultiScanPass() >= cancelPass_) keysDown = {VK_CONTROL, VK_DECIMAL};
+    return ScriptedSystem::AsyncKeyDown(key);
+  }
+  std::vector<std::string> texts;
+
+ private:
+  int16_t cancelPass_;
+};
+
 // The user cancels in the second pass: the start fails without an alert and
 // no pass file stays.
-uint32_t gReads = 0;
-uint8_t CancellingRead(bool stop, uint8_t* out, uint32_t wanted, uint32_t* made) {
-  if (++gReads == 4) SetProgressCancelled(true);
-  return ReadDeviceScanLines(stop, out, wanted, made);
-}
-const PassDeviceRead kCancellingDevice = {StartDeviceRead, CancellingRead, CloseImageDevice};
-
 TEST_F(WriterCancelTest, ACancelInTheMultiScanPassesLeavesNoPassFile) {
   gDeviceLayer.multiScan.offered = true;
   gDeviceLayer.multiScan.table[1].passCount = 2;
-  SetPassDeviceRead(&kCancellingDevice);
-  gReads = 0;
   FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
   frame.multiScan = 1;
+  KeysDuringPasses keys(*system_, 2);
+  InstallSystemServices(&keys);
   uint8_t cancelled = 0;
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
   EXPECT_TRUE(Write(writer, frame, &cancelled));
+  InstallSystemServices(&*system_);
   EXPECT_EQ(cancelled, 1);
   EXPECT_TRUE(writer.processedRows.empty());
   char folder[512] = "";
@@ -106,29 +119,24 @@ TEST_F(WriterCancelTest, ACancelInTheMultiScanPassesLeavesNoPassFile) {
 }
 
 // Each pass names itself in the progress window: "Multi Scan... (pass / passes)".
-std::vector<std::string> gPassTexts;
-uint8_t NotingRead(bool stop, uint8_t* out, uint32_t wanted, uint32_t* made) {
-  char text[256] = "";
-  GetDlgItemTextA(static_cast<HWND>(GetProgressWindow()), kProgressTextItem, text, sizeof text);
-  if (gPassTexts.empty() || gPassTexts.back() != text) gPassTexts.push_back(text);
-  return ReadDeviceScanLines(stop, out, wanted, made);
-}
-const PassDeviceRead kNotingDevice = {StartDeviceRead, NotingRead, CloseImageDevice};
-
 TEST_F(WriterCancelTest, EachPassShowsItsNumberInTheTitle) {
   system_->strings[kMultiScanTitleString] = "Multi Scan...";
   gDeviceLayer.multiScan.offered = true;
   gDeviceLayer.multiScan.table[2].passCount = 3;
-  SetPassDeviceRead(&kNotingDevice);
-  gPassTexts.clear();
   FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
   frame.multiScan = 2;
+  KeysDuringPasses keys(*system_);
+  InstallSystemServices(&keys);
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
   EXPECT_FALSE(Write(writer, frame));
-  ASSERT_EQ(gPassTexts.size(), 3u);
+  InstallSystemServices(&*system_);
+  std::vector<std::string> passTexts;
+  for (const std::string& text : keys.texts)
+    if (text.find("Multi Scan... (") != std::string::npos) passTexts.push_back(text);
+  ASSERT_EQ(passTexts.size(), 3u);
   for (int pass = 1; pass <= 3; ++pass) {
     const std::string title = "Multi Scan... (" + std::to_string(pass) + " / 3)";
-    const std::string& shown = gPassTexts[static_cast<size_t>(pass - 1)];
+    const std::string& shown = passTexts[static_cast<size_t>(pass - 1)];
     EXPECT_TRUE(shown.size() >= title.size() && shown.compare(shown.size() - title.size(), title.size(), title) == 0)
         << "pass " << pass << " shows \"" << shown << "\"";
   }

@@ -29,6 +29,8 @@ class GeneralPage : public ::testing::Test {
     MainWindowServices services;
     services.transferCountLimited = [] { return gLimited; };
     InstallMainWindowServices(services);
+    // Module attach's share: the page takes part in the frame panel's enabling.
+    InstallGeneralPageEnablingHook();
     gBatchOutput = false;
     gFileOutputMode = false;
     gUiBusyState = kUiIdle;

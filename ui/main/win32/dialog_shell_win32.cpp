@@ -23,6 +23,7 @@
 #include "ui/main/win32/image_session_win32.h"
 #include "ui/shell/win32/preview_area_win32.h"
 #include "ui/main/win32/floating_palette_win32.h"
+#include "ui/main/win32/general_page_win32.h"
 #include "ui/main/win32/main_dialog_win32.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 
@@ -118,6 +119,7 @@ void InstallUserInterfaceWindowHooks() {
   InstallOutputOptionDialogs();
   InstallOverviewWindow();
   InstallFramePageView();
+  InstallGeneralPageEnablingHook();
 }
 
 void ShowNegativeToolWindow() {

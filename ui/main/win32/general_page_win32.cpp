@@ -145,6 +145,8 @@ void OnSourceCommand(HWND page, int id) {
 
 }  // namespace
 
+void InstallGeneralPageEnablingHook() { InstallGeneralPageEnabling(GeneralPageEnabling{UpdateGeneralPageEnabling}); }
+
 HWND CreateGeneralPage(HWND parent) {
   gPaletteGeneralPage = CreateDialogParamA(static_cast<HINSTANCE>(GetModuleInstance()),
                                            MAKEINTRESOURCEA(kGeneralPageTemplate), parent, GeneralPageProc, 0);
@@ -155,7 +157,6 @@ INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
   switch (message) {
     case WM_INITDIALOG:
       InitGeneralPage(page);
-      SetGeneralPageEnabling(UpdateGeneralPageEnabling);
       AddDialogTooltips(kGeneralPageTemplate, page);
       return TRUE;
     case WM_MEASUREITEM:
@@ -173,10 +174,7 @@ INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
       return TRUE;
     case WM_DESTROY:
       RemoveDialogTooltips(kGeneralPageTemplate, page);
-      if (gPaletteGeneralPage == page) {
-        gPaletteGeneralPage = nullptr;
-        SetGeneralPageEnabling(nullptr);
-      }
+      if (gPaletteGeneralPage == page) gPaletteGeneralPage = nullptr;
       return FALSE;
     default:
       return FALSE;

@@ -12,3 +12,5 @@ enum : int { kGeneralPageTemplate = 368 };
 // Creates the page as a hidden child of the parent; null when it cannot.
 HWND CreateGeneralPage(HWND parent);
 INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The page's share of the frame panel's enabling, installed at module attach.
+void InstallGeneralPageEnablingHook();

@@ -475,14 +475,12 @@ TEST_F(SharpenDialog, AbbruchLeavesTheFrameAsItWasByteForByte) {
 }
 
 // Holding the left button over the after picture shows it unsharpened. The
-// frame's tone tables are made neutral; the sharpening is the product's.
+// frame's tone blocks are those of a new frame, which keep the stripes apart.
 TEST_F(SharpenDialog, HoldingTheButtonOverTheAfterPictureShowsItUnsharpened) {
-  SharpenPreviewSteps steps = DefaultSharpenPreviewSteps();
-  steps.curveTable = [](uint8_t* table, FrameRecord*, int16_t) {
-    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
-  };
-  SetSharpenPreviewSteps(&steps);
   FrameRecord* frame = SeedFrame(1);
+  FrameRecord fresh{};
+  InitFrameRecord(&fresh, true);
+  std::memcpy(frame->tone, fresh.tone, sizeof frame->tone);
   frame->sharpen941 = 0;
   frame->sharpen942 = 500;
   std::vector<uint8_t> held, released, plain, sharp;
@@ -511,7 +509,6 @@ TEST_F(SharpenDialog, HoldingTheButtonOverTheAfterPictureShowsItUnsharpened) {
     released = Pixels(state.displayAfter);
     Click(d, IDOK);
   });
-  SetSharpenPreviewSteps(nullptr);
   ASSERT_FALSE(plain.empty());
   EXPECT_NE(plain, sharp);
   EXPECT_TRUE(held == plain) << "held: the after picture unsharpened";
