@@ -423,7 +423,7 @@ TEST_F(ThumbnailCorrectionTest, TheEntrysOwnCalibrationColoursItsThumbnail) {
   const std::vector<uint32_t> entryB = Render(false);
   EXPECT_STREQ(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)),
                "thumbnail_calibration_a");
-  EXPECT_EQ(GetDefault(gDefaults, kDefaultInputCmsMode), kInputColorCalibration);
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultInputCmsMode), int16_t{kInputColorCalibration});
   std::strcpy(item_.settings.calibrationName, "thumbnail_calibration_a");
   const std::vector<uint32_t> entryA = Render(false);
   EXPECT_NE(entryA, entryB);

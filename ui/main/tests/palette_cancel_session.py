@@ -87,6 +87,19 @@ def let_go_of_alt(mouse):
     mouse.key(ALT_L, False, pause=0.5)
 
 
+def whole_prescan(folder, mouse, prescan):
+    """The problems of a prescan left to run to its end."""
+    before = preview_files(folder)
+    prescan_with_alt(mouse, [prescan])
+    whole = wait_for_new_preview(folder, before, PRESCAN_S)
+    let_go_of_alt(mouse)
+    shares = white_shares(whole) if whole else None
+    print(f'after a whole prescan: white share of the preview\'s top row and lower half {shares}')
+    if not shares or shares[1] > 0.05:
+        return [f'a later prescan did not run to its end (preview {whole}, white shares {shares})']
+    return []
+
+
 def cancel_a_running_prescan(runner, folder, mouse):
     """The problems of a session whose prescan the person stops with the palette's Abbruch."""
     host = Program(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--interactive'])
@@ -116,15 +129,8 @@ def cancel_a_running_prescan(runner, folder, mouse):
             problems.append('the stopped prescan kept no rows: its top row is white')
         if host.wait_for('interactive: the source asked to be closed', 5):
             problems.append('Abbruch during the prescan closed the source')
-
-        before = preview_files(folder)
-        prescan_with_alt(mouse, [found[PRESCAN]])
-        whole = wait_for_new_preview(folder, before, PRESCAN_S)
-        let_go_of_alt(mouse)
-        shares = white_shares(whole) if whole else None
-        print(f'after a whole prescan: white share of the preview\'s top row and lower half {shares}')
-        if not shares or shares[1] > 0.05:
-            problems.append(f'a later prescan did not run to its end (preview {whole}, white shares {shares})')
+        else:
+            problems += whole_prescan(folder, mouse, found[PRESCAN])
     if host.end(runner, folder, 'twainhost.exe') != 0:
         problems.append('the host failed')
     return problems
@@ -132,11 +138,13 @@ def cancel_a_running_prescan(runner, folder, mouse):
 
 def main():
     runner, bin_folder, folder, kept = session_arguments('zir_palette_cancel_')
-    problems = prepare_large(folder, bin_folder, runner)
     mouse = XInput(display_of(runner, folder))
     if not mouse.usable:
         print('skipped: the X display cannot be reached for the pointer')
+        if not kept:
+            shutil.rmtree(folder, ignore_errors=True)
         sys.exit(SKIPPED)
+    problems = prepare_large(folder, bin_folder, runner)
     if not problems:
         shutil.copy(os.path.join(bin_folder, 'mouse_drag.exe'), folder)
         problems += cancel_a_running_prescan(runner, folder, mouse)
