@@ -33,7 +33,7 @@ PRESCAN = 'QBFloatingDialog/Quillbrook:1012@0.5,0.5'
 ABBRUCH = 'QBFloatingDialog/Quillbrook:1018@0.5,0.5'
 # A whole prescan of the large image, on a slow machine.
 PRESCAN_S = 300
-OPENING_PRESCAN_S = 60
+OPENING_PRESCAN_S = 10
 
 
 def preview_files(folder):
