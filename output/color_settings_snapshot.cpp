@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "color/cmyk_tables.h"
+#include "color/color_calibration.h"
 #include "color/color_management.h"
 #include "color/color_profile_set.h"
 #include "records/defaults_block.h"
@@ -48,12 +49,16 @@ void RebuildTransforms(ColorSettingsSnapshot* s) {
   CopyIn(kDefaultOutputProfile, "");
 }
 
+// An empty name leaves the calibration in its reset form. The cubes a
+// preview or a scan already made are rebuilt: they would keep the colours of
+// the calibration loaded before.
 void LoadCalibration(ColorSettingsSnapshot* s) {
   CopyIn(kDefaultCalibrationProfileName, s->calibrationName);
-  if (s->calibrationName[0] && !LoadCalibrationProfile()) {
+  if (!LoadCalibrationProfile() && s->calibrationName[0]) {
     s->calibrationName[0] = '\0';
     CopyIn(kDefaultCalibrationProfileName, "");
   }
+  RebuildCalibrationTables();
 }
 
 void LoadCmykTables(ColorSettingsSnapshot* s) {

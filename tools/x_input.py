@@ -9,8 +9,10 @@ import re
 import subprocess
 import time
 
+ALT_L = 0xffe9
 CONTROL_L = 0xffe3
 ESCAPE = 0xff1b
+SHIFT_L = 0xffe1
 
 
 def display_of(runner, folder):
@@ -72,6 +74,15 @@ class XInput:
         self.move(x, y)
         self.button(True)
         self.button(False, pause)
+
+    def clicks_together(self, points, pause=0.5):
+        """Clicks at each point in turn, sent to the display in one go: a program busy in a loop of its own
+        finds the later clicks waiting in its input when it next looks, in the order they were made."""
+        for x, y in points:
+            self.xtest.XTestFakeMotionEvent(self.display, -1, int(x), int(y), ctypes.c_ulong(0))
+            self.xtest.XTestFakeButtonEvent(self.display, 1, 1, ctypes.c_ulong(0))
+            self.xtest.XTestFakeButtonEvent(self.display, 1, 0, ctypes.c_ulong(0))
+        self._flush(pause)
 
     def key(self, keysym, down, pause=0.1):
         code = self.x11.XKeysymToKeycode(self.display, ctypes.c_ulong(keysym)) if self.usable else 0

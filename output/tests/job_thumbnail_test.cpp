@@ -2,13 +2,21 @@
 // quarter turn of the raw pixels and the entry's output colour space.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "color/calibration_profile_file.h"
+#include "color/calibration_tables.h"
+#include "color/color_calibration.h"
+#include "color/color_cubes.h"
+#include "color/color_management.h"
 #include "color/mask_region.h"
 #include "color/selective_color.h"
 #include "foundation/file_io.h"
+#include "foundation/settings_folders.h"
 #include "frames/frame_record_init.h"
 #include "frames/mask_services.h"
 #include "frames/mask_store.h"
@@ -284,7 +292,15 @@ class ThumbnailCorrectionTest : public SessionTest {
     gDeviceLayer.description.filmCorrection = false;
     FreeSelectiveColorLuts();
     InstallMaskRegionServices(MaskRegionServices());
+    SetCalibrationName("");
+    LoadCalibrationProfile();
+    FreeColorCalibration();
     SessionTest::TearDown();
+  }
+  static void SetCalibrationName(const char* name) {
+    char* field = reinterpret_cast<char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName));
+    std::memset(field, 0, kDefaultCalibrationProfileName.size);
+    std::strcpy(field, name);
   }
   std::vector<uint32_t> Render(bool correctionOn) {
     SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{correctionOn});
@@ -361,6 +377,80 @@ TEST_F(ThumbnailCorrectionTest, ANegativeGoesThroughTheFilmSet) {
   write("thumbnail_film.matrix", kDefaultSelectiveMatrix, sizeof kDefaultSelectiveMatrix);
   write("thumbnail_film.rgb8", toned.data(), toned.size());
   write("thumbnail_film.out8", film.data(), film.size());
+}
+
+// A calibration profile whose cube moves every colour node by the curve
+// (each output channel from the node's red, green and blue, 0..1), written
+// into the settings folder and, for the numpy model, into the working folder.
+using CubeCurve = double (*)(int channel, double red, double green, double blue);
+void WriteCalibrationProfile(const char* name, CubeCurve curve) {
+  const auto node = [](int i) { return std::min(8 * i, 255) / 255.0; };
+  for (int r = 0; r < kCubeNodes; ++r)
+    for (int g = 0; g < kCubeNodes; ++g)
+      for (int b = 0; b < kCubeNodes; ++b)
+        for (int c = 0; c < 3; ++c)
+          gCalibrationTables.cube[r][g][b][c] = std::min(1.0, std::max(0.0, curve(c, node(r), node(g), node(b))));
+  char folder[256];
+  ASSERT_TRUE(GetSettingsFolder(folder));
+  const std::string file = std::string(name) + ".itp";
+  ASSERT_TRUE(WriteCalibrationProfileFile((folder + file).c_str()));
+  ASSERT_TRUE(WriteCalibrationProfileFile(file.c_str()));
+}
+
+// An entry keeps the calibration that was current when it was made: while
+// its thumbnail renders, its calibration cube colours the pixels (the numpy
+// model checks them), whichever calibration is current and whatever cube the
+// preview made from it; afterwards the current calibration is back, cube too.
+TEST_F(ThumbnailCorrectionTest, TheEntrysOwnCalibrationColoursItsThumbnail) {
+  // Both profiles keep the reset grey row: the tone tables are alike under either.
+  SetCalibrationName("");
+  LoadCalibrationProfile();
+  WriteCalibrationProfile("thumbnail_calibration_a", [](int c, double r, double g, double b) {
+    return c == 0 ? 0.75 * r + 0.2 * g : c == 1 ? std::pow(g, 0.7) : 1.0 - 0.6 * (1.0 - b) - 0.05 * r;
+  });
+  WriteCalibrationProfile("thumbnail_calibration_b", [](int c, double r, double g, double b) {
+    return c == 0 ? std::pow(r, 1.4) : c == 1 ? 0.85 * g + 0.1 * b : 0.9 * b + 0.08 + 0.1 * r;
+  });
+  // "a" is current, as the options leave it, and the preview has made its cube.
+  SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{kInputColorCalibration});
+  SetCalibrationName("thumbnail_calibration_a");
+  ASSERT_TRUE(LoadCalibrationProfile());
+  ASSERT_NE(CalibrationCube8(), nullptr);
+  RebuildCalibrationTables();
+
+  item_.settings = TakeColorSettingsSnapshot();
+  std::strcpy(item_.settings.calibrationName, "thumbnail_calibration_b");
+  const std::vector<uint32_t> entryB = Render(false);
+  EXPECT_STREQ(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)),
+               "thumbnail_calibration_a");
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultInputCmsMode), int16_t{kInputColorCalibration});
+  std::strcpy(item_.settings.calibrationName, "thumbnail_calibration_a");
+  const std::vector<uint32_t> entryA = Render(false);
+  EXPECT_NE(entryA, entryB);
+
+  FrameRecord& f = item_.frame;
+  uint8_t tables[3][kCurveTableBytes];
+  for (int c = 0; c < 3; ++c) BuildCurveTable(tables[c], f.tone[c + 1], f.invert, &f, c + 1);
+  const size_t count = static_cast<size_t>(kWidth * kHeight);
+  std::vector<uint8_t> toned(3 * count), shownA(3 * count), shownB(3 * count);
+  for (size_t i = 0; i < count; ++i)
+    for (int c = 0; c < 3; ++c) {
+      const int shift = 16 - 8 * c;
+      toned[c * count + i] = tables[c][(item_.thumbRawBits[i] >> shift) & 0xFF];
+      shownA[c * count + i] = static_cast<uint8_t>(entryA[i] >> shift);
+      shownB[c * count + i] = static_cast<uint8_t>(entryB[i] >> shift);
+    }
+  const auto write = [](const std::string& name, const std::vector<uint8_t>& bytes) {
+    FILE* file = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  };
+  for (const char* entry : {"a", "b"}) {
+    const std::string base = std::string("thumbnail_calibration_") + entry;
+    write(base + ".rgb8", toned);
+    write(base + ".out8", *entry == 'a' ? shownA : shownB);
+  }
 }
 
 }  // namespace
