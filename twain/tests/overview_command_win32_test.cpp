@@ -9,7 +9,7 @@
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/memory.h"
-#include "output/tests/win32/overview_robot_win32.h"
+#include "ui/output/tests/win32/overview_robot_win32.h"
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"

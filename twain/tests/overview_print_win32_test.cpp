@@ -11,8 +11,8 @@
 #include <string>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
-#include "output/tests/win32/capture_printer_win32.h"
-#include "output/tests/win32/overview_robot_win32.h"
+#include "ui/output/tests/win32/capture_printer_win32.h"
+#include "ui/output/tests/win32/overview_robot_win32.h"
 #include "state/data_source_state.h"
 #include "twain/tests/overview_session_fixture_win32.h"
 #include "twain/tests/twain_test_support.h"

@@ -31,7 +31,7 @@
 #include "tone/gradation_point_drag.h"
 #include "tone/gradation_points.h"
 #include "tone/gradation_presets.h"
-#include "tone/tests/tone_dialog_fixture_win32.h"
+#include "ui/tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
 #include "ui/tone/gradation_dialog_win32.h"
 #include "ui/tone/tone_curve_graph_win32.h"

@@ -4,7 +4,7 @@ portrait in turn) with the reader tests' own TIFF composer."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'readers', 'tests'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'readers', 'tests'))
 import make_tiff_fixtures as tiff  # noqa: E402
 
 

@@ -14,7 +14,7 @@ import sys
 
 import numpy as np
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools'))
 from seeded_session import HEIGHT, WIDTH, finish, prepare, run, sample, session_arguments  # noqa: E402
 import transfer_expect  # noqa: E402
 

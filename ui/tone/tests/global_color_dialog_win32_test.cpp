@@ -24,7 +24,7 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/global_color.h"
-#include "tone/tests/tone_dialog_fixture_win32.h"
+#include "ui/tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
 #include "ui/tone/global_color_dialog_win32.h"
 

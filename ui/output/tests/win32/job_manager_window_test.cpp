@@ -26,7 +26,7 @@
 #include "output/job_manager.h"
 #include "output/job_thumbnails.h"
 #include "output/output_names.h"
-#include "output/tests/win32/overview_robot_win32.h"
+#include "ui/output/tests/win32/overview_robot_win32.h"
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"

@@ -19,7 +19,7 @@
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
-#include "tone/tests/tone_dialog_fixture_win32.h"
+#include "ui/tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
 #include "ui/tone/histogram_dialog_win32.h"
 #include "ui/tone/histogram_scales_win32.h"

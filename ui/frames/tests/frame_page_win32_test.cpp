@@ -22,7 +22,7 @@
 #include "session/frame_geometry.h"
 #include "state/data_source_state.h"
 #include "ui/shell/pending_field_edit.h"
-#include "frame_store_fixture.h"
+#include "frames/tests/frame_store_fixture.h"
 
 namespace {
 

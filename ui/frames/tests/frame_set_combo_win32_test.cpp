@@ -12,7 +12,7 @@
 #include "foundation/record_store.h"
 #include "frames/frame_sets.h"
 #include "ui/frames/frame_set_combo_win32.h"
-#include "frame_store_fixture.h"
+#include "frames/tests/frame_store_fixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
-#include "output/tests/win32/overview_robot_win32.h"
+#include "ui/output/tests/win32/overview_robot_win32.h"
 #include "foundation/memory.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"

@@ -11,7 +11,7 @@
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "output/overview_grid.h"
-#include "output/tests/win32/capture_printer_win32.h"
+#include "ui/output/tests/win32/capture_printer_win32.h"
 #include "ui/output/contact_sheet.h"
 
 namespace {

@@ -14,8 +14,8 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools'))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'foundation', 'tests'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'foundation', 'tests'))
 from record_store_reader import read_store  # noqa: E402
 from seeded_session import finish, prepare, run, session_arguments  # noqa: E402
 
