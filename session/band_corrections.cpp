@@ -123,7 +123,7 @@ void SeparateRows(const BandCorrectionJob& job, uint8_t* at, int32_t rows) {
       }
     } else if (separate) {
       SeparateLinePlanar8(in, in + columns, in + 2 * columns, out, out + columns, out + 2 * columns,
-                        out + 3 * columns, columns);
+                          out + 3 * columns, columns);
     } else if (transform) {
       TranslateOutputLine(in, out, static_cast<uint32_t>(columns), 0, true, 0);
     } else if (lab) {
