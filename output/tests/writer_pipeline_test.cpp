@@ -235,10 +235,11 @@ TEST_P(WriterOrderTest, TheFileShowsEachStepInOrder) {
     RawTestWriter plain(Scratch("out.raw"), Scratch("first.raw"));
     ASSERT_FALSE(Write(plain, frame));
     expected = Written(plain, c.bits);
+    states_.MakeReady(Scratch(""), &frame);
   } else {
+    states_.MakeReady(Scratch(""), &frame);
     expected = RowsOfImage(c.bits == 16 ? LoadExpected(c.image) : ReadStraight(c.image, frame), frame);
   }
-  states_.MakeReady(Scratch(""), &frame);
   expected = ApplySteps(expected, c.steps, frame, c.threeChannelOutput ? kFileRgb : kFileCmyk);
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
   ASSERT_FALSE(Write(writer, frame));
@@ -261,8 +262,8 @@ TEST_F(WriterSharpeningTest, TheSharpeningCountDrivesTheWrites) {
   frame.filterMode = 1;
   frame.sharpenFlag = 1;  // two context rows
   frame.selectiveColorMode = 0;
-  const BandRows source = RowsOfImage(ReadStraight("scan_small_rgb24", frame), frame);
   states_.MakeReady(Scratch(""), &frame);
+  const BandRows source = RowsOfImage(ReadStraight("scan_small_rgb24", frame), frame);
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
   ASSERT_FALSE(Write(writer, frame));
   EXPECT_EQ(writer.processedRows, (std::vector<int32_t>{8, 10, 4}));

@@ -106,10 +106,11 @@ TEST_P(BandCorrectionsTest, TheBandShowsEachStepInOrder) {
     if (!c.steps.empty()) SetDefault(gDefaults, kDefaultOutputCmsMode, int16_t{0});
     expected = RowsOfScan(Scan(plain));
     SetDefault(gDefaults, kDefaultOutputCmsMode, c.outputCms);
+    states_.MakeReady(Scratch(""), &frame);
   } else {
+    states_.MakeReady(Scratch(""), &frame);
     expected = Source(c.image, c.bits, frame);
   }
-  states_.MakeReady(Scratch(""), &frame);
   expected = ApplySteps(expected, c.steps, frame, c.threeChannelOutput ? kTransferRgb : kTransferCmyk);
   ExpectSameRows(RowsOfScan(Scan(frame)), expected);
 }
@@ -165,10 +166,10 @@ TEST_P(StepNotReadyTest, LeavesTheBandAsTheOtherStepsMakeIt) {
   SetDefault(gDefaults, kDefaultThreeChannelOutput, c.threeChannelOutput);
   FrameRecord frame = OpenFrame(c.image, c.bits, true, kRows);
   frame.selectiveColorMode = 0;
-  const BandRows source = Source(c.image, c.bits, frame);
   states_.MakeReady(Scratch(""), &frame);
   SetDefault(gDefaults, kDefaultColorCorrectionOn, c.colorCorrection);
   c.unready(states_, frame);
+  const BandRows source = Source(c.image, c.bits, frame);
   ExpectSameRows(RowsOfScan(Scan(frame)),
                  ApplySteps(source, c.steps, frame, c.threeChannelOutput ? kTransferRgb : kTransferCmyk));
 }
@@ -187,8 +188,8 @@ TEST_F(SharpenDelayTest, TheRowsHeldBackAtAReadAreSharpenedWithTheNext) {
   FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
   frame.filterMode = 1;
   frame.sharpenFlag = 1;  // two context rows
-  const BandRows source = Source("scan_small_rgb24", 8, frame);
   states_.MakeNotReady();
+  const BandRows source = Source("scan_small_rgb24", 8, frame);
   const ScannedImage scanned = Scan(frame);
   EXPECT_EQ(scanned.bandHeights, std::vector<int32_t>{22});
   ExpectSameRows(RowsOfScan(scanned), ApplySteps(source, {BandStep::kSharpen}, frame, kTransferRgb));
