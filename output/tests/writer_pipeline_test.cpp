@@ -218,10 +218,7 @@ class WriterOrderTest : public WriterStepTest, public ::testing::WithParamInterf
 
 TEST_P(WriterOrderTest, TheFileShowsEachStepInOrder) {
   const OrderCase& c = GetParam();
-  SetDefault(gDefaults, kDefaultNegativeMode, c.negative);
-  SetDefault(gDefaults, kDefaultInputCmsMode, c.inputCms);
-  SetDefault(gDefaults, kDefaultOutputCmsMode, c.outputCms);
-  SetDefault(gDefaults, kDefaultThreeChannelOutput, c.threeChannelOutput);
+  SetBandModes(c.negative, c.inputCms, c.outputCms, c.threeChannelOutput);
   SetDefault(gDefaults, kDefaultZirOutputReduction, uint8_t{1});
   FrameRecord frame = OpenFrame(c.image, c.bits, c.rgb, kOrderRows);
   frame.bitDepthChoice = c.bitDepthChoice;
@@ -255,9 +252,7 @@ using WriterSharpeningTest = WriterStepTest;
 // gives them at the last: the writes take its counts, and the frame's matrix
 // corrects every row written.
 TEST_F(WriterSharpeningTest, TheSharpeningCountDrivesTheWrites) {
-  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
-  SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{1});
-  SetDefault(gDefaults, kDefaultOutputCmsMode, int16_t{0});
+  SetBandModes(0, 1, 0, 1);
   FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
   frame.filterMode = 1;
   frame.sharpenFlag = 1;  // two context rows

@@ -80,10 +80,7 @@ class BandCorrectionsTest : public BandStepScanTest, public ::testing::WithParam
 
 TEST_P(BandCorrectionsTest, TheBandShowsEachStepInOrder) {
   const SequenceCase& c = GetParam();
-  SetDefault(gDefaults, kDefaultNegativeMode, c.negative);
-  SetDefault(gDefaults, kDefaultInputCmsMode, c.inputCms);
-  SetDefault(gDefaults, kDefaultOutputCmsMode, c.outputCms);
-  SetDefault(gDefaults, kDefaultThreeChannelOutput, c.threeChannelOutput);
+  SetBandModes(c.negative, c.inputCms, c.outputCms, c.threeChannelOutput);
   FrameRecord frame = OpenFrame(c.image, c.bits, c.rgb, kRows);
   frame.bitDepthChoice = c.bitDepthChoice;
   frame.filterMode = c.filterMode;
@@ -160,10 +157,7 @@ class StepNotReadyTest : public BandStepScanTest, public ::testing::WithParamInt
 
 TEST_P(StepNotReadyTest, LeavesTheBandAsTheOtherStepsMakeIt) {
   const UnreadyCase& c = GetParam();
-  SetDefault(gDefaults, kDefaultNegativeMode, c.negative);
-  SetDefault(gDefaults, kDefaultInputCmsMode, c.inputCms);
-  SetDefault(gDefaults, kDefaultOutputCmsMode, c.outputCms);
-  SetDefault(gDefaults, kDefaultThreeChannelOutput, c.threeChannelOutput);
+  SetBandModes(c.negative, c.inputCms, c.outputCms, c.threeChannelOutput);
   FrameRecord frame = OpenFrame(c.image, c.bits, true, kRows);
   frame.selectiveColorMode = 0;
   states_.MakeReady(Scratch(""), &frame);
@@ -182,9 +176,7 @@ using SharpenDelayTest = BandStepScanTest;
 // Reads of 10, 10 and 2 rows with two context rows: the filter hands on 8,
 // 10 and 4, and the rows it held back are sharpened with the next read's.
 TEST_F(SharpenDelayTest, TheRowsHeldBackAtAReadAreSharpenedWithTheNext) {
-  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
-  SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{1});
-  SetDefault(gDefaults, kDefaultOutputCmsMode, int16_t{0});
+  SetBandModes(0, 1, 0, 1);
   FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
   frame.filterMode = 1;
   frame.sharpenFlag = 1;  // two context rows

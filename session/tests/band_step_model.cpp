@@ -116,6 +116,13 @@ void SetDefaultText(DefaultsArea area, const std::string& text) {
 
 }  // namespace
 
+void SetBandModes(uint8_t negative, int16_t inputCms, int16_t outputCms, uint8_t threeChannelOutput) {
+  SetDefault(gDefaults, kDefaultNegativeMode, negative);
+  SetDefault(gDefaults, kDefaultInputCmsMode, inputCms);
+  SetDefault(gDefaults, kDefaultOutputCmsMode, outputCms);
+  SetDefault(gDefaults, kDefaultThreeChannelOutput, threeChannelOutput);
+}
+
 void BandStepStates::MakeReady(const std::string& folder, FrameRecord* frame) {
   // The film set: the default matrix, built at its first use after the reset.
   ResetSelectiveColor();
@@ -196,21 +203,7 @@ const char* StepName(BandStep step) {
     case BandStep::kRegionSelective: return "the frame's six-colour correction";
     case BandStep::kRegionMatrix: return "the frame's twelve-colour matrix";
     case BandStep::kLab: return "the L*a*b* conversion";
-    case BandStep::kOutputTransform:
-      if (!form.cmyk) {
-        for (int32_t y = 0; y < image->rows; ++y)
-          for (int32_t c = 0; c < 3; ++c)
-            for (int32_t x = 0; x < n; ++x)
-              image->SetSample(x, y, c, static_cast<uint16_t>(max - image->Sample(x, y, c)));
-        return;
-      }
-      *image = IntoCmyk(*image, [](const uint8_t* in, uint8_t* out, int32_t count) {
-        for (int32_t x = 0; x < count; ++x) {
-          for (int32_t c = 0; c < 3; ++c) out[c * count + x] = static_cast<uint8_t>(255 - in[c * count + x]);
-          out[3 * count + x] = static_cast<uint8_t>(in[x] / 2);
-        }
-      });
-      break;
+    case BandStep::kOutputTransform: return "the output transform";
     case BandStep::kSeparation: return "the separation table";
     case BandStep::kLabSeparation: return "the L*a*b* separation";
     case BandStep::kUnseparatedCmyk: return "the unseparated CMYK planes";
@@ -219,6 +212,15 @@ const char* StepName(BandStep step) {
 }
 
 uint16_t MaxSample(const BandRows& image) { return image.bits == 16 ? 65535 : 255; }
+
+// Each sample of the first `planes` planes complemented.
+void InvertPlanes(BandRows* image, int32_t planes) {
+  const uint16_t max = MaxSample(*image);
+  for (int32_t y = 0; y < image->rows; ++y)
+    for (int32_t c = 0; c < planes; ++c)
+      for (int32_t x = 0; x < image->columns; ++x)
+        image->SetSample(x, y, c, static_cast<uint16_t>(max - image->Sample(x, y, c)));
+}
 
 // The frame's unsharp mask over the rows with their neighbourhood inside the
 // image; the rows at the top and the bottom and the columns at the sides stay.
@@ -282,14 +284,8 @@ BandRows IntoCmyk(const BandRows& image, Separate separate) {
 
 void ApplyStep(BandRows* image, BandStep step, const FrameRecord& frame, BandOutputForm form) {
   const int32_t n = image->columns;
-  const uint16_t max = MaxSample(*image);
   switch (step) {
-    case BandStep::kScannerTransform:
-      for (int32_t y = 0; y < image->rows; ++y)
-        for (int32_t c = 0; c < 3; ++c)
-          for (int32_t x = 0; x < n; ++x)
-            image->SetSample(x, y, c, static_cast<uint16_t>(max - image->Sample(x, y, c)));
-      return;
+    case BandStep::kScannerTransform: InvertPlanes(image, 3); return;
     case BandStep::kCalibrationCube:
       for (int32_t y = 0; y < image->rows; ++y)
         ApplyColorCube8(image->Row(y), image->Row(y), CalibrationCube8(), n, 1, static_cast<int16_t>(n), 1,
@@ -311,22 +307,17 @@ void ApplyStep(BandRows* image, BandStep step, const FrameRecord& frame, BandOut
       }
       return;
     case BandStep::kOutputTransform:
-      if (form.cmyk) {
-        const uint16_t complement = form.complementCmyk ? max : 0;
-        *image = IntoCmyk(*image, [complement](const uint8_t* in, uint8_t* out, int32_t count) {
-          for (int32_t x = 0; x < count; ++x) {
-            for (int32_t c = 0; c < 3; ++c) out[c * count + x] = static_cast<uint8_t>(255 - in[c * count + x]);
-            out[3 * count + x] = static_cast<uint8_t>(in[x] / 2);
-            for (int32_t c = 0; c < 4; ++c) out[c * count + x] = static_cast<uint8_t>(out[c * count + x] ^ complement);
-          }
-        });
+      if (!form.cmyk) {
+        InvertPlanes(image, 3);
         return;
       }
-      for (int32_t y = 0; y < image->rows; ++y)
-        for (int32_t c = 0; c < 3; ++c)
-          for (int32_t x = 0; x < n; ++x)
-            image->SetSample(x, y, c, static_cast<uint16_t>(max - image->Sample(x, y, c)));
-      return;
+      *image = IntoCmyk(*image, [](const uint8_t* in, uint8_t* out, int32_t count) {
+        for (int32_t x = 0; x < count; ++x) {
+          for (int32_t c = 0; c < 3; ++c) out[c * count + x] = static_cast<uint8_t>(255 - in[c * count + x]);
+          out[3 * count + x] = static_cast<uint8_t>(in[x] / 2);
+        }
+      });
+      break;
     case BandStep::kSeparation:
       *image = IntoCmyk(*image, [](const uint8_t* in, uint8_t* out, int32_t count) {
         SeparateLinePlanar8(in, in + count, in + 2 * count, out, out + count, out + 2 * count, out + 3 * count, count);
@@ -351,16 +342,13 @@ void ApplyStep(BandRows* image, BandStep step, const FrameRecord& frame, BandOut
       for (int32_t y = 0; y < image->rows; ++y)
         for (int32_t x = 0; x < n; ++x) {
           for (int32_t c = 0; c < 3; ++c) image->SetSample(x, y, c, rgb.Sample(x, y, c));
-          image->SetSample(x, y, 3, max);
+          image->SetSample(x, y, 3, MaxSample(*image));
         }
       break;
     }
   }
   // The ink planes, complemented where the form asks for it.
-  if (!form.complementCmyk) return;
-  for (int32_t y = 0; y < image->rows; ++y)
-    for (int32_t c = 0; c < 4; ++c)
-      for (int32_t x = 0; x < n; ++x) image->SetSample(x, y, c, static_cast<uint16_t>(max - image->Sample(x, y, c)));
+  if (form.complementCmyk) InvertPlanes(image, 4);
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ void ExpectSameRows(const BandRows& actual, const BandRows& expected);
 // pixels have each sample inverted.
 void InvertingTranslation(const ScriptedColorModule::TranslateCall& call, const void* input, void* output);
 
+// The defaults that choose the steps: a negative original, the input and
+// output colour-management modes, three channels (else CMYK).
+void SetBandModes(uint8_t negative, int16_t inputCms, int16_t outputCms, uint8_t threeChannelOutput);
+
 // The state of every step, made ready or not; a member of a scan test.
 class BandStepStates {
  public:
