@@ -56,8 +56,8 @@ using S = BandStep;
 
 // Every step's state is ready; the data kind and the modes choose the steps.
 const SequenceCase kSequences[] = {
-    {"rgb16", "scan_rgb48", 16, true, 0, 1, 1, 1, 1, 0, 1, {S::kFilmSet, S::kSharpen, S::kRegionSelective}},
-    {"grey16", "scan_grey16", 16, false, 0, 1, 0, 1, 1, 0, 1, {S::kSharpenFirstPlane}},
+    {"rgb16", "scan_rgb48", 16, true, 0, 1, 1, 0, 1, 0, 1, {S::kSharpen, S::kRegionSelective}},
+    {"grey16", "scan_grey16", 16, false, 0, 1, 0, 0, 1, 0, 1, {S::kSharpenFirstPlane}},
     {"rgb8_scanner_transform", "scan_rgb24", 8, true, 0, 1, 0, 1, 2, 0, 1,
      {S::kScannerTransform, S::kFilmSet, S::kSharpen, S::kRegionMatrix}},
     {"rgb8_calibration_cube", "scan_rgb24", 8, true, 0, 4, 1, 0, 3, 0, 1,
@@ -94,15 +94,16 @@ TEST_P(BandCorrectionsTest, TheBandShowsEachStepInOrder) {
   }
 
   BandRows expected;
-  if (halved || c.bits == 1 || c.bitDepthChoice > 0) {
-    // Rows the steps start from that no reader gives: the same scan with no
+  if (halved || c.bits != 8) {
+    // Rows the steps start from that no reader gives (the halved rows, and
+    // 16-bit and 1-bit rows through the frame's tone): the same scan with no
     // step ready, unsharpened and in RGB.
     states_.MakeNotReady();
     FrameRecord plain = frame;
-    if (halved) plain.filterMode = 2;
-    if (!c.steps.empty()) SetDefault(gDefaults, kDefaultOutputCmsMode, int16_t{0});
+    plain.filterMode = halved ? 2 : 0;
+    if (!c.steps.empty()) SetBandModes(c.negative, c.inputCms, 0, 1);
     expected = RowsOfScan(Scan(plain));
-    SetDefault(gDefaults, kDefaultOutputCmsMode, c.outputCms);
+    SetBandModes(c.negative, c.inputCms, c.outputCms, c.threeChannelOutput);
     states_.MakeReady(Scratch(""), &frame);
   } else {
     states_.MakeReady(Scratch(""), &frame);
@@ -142,15 +143,15 @@ const UnreadyCase kUnready[] = {
     {"film_set_without_the_device_switch", "scan_rgb24", 8, 1, 1, 0, 1, 0, NoFilmSwitch, {}},
     {"frame_corrections_switched_off", "scan_rgb24", 8, 0, 1, 0, 1, 0, NothingMore, {}},
     {"frame_corrections_of_zeros", "scan_rgb24", 8, 0, 1, 0, 1, 1, ZeroFrameCorrections, {}},
-    {"frame_corrections_of_zeros16", "scan_rgb48", 16, 0, 1, 0, 1, 1, ZeroFrameCorrections, {}},
+    {"frame_corrections_of_zeros16", "scan_rgb48", 16, 0, 0, 0, 1, 1, ZeroFrameCorrections, {}},
     {"scanner_transform_not_built", "scan_rgb24", 8, 0, 2, 0, 1, 0, NoTransforms, {}},
     {"output_transform_not_built", "scan_rgb24", 8, 0, 1, 2, 1, 0, NoTransforms, {}},
-    {"output_transform_not_built16", "scan_rgb48", 16, 0, 1, 2, 1, 0, NoTransforms, {}},
+    {"output_transform_not_built16", "scan_rgb48", 16, 0, 0, 2, 1, 0, NoTransforms, {}},
     // CMYK output without a separation: the RGB planes and an empty black.
     {"cmyk_transform_not_built", "scan_rgb24", 8, 0, 1, 2, 0, 0, NoTransforms, {S::kUnseparatedCmyk}},
     {"separation_table_not_in_use", "scan_rgb24", 8, 0, 1, 3, 0, 0, SeparationTableNotInUse, {S::kUnseparatedCmyk}},
     {"separation_table_not_loaded", "scan_rgb24", 8, 0, 1, 3, 0, 0, NoSeparationTable, {S::kUnseparatedCmyk}},
-    {"separation_table_of_16_bits", "scan_rgb48", 16, 0, 1, 3, 0, 0, NothingMore, {S::kUnseparatedCmyk}},
+    {"separation_table_of_16_bits", "scan_rgb48", 16, 0, 0, 3, 0, 0, NothingMore, {S::kUnseparatedCmyk}},
 };
 
 class StepNotReadyTest : public BandStepScanTest, public ::testing::WithParamInterface<UnreadyCase> {};

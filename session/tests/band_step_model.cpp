@@ -131,6 +131,11 @@ void BandStepStates::MakeReady(const std::string& folder, FrameRecord* frame) {
   for (int i = 0; i < kMatrixCells; ++i) frame->colorMatrix12[i] = static_cast<int16_t>(i % 5 == 0 ? 30 - i / 3 : 0);
   frame->maskName[0] = 0;
   SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{1});
+  // The RGB basis of the L*a*b* conversions: a display gamma, primaries and white point.
+  const float basis[8] = {0.625f, 0.34f, 0.28f, 0.595f, 0.155f, 0.07f, 0.3127f, 0.3290f};
+  std::memcpy(DefaultsBytes(gDefaults, kDefaultPrimaries), basis, 24);
+  std::memcpy(DefaultsBytes(gDefaults, kDefaultWhitePoint), basis + 6, 8);
+  SetDefault(gDefaults, kDefaultDisplayGamma, 1.8f);
   // The calibration matrix, baked into the 8-bit cube when it is next asked for.
   for (int i = 0; i < kMatrixCells; ++i) gCalibrationSet.matrix[i] = static_cast<int16_t>(i % 7 == 3 ? 25 : 0);
   RebuildCalibrationTables();
