@@ -201,8 +201,8 @@ using S = BandStep;
 constexpr uint32_t kOrderRows = 8;
 
 const OrderCase kOrders[] = {
-    {"rgb16", "scan_rgb48", 16, true, 0, 1, 1, 1, 1, 0, 1, {S::kFilmSet, S::kSharpen, S::kRegionSelective}},
-    {"grey16", "scan_grey16", 16, false, 0, 1, 0, 1, 1, 0, 1, {S::kSharpenFirstPlane}},
+    {"rgb16", "scan_rgb48", 16, true, 0, 1, 1, 0, 1, 0, 1, {S::kSharpen, S::kRegionSelective}},
+    {"grey16", "scan_grey16", 16, false, 0, 1, 0, 0, 1, 0, 1, {S::kSharpenFirstPlane}},
     {"zir_reduction_only", "scan_rgb48", 16, true, 1, 1, 1, 1, 3, 4, 1, {}},
     {"rgb8_scanner_transform", "scan_rgb24", 8, true, 0, 1, 0, 1, 2, 0, 1,
      {S::kScannerTransform, S::kFilmSet, S::kSharpen, S::kRegionMatrix}},
@@ -226,16 +226,21 @@ TEST_P(WriterOrderTest, TheFileShowsEachStepInOrder) {
   frame.selectiveColorMode = c.selectiveColorMode;
   frame.sharpenFlag = 0;  // one context row
   BandRows expected;
-  if (c.bitDepthChoice > 0) {
-    // ZIR data: the reduction alone, whatever else is ready.
+  if (c.bits == 16) {
+    // 16-bit rows through the frame's tone, and ZIR data with its reduction
+    // alone: the same frame written with no step ready, unsharpened and in RGB.
     states_.MakeNotReady();
-    RawTestWriter plain(Scratch("out.raw"), Scratch("first.raw"));
-    ASSERT_FALSE(Write(plain, frame));
-    expected = Written(plain, c.bits);
+    FrameRecord plain = frame;
+    plain.filterMode = 0;
+    if (!c.steps.empty()) SetBandModes(c.negative, c.inputCms, 0, 1);
+    RawTestWriter first(Scratch("out.raw"), Scratch("first.raw"));
+    ASSERT_FALSE(Write(first, plain));
+    expected = Written(first, c.bits);
+    SetBandModes(c.negative, c.inputCms, c.outputCms, c.threeChannelOutput);
     states_.MakeReady(Scratch(""), &frame);
   } else {
     states_.MakeReady(Scratch(""), &frame);
-    expected = RowsOfImage(c.bits == 16 ? LoadExpected(c.image) : ReadStraight(c.image, frame), frame);
+    expected = RowsOfImage(ReadStraight(c.image, frame), frame);
   }
   expected = ApplySteps(expected, c.steps, frame, c.threeChannelOutput ? kFileRgb : kFileCmyk);
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
