@@ -14,7 +14,6 @@
 #include "records/frame_record.h"
 #include "session/band_corrections.h"
 #include "session/band_producer.h"
-#include "session/band_services.h"
 #include "session/device_layer.h"
 #include "session/frame_geometry.h"
 #include "session/reduction_tables.h"
@@ -169,7 +168,6 @@ int32_t ImageFileWriter::ProcessBand(uint8_t* band, int32_t rows) {
   const bool zir = IsZirData(frame);
   ScanBandState& state = gBand;
   const BandCorrectionJob job{frame,
-                              CurrentBandServices(),
                               columns_,
                               planes,
                               samplesPerPixel_,

@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
-struct BandServices;
 struct FrameRecord;
 
 struct BandCorrectionJob {
   const FrameRecord& frame;
-  const BandServices& services;
   int32_t columns;
   int32_t planes;        // read planes: 3 for RGB, else 1
   int32_t outputPlanes;  // 4 for CMYK output, else planes

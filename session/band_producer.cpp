@@ -16,7 +16,6 @@
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
 #include "session/band_corrections.h"
-#include "session/band_services.h"
 #include "session/device_state.h"
 #include "session/reduction_tables.h"
 #include "session/frame_geometry.h"
@@ -48,7 +47,7 @@ bool HalvedFilterMode(const FrameRecord& frame) { return IsDescreenKind(frame.fi
 
 bool UsesScannerTransform(const FrameRecord& frame) {
   return !gSixteenBitColorOption && GetDefault(gDefaults, kDefaultInputCmsMode) == kInputScannerProfiles &&
-         frame.colorMode == 2 && CurrentBandServices().scannerTransformReady();
+         frame.colorMode == 2 && IsScannerTransformReady();
 }
 
 bool labTablesBuilt = false;
@@ -57,7 +56,6 @@ bool labTablesBuilt = false;
 struct BandJob {
   FrameRecord& frame;
   SessionBlock& session;
-  const BandServices& services;
   int32_t columns;
   int32_t planes;       // read planes: 3 for RGB, else 1
   int32_t bits;         // 1, 8 or 16
@@ -70,9 +68,9 @@ struct BandJob {
 // The shared corrections in the transfer's output form, over the band's buffers.
 BandCorrectionJob CorrectionJob(const BandJob& job) {
   ScanBandState& band = gBand;
-  return BandCorrectionJob{job.frame,         job.services,        job.columns,        job.planes,
-                           job.session.planes, job.bits,            job.sampleFactor,   job.zir,
-                           job.plan.lineBytes, job.plan.bandRowBytes, job.regionX,      Unsigned16(gBandRect.bottom),
+  return BandCorrectionJob{job.frame,          job.columns,           job.planes,        job.session.planes,
+                           job.bits,           job.sampleFactor,      job.zir,           job.plan.lineBytes,
+                           job.plan.bandRowBytes, job.regionX,        Unsigned16(gBandRect.bottom),
                            Data(band.workBuffer), band.transformLineBuffer, band.labLineBuffer, true, false};
 }
 
@@ -355,7 +353,6 @@ void RunScan() {
   const int32_t columns = Unsigned16(session.columns);
   BandJob job{frame,
               session,
-              CurrentBandServices(),
               columns,
               readPlanes,
               bits,

@@ -1,6 +1,6 @@
-// The band pipeline of the writers: sizes, the order of the correction steps,
-// short sources, the second pass's blocks, start failures and the descreen
-// fields, over the raw test writer.
+// The band pipeline of the writers: sizes, the correction steps in their
+// order over the real engines, short sources, the second pass's blocks, start
+// failures and the descreen fields, over the raw test writer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,10 +12,9 @@
 #include "output/tests/writer_test_support.h"
 #include "records/defaults_block.h"
 #include "session/band_producer.h"
-#include "session/band_services.h"
 #include "session/device_layer.h"
 #include "session/frame_geometry.h"
-#include "session/tests/recording_band_services.h"
+#include "session/tests/band_step_model.h"
 #include "state/data_source_state.h"
 
 namespace {
@@ -157,6 +156,30 @@ TEST_F(WriterBandTest, SecondPassBlocks) {
   }
 }
 
+// The steps over the real engines, every step's state ready: the file holds
+// the rows each step makes, in the files' form (CMYK not complemented, a* and
+// b* signed).
+class WriterStepTest : public WriterTest {
+ protected:
+  void SetUp() override {
+    WriterTest::SetUp();
+    gSixteenBitColorOption = false;
+  }
+  void TearDown() override {
+    states_.MakeNotReady();
+    WriterTest::TearDown();
+  }
+  BandRows Written(const RawTestWriter& writer, int bits) const {
+    const std::vector<uint8_t> bytes = ReadOutput(Scratch("out.raw"));
+    const int32_t columns = writer.Columns(), spp = writer.SamplesPerPixel();
+    return RowsOf(writer.Rows(), columns, spp, bits, [&](int32_t x, int32_t y, int32_t c) {
+      return SampleAt(bytes, columns, spp, bits, x, y, c);
+    });
+  }
+
+  BandStepStates states_;
+};
+
 struct OrderCase {
   const char* name;
   const char* image;
@@ -169,66 +192,82 @@ struct OrderCase {
   int16_t inputCms;
   int16_t outputCms;
   uint8_t threeChannelOutput;
-  std::vector<std::string> calls;
+  std::vector<BandStep> steps;
 };
 
-// Two rows, one band: the sharpening stand-in finishes one of them, and the
-// steps after it take that one.
+using S = BandStep;
+
+// Eight rows, one band: the sharpening has rows with both neighbours.
+constexpr uint32_t kOrderRows = 8;
+
 const OrderCase kOrders[] = {
-    {"rgb16", "scan_rgb48", 16, true, 0, 1, 1, 1, 1, 0, 1,
-     {"selective16", "selective16", "sharpenA(2)", "selective16+region"}},
-    {"grey16", "scan_grey16", 16, false, 0, 1, 0, 1, 1, 0, 1, {"sharpenB(2)"}},
+    {"rgb16", "scan_rgb48", 16, true, 0, 1, 1, 0, 1, 0, 1, {S::kSharpen, S::kRegionSelective}},
+    {"grey16", "scan_grey16", 16, false, 0, 1, 0, 0, 1, 0, 1, {S::kSharpenFirstPlane}},
     {"zir_reduction_only", "scan_rgb48", 16, true, 1, 1, 1, 1, 3, 4, 1, {}},
     {"rgb8_scanner_transform", "scan_rgb24", 8, true, 0, 1, 0, 1, 2, 0, 1,
-     {"translate8", "translate8", "selective8", "selective8", "sharpenA(2)", "matrix8+region"}},
+     {S::kScannerTransform, S::kFilmSet, S::kSharpen, S::kRegionMatrix}},
     {"rgb8_calibration_cube", "scan_rgb24", 8, true, 0, 4, 1, 0, 3, 0, 1,
-     {"cube8", "cube8", "sharpenA(2)", "selective8+region"}},
-    {"rgb8_separation_cmyk", "scan_rgb24", 8, true, 0, 0, 0, 0, 1, 3, 0,
-     {"matrix8+region", "matrix8+region", "separate8", "separate8"}},
+     {S::kCalibrationCube, S::kSharpen, S::kRegionSelective}},
+    {"rgb8_separation_cmyk", "scan_rgb24", 8, true, 0, 0, 0, 0, 1, 3, 0, {S::kRegionMatrix, S::kSeparation}},
     {"rgb8_lab_sharpened_l", "scan_rgb24", 8, true, 0, 1, 0, 0, 1, 4, 1,
-     {"matrix8+region", "matrix8+region", "lab8 signed", "sharpenB(2)"}},
-    {"grey8", "scan_small_grey8", 8, false, 0, 1, 0, 0, 1, 0, 1, {"sharpenB(2)"}},
+     {S::kRegionMatrix, S::kLab, S::kSharpenFirstPlane}},
+    {"grey8", "scan_small_grey8", 8, false, 0, 1, 0, 0, 1, 0, 1, {S::kSharpenFirstPlane}},
 };
 
-class WriterOrderTest : public WriterTest, public ::testing::WithParamInterface<OrderCase> {};
+class WriterOrderTest : public WriterStepTest, public ::testing::WithParamInterface<OrderCase> {};
 
-TEST_P(WriterOrderTest, StepsInOrder) {
+TEST_P(WriterOrderTest, TheFileShowsEachStepInOrder) {
   const OrderCase& c = GetParam();
-  SetBandServices(&RecordingBandServices());
-  SetDefault(gDefaults, kDefaultNegativeMode, c.negative);
-  SetDefault(gDefaults, kDefaultInputCmsMode, c.inputCms);
-  SetDefault(gDefaults, kDefaultOutputCmsMode, c.outputCms);
-  SetDefault(gDefaults, kDefaultThreeChannelOutput, c.threeChannelOutput);
-  SetDefault(gDefaults, kDefaultSeparationTablesInUse, uint8_t{1});
+  SetBandModes(c.negative, c.inputCms, c.outputCms, c.threeChannelOutput);
   SetDefault(gDefaults, kDefaultZirOutputReduction, uint8_t{1});
-  FrameRecord frame = OpenFrame(c.image, c.bits, c.rgb, 2);
+  FrameRecord frame = OpenFrame(c.image, c.bits, c.rgb, kOrderRows);
   frame.bitDepthChoice = c.bitDepthChoice;
   frame.filterMode = c.filterMode;
   frame.selectiveColorMode = c.selectiveColorMode;
   frame.sharpenFlag = 0;  // one context row
-  gRecordedCalls.clear();
+  BandRows expected;
+  if (c.bits == 16) {
+    // 16-bit rows through the frame's tone, and ZIR data with its reduction
+    // alone: the same frame written with no step ready, unsharpened and in RGB.
+    states_.MakeNotReady();
+    FrameRecord plain = frame;
+    plain.filterMode = 0;
+    if (!c.steps.empty()) SetBandModes(c.negative, c.inputCms, 0, 1);
+    RawTestWriter first(Scratch("out.raw"), Scratch("first.raw"));
+    ASSERT_FALSE(Write(first, plain));
+    expected = Written(first, c.bits);
+    SetBandModes(c.negative, c.inputCms, c.outputCms, c.threeChannelOutput);
+    states_.MakeReady(Scratch(""), &frame);
+  } else {
+    states_.MakeReady(Scratch(""), &frame);
+    expected = RowsOfImage(ReadStraight(c.image, frame), frame);
+  }
+  expected = ApplySteps(expected, c.steps, frame, c.threeChannelOutput ? kFileRgb : kFileCmyk);
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
   ASSERT_FALSE(Write(writer, frame));
-  EXPECT_EQ(gRecordedCalls, c.calls);
+  ExpectSameRows(Written(writer, c.bits), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(DataKinds, WriterOrderTest, ::testing::ValuesIn(kOrders),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
+using WriterSharpeningTest = WriterStepTest;
+
 // Reads of 10, 10 and 2 rows; the filter holds two rows back at the first and
-// gives them at the last: the writes take its counts.
-TEST_F(WriterBandTest, TheSharpeningCountDrivesTheWrites) {
-  SetBandServices(&RecordingBandServices());
+// gives them at the last: the writes take its counts, and the frame's matrix
+// corrects every row written.
+TEST_F(WriterSharpeningTest, TheSharpeningCountDrivesTheWrites) {
+  SetBandModes(0, 1, 0, 1);
   FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
   frame.filterMode = 1;
   frame.sharpenFlag = 1;  // two context rows
-  gRecordedCalls.clear();
+  frame.selectiveColorMode = 0;
+  states_.MakeReady(Scratch(""), &frame);
+  const BandRows source = RowsOfImage(ReadStraight("scan_small_rgb24", frame), frame);
   RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
   ASSERT_FALSE(Write(writer, frame));
   EXPECT_EQ(writer.processedRows, (std::vector<int32_t>{8, 10, 4}));
-  int32_t regionRows = 0;
-  for (const std::string& call : gRecordedCalls) regionRows += call == "matrix8+region";
-  EXPECT_EQ(regionRows, 22);
+  ExpectSameRows(Written(writer, 8), ApplySteps(source, {S::kSharpen, S::kRegionMatrix}, frame, kFileRgb));
 }
 
 using WriterFailureTest = WriterTest;

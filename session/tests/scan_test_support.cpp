@@ -8,7 +8,6 @@
 #include "readers/reader_factory.h"
 #include "records/defaults_block.h"
 #include "session/band_producer.h"
-#include "session/band_services.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
 #include "session/scan_session.h"
@@ -23,13 +22,11 @@ void ScanTest::SetUp() {
   InstallUserInterfaceSessionHooks();
   session_ = SessionBlock{};
   gSession = &session_;
-  SetBandServices(nullptr);
   SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
 }
 
 void ScanTest::TearDown() {
   EndScanSession();
-  SetBandServices(nullptr);
   gCurrentFrame = nullptr;
   gSession = nullptr;
   SessionTest::TearDown();
