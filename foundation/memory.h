@@ -12,6 +12,10 @@ void* AllocBlock(uint32_t size);
 void FreeBlock(void* block);
 // Copies count bytes from source (FIRST argument) to destination; the ranges may overlap.
 void MoveBytes(const void* source, void* destination, uint32_t count);
+// Brings the pages of a large block in with one request to the system instead
+// of one page fault each as they are first written, for a block that is
+// filled whole at once. No byte changes; where the system cannot, nothing happens.
+void PrefaultBlock(void* block, size_t size);
 
 // The handle record: data pointer, the marker "OTOF", the size in bytes
 // (12 bytes in the 32-bit product).

@@ -114,6 +114,11 @@ bool ImageFileWriter::CopyLinesToOutput(FileHandle file, int32_t n, int32_t of) 
                         ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bufferBytes)))
                         : nullptr;
   bool copied = (first || !gathers) && (second || !reorient);
+  // The first block fills each whole.
+  if (copied) {
+    PrefaultBlock(first, static_cast<size_t>(bufferBytes));
+    PrefaultBlock(second, static_cast<size_t>(bufferBytes));
+  }
   for (int64_t i = 0; copied && i < plan.blocks; ++i) {
     const int64_t b = plan.backwards ? plan.blocks - 1 - i : i;
     const int64_t start = b * plan.perBlock;

@@ -55,6 +55,8 @@ void ImageFileWriter::PlanFirstPassTiles() {
   stage_ = bytes <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bytes))) : nullptr;
   // Without the memory the rows go as they come, and the second pass gathers them.
   if (!stage_) tileRows_ = 0;
+  // The first group fills it whole.
+  PrefaultBlock(stage_, static_cast<size_t>(bytes));
 }
 
 void ImageFileWriter::FreeFirstPassTiles() {
@@ -126,6 +128,8 @@ bool ImageFileWriter::ReadStrip(FileHandle file, int32_t index) {
     const uint64_t bytes = BytesOf(tileColumns_, parts.bits) * static_cast<uint64_t>(parts.count * rows_);
     strip_ = bytes <= UINT32_MAX ? static_cast<uint8_t*>(AllocBlock(static_cast<uint32_t>(bytes))) : nullptr;
     if (!strip_) return false;
+    // Filled whole by the strips read into it.
+    PrefaultBlock(strip_, static_cast<size_t>(bytes));
   }
   stripIndex_ = -1;
   const uint64_t bytes = static_cast<uint64_t>(rows_) * stripRowBytes;

@@ -153,6 +153,8 @@ bool Prescan::Allocate() {
       const uint64_t bytes = uint64_t{static_cast<uint32_t>(prescanWidth_)} * static_cast<uint32_t>(prescanHeight_) * 6;
       gPrescanStore = bytes <= kMaxPreviewDataBytes ? NewMemHandle(static_cast<uint32_t>(bytes)) : nullptr;
       if (!gPrescanStore) return false;
+      // Filled whole, band by band, from the first band on.
+      PrefaultBlock(gPrescanStore->data, gPrescanStore->size);
       SetRect16(&gPrescanStoreRect, 0, 0, static_cast<int16_t>(prescanHeight_), static_cast<int16_t>(prescanWidth_));
     }
   }

@@ -54,10 +54,18 @@ bool AllocPreviewBuffers(int32_t height, int32_t width) {
   gPreviewDib = CreateGlobalDib(height, width, 32, true);
   gPreviewBaseDib = CreateGlobalDib(height, width, 32, true);
   bool made = gPreviewDib && gPreviewBaseDib;
+  // Each buffer is filled whole before the preview is shown.
+  if (made) {
+    PrefaultBlock(gPreviewDib, GlobalDibBlockSize(height, width, 32));
+    PrefaultBlock(gPreviewBaseDib, GlobalDibBlockSize(height, width, 32));
+  }
   if (made && gHighBitPreview) {
     const uint64_t bytes = uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * 6;
     gPreviewStore = bytes <= 0x7FFFFFFF ? NewMemHandle(static_cast<uint32_t>(bytes)) : nullptr;
-    if (gPreviewStore) std::memset(gPreviewStore->data, 0xFF, gPreviewStore->size);
+    if (gPreviewStore) {
+      PrefaultBlock(gPreviewStore->data, gPreviewStore->size);
+      std::memset(gPreviewStore->data, 0xFF, gPreviewStore->size);
+    }
     made = gPreviewStore != nullptr;
   }
   if (!made) FreePreviewBuffers();

@@ -67,4 +67,21 @@ TEST(MoveBytes, SourceComesFirstAndOverlapsDoNotSmear) {
   EXPECT_EQ(std::memcmp(bytes, down, 12), 0);
 }
 
+// A block brought in at once keeps its bytes: the zeros of a fresh block, and
+// what was written, over sizes below a page, across pages and over several
+// pieces of the system call.
+TEST(PrefaultBlock, LeavesEveryByteAsItWas) {
+  PrefaultBlock(nullptr, 100);
+  for (uint32_t size : {1u, 4095u, 10000u, 9u << 20}) {
+    auto* block = static_cast<uint8_t*>(AllocBlock(size));
+    ASSERT_NE(block, nullptr) << size;
+    PrefaultBlock(block, size);
+    for (uint32_t i = 0; i < size; i += 997) ASSERT_EQ(block[i], 0) << size << " byte " << i;
+    for (uint32_t i = 0; i < size; ++i) block[i] = static_cast<uint8_t>(i * 7 + 3);
+    PrefaultBlock(block, size);
+    for (uint32_t i = 0; i < size; ++i) ASSERT_EQ(block[i], static_cast<uint8_t>(i * 7 + 3)) << size << " byte " << i;
+    FreeBlock(block);
+  }
+}
+
 }  // namespace
