@@ -1,6 +1,5 @@
 #include "ui/frames/frame_page_win32.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -251,7 +250,6 @@ void OnTrackbar(HWND page, int code) {
   if (frame->qualityFactor > 0) frame->screenRuling = static_cast<int16_t>(resolution / frame->qualityFactor + 0.5);
   ShowFields(page, 0);
 }
-
 
 void ReloadPageCombos() {
   if (!gPaletteFramePage) return;

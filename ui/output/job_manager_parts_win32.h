@@ -5,11 +5,8 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
-#include <new>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "output/job_manager.h"
 

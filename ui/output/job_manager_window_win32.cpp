@@ -5,27 +5,19 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "ui/output/job_manager_parts_win32.h"
-#include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/user_prompts.h"
-#include "foundation/dialogs/win32/prompt_dialogs_win32.h"
-#include "foundation/file_io.h"
-#include "foundation/folder_tools.h"
 #include "foundation/memory.h"
 #include "foundation/progress/progress_window.h"
-#include "foundation/pstring.h"
 #include "foundation/record_store.h"
 #include "foundation/system.h"
 #include "frames/frame_list.h"
 #include "output/job_cache.h"
 #include "output/job_clipboard.h"
-#include "output/job_file.h"
 #include "output/job_manager.h"
 #include "output/output_names.h"
 #include "output/job_run.h"

@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <atomic>
-#include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "ui/output/contact_sheet.h"
+#include "output/overview_grid.h"
+#include "session/overview_window.h"
 
 namespace overview_window {
 

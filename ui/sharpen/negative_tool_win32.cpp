@@ -2,10 +2,8 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "ui/sharpen/negative_tool_parts_win32.h"
 #include "foundation/dialogs/win32/combo_win32.h"

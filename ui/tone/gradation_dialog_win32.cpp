@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "ui/tone/gradation_dialog_parts_win32.h"
