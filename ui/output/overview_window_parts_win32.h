@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
