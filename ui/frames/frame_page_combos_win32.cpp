@@ -24,6 +24,7 @@
 #include "tone/auto_adjust.h"
 #include "tone/subjects.h"
 #include "ui/frames/frame_panel_layout_win32.h"
+#include "ui/shell/combo_item_data.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/win32/record_cleanup_win32.h"
 #include "ui/shell/win32/sharpen_request_win32.h"

@@ -32,6 +32,8 @@
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/palette_buttons_win32.h"
+#include "ui/shell/win32/preview_area_win32.h"
+#include "ui/shell/win32/preview_window_win32.h"
 #include "ui/main/tone_end_points.h"
 #include "tone/tone_engine_state.h"
 #include "ui/main/win32/brightness_extremes_win32.h"
