@@ -58,8 +58,6 @@ POINT MessagePoint(const MSG& message) {
 
 namespace job_manager_window {
 
-}
-
 bool FilterJobManagerMessage(MSG* message) {
   HWND window = Window();
   if (message->hwnd != window && !IsChild(window, message->hwnd)) return false;

@@ -2,6 +2,8 @@
 // after picture picks the detail shown, a held button shows the picture before.
 #include "ui/sharpen/sharpen_dialog_parts_win32.h"
 
+#include <initializer_list>
+
 #include "foundation/orientation_maps.h"
 #include "frames/orientation/preview_orientation.h"
 #include "sharpen/sharpen_zoom.h"

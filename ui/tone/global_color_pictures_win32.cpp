@@ -3,6 +3,8 @@
 // its marker.
 #include "ui/tone/global_color_dialog_parts_win32.h"
 
+#include <initializer_list>
+
 #include "foundation/win32/gdi_helpers_win32.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
