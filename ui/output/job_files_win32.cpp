@@ -3,44 +3,23 @@
 #include "ui/output/job_manager_parts_win32.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/user_prompts.h"
-#include "foundation/dialogs/win32/prompt_dialogs_win32.h"
 #include "foundation/file_io.h"
 #include "foundation/folder_tools.h"
-#include "foundation/memory.h"
-#include "foundation/progress/progress_window.h"
 #include "foundation/pstring.h"
-#include "foundation/record_store.h"
-#include "foundation/system.h"
-#include "frames/frame_list.h"
 #include "output/job_cache.h"
-#include "output/job_clipboard.h"
 #include "output/job_file.h"
 #include "output/job_manager.h"
 #include "output/job_run.h"
-#include "output/output_names.h"
 #include "session/device_layer.h"
-#include "session/device_state.h"
-#include "state/data_source_state.h"
-#include "ui/output/job_entry_dialogs_win32.h"
-#include "ui/output/job_entry_edit_win32.h"
 #include "ui/output/job_manager_window_win32.h"
-#include "ui/output/job_row_win32.h"
-#include "ui/output/job_thumbnail_thread_win32.h"
-#include "ui/output/output_option_dialogs_win32.h"
-#include "ui/shell/win32/dialog_positions_win32.h"
-#include "ui/shell/win32/hints_win32.h"
-#include "ui/shell/win32/owner_drawn_combo_win32.h"
-#include "ui/shell/win32/window_classes_win32.h"
 
 using namespace job_manager_window;
 

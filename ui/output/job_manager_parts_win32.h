@@ -5,12 +5,10 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
-#include <new>
+#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "output/job_manager.h"
 
 namespace job_manager_window {
 
@@ -57,8 +55,13 @@ void ShowJobTitle();
 void ShowOutputFolder();
 void SelectFormat();
 void SetButtonImages(bool allUnavailable);
+HWND EntryList();
+JobButtonInputs ButtonInputs();
 
 // ---- Job files (job_files_win32.cpp) ----
 void ShowNewJob();
+
+// ---- The message filter (job_manager_message_filter_win32.cpp) ----
+bool FilterJobManagerMessage(MSG* message);
 
 }  // namespace job_manager_window

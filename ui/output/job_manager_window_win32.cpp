@@ -5,27 +5,19 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "ui/output/job_manager_parts_win32.h"
-#include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/user_prompts.h"
-#include "foundation/dialogs/win32/prompt_dialogs_win32.h"
-#include "foundation/file_io.h"
-#include "foundation/folder_tools.h"
 #include "foundation/memory.h"
 #include "foundation/progress/progress_window.h"
-#include "foundation/pstring.h"
 #include "foundation/record_store.h"
 #include "foundation/system.h"
 #include "frames/frame_list.h"
 #include "output/job_cache.h"
 #include "output/job_clipboard.h"
-#include "output/job_file.h"
 #include "output/job_manager.h"
 #include "output/output_names.h"
 #include "output/job_run.h"
@@ -67,7 +59,6 @@ HBITMAP gButtonBitmaps[6][2] = {};
 
 HHOOK gJobManagerHook = nullptr;
 
-HWND EntryList() { return GetDlgItem(Window(), kJobEntryList); }
 HINSTANCE Module() { return static_cast<HINSTANCE>(gResModule ? gResModule : GetModuleInstance()); }
 int RowCount() { return static_cast<int>(SendMessageA(EntryList(), LB_GETCOUNT, 0, 0)); }
 int TopRow() { return static_cast<int>(SendMessageA(EntryList(), LB_GETTOPINDEX, 0, 0)); }
@@ -130,11 +121,6 @@ void OnFormatChosen() {
   SelectFormat();
 }
 
-JobButtonInputs ButtonInputs() {
-  return JobButtonInputs{gJobRunActive != 0, gJobList != nullptr, IsEditingJobEntry(),
-                         static_cast<int>(SelectedRows().size()), gDeviceTable.count > kOverviewRow};
-}
-
 void LoadButtonBitmaps() {
   for (size_t i = 0; i < 6; ++i) {
     gButtonBitmaps[i][0] = LoadBitmapA(Module(), MAKEINTRESOURCEA(kButtonImages[i].available));
@@ -155,6 +141,7 @@ void DeleteButtonBitmaps() {
 namespace job_manager_window {
 
 HWND Window() { return static_cast<HWND>(gJobManagerWindow); }
+HWND EntryList() { return GetDlgItem(Window(), kJobEntryList); }
 HMENU JobMenu() { return GetSubMenu(GetMenu(Window()), 0); }
 
 std::string Text(uint32_t id) {
@@ -194,6 +181,11 @@ void SetButtonImages(bool allUnavailable) {
     SendDlgItemMessageA(Window(), kButtonImages[i].control, BM_SETIMAGE, IMAGE_BITMAP,
                         reinterpret_cast<LPARAM>(gButtonBitmaps[i][available ? 0 : 1]));
   }
+}
+
+JobButtonInputs ButtonInputs() {
+  return JobButtonInputs{gJobRunActive != 0, gJobList != nullptr, IsEditingJobEntry(),
+                         static_cast<int>(SelectedRows().size()), gDeviceTable.count > kOverviewRow};
 }
 
 }  // namespace job_manager_window
@@ -247,79 +239,6 @@ void WithThreadStopped(Command command) {
   StopJobThumbnailThread();
   command();
   StartJobThumbnailThread();
-}
-
-void ShowContextMenu() {
-  const JobButtonInputs inputs = ButtonInputs();
-  PromptRequest request;
-  request.kind = PromptKind::kPopupMenu;
-  request.owner = Window();
-  PromptMenuItem item;
-  item.text = Text(kContextDeleteString), item.command = kJobDeleteButton;
-  item.grayed = !IsJobButtonAvailable(kJobDeleteButton, inputs);
-  request.menu.push_back(item);
-  PromptMenuItem separator;
-  separator.separator = true;
-  request.menu.push_back(separator);
-  item = PromptMenuItem();
-  item.text = Text(kContextEditString), item.command = kJobEditButton, item.checked = IsEditingJobEntry();
-  item.grayed = !IsJobButtonAvailable(kJobEditButton, inputs);
-  request.menu.push_back(item);
-  item = PromptMenuItem();
-  item.text = Text(kContextCopyParametersString), item.command = kJobCopyParametersButton;
-  item.grayed = !IsJobButtonAvailable(kJobCopyParametersButton, inputs);
-  request.menu.push_back(item);
-  request.menu.push_back(separator);
-  item = PromptMenuItem();
-  item.text = Text(kContextResetString), item.command = kResetStatusCommand;
-  request.menu.push_back(item);
-  const PromptAnswer answer = AskPrompt(request);
-  if (answer.result > 0) PostMessageA(Window(), WM_COMMAND, MAKEWPARAM(answer.result, 0), 0);
-}
-
-// The row under a screen point, or -1.
-int RowAtScreenPoint(POINT at) { return LBItemFromPt(EntryList(), at, FALSE); }
-bool IsRowSelected(int row) { return SendMessageA(EntryList(), LB_GETSEL, row, 0) > 0; }
-
-// The screen point of a mouse message.
-POINT MessagePoint(const MSG& message) {
-  POINT at = {static_cast<short>(LOWORD(message.lParam)), static_cast<short>(HIWORD(message.lParam))};
-  ClientToScreen(message.hwnd, &at);
-  return at;
-}
-
-bool FilterJobManagerMessage(MSG* message) {
-  HWND window = Window();
-  if (message->hwnd != window && !IsChild(window, message->hwnd)) return false;
-  for (AcceleratorRef table : gMainAccelerators)
-    if (table && TranslateAcceleratorA(window, static_cast<HACCEL>(table), message)) return true;
-  const UINT kind = message->message;
-  if (kind == WM_LBUTTONDOWN || kind == WM_LBUTTONDBLCLK) {
-    const POINT at = MessagePoint(*message);
-    for (int control : kJobIconButtons) {
-      RECT rect;
-      if (!GetWindowRect(GetDlgItem(window, control), &rect) || !PtInRect(&rect, at)) continue;
-      if (IsJobButtonAvailable(control, ButtonInputs()))
-        PostMessageA(window, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(window, control)));
-      return true;
-    }
-  }
-  if ((kind == WM_LBUTTONDOWN || kind == WM_LBUTTONDBLCLK) && FilterEditModeListClick(*message, MessagePoint(*message)))
-    return true;
-  if (message->hwnd == EntryList() && (kind == WM_RBUTTONDOWN || kind == WM_RBUTTONUP)) {
-    const int row = RowAtScreenPoint(MessagePoint(*message));
-    if (row < 0) return false;
-    if (kind == WM_RBUTTONDOWN && !IsRowSelected(row)) {
-      SendMessageA(EntryList(), LB_SETSEL, FALSE, -1);
-      SendMessageA(EntryList(), LB_SETSEL, TRUE, row);
-      UpdateJobButtonImages();
-    } else if (kind == WM_RBUTTONUP && IsRowSelected(row)) {
-      ShowContextMenu();
-      return true;
-    }
-  }
-  return false;
 }
 
 LRESULT CALLBACK JobManagerMsgFilterHook(int code, WPARAM wParam, LPARAM lParam) {

@@ -4,23 +4,15 @@
 
 #include <commctrl.h>
 
-#include <atomic>
-#include <cstring>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "foundation/dialogs/alerts.h"
-#include "foundation/dialogs/dialog_services.h"
 #include "foundation/memory.h"
 #include "foundation/system.h"
 #include "output/overview_grid.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
-#include "session/user_interface_hooks.h"
-#include "state/data_source_state.h"
 #include "ui/output/contact_sheet.h"
-#include "ui/output/job_manager_window_win32.h"
 #include "ui/output/overview_window_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/tone/auto_adjust_dialogs_win32.h"

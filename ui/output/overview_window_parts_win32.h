@@ -5,12 +5,12 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstring>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "ui/output/contact_sheet.h"
+#include "output/overview_grid.h"
+#include "session/overview_window.h"
 
 namespace overview_window {
 

@@ -2,9 +2,7 @@
 
 #include <commctrl.h>
 
-#include <atomic>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +16,8 @@
 #include "session/device_layer.h"
 #include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
-#include "ui/output/contact_sheet.h"
 #include "ui/output/job_manager_window_win32.h"
 #include "ui/shell/win32/hints_win32.h"
-#include "ui/tone/auto_adjust_dialogs_win32.h"
 
 using namespace overview_window;
 

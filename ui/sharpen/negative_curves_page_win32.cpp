@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/sharpen/negative_curves_page_parts_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/system.h"
 #include "records/defaults_block.h"
@@ -20,74 +21,45 @@
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_window_win32.h"
 
-namespace {
+namespace negative_curves_page {
 
-enum : int {
-  kPlot = 1332,
-  kEditToggle = 1333,
-  kSmoothButton = 1334,
-  kResetButton = 1335,
-  kSaveOverButton = 1336,
-  kSaveAsButton = 1337,
-  kBar = 1338,
-  kWheel = 1339,
-  kZoomIn = 1340,
-  kZoomOut = 1341,
-  kAllButton = 1342,  // 1342 .. 1345: all, red, green, blue
-};
-constexpr int kUndoCommand = 40001;
-constexpr int kPreviewControl = 1047;
-constexpr UINT_PTR kUpkeepTimer = 5005;
-constexpr UINT kUpkeepMs = 250;
-constexpr uint32_t kRenderRestMs = 200;
-constexpr double kDisplayGamma = 2.0;
-constexpr int kPointCursor = 225;
-constexpr int kColourRounds = 10;
-constexpr int kPageMargin = 6;
-constexpr int kTableSize = 16384;
-
-// The buttons with two pictures, in the order the message filter tests them.
-constexpr int kButtons[8] = {1342, 1343, 1344, 1345, kSmoothButton, kResetButton, kSaveOverButton, kSaveAsButton};
-constexpr int kActiveFaces[8] = {206, 204, 208, 210, 351, 356, 357, 367};
-constexpr int kInactiveFaces[8] = {382, 386, 383, 381, 368, 369, 370, 380};
-constexpr int kToggleFace = 350;
-constexpr int kSubclassed[3] = {kPlot, kWheel, kBar};
-const COLORREF kChannelColours[4] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
-
-struct CurvesPage {
-  HWND page = nullptr;
-  bool editing = false;
-  bool colourMode = false;
-  int channel = 0;
-  int curveIndex = 0;
-  float shownExposure = -1.0f;
-  FilmPointList* editStart = nullptr;
-  FilmPointList* undo = nullptr;
-  RECT plot = {};
-  std::vector<POINT> marks[4];
-  std::vector<uint16_t> traces[4];
-  bool dirty = false;
-  double pickX = 0, pickY = 0;
-  ColorWheel* wheel = nullptr;
-  WNDPROC procs[3] = {};
-  HBITMAP active[8] = {}, inactive[8] = {}, toggle = nullptr;
-  HHOOK hook = nullptr;
-  HCURSOR plotClassCursor = nullptr;
-  bool undoTranslated = false;
-};
 CurvesPage gPage;
+
+FilmCurve* Curve() {
+  const int curves = FilmCurveCount(gNegativeToolProfile);
+  if (!gNegativeToolProfile || curves < 1) return nullptr;
+  return FilmCurveAt(gNegativeToolProfile, std::min(gPage.curveIndex, curves - 1));
+}
+
+bool SamplePickPoint(double gamma, bool linear, double out[3]) {
+  HWND preview = gMainDialog ? GetDlgItem(static_cast<HWND>(gMainDialog), kPreviewControl) : nullptr;
+  RECT r;
+  if (!preview || !GetClientRect(preview, &r)) return false;
+  const auto x = static_cast<int16_t>(r.left + static_cast<int>((r.right - r.left) * gPage.pickX + 0.5));
+  const auto y = static_cast<int16_t>(r.top + static_cast<int>((r.bottom - r.top) * gPage.pickY + 0.5));
+  uint16_t sample[3];
+  if (!ReadPreviewPixel(sample, x, y, GetDefault(gDefaults, kDefaultDensitometerRadius))) return false;
+  std::vector<uint16_t> table(kTableSize);
+  gNegativeToolLinear = linear ? 1 : 0;
+  for (int c = 0; c < 3; ++c) {
+    BuildGammaTableForMode(table.data(), kTableSize, gamma, static_cast<int16_t>(c + 1), 1, gCurrentFrame);
+    out[c] = table[sample[c] / 4] * (1.0 / (kTableSize - 1));
+  }
+  gNegativeToolLinear = 0;
+  return true;
+}
+
+}  // namespace negative_curves_page
+
+using namespace negative_curves_page;
+
+namespace {
 
 HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
 int32_t LoadedProfileId() {
   const int32_t id = gCurrentFrame ? static_cast<int32_t>(gCurrentFrame->filmProfileRef) : 0;
   return id ? id : 1;
-}
-
-FilmCurve* Curve() {
-  const int curves = FilmCurveCount(gNegativeToolProfile);
-  if (!gNegativeToolProfile || curves < 1) return nullptr;
-  return FilmCurveAt(gNegativeToolProfile, std::min(gPage.curveIndex, curves - 1));
 }
 
 void Replace(FilmPointList** slot, FilmPointList* list) {
@@ -123,26 +95,6 @@ void ShowButtonFaces(HWND page) {
   SetButtonImageIfChanged(page, kEditToggle, gPage.toggle);
 }
 
-// The pick point's converted colour through the frame's conversion tables
-// with the gamma given; with linear the inputs' positions on the curve.
-bool SamplePickPoint(double gamma, bool linear, double out[3]) {
-  HWND preview = gMainDialog ? GetDlgItem(static_cast<HWND>(gMainDialog), kPreviewControl) : nullptr;
-  RECT r;
-  if (!preview || !GetClientRect(preview, &r)) return false;
-  const auto x = static_cast<int16_t>(r.left + static_cast<int>((r.right - r.left) * gPage.pickX + 0.5));
-  const auto y = static_cast<int16_t>(r.top + static_cast<int>((r.bottom - r.top) * gPage.pickY + 0.5));
-  uint16_t sample[3];
-  if (!ReadPreviewPixel(sample, x, y, GetDefault(gDefaults, kDefaultDensitometerRadius))) return false;
-  std::vector<uint16_t> table(kTableSize);
-  gNegativeToolLinear = linear ? 1 : 0;
-  for (int c = 0; c < 3; ++c) {
-    BuildGammaTableForMode(table.data(), kTableSize, gamma, static_cast<int16_t>(c + 1), 1, gCurrentFrame);
-    out[c] = table[sample[c] / 4] * (1.0 / (kTableSize - 1));
-  }
-  gNegativeToolLinear = 0;
-  return true;
-}
-
 void GiveWheelPickValues(bool centre) {
   double v[3];
   if (!gPage.wheel || !SamplePickPoint(1.0, false, v)) return;
@@ -172,120 +124,6 @@ void ShowColourArea(HWND page, bool shown) {
   SetWindowPos(page, nullptr, 0, 0, window.right - window.left, bottom + kPageMargin,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   PlaceNegativeToolPage();
-}
-
-void RecomputeDisplay() {
-  const FilmCurve* curve = Curve();
-  const int width = gPage.plot.right - gPage.plot.left, height = gPage.plot.bottom - gPage.plot.top;
-  const int n = FilmCurvePointCount(curve);
-  for (int channel = 0; channel < 4; ++channel) {
-    gPage.marks[channel].clear();
-    gPage.traces[channel].clear();
-    double x = 0, y = 0;
-    for (int k = 1; k < n - 1; ++k)
-      if (FilmCurveMarkAt(curve, k, channel, kDisplayGamma, &x, &y))
-        gPage.marks[channel].push_back(POINT{gPage.plot.left + static_cast<int>(width * x + 0.5),
-                                             gPage.plot.bottom - static_cast<int>(height * y + 0.5)});
-    if (!curve || width < 1) continue;
-    gPage.traces[channel].assign(static_cast<size_t>(width) + 1, 0);
-    ComputeNegativeCurves(gPage.traces[channel].data(), 0, width, 0, height, static_cast<int16_t>(channel), nullptr,
-                          kDisplayGamma);
-  }
-}
-
-void RedrawPlot() {
-  RecomputeDisplay();
-  gPage.dirty = false;
-  InvalidateRect(GetDlgItem(gPage.page, kPlot), nullptr, FALSE);
-}
-
-void PaintPlot(HWND control) {
-  PAINTSTRUCT paint;
-  HDC screen = BeginPaint(control, &paint);
-  RECT client;
-  GetClientRect(control, &client);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  const RECT& p = gPage.plot;
-  const int width = p.right - p.left, height = p.bottom - p.top;
-  HPEN grid = CreatePen(PS_SOLID, 1, RGB(221, 221, 221));
-  HGDIOBJ oldPen = SelectObject(dc, grid);
-  for (int i = 0; i <= 5; ++i) {
-    const int x = p.left + static_cast<int>(width * i / 5.0 + 0.5);
-    const int y = p.top + static_cast<int>(height * i / 5.0 + 0.5);
-    MoveToEx(dc, x, p.top, nullptr);
-    LineTo(dc, x, p.bottom);
-    MoveToEx(dc, p.left, y, nullptr);
-    LineTo(dc, p.right, y);
-  }
-  if (!gPage.dirty) {
-    for (int step = 1; step <= 4; ++step) {
-      const int channel = (gPage.channel + step) % 4;
-      const std::vector<uint16_t>& trace = gPage.traces[channel];
-      HPEN pen = CreatePen(PS_SOLID, 1, kChannelColours[channel]);
-      SelectObject(dc, pen);
-      if (!trace.empty()) {
-        MoveToEx(dc, p.left, p.bottom, nullptr);
-        for (int i = 1; i <= width && i < static_cast<int>(trace.size()); ++i) LineTo(dc, p.left + i, p.bottom - trace[i]);
-      }
-      SelectObject(dc, oldPen);
-      DeleteObject(pen);
-    }
-    if (gPage.editing) {
-      HPEN dot = CreatePen(PS_SOLID, 5, kChannelColours[gPage.channel]);
-      SelectObject(dc, dot);
-      for (const POINT& mark : gPage.marks[gPage.channel]) {
-        MoveToEx(dc, mark.x, mark.y, nullptr);
-        LineTo(dc, mark.x, mark.y);
-      }
-      SelectObject(dc, oldPen);
-      DeleteObject(dot);
-    }
-  }
-  double input[3], output[3];
-  if (gPage.colourMode && SamplePickPoint(1.0, true, input) && SamplePickPoint(kDisplayGamma, false, output)) {
-    for (int c = 0; c < 3; ++c) {
-      HPEN pen = CreatePen(PS_SOLID, 1, kChannelColours[c + 1]);
-      SelectObject(dc, pen);
-      const int x = p.left + static_cast<int>(width * input[c] + 0.5);
-      MoveToEx(dc, x, p.bottom, nullptr);
-      LineTo(dc, x, p.bottom - static_cast<int>(height * output[c] + 0.5));
-      SelectObject(dc, oldPen);
-      DeleteObject(pen);
-    }
-  }
-  SelectObject(dc, oldPen);
-  DeleteObject(grid);
-  FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  EndPaint(control, &paint);
-}
-
-LRESULT CALLBACK PaintedControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  const int id = GetDlgCtrlID(control);
-  const int slot = static_cast<int>(std::find(kSubclassed, kSubclassed + 3, id) - kSubclassed);
-  if (message == WM_PAINT && slot < 3) {
-    if (id == kPlot) {
-      PaintPlot(control);
-      return 0;
-    }
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(control, &paint);
-    if (gPage.colourMode && gPage.wheel) {
-      if (id == kWheel)
-        gPage.wheel->PaintWheel(dc);
-      else
-        gPage.wheel->PaintBar(dc);
-    }
-    EndPaint(control, &paint);
-    return 0;
-  }
-  return CallWindowProcA(gPage.procs[slot < 3 ? slot : 0], control, message, wParam, lParam);
 }
 
 // The preview follows a gesture's changes once the pointer has rested.

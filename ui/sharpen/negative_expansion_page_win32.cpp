@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui/sharpen/negative_expansion_page_parts_win32.h"
 #include "ui/color/color_wheel_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/fixed_point.h"
@@ -25,60 +26,19 @@
 #include "tone/tone_engine_state.h"
 #include "ui/tone/histogram_graph_win32.h"
 #include "ui/shell/preview_param.h"
-#include "ui/shell/layout_table.h"
 #include "ui/shell/preview_services.h"
-#include "ui/shell/win32/dialog_placement.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_area_win32.h"
 
-namespace {
+namespace negative_expansion_page {
 
-enum : int {
-  kGraph = 1317,
-  kFirstLabel = 1318,
-  kWheel0 = 1319,
-  kBar0 = 1320,
-  kWheel1 = 1321,
-  kBar1 = 1322,
-  kSecondLabel = 1323,
-  kRgbCmyButton = 1324,
-  kDataCombo = 1325,
-  kAutoButton = 1326,
-  kResetButton = 1327,
-  kAutoCheck = 1328,
-  kApplyButton = 1329,
-  kAdaptCheck = 1330,
-  kToleranceLabel = 1347,
-  kToleranceSlider = 1346,
-  kZoomIn = 1348,
-  kZoomOut = 1349,
-};
-constexpr UINT_PTR kUpkeepTimer = 5005;
-constexpr UINT kUpkeepMs = 250;
-constexpr uint32_t kHighlightsString = 450, kShadowsString = 451;
-constexpr int kSliderRange = 120;
-constexpr double kDisplayGamma = 2.0;
-constexpr uint32_t kRenderRestMs = 200;
-constexpr int kMarkerCursor = 228, kWheelCursor = 225, kBarCursor = 263;
-constexpr int kNoMarkerCursor = 33536;
-// The main window's prescan road: the new preview, its painting and the tool buttons.
-constexpr int kMainPrescanCommand = 10100;
-
-struct ExpansionPage {
-  HWND page = nullptr;
-  bool highBit = false;
-  ColorWheel* wheels[2] = {};
-  WNDPROC procs[5] = {};
-  PreviewHistogram* histograms = nullptr;
-  bool stale = true;
-  bool repaint = true;
-  uint8_t saved8[8] = {};
-  HistogramMarkerLayout markers = {};
-  int cursorKind = kNoMarkerCursor;
-  LayoutEntry layout[18] = {};  // the controls' template positions, recorded once
-  bool layoutRecorded = false;
-};
 ExpansionPage gPage;
+
+}  // namespace negative_expansion_page
+
+using namespace negative_expansion_page;
+
+namespace {
 
 const int kSubclassed[5] = {kGraph, kWheel0, kBar0, kWheel1, kBar1};
 
@@ -543,74 +503,4 @@ void ShowExtremeColours(const uint16_t params16[8]) {
   darkWheel->SetWheelValues(darkColour[0], darkColour[1], darkColour[2]);
   lightWheel->SetWheelValues(lightColour[0], lightColour[1], lightColour[2]);
   for (ColorWheel* wheel : {darkWheel, lightWheel}) wheel->RefreshWheelIfChanged(1);
-}
-
-namespace {
-
-constexpr int kLayoutCount = sizeof ExpansionPage::layout / sizeof(LayoutEntry);
-constexpr int32_t kLayoutIds[kLayoutCount] = {
-    kGraph,         kFirstLabel, kZoomOut,   kZoomIn,      kSecondLabel, kBar0,      kWheel0,          kWheel1,
-    kBar1,          kRgbCmyButton, kAdaptCheck, kDataCombo, kApplyButton, kAutoCheck, kAutoButton, kResetButton,
-    kToleranceLabel, kToleranceSlider};
-constexpr int kPageBottomMargin = 6;
-
-// Hides the controls; with closeGap, the rows below move up into the space
-// the highest of them leaves (a row that keeps other controls keeps its place).
-void HideLayoutRow(std::initializer_list<int32_t> ids, bool closeGap) {
-  int32_t highest = *ids.begin();
-  UiRect target, top;
-  GetLayoutTarget(highest, &top, gPage.layout, kLayoutCount);
-  for (int32_t id : ids) {
-    if (GetLayoutTarget(id, &target, gPage.layout, kLayoutCount) && target.top < top.top) highest = id, top = target;
-    HideLayoutTarget(id, gPage.layout, kLayoutCount);
-  }
-  if (closeGap) RelayoutAfterHide(highest, gPage.layout, kLayoutCount);
-}
-
-}  // namespace
-
-void LayoutExpansionPage(HWND page) {
-  if (!gPage.layoutRecorded) {
-    for (int i = 0; i < kLayoutCount; ++i) gPage.layout[i].id = kLayoutIds[i];
-    UiRect bounds;
-    CaptureLayout(page, gPage.layout, kLayoutCount, &bounds);
-    gPage.layoutRecorded = true;
-  }
-  ResetLayoutTargets(gPage.layout, kLayoutCount);
-  if (NegativeHighBitSource()) {
-    HideLayoutRow({kApplyButton, kAdaptCheck}, true);
-  } else {
-    // No edge colours, tolerance or automatic switch for 8-bit levels: the
-    // labels sit right below the graph and the rows below close up.
-    HideLayoutRow({kWheel0, kBar0, kWheel1, kBar1}, true);
-    HideLayoutRow({kZoomIn, kZoomOut}, false);
-    HideLayoutRow({kAutoCheck}, false);
-    HideLayoutRow({kAdaptCheck}, false);
-    HideLayoutRow({kToleranceLabel, kToleranceSlider}, true);
-    UiRect graph, label;
-    GetLayoutTarget(kGraph, &graph, gPage.layout, kLayoutCount);
-    GetLayoutTarget(kFirstLabel, &label, gPage.layout, kLayoutCount);
-    const int32_t up = graph.bottom + 2 - label.top;
-    for (int32_t id : {int32_t{kFirstLabel}, int32_t{kSecondLabel}})
-      AdjustLayoutTarget(id, 0, up, 0, up, gPage.layout, kLayoutCount);
-  }
-  ApplyLayout(page, gPage.layout, kLayoutCount);
-  int32_t bottom = 0;
-  for (const LayoutEntry& entry : gPage.layout) {
-    if (IsHiddenTarget(entry.target)) continue;
-    ShowWindow(GetDlgItem(page, entry.id), SW_SHOWNA);
-    bottom = std::max(bottom, entry.target.bottom);
-  }
-  RECT rect;
-  GetWindowRect(page, &rect);
-  SetWindowPos(page, nullptr, 0, 0, rect.right - rect.left, bottom + kPageBottomMargin,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void ExpansionPageRect(RECT* out) {
-  HWND page = gPage.page;
-  SetRectEmpty(out);
-  if (!page) return;
-  LayoutExpansionPage(page);
-  GetWindowRect(page, out);
 }

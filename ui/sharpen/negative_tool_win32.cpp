@@ -2,22 +2,17 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "foundation/decimal.h"
+#include "ui/sharpen/negative_tool_parts_win32.h"
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/fixed_point.h"
 #include "foundation/log/info_window.h"
 #include "foundation/log/module_string.h"
-#include "foundation/record_store.h"
 #include "foundation/system.h"
-#include "frames/frame_storage.h"
 #include "records/defaults_block.h"
-#include "session/device_state.h"
 #include "session/preview_store.h"
 #include "sharpen/film_profiles.h"
 #include "sharpen/negative_curves.h"
@@ -26,15 +21,12 @@
 #include "state/data_source_state.h"
 #include "ui/sharpen/negative_curves_page_win32.h"
 #include "ui/sharpen/negative_expansion_page_win32.h"
-#include "ui/shell/combo_item_data.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/owner_drawn_combo_win32.h"
 #include "ui/shell/win32/preview_area_win32.h"
-#include "ui/shell/win32/record_cleanup_win32.h"
-#include "ui/shell/win32/record_combo_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
 bool gNegativeRgbCmy = false;
@@ -43,139 +35,9 @@ bool gNegativeAdaptOnLoad = false;
 uint8_t gNegativeToolParams8[8] = {};
 uint16_t gNegativeToolParams16[8] = {0, 65535, 0, 65535, 0, 65535, 0, 65535};
 
+using namespace negative_tool;
+
 namespace {
-
-enum : int {
-  kFilmGroup = 1266,
-  kExposureTrackbar = 1267,
-  kExposureEdit = 1268,
-  kExpandButton = 1270,
-  kProfileCombo = 1271,
-  kHelpImage = 1272,
-  kMakerCombo = 1274,
-  kLineCombo = 1275,
-  kMaskSetImage = 1330,
-  kMaskByHandImage = 1331,
-  kTabControl = 1315,
-  kAutoButton = 1584,
-  kCurvesPage = 1570,
-};
-constexpr int kCloseCommand = 40007;
-constexpr UINT_PTR kUpkeepTimer = 5005;
-constexpr UINT kUpkeepMs = 500;
-constexpr UINT_PTR kHintTimer = 5011;
-constexpr UINT kHintMs = 250;
-constexpr uint32_t kTitleString = 51;
-constexpr uint32_t kExpansionTabString = 2207;
-constexpr uint32_t kCurvesTabString = 2208;
-constexpr uint32_t kOtherString = 2251;
-constexpr uint32_t kImportString = 411;
-constexpr uint32_t kDeleteString = 414;
-constexpr uint32_t kGuideString = 524;
-constexpr int kCollapsedFace = 438, kExpandedFace = 439, kPickingFace = 417;
-constexpr int kPageTop = 25;
-constexpr int kBelowMargin = 8;
-constexpr int kPositiveItem = 1;
-constexpr int kPositiveNegativeCombo = 1032;
-
-struct NegativeToolState {
-  HWND window = nullptr;
-  HWND pages[2] = {};
-  HWND shown = nullptr;
-  bool expanded = false;
-  int32_t position = 0;
-  int updating = 0;
-  int32_t pendingProfile = 0;
-  PendingEdit delayed;  // the exposure edit's rewrite after an out-of-range value
-  HHOOK hook = nullptr;
-  HBITMAP faces[3] = {};
-  int32_t loadedProfile = -1;  // the id gNegativeToolProfile was loaded for
-};
-NegativeToolState gTool;
-
-HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
-
-struct Updating {
-  Updating() { ++gTool.updating; }
-  ~Updating() { --gTool.updating; }
-};
-
-std::string Bracketed(uint32_t id) {
-  const std::string text = ModuleString(id);
-  return !text.empty() && text[0] == '<' ? text : "<" + text + ">";
-}
-
-std::vector<FilmProfileName> StoredProfiles() {
-  std::vector<FilmProfileName> profiles;
-  const int count = gAppStore ? RecordStoreCount(gAppStore, kFilmRecordType) : 0;
-  for (int i = 1; i <= count; ++i) {
-    int32_t id = 0;
-    char name[256] = {};
-    if (RecordStoreIdAtIndex(gAppStore, kFilmRecordType, i, &id) &&
-        RecordStoreNameByIndex(gAppStore, kFilmRecordType, i, name))
-      profiles.push_back({id, name});
-  }
-  return profiles;
-}
-
-int32_t FrameProfileId() {
-  const int32_t id = gCurrentFrame ? static_cast<int32_t>(gCurrentFrame->filmProfileRef) : 0;
-  return id ? id : 1;
-}
-
-std::string ProfileName(int32_t id) {
-  char name[256] = {};
-  if (gAppStore) RecordStoreNameById(gAppStore, kFilmRecordType, id, name);
-  return name;
-}
-
-NameNode* ListOf(const std::vector<std::string>& texts) {
-  NameNode* head = nullptr;
-  for (const std::string& text : texts) head = PushNameNode(head, text.c_str());
-  return head;
-}
-
-void FillMakerCombo(HWND dialog, const FilmNameParts& parts) {
-  ComboClear(dialog, kMakerCombo);
-  for (const std::string& maker : FilmMakers(Module())) ComboAddText(dialog, kMakerCombo, maker.c_str());
-  ComboAddText(dialog, kMakerCombo, ModuleString(kOtherString).c_str());
-  ComboAddText(dialog, kMakerCombo, Bracketed(kDeleteString).c_str());
-  ComboAddText(dialog, kMakerCombo, Bracketed(kImportString).c_str());
-  const int makers = static_cast<int>(FilmMakers(Module()).size());
-  ComboSelect(dialog, kMakerCombo, parts.maker ? parts.maker : makers + 1);
-}
-
-void FillLineCombo(HWND dialog, const FilmNameParts& parts, const std::vector<FilmProfileName>& profiles) {
-  ComboClear(dialog, kLineCombo);
-  const FilmLineChoices choices = FilmLineChoicesOf(Module(), parts.maker, profiles);
-  for (const std::string& line : choices.lines) ComboAddText(dialog, kLineCombo, line.c_str());
-  if (choices.other || !parts.maker) ComboAddText(dialog, kLineCombo, ModuleString(kOtherString).c_str());
-  if (!parts.line || !ComboSelectText(dialog, kLineCombo, parts.lineName.c_str()))
-    ComboSelect(dialog, kLineCombo, ComboCount(dialog, kLineCombo));
-}
-
-void FillProfileCombo(HWND dialog, const char* name) {
-  const FilmProfileFilter filter = FilmProfileFilterFor(Module(), name);
-  NameNode* include = filter.include.empty() ? nullptr : PushNameNode(nullptr, filter.include.c_str());
-  NameNode* exclude = ListOf(filter.exclude);
-  ComboClear(dialog, kProfileCombo);
-  FillRecordCombo(dialog, kProfileCombo, 0, gAppStore, kFilmRecordType, -1, 0, false, kFirstUserFilmId, include,
-                  exclude);
-  FreeNameList(&include);
-  FreeNameList(&exclude);
-  const int32_t id = FrameProfileId();
-  for (int i = 0; i < ComboCount(dialog, kProfileCombo); ++i)
-    if (ComboItemData(dialog, kProfileCombo, i) == id) ComboSelect(dialog, kProfileCombo, i + 1);
-}
-
-void FillFilmCombos(HWND dialog) {
-  Updating hold;
-  const std::string name = ProfileName(FrameProfileId());
-  const FilmNameParts parts = ParseFilmName(Module(), name.c_str());
-  FillMakerCombo(dialog, parts);
-  FillLineCombo(dialog, parts, StoredProfiles());
-  FillProfileCombo(dialog, name.c_str());
-}
 
 bool ProfileHasManyCurves() {
   return gNegativeToolProfile && FilmCurveCount(gNegativeToolProfile) > 1;
@@ -187,6 +49,14 @@ void CopyFilmToSessionFrame(const FrameRecord& frame) {
   gSessionFrame.filmProfileValue = frame.filmProfileValue;
 }
 
+}  // namespace
+
+namespace negative_tool {
+
+NegativeToolState gTool;
+
+HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
+
 void RenderAfterFrameChange(bool idChanged) {
   if (NegativeHighBitSource()) {
     if (gCurrentFrame) CopyFilmToSessionFrame(*gCurrentFrame);
@@ -197,55 +67,9 @@ void RenderAfterFrameChange(bool idChanged) {
   RefreshFramesPreview(1);
 }
 
-// The profile id taken: loaded, stored in the frame, the controls and the preview brought along.
-void TakeProfile(HWND dialog, int32_t id) {
-  LoadFilmProfile(&gNegativeToolProfile, id);
-  gTool.loadedProfile = id;
-  SelectCurvesPageCurve(true);
-  if (!gNegativeToolProfile) id = 0;
-  bool changed = false;
-  if (gCurrentFrame && static_cast<int32_t>(gCurrentFrame->filmProfileRef) != id) {
-    gCurrentFrame->filmProfileRef = static_cast<uint32_t>(id);
-    changed = true;
-  }
-  FillFilmCombos(dialog);
-  RefreshNegativeTool();
-  RenderAfterFrameChange(changed);
-}
+}  // namespace negative_tool
 
-void OnMakerChosen(HWND dialog) {
-  const int item = ComboSelection(dialog, kMakerCombo);
-  const int makers = static_cast<int>(FilmMakers(Module()).size());
-  if (item == makers + 2) {
-    RunRecordCleanupDialog(dialog, gAppStore, kFilmRecordType, kFirstUserFilmId, false, nullptr, nullptr);
-    FixUpLoadedFrames();
-    return TakeProfile(dialog, FrameProfileId());
-  }
-  if (item == makers + 3) {
-    ImportFilmProfiles(dialog);
-    return TakeProfile(dialog, FrameProfileId());
-  }
-  TakeProfile(dialog, FirstFilmProfileOf(Module(), item <= makers ? item : 0, 0, StoredProfiles()));
-}
-
-void OnLineChosen(HWND dialog) {
-  const FilmNameParts parts = ParseFilmName(Module(), ProfileName(FrameProfileId()).c_str());
-  char text[256] = {};
-  ComboItemText(dialog, kLineCombo, ComboSelection(dialog, kLineCombo), text);
-  const std::vector<std::string> lines = FilmLinesOf(Module(), parts.maker);
-  int line = -1;
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == text) line = static_cast<int>(i) + 1;
-  TakeProfile(dialog, FirstFilmProfileOf(Module(), parts.maker, line, StoredProfiles()));
-}
-
-void OnProfileChosen(HWND dialog) {
-  const int item = ComboSelection(dialog, kProfileCombo);
-  const int32_t data = item > 0 ? ComboItemData(dialog, kProfileCombo, item - 1) : 0;
-  // A heading is not a choice: the frame's profile is selected again.
-  if (item < 1 || (data & kComboItemGreyed)) return TakeProfile(dialog, FrameProfileId());
-  TakeProfile(dialog, data);
-}
+namespace {
 
 void SetExposure(int32_t position) {
   gTool.position = position;

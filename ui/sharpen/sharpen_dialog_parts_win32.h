@@ -5,17 +5,13 @@
 
 #include <windows.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <utility>
+#include <cstdint>
 
+#include "foundation/dialogs/field_correction.h"
 #include "foundation/orientation_maps.h"
+#include "records/frame_record.h"
 #include "session/win32/sharpen_preview_draw_win32.h"
 #include "sharpen/sharpen_zoom.h"
-#include "state/data_source_state.h"
-#include "ui/tone/tool_dialog_frame_win32.h"
 
 namespace sharpen_dialog {
 

@@ -4,25 +4,17 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <string>
 #include <utility>
 
 #include "ui/sharpen/sharpen_dialog_parts_win32.h"
-#include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/field_correction.h"
-#include "foundation/dialogs/user_prompts.h"
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/log/module_string.h"
-#include "foundation/orientation_maps.h"
 #include "foundation/progress/progress_window.h"
-#include "foundation/record_store.h"
 #include "foundation/system.h"
 #include "frames/frame_record_init.h"
 #include "frames/orientation/preview_orientation.h"
-#include "frames/param_snapshot.h"
-#include "frames/scan_type.h"
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
 #include "session/sharpen_preview.h"
@@ -37,7 +29,6 @@
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_window_win32.h"
-#include "ui/shell/win32/record_cleanup_win32.h"
 #include "ui/tone/tool_dialog_frame_win32.h"
 
 using namespace sharpen_dialog;

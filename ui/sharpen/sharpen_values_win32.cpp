@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <utility>
 
 #include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/field_correction.h"
@@ -17,31 +15,16 @@
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/log/module_string.h"
-#include "foundation/orientation_maps.h"
-#include "foundation/progress/progress_window.h"
 #include "foundation/record_store.h"
 #include "foundation/system.h"
-#include "frames/frame_record_init.h"
-#include "frames/orientation/preview_orientation.h"
 #include "frames/param_snapshot.h"
 #include "frames/scan_type.h"
-#include "records/defaults_block.h"
 #include "records/frame_record.h"
-#include "session/sharpen_preview.h"
-#include "session/sharpen_preview_render.h"
-#include "session/win32/sharpen_preview_draw_win32.h"
-#include "sharpen/band_filters.h"
 #include "sharpen/sharpen_rules.h"
-#include "sharpen/sharpen_zoom.h"
 #include "state/data_source_state.h"
 #include "ui/sharpen/sharpen_dialog_layout_win32.h"
 #include "ui/sharpen/sharpen_dialog_win32.h"
-#include "ui/shell/preview_geometry.h"
-#include "ui/shell/win32/dialog_positions_win32.h"
-#include "ui/shell/win32/hints_win32.h"
-#include "ui/shell/win32/preview_window_win32.h"
 #include "ui/shell/win32/record_cleanup_win32.h"
-#include "ui/tone/tool_dialog_frame_win32.h"
 
 using namespace sharpen_dialog;
 

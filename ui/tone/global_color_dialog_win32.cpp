@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "ui/tone/global_color_dialog_parts_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/system.h"
-#include "foundation/win32/gdi_helpers_win32.h"
 #include "frames/param_snapshot.h"
 #include "frames/tool_active_flags.h"
 #include "state/data_source_state.h"
@@ -19,152 +19,12 @@
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
-#include "ui/shell/win32/preview_window_win32.h"
 #include "ui/tone/tone_curve_graph_win32.h"
 #include "ui/tone/tool_dialog_frame_win32.h"
 
-namespace {
-
-constexpr int kOkButton = 1, kCancelButton = 2, kResetButton = 3;
-constexpr int kFirstSlider = 1169;   // 1169, 1170, 1171: channels 1..3
-constexpr int kCircle = 1172;
-constexpr int kFirstGridValue = 1173;   // row c, column j: 1173 + 3(c - 1) + j
-constexpr int kFirstRangeLabel = 1077;  // highlights, midtones, shadows
-constexpr int kFirstRowLabel = 1081;
-constexpr int kFirstRangeCheck = 1084;
-constexpr int kAllRangesMark = 1087;
-constexpr int kGearLever = 1080;
-constexpr int kCurveGraph = 1182;
-constexpr int kUndoCommand = 40001;
-constexpr uint32_t kTitleString = 307;
-constexpr UINT kSettleTimerMs = 1000;
-constexpr uint32_t kSettleMs = 1000;
-constexpr uint32_t kDotStepMs = 10;
-constexpr uint16_t kCircleCursor = 227;
-constexpr int kPageSize = 5;
-
-// The slider-end dots: control, channel, step.
-struct SliderDot {
-  int id;
-  int channel;
-  int step;
-};
-constexpr SliderDot kSliderDots[] = {{1223, 1, -1}, {1112, 1, +1}, {1224, 2, -1},
-                                     {1225, 2, +1}, {1226, 3, -1}, {1227, 3, +1}};
-constexpr uint16_t kDotBitmaps[] = {7014, 7017, 7015, 7018, 7016, 7019};
-constexpr uint16_t kCheckSet = 7020, kCheckClear = 7021;
-constexpr uint16_t kRgbSwatches = 7022, kCmySwatches = 7023;
-constexpr uint16_t kFirstLeverBitmap = 7024;   // gears 0..2
-constexpr uint16_t kFirstLabelBitmap = 7027;   // range r: 7027 + 2r selected, + 1 not
-constexpr uint16_t kCirclePicture = 7033;
-constexpr uint16_t kAllSet = 7035, kAllClear = 7036;
-constexpr uint16_t kOwnBitmaps[] = {7014, 7015, 7016, 7017, 7018, 7019, 7020, 7021, 7024, 7025, 7026,
-                                    7027, 7028, 7029, 7030, 7031, 7032, 7035, 7036};
-constexpr int kOwnBitmapCount = sizeof kOwnBitmaps / sizeof kOwnBitmaps[0];
-
-struct GlobalColorDialogState {
-  HWND dialog = nullptr;
-  uint8_t ranges = kGlobalColorAllRanges;
-  uint16_t cancelPoints[4][5] = {};
-  int16_t cancelOffsets[4][5] = {};
-  uint8_t cancelBase[sizeof FrameRecord::globalColorBase] = {};
-  bool cancelled = false;
-  HBITMAP own[kOwnBitmapCount] = {};
-  HBITMAP rowSwatches[2][3] = {};   // RGB and CMY display, one per grid row
-  HBITMAP circlePicture = nullptr;
-  HBITMAP circleCanvas = nullptr;
-  RECT circleRect = {};   // the circle's window rectangle, cached at a press
-  POINT lastPoint = {};
-  bool hasLastPoint = false;
-  bool circleDrag = false;
-  bool stepping = false;
-  bool sliderGesture = false;
-  uint32_t interactionTick = 0;
-  int16_t lastApplied[3] = {};
-  HCURSOR classCursor = nullptr;
-  uint8_t savedRanges = kGlobalColorAllRanges;
-  BalancePositions savedPositions = {{kNeutralBalance, kNeutralBalance, kNeutralBalance}};
-};
+namespace global_color_dialog {
 
 GlobalColorDialogState gState;
-
-HBITMAP Own(uint16_t id) {
-  for (int i = 0; i < kOwnBitmapCount; ++i)
-    if (kOwnBitmaps[i] == id) return gState.own[i];
-  return nullptr;
-}
-
-bool IsOwn(HBITMAP bitmap) {
-  for (HBITMAP own : gState.own)
-    if (own == bitmap) return true;
-  for (const auto& display : gState.rowSwatches)
-    for (HBITMAP swatch : display)
-      if (swatch == bitmap) return true;
-  return false;
-}
-
-// Sets a static's picture; the one it showed before is freed unless it is the dialog's.
-void SetImage(HWND dialog, int id, HBITMAP image) {
-  HBITMAP old = reinterpret_cast<HBITMAP>(
-      SendDlgItemMessageA(dialog, id, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image)));
-  if (old && old != image && !IsOwn(old)) DeleteObject(old);
-}
-
-HBITMAP CopyBand(HDC screen, HBITMAP strip, int band) {
-  BITMAP info = {};
-  if (!strip || !GetObjectA(strip, sizeof info, &info)) return nullptr;
-  const int height = info.bmHeight / 3;
-  HBITMAP copy = CreateCompatibleBitmap(screen, info.bmWidth, height);
-  HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
-  HGDIOBJ oldFrom = SelectObject(from, strip), oldTo = SelectObject(to, copy);
-  BitBlt(to, 0, 0, info.bmWidth, height, from, 0, band * height, SRCCOPY);
-  SelectObject(from, oldFrom);
-  SelectObject(to, oldTo);
-  DeleteDC(from);
-  DeleteDC(to);
-  return copy;
-}
-
-// The row labels' swatch strips cut into one picture per grid row.
-void MakeRowSwatches() {
-  HDC screen = GetDC(nullptr);
-  const uint16_t strips[2] = {kRgbSwatches, kCmySwatches};
-  for (int display = 0; display < 2; ++display) {
-    HBITMAP strip = LoadBitmapResource(strips[display]);
-    for (int row = 0; row < 3; ++row) gState.rowSwatches[display][row] = CopyBand(screen, strip, row);
-    if (strip) DeleteObject(strip);
-  }
-  ReleaseDC(nullptr, screen);
-}
-
-void FreeBitmap(HBITMAP* bitmap) {
-  if (*bitmap) DeleteObject(*bitmap);
-  *bitmap = nullptr;
-}
-
-void LoadBitmaps(HWND dialog) {
-  for (int i = 0; i < kOwnBitmapCount; ++i) gState.own[i] = LoadBitmapResource(kOwnBitmaps[i]);
-  MakeRowSwatches();
-  gState.circlePicture = LoadBitmapResource(kCirclePicture);
-  RECT client = {};
-  GetClientRect(GetDlgItem(dialog, kCircle), &client);
-  HDC screen = GetDC(nullptr);
-  gState.circleCanvas = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  ReleaseDC(nullptr, screen);
-  for (int i = 0; i < 6; ++i) SetImage(dialog, kSliderDots[i].id, Own(kDotBitmaps[i]));
-}
-
-void FreeBitmaps(HWND dialog) {
-  // The controls never free what they show: take the pictures off before freeing them.
-  for (int id : {1223, 1112, 1224, 1225, 1226, 1227, 1077, 1078, 1079, 1081, 1082, 1083, 1084, 1085, 1086, 1087,
-                 kGearLever})
-    SendDlgItemMessageA(dialog, id, STM_SETIMAGE, IMAGE_BITMAP, 0);
-  for (HBITMAP& own : gState.own) FreeBitmap(&own);
-  for (auto& display : gState.rowSwatches)
-    for (HBITMAP& swatch : display) FreeBitmap(&swatch);
-  FreeBitmap(&gState.circlePicture);
-  FreeBitmap(&gState.circleCanvas);
-}
 
 HWND Slider(HWND dialog, int channel) { return GetDlgItem(dialog, kFirstSlider + channel - 1); }
 
@@ -183,13 +43,6 @@ void SetSliders(HWND dialog, const BalancePositions& positions) {
   for (int c = 1; c <= 3; ++c) SetSlider(dialog, c, positions.pos[c - 1]);
 }
 
-void SetUpSliders(HWND dialog) {
-  for (int c = 1; c <= 3; ++c) {
-    SendMessageA(Slider(dialog, c), TBM_SETRANGE, TRUE, MAKELONG(0, kMaxBalancePosition));
-    SendMessageA(Slider(dialog, c), TBM_SETPAGESIZE, 0, kPageSize);
-  }
-}
-
 // The grid shows points 4, 3 and 2 of each colour channel, as levels in RGB
 // display and as ink percent in CMY display.
 void ShowGrid(HWND dialog) {
@@ -203,48 +56,6 @@ void ShowGrid(HWND dialog) {
     }
 }
 
-void ShowRangeBitmaps(HWND dialog) {
-  for (int r = 0; r < 3; ++r) {
-    const bool selected = (gState.ranges >> r) & 1;
-    SetImage(dialog, kFirstRangeLabel + r, Own(static_cast<uint16_t>(kFirstLabelBitmap + 2 * r + (selected ? 0 : 1))));
-    SetImage(dialog, kFirstRangeCheck + r, Own(selected ? kCheckSet : kCheckClear));
-    SetImage(dialog, kFirstRowLabel + r, gState.rowSwatches[gRgbDisplay ? 0 : 1][r]);
-  }
-  SetImage(dialog, kAllRangesMark, Own(gState.ranges == kGlobalColorAllRanges ? kAllSet : kAllClear));
-  const uint16_t gear = gColorBalanceGear > 2 ? 2 : gColorBalanceGear;
-  SetImage(dialog, kGearLever, Own(static_cast<uint16_t>(kFirstLeverBitmap + gear)));
-}
-
-// The circle picture stretched to the control with the marker framed in white.
-void DrawCircle(HWND dialog) {
-  HWND control = GetDlgItem(dialog, kCircle);
-  RECT client = {};
-  GetClientRect(control, &client);
-  if (!gState.circleCanvas || !gState.circlePicture) return;
-  HDC target = GetDC(control);
-  HDC canvas = CreateCompatibleDC(target), picture = CreateCompatibleDC(target);
-  HPALETTE halftone = CreateHalftonePalette(target);
-  HPALETTE oldPalette = SelectPalette(canvas, halftone, FALSE);
-  RealizePalette(canvas);
-  HGDIOBJ oldCanvas = SelectObject(canvas, gState.circleCanvas);
-  HGDIOBJ oldPicture = SelectObject(picture, gState.circlePicture);
-  SetStretchBltMode(canvas, HALFTONE);
-  SetBrushOrgEx(canvas, 0, 0, nullptr);
-  StretchBlt(canvas, 0, 0, client.right, client.bottom, picture, 0, 0, kColorCircleWidth, kColorCircleHeight,
-             SRCCOPY);
-  const WinPoint m = BalanceToCircleMarker(ReadPositions(dialog), client.right, client.bottom);
-  const RECT marker{m.x - 2, m.y - 2, m.x + 3, m.y + 3};
-  FrameRect(canvas, &marker, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  BitBlt(target, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-  SelectObject(picture, oldPicture);
-  SelectObject(canvas, oldCanvas);
-  SelectPalette(canvas, oldPalette, FALSE);
-  DeleteObject(halftone);
-  DeleteDC(picture);
-  DeleteDC(canvas);
-  ReleaseDC(control, target);
-}
-
 void PaintGraph(HWND dialog) { PaintToneCurveGraph(dialog, kCurveGraph, false, true, true, false, false, nullptr); }
 
 void LivePreview() {
@@ -253,10 +64,6 @@ void LivePreview() {
 
 // The frame rendered through the colour lattice built at opening.
 void LatticeRender() { RefreshFramePreview(true); }
-
-void DensitometerReadoutIfShown() {
-  if (gDataSourceState.fixedPointsShown) UpdateDensitometerReadout(gDensitometerPanel);
-}
 
 void TakeSnapshot(HWND dialog) {
   SaveParamSnapshotNoFlag();
@@ -267,6 +74,23 @@ void TakeSnapshot(HWND dialog) {
 void ApplyChannel(int channel, int16_t position) {
   ApplyBalanceToChannel(static_cast<int16_t>(position - kNeutralBalance), static_cast<int16_t>(channel),
                         gState.ranges);
+}
+
+}  // namespace global_color_dialog
+
+using namespace global_color_dialog;
+
+namespace {
+
+void SetUpSliders(HWND dialog) {
+  for (int c = 1; c <= 3; ++c) {
+    SendMessageA(Slider(dialog, c), TBM_SETRANGE, TRUE, MAKELONG(0, kMaxBalancePosition));
+    SendMessageA(Slider(dialog, c), TBM_SETPAGESIZE, 0, kPageSize);
+  }
+}
+
+void DensitometerReadoutIfShown() {
+  if (gDataSourceState.fixedPointsShown) UpdateDensitometerReadout(gDensitometerPanel);
 }
 
 // After a change of the range selection: the balance read again from the
@@ -451,136 +275,12 @@ void OnCommand(HWND dialog, int id, int code) {
   }
 }
 
-RECT CircleWindowRect(HWND dialog) {
-  RECT rect = {};
-  GetWindowRect(GetDlgItem(dialog, kCircle), &rect);
-  return rect;
-}
-
-// The point relative to the centre of a window rectangle.
-void RelativeToCentre(const RECT& rect, POINT at, int* dx, int* dy) {
-  *dx = at.x - (rect.left + (rect.right - rect.left) / 2);
-  *dy = at.y - (rect.top + (rect.bottom - rect.top) / 2);
-}
-
-bool OnCircle(const RECT& rect, POINT at) {
-  int dx = 0, dy = 0;
-  RelativeToCentre(rect, at, &dx, &dy);
-  return IsPointOnColorCircle(dx, dy, rect.right - rect.left, rect.bottom - rect.top);
-}
-
-// The balance set from a point of the circle (screen coordinates).
-void SetBalanceFromPoint(HWND dialog, POINT at) {
-  gState.interactionTick = TickCountMs();
-  if (!gState.hasLastPoint || at.x != gState.lastPoint.x || at.y != gState.lastPoint.y) {
-    const RECT& rect = gState.circleRect;
-    int dx = 0, dy = 0;
-    RelativeToCentre(rect, at, &dx, &dy);
-    const BalancePositions positions =
-        CirclePointToBalance(dx, dy, rect.right - rect.left, rect.bottom - rect.top);
-    SetSliders(dialog, positions);
-    DrawCircle(dialog);
-    ApplyAllBalances(positions, gState.ranges);
-    ShowGrid(dialog);
-    PaintGraph(dialog);
-    gState.lastPoint = at;
-    gState.hasLastPoint = true;
-  }
-  LatticeRender();
-}
-
-POINT ScreenPoint(HWND dialog, LPARAM lParam) {
-  POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-  ClientToScreen(dialog, &at);
-  return at;
-}
-
-void OnButtonDown(HWND dialog, LPARAM lParam) {
-  const POINT at = ScreenPoint(dialog, lParam);
-  const RECT rect = CircleWindowRect(dialog);
-  if (!PtInRect(&rect, at)) return;
-  TakeSnapshot(dialog);
-  gState.circleRect = rect;
-  if (OnCircle(rect, at)) {
-    gState.hasLastPoint = false;
-    SetBalanceFromPoint(dialog, at);
-  } else {
-    // The corners, where the picture shows the six colours: step toward the sector's colour.
-    gState.stepping = true;
-    SetTimer(dialog, kGlobalColorStepTimer, kGlobalColorStepTimerMs, nullptr);
-  }
-  SetCapture(dialog);
-  gState.circleDrag = true;
-}
-
-void OnButtonUp(HWND dialog) {
-  if (!gState.circleDrag) return;
-  if (gState.stepping) KillTimer(dialog, kGlobalColorStepTimer);
-  LoadToneWorkingCopy();
-  PaintGraph(dialog);
-  LivePreview();
-  gState.stepping = false;
-  gState.circleDrag = false;
-  ReleaseCapture();
-}
-
-void OnMouseMove(HWND dialog, WPARAM keys, LPARAM lParam) {
-  const POINT at = ScreenPoint(dialog, lParam);
-  if (gState.circleDrag) {
-    if (!gState.stepping && (keys & MK_LBUTTON)) SetBalanceFromPoint(dialog, at);
-    return;
-  }
-  RECT window = {};
-  GetWindowRect(dialog, &window);
-  if (!PtInRect(&window, at)) TrackCursorForDensitometer();
-}
-
-// One tick of stepping toward the colour of the sector under the cursor.
-void OnStepTimer(HWND dialog) {
-  KillTimer(dialog, kGlobalColorStepTimer);
-  const WinPoint cursor = CursorScreenPosition();
-  int dx = 0, dy = 0;
-  RelativeToCentre(gState.circleRect, POINT{cursor.x, cursor.y}, &dx, &dy);
-  const BalancePositions steps = CircleSectorSteps(dx, dy);
-  BalancePositions positions = ReadPositions(dialog);
-  for (int c = 1; c <= 3; ++c) {
-    int16_t& position = positions.pos[c - 1];
-    position = static_cast<int16_t>(position + steps.pos[c - 1]);
-    position = position < 0 ? 0 : position > kMaxBalancePosition ? kMaxBalancePosition : position;
-    ApplyChannel(c, position);
-    SetSlider(dialog, c, position);
-  }
-  ShowGrid(dialog);
-  DrawCircle(dialog);
-  PaintGraph(dialog);
-  LatticeRender();
-  DelayTicks(1);
-  if (gState.stepping) SetTimer(dialog, kGlobalColorStepTimer, kGlobalColorStepTimerMs, nullptr);
-}
-
 void OnSettleTimer(HWND dialog) {
   KillTimer(dialog, kGlobalColorSettleTimer);
   SetTimer(dialog, kGlobalColorSettleTimer, kSettleTimerMs, nullptr);
   if ((gState.circleDrag || gState.sliderGesture) && TickCountMs() - gState.interactionTick > kSettleMs &&
       gLivePreview)
     RefreshFramePreview(false);
-}
-
-// The pointer over the circle is the circle's cursor; elsewhere the arrow.
-bool OnSetCursor(HWND dialog) {
-  if (gState.circleDrag) return SetCursorById(kCircleCursor);
-  if (GetActiveWindow() != dialog) return false;
-  const WinPoint cursor = CursorScreenPosition();
-  const RECT rect = CircleWindowRect(dialog);
-  const POINT at{cursor.x, cursor.y};
-  if (PtInRect(&rect, at) && OnCircle(rect, at)) {
-    gHoveredGradationPoint = kColorCircleHovered;
-    SetCursorById(kCircleCursor);
-  } else {
-    gHoveredGradationPoint = kNoHoveredGradationPoint;
-    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-  }
-  return true;
 }
 
 bool Meets(HWND dialog, const RECT& paint, int id) {

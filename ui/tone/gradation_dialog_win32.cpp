@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include <cmath>
 #include <cstring>
 
+#include "ui/tone/gradation_dialog_parts_win32.h"
 #include "foundation/dialogs/field_correction.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/system.h"
@@ -30,61 +30,11 @@
 
 ToneBlock gGradationBefore;
 
+using namespace gradation_dialog;
+
 namespace {
 
-constexpr int kOkButton = 1;
-constexpr int kCancelButton = 1108;
-constexpr int kResetButton = 1109;
-constexpr int kPresetCombo = 1030;
-constexpr int kDisplayButton = 1076;
-constexpr int kAllChannelsButton = 1077;
-constexpr int kLastChannelButton = 1080;
-constexpr int kShiftModeItem = 1115;
-constexpr int kFirstPointEdit = 1041;
-constexpr int kLastPointEdit = 1047;
-constexpr int kFirstExpertEdit = 1036;
-constexpr int kUndoCommand = 40001;
-constexpr uint32_t kCaptionString = 302;
-constexpr uint32_t kResetString = 400;
-constexpr uint32_t kResetAllString = 401;
-constexpr UINT kApplyTimerMs = 1000;
-constexpr UINT kResetLabelTimerMs = 250;
-constexpr uint32_t kGestureSettleMs = 1000;
-constexpr int kVirtualKeyAlt = VK_MENU;
-
-constexpr int kSymbolItems[4] = {1111, 1460, 1461, 1462};
-constexpr uint16_t kSymbolBitmaps[4] = {218, 198, 199, 200};
-constexpr uint16_t kShiftNormalBitmap = 228;
-constexpr uint16_t kShiftLogBitmap = 229;
-// Disabled for line art: the presets, the point edits and the expert values but brightness.
-constexpr int kLineArtDisabled[] = {1030, 1041, 1042, 1043, 1044, 1045, 1046, 1047,
-                                    1200, 1036, 1050, 1038, 1051, 1039, 1052, 1040};
-// Disabled while a guided-workflow step runs: all but the mid-tones.
-constexpr int kGuidedStepDisabled[] = {1041, 1042, 1043, 1044, 1045, 1046, 1047,
-                                       1200, 1049, 1050, 1052, 1036, 1037, 1038, 1040};
-
-struct GradationDialogState {
-  HWND dialog = nullptr;
-  FrameRecord cancelCopy;
-  FrameRecord appliedCopy;
-  ToolDialogCommon common;   // the pending correction, the dialog's own edit writes
-  bool gesture = false;
-  bool gestureRendered = false;   // the gesture has rendered through the lattice
-  uint32_t lastScrollTick = 0;
-  int lastRendered[kExpertFieldCount];
-  HBITMAP graph = nullptr;
-  HBITMAP symbols[4] = {};
-  HBITMAP shiftModes[2] = {};   // 228 "N", 229 "L"
-  bool resetAllShown = false;
-};
-
-GradationDialogState gState;
-
 HINSTANCE Module() { return ToolResourceModule(); }
-
-bool RgbDisplay() { return gRgbDisplay != 0; }
-
-FrameRecord* Frame() { return gCurrentFrame; }
 
 void ClearLastRendered() {
   for (int& p : gState.lastRendered) p = -1;
@@ -95,15 +45,6 @@ void ShowNumber(HWND dialog, int item, int32_t value) {
   ++gState.common.writingEdits;
   SetItemIntIfChanged(dialog, item, value, true);
   --gState.common.writingEdits;
-}
-
-// Runs fn with the live preview off, so that a paint or the free-point recompute does not render the preview.
-template <typename Fn>
-void WithoutLivePreview(Fn fn) {
-  const uint8_t live = gLivePreview;
-  gLivePreview = 0;
-  fn();
-  gLivePreview = live;
 }
 
 // The graph repainted without the full render of the preview.
@@ -120,13 +61,6 @@ void FullPreviewRefresh() {
   if (gLivePreview) RefreshFramePreview(false);
 }
 
-void ShowPointValues(HWND dialog) {
-  uint16_t x[kGradationPoints], y[kGradationPoints];
-  EvaluateGradationPoints(gToneWorkingCopy, x, y);
-  for (int p = 0; p < kGradationPoints; ++p)
-    ShowNumber(dialog, GradationPointEdit(p, RgbDisplay()), GradationPointText(y[p], RgbDisplay()));
-}
-
 void ShowExpertValues(HWND dialog) {
   for (const ExpertField& f : kExpertFields) {
     const int16_t value = gToneWorkingCopy.*f.field;
@@ -135,9 +69,26 @@ void ShowExpertValues(HWND dialog) {
   }
 }
 
+}  // namespace
+
+namespace gradation_dialog {
+
+GradationDialogState gState;
+
+void ShowPointValues(HWND dialog) {
+  uint16_t x[kGradationPoints], y[kGradationPoints];
+  EvaluateGradationPoints(gToneWorkingCopy, x, y);
+  for (int p = 0; p < kGradationPoints; ++p)
+    ShowNumber(dialog, GradationPointEdit(p, RgbDisplay()), GradationPointText(y[p], RgbDisplay()));
+}
+
 void DensitometerReadoutIfShown() {
   if (gDataSourceState.fixedPointsShown) RefreshFixedPipetteReadouts();
 }
+
+}  // namespace gradation_dialog
+
+namespace {
 
 void ShowShiftMode(HWND dialog) {
   HBITMAP bitmap = gState.shiftModes[gToneWorkingCopy.shiftMode ? 1 : 0];
@@ -175,65 +126,6 @@ void FreeBitmaps() {
 // The frame as last applied to the preview.
 void TakeAppliedCopy() {
   if (Frame()) gState.appliedCopy = *Frame();
-}
-
-
-void ArmOrCancelCorrection(int item, bool correct) {
-  if (correct)
-    ArmCorrection(&gState.common.correction, static_cast<uint16_t>(item), TickCountMs());
-  else
-    ClearCorrection(&gState.common.correction, static_cast<uint16_t>(item));
-}
-
-void OnExpertTyped(HWND dialog, const ExpertField& f) {
-  bool invalid = false;
-  const double typed = std::trunc(ReadNumberFromEdit(dialog, f.edit, gToneWorkingCopy.*f.field, &invalid));
-  const double limited = typed < f.low ? f.low : typed > f.high ? f.high : typed;
-  const int16_t v = static_cast<int16_t>(limited);
-  ArmOrCancelCorrection(f.edit, invalid || limited != typed);
-  SendDlgItemMessageA(dialog, f.slider, TBM_SETPOS, TRUE, ExpertSliderPosition(f, v));
-  gGradationBefore = gToneWorkingCopy;
-  gToneWorkingCopy.*f.field = v;
-  WithoutLivePreview([] {
-    RecomputeFreeGradationPoints();
-    StoreToneWorkingCopy(gGradationBefore);
-    PaintGradationGraph(false);
-  });
-  ShowPointValues(dialog);
-  DensitometerReadoutIfShown();
-}
-
-void OnPointTyped(HWND dialog, int edit) {
-  const int p = GradationPointOfEdit(edit, RgbDisplay());
-  if (p < 0) return;
-  uint16_t x[kGradationPoints], y[kGradationPoints];
-  EvaluateGradationPoints(gToneWorkingCopy, x, y);
-  bool invalid = false;
-  const double typed = ReadNumberFromEdit(dialog, edit, GradationPointCurrent(y[p], RgbDisplay()), &invalid);
-  bool clamped = false;
-  const int16_t level = GradationLevelFromTyped(typed, RgbDisplay(), &clamped);
-  ArmOrCancelCorrection(edit, invalid || clamped);
-  gGradationBefore = gToneWorkingCopy;
-  int16_t xRaw = 0;
-  const int16_t raw = InvertGradationPoint(static_cast<int16_t>(p), level, gToneWorkingCopy.gradationX[p], gToneWorkingCopy, &xRaw);
-  // The inverse is not limited; a stored point stays on the 0..256 scale.
-  gToneWorkingCopy.gradationY[p] = static_cast<uint16_t>(raw < 0 ? 0 : raw > 256 ? 256 : raw);
-  WithoutLivePreview([] {
-    RecomputeFreeGradationPoints();
-    StoreToneWorkingCopy(gGradationBefore);
-    PaintGradationGraph(false);
-  });
-  DensitometerReadoutIfShown();
-}
-
-void OnGradationEditChanged(HWND dialog, int edit) {
-  ++gState.common.writingEdits;
-  if (const ExpertField* f = ExpertFieldOfEdit(edit))
-    OnExpertTyped(dialog, *f);
-  else
-    OnPointTyped(dialog, edit);
-  --gState.common.writingEdits;
-  SelectMatchingGradationPreset();
 }
 
 void ToggleCmyDisplay(HWND dialog) {

@@ -5,8 +5,7 @@
 
 #include <windows.h>
 
-#include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "frames/tool_active_flags.h"
 #include "state/data_source_state.h"

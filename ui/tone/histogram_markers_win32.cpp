@@ -2,40 +2,22 @@
 // and the stacked graph's, the preview following the drag.
 #include "ui/tone/histogram_dialog_parts_win32.h"
 
-#include <commctrl.h>
-
 #include <cmath>
 #include <cstring>
 
 #include "foundation/dialogs/win32/dialog_items_win32.h"
-#include "foundation/global_dib.h"
 #include "foundation/system.h"
-#include "foundation/win32/gdi_helpers_win32.h"
 #include "frames/param_snapshot.h"
-#include "frames/tool_active_flags.h"
-#include "records/defaults_block.h"
-#include "state/data_source_state.h"
-#include "tone/auto_adjust.h"
-#include "tone/fixed_pipette_window.h"
-#include "tone/gradation_points.h"
 #include "tone/histogram_graph_layout.h"
 #include "tone/histogram_values.h"
 #include "tone/tone_engine_state.h"
-#include "tone/tone_window_hooks.h"
 #include "tone/tone_working_copy.h"
-#include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/preview_services.h"
-#include "ui/shell/win32/channel_buttons_win32.h"
-#include "ui/shell/win32/dialog_placement.h"
-#include "ui/shell/win32/dialog_positions_win32.h"
-#include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/preview_window_win32.h"
-#include "ui/shell/win32/window_classes_win32.h"
 #include "ui/tone/histogram_dialog_win32.h"
 #include "ui/tone/histogram_graph_win32.h"
 #include "ui/tone/histogram_scales_win32.h"
-#include "ui/tone/tool_dialog_frame_win32.h"
 
 using namespace histogram_dialog;
 

@@ -2,25 +2,20 @@
 
 #include <commctrl.h>
 
+#include "ui/main/win32/floating_palette_parts_win32.h"
 #include "color/color_management.h"
-#include "color/color_profile_set.h"
-#include "color/output_colour_space.h"
-#include "foundation/pstring.h"
 #include "foundation/system.h"
 #include "frames/frame_panel.h"
 #include "frames/param_snapshot.h"
 #include "ui/frames/frame_page_win32.h"
 #include "output/job_manager.h"
-#include "records/defaults_block.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
-#include "session/device_state.h"
 #include "session/device_table.h"
 #include "session/preview_store.h"
 #include "ui/sharpen/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "ui/main/brightness_extremes.h"
-#include "ui/main/device_names.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/floating_palette.h"
 #include "ui/main/frame_settings_reset.h"
@@ -32,19 +27,18 @@
 #include "ui/main/preview_cursor.h"
 #include "ui/main/preview_pipette.h"
 #include "ui/shell/main_dialog_support.h"
-#include "ui/shell/monitor_matching.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/palette_buttons_win32.h"
+#include "ui/shell/win32/preview_area_win32.h"
+#include "ui/shell/win32/preview_window_win32.h"
 #include "ui/main/tone_end_points.h"
 #include "tone/tone_engine_state.h"
 #include "ui/main/win32/brightness_extremes_win32.h"
 #include "ui/main/win32/densitometer_panel_win32.h"
-#include "ui/main/win32/frame_edit_view_win32.h"
 #include "ui/main/win32/frame_overlay_win32.h"
-#include "ui/main/win32/general_page_win32.h"
 #include "ui/main/win32/image_session_win32.h"
 #include "ui/main/win32/main_caption_win32.h"
 #include "ui/main/win32/main_dialog_win32.h"
@@ -53,12 +47,25 @@
 #include "ui/main/win32/resolution_keys_win32.h"
 #include "ui/main/win32/tool_bitmaps_win32.h"
 
+namespace floating_palette {
+
+HWND Palette() { return static_cast<HWND>(gPaletteWindow); }
+
+bool PointOnItem(HWND window, int id, POINT screen) {
+  RECT r = {};
+  HWND item = window ? GetDlgItem(window, id) : nullptr;
+  return item && IsWindowVisible(item) && GetWindowRect(item, &r) && PtInRect(&r, screen);
+}
+
+}  // namespace floating_palette
+
+using namespace floating_palette;
+
 namespace {
 
 constexpr int kPaletteTemplate = 367;
 constexpr int kPaletteSlot = 21;
 constexpr int kPrescanButton = 1012;
-constexpr int kScanButton = 1017;
 constexpr int kTabControl = 1286;
 constexpr int kPaletteLogo = 1232;
 constexpr int kMainPreview = 1047;
@@ -81,7 +88,6 @@ struct CollapseState {
 };
 CollapseState gCollapse;
 
-HWND Palette() { return static_cast<HWND>(gPaletteWindow); }
 HWND MainDialog() { return static_cast<HWND>(gMainDialog); }
 HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
@@ -95,11 +101,6 @@ RECT ItemRectInWindow(HWND window, int id) {
   return r;
 }
 
-bool PointOnItem(HWND window, int id, POINT screen) {
-  RECT r = {};
-  HWND item = window ? GetDlgItem(window, id) : nullptr;
-  return item && IsWindowVisible(item) && GetWindowRect(item, &r) && PtInRect(&r, screen);
-}
 
 // The general page's frame-set combo acts only outside a zoom and outside the job editor.
 void EnableFrameSetCombo() {
@@ -219,25 +220,6 @@ void OptionCommand(HWND palette) {
   RefreshPaletteToolButtons();
   UpdateScanButtons(palette, false);
   ReloadFramePanel();
-}
-
-bool IsCurrentSource(const DeviceEntry& entry) {
-  return entry.kind == gDeviceLayer.deviceKind && entry.index == gDeviceLayer.deviceIndex;
-}
-
-// The menu lists every entry of the device table (up to 9), so every one is taken.
-void SourceCommand(int index) {
-  if (index >= gDeviceTable.count || IsCurrentSource(gDeviceTable.entries[index])) return;
-  ReopenImageSession(gDeviceTable.entries[index], nullptr, false);
-}
-
-void OutputModeCommand(HWND palette, int16_t mode) {
-  SetDefault(gDefaults, kDefaultOutputCmsMode, mode);
-  if (mode == kOutputModeLab) SetupMonitorMatching(gDefaults);
-  SetMainCaption();
-  RedrawMainPreview();
-  ShowDataSize();
-  UpdateScanButtons(palette, false);
 }
 
 // Ctrl+A: the current frame takes the whole scan area.
@@ -583,58 +565,8 @@ bool DestroyFloatingPalette() {
   return true;
 }
 
-void ShowPaletteContextMenu(HWND window) {
-  POINT at;
-  GetCursorPos(&at);
-  const bool editing = IsEditingJobEntry();
-  const bool onScan = PointOnItem(Palette(), kScanButton, at);
-  if (editing && !onScan) return;
-  HMENU menu = CreatePopupMenu();
-  int items = 0;
-  if (!editing)
-    for (uint16_t i = 0; i < gDeviceTable.count; ++i) {
-      unsigned char name[256];
-      char text[256];
-      FormatDeviceName(name, gDeviceTable.entries[i], false, true);
-      PStrToText(name, text);
-      AppendMenuA(menu, MF_STRING | (IsCurrentSource(gDeviceTable.entries[i]) ? MF_CHECKED : 0),
-                  kPaletteSourceFirst + i, text);
-      ++items;
-    }
-  if (onScan) {
-    if (items) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    const ColourModeMenu modes = BuildColourModeMenu(ColourModeMenuInputs{
-        GetDefault(gDefaults, kDefaultOutputCmsMode), gIcmEnabled != 0, IsOutputTransformReady(),
-        MainWindowService().hostTakesCmykMemory(), DefaultsBytes(gDefaults, kDefaultSeparationTableName)[0] != 0});
-    SetDefault(gDefaults, kDefaultOutputCmsMode, modes.mode);
-    const struct {
-      int16_t mode;
-      uint32_t text;
-      bool enabled;
-    } entries[] = {{kOutputModeRgb, 814, true},
-                   {kOutputModeIcm, 815, modes.icmEnabled},
-                   {kOutputModeLab, 817, false},
-                   {kOutputModeCmyk, 824, modes.cmykEnabled}};
-    for (const auto& entry : entries) {
-      char text[128] = "";
-      if (!LoadResourceString(GetModuleInstance(), entry.text, text, sizeof text)) continue;
-      AppendMenuA(menu,
-                  MF_STRING | (entry.enabled ? 0 : MF_GRAYED) | (entry.mode == modes.mode ? MF_CHECKED : 0),
-                  kPaletteColourModeFirst + entry.mode, text);
-      ++items;
-    }
-  }
-  if (items) {
-    SetPopupMenuActive(true);
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Palette() ? Palette() : window, nullptr);
-    SetPopupMenuActive(false);
-  }
-  DestroyMenu(menu);
-}
-
 void RefreshPaletteToolButtons() {
   HWND palette = Palette();
   if (!palette) return;
   for (int id : kToolButtonOrder) SetToolButtonState(palette, id, id == kPaletteZoom && gPreviewZoomed);
 }
-

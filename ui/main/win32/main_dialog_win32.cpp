@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ui/main/win32/main_dialog_parts_win32.h"
 #include "foundation/dialogs/alerts.h"
 #include "foundation/memory.h"
 #include "foundation/system.h"
@@ -17,7 +18,6 @@
 #include "ui/frames/frame_page_win32.h"
 #include "ui/frames/frame_panel_layout_win32.h"
 #include "frames/win32/mask_regions_win32.h"
-#include "ui/main/brightness_extremes.h"
 #include "ui/main/frame_mouse_edit.h"
 #include "ui/main/win32/frame_edit_view_win32.h"
 #include "ui/main/win32/frame_overlay_win32.h"
@@ -45,7 +45,6 @@
 #include "ui/main/preview_orientation_store.h"
 #include "ui/shell/preview_param.h"
 #include "ui/shell/preview_services.h"
-#include "ui/main/preview_pipette.h"
 #include "ui/main/win32/brightness_extremes_win32.h"
 #include "ui/main/win32/image_session_win32.h"
 #include "ui/main/win32/main_caption_win32.h"
@@ -70,16 +69,26 @@
 #include "ui/shell/main_dialog_support.h"
 #include "ui/main/win32/floating_palette_win32.h"
 
-namespace {
+namespace main_dialog {
 
-constexpr int kPreviewControl = 1047;
+HWND PreviewControl(HWND dialog) { return GetDlgItem(dialog, kPreviewControl); }
+
+RECT FramePreviewRect(const FrameRecord& frame) {
+  const Rect16 r = FrameToPreviewRect(frame.originX, frame.originY, frame.width, frame.height, true, nullptr);
+  return RECT{r.left, r.top, r.right, r.bottom};
+}
+
+}  // namespace main_dialog
+
+using namespace main_dialog;
+
+namespace {
 
 // The preview-correction flag: frame changes re-render the preview with the frame's corrections.
 bool LivePreviewOn() { return GetDefault(gDefaults, kDefaultLivePreview) != 0; }
 constexpr int kPreviewFrame = 1081;
 constexpr int kVirtualKeyAlt = 0x12;
 constexpr int kVirtualKeyShift = 0x10;
-constexpr int kBorderZone = 4;
 constexpr int kMainDialogSlot = 0;
 constexpr int kMainDialogTemplate = 110, kHintLine = 1214;
 constexpr UINT_PTR kHintTimer = 5011;
@@ -100,7 +109,6 @@ struct TurnPlacement {
 };
 TurnPlacement gTurnPlacement = {};
 
-HWND PreviewControl(HWND dialog) { return GetDlgItem(dialog, kPreviewControl); }
 
 // With the preview image its rows, oriented and matched for the monitor, else the control's face lightened a little.
 void PaintPreview(HWND dialog, HDC dc) {
@@ -117,85 +125,6 @@ void PaintPreview(HWND dialog, HDC dc) {
   DeleteObject(brush);
 }
 
-
-RECT FramePreviewRect(const FrameRecord& frame) {
-  const Rect16 r = FrameToPreviewRect(frame.originX, frame.originY, frame.width, frame.height, true, nullptr);
-  return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-// What the cursor over the preview shows: the tool mode's cursor, else the frames decide.
-PreviewPointer PointerAt(POINT at) {
-  PreviewPointer p{};
-  p.shift = IsKeyDown(kVirtualKeyShift);
-  p.flipV = OrientationFlipY() != 0;
-  p.swapAxes = OrientationSwapAxes() != 0;
-  const FrameListNode* head = FrameListHead();
-  if (!head) return p;
-  RECT current = FramePreviewRect(head->frame);
-  p.inCurrentFrame = PtInRect(&current, at) != 0;
-  RECT zone = current;
-  InflateRect(&zone, kBorderZone, kBorderZone);
-  if (PtInRect(&zone, at)) p.edge = CurrentFrameHandleAt(WinPoint{at.x, at.y});
-  if (!gPreviewZoomed)
-    for (const FrameListNode* node = head->next; node && !p.onOtherFrame; node = node->next) {
-      RECT other = FramePreviewRect(node->frame);
-      p.onOtherFrame = PtInRect(&other, at) != 0;
-    }
-  return p;
-}
-
-// In the curve-point pick only the dialog itself or a plain static text
-// under the cursor takes the extremes button's cursor.
-bool TakesSpecialCursor(HWND dialog, POINT at) {
-  if (gPreviewToolMode != kPipetteToolMode) return true;
-  HWND under = WindowFromPoint(at);
-  if (under == dialog) return true;
-  char name[16] = {};
-  GetClassNameA(under, name, sizeof name);
-  return lstrcmpiA(name, "Static") == 0 && !(GetWindowLongA(under, GWL_STYLE) & SS_NOTIFY);
-}
-
-// Over the extremes button with Shift: its upper half offers the brightest
-// point, its lower half the darkest, which a click then fixes.
-bool SetExtremesButtonCursor(HWND dialog, POINT at) {
-  RECT button;
-  if (!IsKeyDown(kVirtualKeyShift) || !GetWindowRect(GetDlgItem(dialog, kCommandBrightnessExtremes), &button) ||
-      !PtInRect(&button, at))
-    return false;
-  gSpecialCursorId = BrightestAtCursor(WinRect{button.left, button.top, button.right, button.bottom}, at.y)
-                         ? kCursorBrightestPoint
-                         : kCursorDarkestPoint;
-  return TakesSpecialCursor(dialog, at) && SetCursorById(gSpecialCursorId);
-}
-
-BOOL MainDialogSetCursor(HWND dialog) {
-  if (GetActiveWindow() != dialog) return FALSE;
-  const WinPoint cursor = CursorScreenPosition();
-  POINT at = {cursor.x, cursor.y};
-  if (SetExtremesButtonCursor(dialog, at)) {
-    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
-    return TRUE;
-  }
-  HWND control = PreviewControl(dialog);
-  POINT inControl = at;
-  ScreenToClient(control, &inControl);
-  RECT client;
-  GetClientRect(control, &client);
-  if (PtInRect(&client, inControl)) {
-    const PreviewCursor chosen = ChoosePreviewCursor(gPreviewToolMode, PointerAt(inControl));
-    if (chosen.hover != 0) gPreviewHoverTarget = chosen.hover;
-    if (chosen.cursorId != 0 && SetCursorById(chosen.cursorId)) {
-      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
-      return TRUE;
-    }
-  }
-  // The system's sizing cursors at the border; the arrow elsewhere.
-  RECT window;
-  GetWindowRect(dialog, &window);
-  InflateRect(&window, -kBorderZone, -kBorderZone);
-  if (PtInRect(&window, at)) SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
-  return FALSE;
-}
 
 // A zoomed preview is prescanned again as the zoom box.
 void RunPrescanRoad(HWND dialog) {
