@@ -7,6 +7,20 @@ import threading
 from seeded_session import run
 
 
+PROCESS_LINE = 'interactive: process '
+
+
+def process_of(lines):
+    """The Windows process the test host announced in its report lines, or None."""
+    return next((line[len(PROCESS_LINE):] for line in lines if line.startswith(PROCESS_LINE)), None)
+
+
+def close_by_message(runner, folder, process):
+    """Closes one process's windows by a message, as their close box does (taskkill without /f). By process, not
+    by image name: another test's program of the same name may be running under the same wine server."""
+    run(runner, folder, ['taskkill.exe', '/pid', process])
+
+
 class Program:
     """A Windows program whose report lines are read as they come."""
 
@@ -37,8 +51,13 @@ class Program:
                 return line
 
     def end(self, runner, folder, image):
-        """Closes the program's windows by a message, as their close box does; its exit status."""
+        """Closes the program's windows by a message, as their close box does; its exit status. The test host is
+        closed by the process it announced; another program by its image name, which only it may use."""
         if self.process.poll() is None:
-            run(runner, folder, ['taskkill.exe', '/im', image])
+            process = process_of(self.lines)
+            if process:
+                close_by_message(runner, folder, process)
+            else:
+                run(runner, folder, ['taskkill.exe', '/im', image])
         self.wait_for('\0', 300)
         return self.process.wait(timeout=300)

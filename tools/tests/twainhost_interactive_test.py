@@ -21,6 +21,7 @@ import tempfile
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 sys.path.insert(0, TOOLS)
+from running_program import process_of  # noqa: E402
 from seeded_session import prepare, run  # noqa: E402
 
 REFUSED = [['--cancel'], ['--prescan'], ['--files', 'x.tif'], ['--batch'], ['--snapshot', 'w.bmp'], ['--cycle']]
@@ -41,9 +42,9 @@ def refusals(runner, folder):
 
 
 def interactive_run(runner, folder, action, command=None):
-    """Runs the host in interactive mode over the generated image (or the given command); action (a program's
-    arguments) plays the person once the window is handed over. (exit status, report lines, the source
-    manager's log)"""
+    """Runs the host in interactive mode over the generated image (or the given command); action (given the
+    host's process, a program's arguments) plays the person once the window is handed over. (exit status, report
+    lines, the source manager's log)"""
     log_path = os.environ['ZIR_FAKEDSM_LOG']
     if os.path.exists(log_path):
         os.remove(log_path)
@@ -56,7 +57,7 @@ def interactive_run(runner, folder, action, command=None):
         print(line, end='')
         lines.append(line.rstrip('\r\n'))
         if line.startswith('interactive: the window is yours'):
-            run(runner, folder, action)
+            run(runner, folder, action(process_of(lines)))
     status = host.wait(timeout=300)
     with open(log_path) as log:
         return status, lines, log.read()
@@ -79,7 +80,7 @@ def session_problems(status, lines):
 
 def closed_by_message(runner, folder):
     """The problems of a run whose windows are closed by a message once the window is handed over."""
-    status, lines, log = interactive_run(runner, folder, ['taskkill.exe', '/im', 'twainhost.exe'])
+    status, lines, log = interactive_run(runner, folder, lambda process: ['taskkill.exe', '/pid', process])
     problems = ['closed: ' + p for p in session_problems(status, lines)]
     if not any(line in CLOSED for line in lines) or 'images transferred: 0' not in lines:
         problems.append('closed: no report of the closed window with nothing transferred')
@@ -101,7 +102,7 @@ def scanned_by_another_program(runner, folder, press_button):
     os.environ['ZIR_FAKEDSM_LOG'] = os.path.join(session, 'fakedsm.log')
     command = [sys.executable, os.path.join(TOOLS, 'interactive_session.py'), runner, os.path.abspath(sys.argv[2]),
                image, session]
-    status, lines, log = interactive_run(runner, folder, [press_button, 'QBDialog', '1017'], command)
+    status, lines, log = interactive_run(runner, folder, lambda process: [press_button, 'QBDialog', '1017'], command)
     problems = ['scan: ' + p for p in session_problems(status, lines)]
     wanted = ['interactive: Scan pressed', 'images transferred: 1',
               'received image: ' + os.path.join(session, 'received.bmp')]

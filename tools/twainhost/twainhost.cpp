@@ -2133,6 +2133,8 @@ void Interactive(Host& host, bool native, const std::string& out, const std::str
     DisableAndClose(host, &ui, &assigned);
     return;
   }
+  // The process, so that whoever plays the person closes this host's windows and no other host's.
+  std::printf("interactive: process %lu\n", GetCurrentProcessId());
   std::printf("interactive: the window is yours; press Scan, or close the window\n");
   std::fflush(stdout);
   switch (WaitForPerson(host)) {

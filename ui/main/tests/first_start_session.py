@@ -23,6 +23,7 @@ sys.path.insert(0, TOOLS)
 sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'readers', 'tests'))
 from seeded_session import finish, prepare  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
+from running_program import close_by_message, process_of  # noqa: E402
 from x_input import display_of, shown_windows  # noqa: E402
 
 SKIPPED = 77
@@ -60,8 +61,10 @@ def main():
     host = subprocess.Popen(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                             env={**os.environ, 'DISPLAY': display})
     handed_over = False
+    lines = []
     for line in host.stdout:
         print(line, end='')
+        lines.append(line.rstrip('\r\n'))
         if line.startswith('interactive: the window is yours'):
             handed_over = True
             windows = shown_windows(display)
@@ -74,8 +77,7 @@ def main():
                 print(f'{name} "{caption}" at {windows[caption]}: {"painted" if ok else "black"}')
                 if not ok:
                     problems.append(f'{name} is black on the screen ({picture})')
-            subprocess.run(([runner] if runner else []) + ['taskkill.exe', '/im', 'twainhost.exe'], cwd=folder,
-                           capture_output=True, timeout=120)
+            close_by_message(runner, folder, process_of(lines))
     host.wait(timeout=300)
     if not handed_over:
         problems.append('the source\'s window was never handed over')
