@@ -10,6 +10,7 @@
 #include <string>
 
 #include "color/cmyk_tables.h"
+#include "color/color_calibration.h"
 #include "color/output_colour_space.h"
 #include "color/profile_files.h"
 #include "foundation/dialogs/win32/combo_win32.h"
@@ -278,7 +279,7 @@ void HideUnavailableControls() {
   HideControl(cms, kGamutColour);
   if (!DeviceOffersReflective()) HideControl(cms, kScannerReflectiveCombo);
   if (!DeviceHasTransparencyUnit()) HideControl(cms, kScannerTransparencyCombo);
-  if (!device.calibration) HideControl(cms, kCalibrationCombo);
+  if (!device.calibration || !CalibrationProfileNames()) HideControl(cms, kCalibrationCombo);
   if (!IcmAvailable()) {
     for (int id : {kProfileGroup, kEmbedGroup, kScannerReflectiveCombo, kScannerTransparencyCombo, kInternalCombo,
                    kOutputProfileCombo, kEmbedBox, kEmbeddedText, kToEmbedText})
@@ -351,11 +352,7 @@ void FillCmsCombos(HWND page) {
   AddItem(page, kOutputModeCombo, 818, kOutputCmsCmyk);
   for (int i = 0; i < 4; ++i) AddItem(page, kIntentCombo, 838 + i, i);
   FillProfileCombos(page);
-  if (Device().calibration) {
-    AddItem(page, kCalibrationCombo, kNoneItemString, 0);
-    const char* name = reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName));
-    if (name[0]) AddItem(page, kCalibrationCombo, name, 1);
-  }
+  if (Device().calibration) FillCalibrationProfileCombo(page, kCalibrationCombo);
   FillProfileCombo(page, kCmykCombo);
 }
 
@@ -417,8 +414,7 @@ void RefreshPage(int tab, bool forcePending) {
         for (int i = 0; i < 4; ++i) ShowProfileCombo(page, i);
       const char* cmyk = reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCmykSourceName));
       if (!cmyk[0] || !ComboSelectText(page, kCmykCombo, cmyk)) ComboSelect(page, kCmykCombo, 1);
-      if (Device().calibration)
-        SelectValue(page, kCalibrationCombo, DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)[0] ? 1 : 0);
+      if (Device().calibration) ComboSelect(page, kCalibrationCombo, SelectCalibrationProfileItem());
       std::string embedded;
       GetImageProfileDescription(&embedded);
       SetItemTextIfChanged(page, kEmbeddedText, embedded.empty() ? ModuleString(kNoProfileString).c_str()
@@ -473,14 +469,19 @@ void OnCmsChoice(HWND page, int id) {
     case kIntentCombo:
       SetDefault(gDefaults, kDefaultRenderingIntent, static_cast<uint32_t>(std::max(0, ComboSelection(page, id) - 1)));
       break;
-    case kCalibrationCombo:
-      if (ComboSelection(page, id) <= 1) {
-        SetProfilePath(kDefaultCalibrationProfileName, "");
-      } else if (!LoadCalibrationProfile()) {
+    case kCalibrationCombo: {
+      // The chosen profile is current at once: the cubes that previews and
+      // scans colour with are made again from it.
+      char name[256] = {};
+      ComboItemText(page, id, ComboSelection(page, id), name);
+      SetProfilePath(kDefaultCalibrationProfileName, name);
+      if (!LoadCalibrationProfile()) {
         SetProfilePath(kDefaultCalibrationProfileName, "");
         ComboSelect(page, id, 1);
       }
+      RebuildCalibrationTables();
       break;
+    }
     case kCmykCombo: {
       const int index = ComboSelection(page, id);
       char text[256] = {};

@@ -1,16 +1,19 @@
 // The options dialog: opened by a real click on the floating palette's Option
 // button over the real main window, on the tab it last closed on; its value
 // fields typed with a scripted clock, its buttons pressed, its colour-management
-// check and its prescan question answered through the prompt seam.
+// check and its prescan question answered through the prompt seam. Also the
+// calibration a second program's "CSx" block sends the palette.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
@@ -26,9 +29,15 @@
 #include "tone/auto_adjust.h"
 #include "tone/tone_window_hooks.h"
 #include "tone/tone_engine_state.h"
+#include "color/calibration_profile_file.h"
+#include "color/calibration_tables.h"
+#include "color/color_calibration.h"
+#include "color/color_cubes.h"
 #include "color/color_management.h"
+#include "foundation/settings_folders.h"
 #include "ui/main/defaults_record.h"
 #include "ui/main/dialog_shell.h"
+#include "ui/main/floating_palette.h"
 #include "ui/main/tests/guided_palette_opening.h"
 #include "ui/main/tests/stores_fixture.h"
 
@@ -37,7 +46,7 @@ namespace {
 constexpr int kOptionButton = 1019, kTabs = 1265, kReset = 3, kApply = 4;
 constexpr int kGradationGamma = 1127, kZirGamma = 1128, kQuality = 1122;
 constexpr int kColorModel = 1120, kHighlightTarget = 1143, kMonochromePrescan = 1136;
-constexpr int kInputMode = 1139, kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144;
+constexpr int kInputMode = 1139, kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144, kCalibration = 1156;
 constexpr char kTitle[] = "Voreinstellungen";
 
 class ScriptedClock : public PlatformServicesForwarder {
@@ -417,6 +426,77 @@ TEST_F(OptionsDialogTest, ComboItemsCarryTheirModeAndAnUnavailableChoiceKeepsThe
   EXPECT_EQ(GetDefault(gDefaults, kDefaultInputCmsMode), 1);
 }
 
+// A calibration profile in the settings folder whose cube scales every node by
+// the factor (cut at white); what it makes of the 8-bit cube that previews and
+// scans colour with.
+std::vector<uint8_t> WriteCalibrationProfile(const char* name, double factor) {
+  char* current = reinterpret_cast<char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName));
+  current[0] = '\0';
+  LoadCalibrationProfile();
+  for (int r = 0; r < kCubeNodes; ++r)
+    for (int g = 0; g < kCubeNodes; ++g)
+      for (int b = 0; b < kCubeNodes; ++b)
+        for (int c = 0; c < 3; ++c) {
+          const int node = c == 0 ? r : c == 1 ? g : b;
+          gCalibrationTables.cube[r][g][b][c] = std::min(1.0, factor * std::min(8 * node, 255) / 255.0);
+        }
+  char folder[256];
+  if (!GetSettingsFolder(folder) || !WriteCalibrationProfileFile((std::string(folder) + name + ".itp").c_str()))
+    return {};
+  std::strcpy(current, name);
+  LoadCalibrationProfile();
+  const MemHandle cube = CalibrationCube8();
+  RebuildCalibrationTables();
+  return cube ? std::vector<uint8_t>(cube->data, cube->data + cube->size) : std::vector<uint8_t>{};
+}
+
+std::vector<std::string> Items(HWND page, int id) {
+  std::vector<std::string> items;
+  HWND combo = GetDlgItem(page, id);
+  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char text[256] = {};
+    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    items.push_back(text);
+  }
+  return items;
+}
+
+// The calibration list offers the profiles of the settings folder. The one a
+// person picks is current at once: its name stored and the cube that previews
+// and scans colour with made from it, not kept from the calibration before.
+TEST_F(OptionsDialogTest, APickedCalibrationProfileColoursWhatIsScannedNext) {
+  gDeviceLayer.description.calibration = true;
+  FreeColorCalibration();
+  const std::vector<uint8_t> cubeB = WriteCalibrationProfile("options_calibration_b", 0.7);
+  const std::vector<uint8_t> cubeA = WriteCalibrationProfile("options_calibration_a", 1.3);
+  ASSERT_FALSE(cubeA.empty());
+  ASSERT_NE(cubeA, cubeB);
+  StoreTab(kOptionTabCms);
+  bool shown = false;
+  std::vector<std::string> listed;
+  std::string chosen;
+  RunDialog([&](HWND dialog) {
+    HWND page = ShownPage(dialog);
+    shown = IsWindowVisible(GetDlgItem(page, kCalibration)) != FALSE;
+    listed = Items(page, kCalibration);
+    chosen = Chosen(page, kCalibration);
+    EXPECT_TRUE(Choose(page, kCalibration, "options_calibration_b"));
+    Press(dialog, IDOK);
+  });
+  EXPECT_TRUE(shown);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"options_calibration_a", "options_calibration_b"}));
+  EXPECT_EQ(chosen, "options_calibration_a") << "the current profile is shown chosen";
+  EXPECT_STREQ(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)),
+               "options_calibration_b");
+  const MemHandle cube = CalibrationCube8();
+  ASSERT_NE(cube, nullptr);
+  EXPECT_TRUE(std::vector<uint8_t>(cube->data, cube->data + cube->size) == cubeB)
+      << "the cube still colours as the profile chosen before";
+  FreeColorCalibration();
+}
+
 // The main window that takes the posted prescan command.
 std::atomic<int> gPrescanCommands{0};
 LRESULT CALLBACK CountPrescans(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -764,6 +844,36 @@ TEST_F(OptionsDialogFromPalette, TheOptionButtonOpensTheDialogOnTheStoredTab) {
   EXPECT_EQ(caption, kTitle);
   EXPECT_EQ(tab, kOptionTabSpecial);
   EXPECT_EQ(secondTab, kOptionTabCms);
+}
+
+// Another program's "CSx" command 2 names a calibration profile: it is loaded
+// and the cube that colours what is scanned next made from it, also where the
+// image named with it cannot be opened.
+TEST_F(OptionsDialogFromPalette, ACalibrationSentByAnotherProgramColoursWhatIsScannedNext) {
+  FreeColorCalibration();
+  const std::vector<uint8_t> cubeB = WriteCalibrationProfile("options_calibration_b", 0.7);
+  const std::vector<uint8_t> cubeA = WriteCalibrationProfile("options_calibration_a", 1.3);
+  ASSERT_FALSE(cubeA.empty());
+  ASSERT_NE(cubeA, cubeB);
+  char folder[256];
+  ASSERT_TRUE(GetSettingsFolder(folder));
+  const std::string profile = std::string(folder) + "options_calibration_b.itp", image = "missing.tif";
+  const int32_t version = 1, command = 2;
+  std::vector<uint8_t> block(kCalibrateBlockSize, 0);
+  std::memcpy(block.data(), "CSx", 4);
+  std::memcpy(block.data() + 4, &version, 4);
+  std::memcpy(block.data() + 8, &command, 4);
+  std::memcpy(block.data() + 16, image.data(), image.size());
+  std::memcpy(block.data() + 272, profile.data(), profile.size());
+  COPYDATASTRUCT data = {0, static_cast<DWORD>(block.size()), block.data()};
+  SendMessageA(palette_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  EXPECT_STREQ(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)),
+               "options_calibration_b");
+  const MemHandle cube = CalibrationCube8();
+  ASSERT_NE(cube, nullptr);
+  EXPECT_TRUE(std::vector<uint8_t>(cube->data, cube->data + cube->size) == cubeB)
+      << "the cube still colours as the profile loaded before";
+  FreeColorCalibration();
 }
 
 }  // namespace

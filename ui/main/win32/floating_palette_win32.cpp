@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "ui/main/win32/floating_palette_parts_win32.h"
+#include "color/color_calibration.h"
 #include "color/color_management.h"
 #include "foundation/system.h"
 #include "frames/frame_panel.h"
@@ -448,7 +449,9 @@ void PaletteTimer(HWND palette, UINT_PTR timer) {
 bool ExternalCommandBlockRun(const ExternalCommandBlock& command) {
   if (command.command == 2) {
     ApplyExternalCalibration(command.calibrationPath);
+    // Whether or not it loads: the cubes of the calibration before would colour the image.
     LoadCalibrationProfile();
+    RebuildCalibrationTables();
   }
   if (!OpenImageDevice(command.imagePath)) return false;
   DeviceEntry current = {};
