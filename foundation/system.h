@@ -9,7 +9,13 @@
 #include "foundation/geometry.h"
 #include "foundation/memory.h"
 
-enum : int { kVirtualKeyLeftButton = 1, kVirtualKeyRightButton = 2 };
+enum : int {
+  kVirtualKeyLeftButton = 1,
+  kVirtualKeyRightButton = 2,
+  kVirtualKeyShift = 0x10,
+  kVirtualKeyControl = 0x11,
+  kVirtualKeyAlt = 0x12
+};
 
 // Whether the key is down now; the left and right mouse buttons are
 // exchanged when the system's buttons are swapped, so the left button is

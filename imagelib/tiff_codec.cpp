@@ -19,12 +19,14 @@ IoStream& StreamOf(thandle_t handle) { return *static_cast<IoStream*>(handle); }
 
 tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
   if (size <= 0) return 0;
-  const uint32_t count = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+  // tmsize_t is 32 bits wide in the 32-bit module: compared as 64 bits, both builds agree.
+  const uint64_t wanted = static_cast<uint64_t>(size);
+  const uint32_t count = wanted > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(wanted);
   return static_cast<tmsize_t>(StreamOf(handle).Read(buffer, count));
 }
 
 tmsize_t WriteProc(thandle_t handle, void* buffer, tmsize_t size) {
-  if (size <= 0 || size > UINT32_MAX) return 0;
+  if (size <= 0 || static_cast<uint64_t>(size) > UINT32_MAX) return 0;
   return StreamOf(handle).WriteBlock(buffer, static_cast<uint32_t>(size)) ? size : 0;
 }
 

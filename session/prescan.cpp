@@ -22,7 +22,6 @@ namespace {
 
 constexpr uint32_t kNoPreviewMemoryString = 107;  // "Nicht genügend Speicher für Vorschau vorhanden."
 constexpr uint32_t kScanStartFailedString = 108;  // "Fehler bei Scan Start."
-constexpr int kVirtualKeyControl = 0x11;
 constexpr int kVirtualKeyDecimal = 0x6E;
 
 // One prescan's buffers and counters; the prescan frame is put back at the end.

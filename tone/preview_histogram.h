@@ -17,9 +17,6 @@ static_assert(sizeof(PreviewHistogram) == 4096, "one 4096-byte block");
 extern PreviewHistogram* gPreviewHistogram;
 
 constexpr uint8_t kMaxPreviewShrinkPercent = 80;
-// Keys read from the asynchronous key state at the moment of an analysis.
-constexpr int kVirtualKeyShift = 16;
-constexpr int kVirtualKeyControl = 17;
 
 // Fills gPreviewHistogram from the corrected or the uncorrected preview: the
 // whole preview, or the current frame's rectangle, shrunk by shrinkPercent of

@@ -15,8 +15,6 @@ FileHandle gLogFile = nullptr;
 
 namespace {
 
-enum : int { kVirtualKeyShift = 0x10 };
-
 const LogHostSource* gHostSource = nullptr;
 uint64_t gLogEnd = 0;
 bool gOpenFailureShown = false;

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum : int { kVirtualKeyControl = 0x11, kVirtualKeyDecimal = 0x6E };
+enum : int { kVirtualKeyDecimal = 0x6E };
 
 }  // namespace
 

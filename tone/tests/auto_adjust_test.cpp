@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/system.h"
 #include "tone/auto_adjust.h"
 #include "tone/preview_histogram.h"
 #include "tone/tests/auto_adjust_fixture.h"

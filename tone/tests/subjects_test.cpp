@@ -7,6 +7,7 @@
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
+#include "foundation/system.h"
 #include "state/data_source_state.h"
 #include "tone/auto_adjust.h"
 #include "tone/preview_histogram.h"

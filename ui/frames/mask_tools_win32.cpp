@@ -17,9 +17,6 @@
 namespace {
 
 constexpr int kPreviewControl = 1047;
-constexpr int kVirtualKeyShift = 0x10;
-constexpr int kVirtualKeyControl = 0x11;
-constexpr int kVirtualKeyAlt = 0x12;
 constexpr int kVirtualKeyEscape = 0x1B;
 constexpr uint32_t kIdleStepMs = 10;
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kVirtualKeyShift = 0x10;
 constexpr uint32_t kBlackPointTooBright = 103;  // "Schwarzpunkt hoher Helligkeit.\nFortfahren?"
 constexpr uint32_t kWhitePointTooDark = 102;    // "Weißpunkt geringer Helligkeit.\nFortfahren?"
 constexpr uint32_t kNeutralConflict = 145;

@@ -33,7 +33,6 @@ constexpr uint32_t kResetAllString = 401;
 constexpr UINT kApplyTimerMs = 1000;
 constexpr UINT kResetLabelTimerMs = 250;
 constexpr uint32_t kGestureSettleMs = 1000;
-constexpr int kVirtualKeyAlt = VK_MENU;
 
 constexpr int kSymbolItems[4] = {1111, 1460, 1461, 1462};
 constexpr uint16_t kSymbolBitmaps[4] = {218, 198, 199, 200};

@@ -12,6 +12,7 @@
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
+#include "foundation/system.h"
 #include "foundation/log/info_window.h"
 #include "frames/frame_list.h"
 #include "records/defaults_block.h"
@@ -26,8 +27,6 @@
 #include "ui/main/win32/tool_strip_win32.h"
 
 namespace {
-
-constexpr int kVirtualKeyShift = 0x10;
 
 class ToolStrip : public testing::Test {
  protected:

@@ -19,8 +19,6 @@ using namespace main_dialog;
 
 namespace {
 
-constexpr int kVirtualKeyShift = 0x10;
-
 // What the cursor over the preview shows: the tool mode's cursor, else the frames decide.
 PreviewPointer PointerAt(POINT at) {
   PreviewPointer p{};

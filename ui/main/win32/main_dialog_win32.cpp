@@ -87,8 +87,6 @@ namespace {
 // The preview-correction flag: frame changes re-render the preview with the frame's corrections.
 bool LivePreviewOn() { return GetDefault(gDefaults, kDefaultLivePreview) != 0; }
 constexpr int kPreviewFrame = 1081;
-constexpr int kVirtualKeyAlt = 0x12;
-constexpr int kVirtualKeyShift = 0x10;
 constexpr int kMainDialogSlot = 0;
 constexpr int kMainDialogTemplate = 110, kHintLine = 1214;
 constexpr UINT_PTR kHintTimer = 5011;

@@ -47,7 +47,6 @@ enum ToolStripCommandId : int {
   kMultiPass = 1219,
 };
 
-constexpr int kVirtualKeyShift = 0x10;
 constexpr int kPreviewControl = 1047;
 constexpr uint32_t kHelpDocumentString = 520;
 constexpr uint32_t kErrorCaption = 100;

@@ -19,9 +19,6 @@ constexpr int kButtonBitmapIds[kButtonBitmapCount] = {202, 203, 206, 204, 208, 2
                                                       7037, 7038, 7041, 7039, 7042};
 HBITMAP gButtonBitmaps[kButtonBitmapCount] = {};
 
-constexpr int kVirtualKeyAlt = 0x12;
-constexpr int kVirtualKeyShift = 0x10;
-
 uint32_t gLastChannelClick = 0;
 
 bool RgbDisplay() { return GetDefault(gDefaults, kDefaultColorModelRgb) != 0; }
