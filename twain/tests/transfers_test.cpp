@@ -449,26 +449,24 @@ TEST_F(TransferTest, LayoutsWithoutAPixelTypeAreRefused) {
 
 struct WholeBlockCase {
   const char* name;
+  GeneratedImage image;
+  HostRequest request;
   uint32_t blockRows;
   bool bottomUp;
 };
 
 class WholeBlockTest : public TransferTest, public ::testing::WithParamInterface<WholeBlockCase> {};
 
-// 230 rows of 3000 RGB pixels: bands of 110, 110 and 10 rows, handed from the
-// bottom up when the frame is mirrored top to bottom.
 TEST_P(WholeBlockTest, EveryBlockButTheLastIsWhole) {
   const WholeBlockCase& c = GetParam();
-  GeneratedImage image = kRgb8Wide;
-  image.rows = 230;
   application_ = MakeApplication(11, "Bildprogramm", "Wang Laboratories, Inc.");
-  ScanReady(image, kRgbMemory, [&] {
+  ScanReady(c.image, c.request, [&] {
     if (!c.bottomUp) return;
     // The user's mirror button: the preview turns, the current frame follows it.
     ToggleMirrorV();
     gCurrentFrame->mirrorV = PreviewMirrorV();
   });
-  Received received = PullWholeImage(image, c.blockRows * MemoryRowBytesOf(TWPT_RGB, image));
+  Received received = PullWholeImage(c.image, c.blockRows * MemoryRowBytesOf(c.request.pixelType, c.image));
   EXPECT_EQ(received.lastAnswer, TWRC_XFERDONE);
   ASSERT_FALSE(received.blockRows.empty());
   for (size_t i = 0; i + 1 < received.blockRows.size(); ++i) EXPECT_EQ(received.blockRows[i], c.blockRows) << i;
@@ -476,15 +474,26 @@ TEST_P(WholeBlockTest, EveryBlockButTheLastIsWhole) {
     // The host sees the mirrored image: the file's row y arrives at the other end.
     std::reverse(received.rows.begin(), received.rows.end());
   }
-  ExpectRowsOf(image, TWPT_RGB, received, false);
+  ExpectRowsOf(c.image, c.request.pixelType, received, false);
   EXPECT_EQ(gLeftoverRows.rows, nullptr);
 }
 
+// 230 rows of 3000 RGB pixels come in bands of 110, 110 and 10 rows; 150 rows
+// of 20000 grey pixels in bands of 30 rows, which blocks of 50 rows take
+// whole and keep the rest of one band while the next one comes as well.
+// Mirrored top to bottom, the bands come from the bottom up.
+constexpr GeneratedImage kRgb8Tall = {3, 8, 3000, 230, 300};
+constexpr GeneratedImage kGrey8ShortBands = {1, 8, 20000, 150, 300};
+
 INSTANTIATE_TEST_SUITE_P(
     BandsAndBlocks, WholeBlockTest,
-    ::testing::Values(WholeBlockCase{"TopDown", 4, false}, WholeBlockCase{"TopDownBlockOverTwoBands", 7, false},
-                      WholeBlockCase{"TopDownBlocksFitBands", 10, false}, WholeBlockCase{"BottomUp", 4, true},
-                      WholeBlockCase{"BottomUpBlockOverTwoBands", 7, true}),
+    ::testing::Values(WholeBlockCase{"TopDown", kRgb8Tall, kRgbMemory, 4, false},
+                      WholeBlockCase{"TopDownBlockOverTwoBands", kRgb8Tall, kRgbMemory, 7, false},
+                      WholeBlockCase{"TopDownBlocksFitBands", kRgb8Tall, kRgbMemory, 10, false},
+                      WholeBlockCase{"TopDownBlockOverThreeBands", kGrey8ShortBands, kGreyMemory, 50, false},
+                      WholeBlockCase{"BottomUp", kRgb8Tall, kRgbMemory, 4, true},
+                      WholeBlockCase{"BottomUpBlockOverTwoBands", kRgb8Tall, kRgbMemory, 7, true},
+                      WholeBlockCase{"BottomUpBlockOverThreeBands", kGrey8ShortBands, kGreyMemory, 50, true}),
     [](const ::testing::TestParamInfo<WholeBlockCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TransferTest, OtherHostsGetTheRestOfEachBand) {
