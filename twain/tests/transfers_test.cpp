@@ -7,6 +7,10 @@
 // own resolution).
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -15,6 +19,7 @@
 #include "foundation/color_hsl.h"
 #include "foundation/dib.h"
 #include "foundation/memory.h"
+#include "foundation/progress/progress_window.h"
 #include "frames/orientation/preview_orientation.h"
 #include "records/defaults_block.h"
 #include "records/frame_record.h"
@@ -57,6 +62,11 @@ TW_UINT32 MemoryRowBytesOf(TW_UINT16 pixelType, const GeneratedImage& image) {
 class TransferTest : public TwainModuleTest {
  protected:
   void TearDown() override {
+#ifdef _WIN32
+    // A cancelled scan leaves the flag set until the next window opens.
+    while (GetProgressWindow()) ProgressClose();
+    SetProgressCancelled(false);
+#endif
     SetPreviewOrientation(0, 0, 0);
     DropLeftoverRows();
     TwainModuleTest::TearDown();
@@ -174,14 +184,24 @@ class TransferTest : public TwainModuleTest {
     return bitmap;
   }
 
-  // Holds Ctrl with the full stop of the number pad, as a person cancels
-  // the progress window; the scan sees it at its next progress update.
-  bool PressCancelKeys() {
+  // The progress window of the scan, which only the Windows build shows, is
+  // the test program's own dialog; a person cancels it by holding Ctrl with
+  // the number pad's full stop, which the scan sees at its next progress update.
+  static bool ProgressWindowShown() {
 #ifdef _WIN32
-    system_->keysDown = {0x11, 0x6E};  // Ctrl, the number pad's full stop
     return true;
 #else
     return false;
+#endif
+  }
+  void ShowProgressOfThisProgram() {
+#ifdef _WIN32
+    SetModuleInstance(GetModuleHandleA(nullptr));
+#endif
+  }
+  void PressCancelKeys() {
+#ifdef _WIN32
+    system_->keysDown = {VK_CONTROL, VK_DECIMAL};
 #endif
   }
 
@@ -398,9 +418,9 @@ TEST_F(TransferTest, MemoryBlocksOfAHandleBufferAreLockedAndFilled) {
 }
 
 TEST_F(TransferTest, MemoryTransferEndsWithCancelWhenTheProgressWindowWasCancelled) {
-  if (!PressCancelKeys()) GTEST_SKIP() << "only the Windows build shows a progress window that can be cancelled";
-  system_->keysDown.clear();
+  if (!ProgressWindowShown()) GTEST_SKIP() << "only the Windows build shows a progress window that can be cancelled";
   ScanReady(kGrey8Wide, kGreyMemory);
+  ShowProgressOfThisProgram();
   std::vector<uint8_t> buffer(MemoryRowBytesOf(TWPT_GRAY, kGrey8Wide) * 10);
   TW_IMAGEMEMXFER transfer;
   ASSERT_EQ(MemoryBlock(&transfer, buffer), TWRC_SUCCESS);
@@ -620,9 +640,9 @@ TEST_F(TransferTest, NativeOnlyWhenReadyAndOnlyGet) {
 }
 
 TEST_F(TransferTest, NativeCancelHandsNothingOver) {
-  if (!PressCancelKeys()) GTEST_SKIP() << "only the Windows build shows a progress window that can be cancelled";
-  system_->keysDown.clear();
+  if (!ProgressWindowShown()) GTEST_SKIP() << "only the Windows build shows a progress window that can be cancelled";
   ScanReady(kRgb8Wide, {TWPT_RGB, 8, TWSX_NATIVE});
+  ShowProgressOfThisProgram();
   PressCancelKeys();
   TW_UINT16 answer;
   EXPECT_EQ(NativeTransfer(&answer), nullptr);
