@@ -72,22 +72,6 @@ class TransferTest : public TwainModuleTest {
     TwainModuleTest::TearDown();
   }
 
-  TW_UINT16 Set(TW_UINT16 cap, TW_UINT16 value) {
-    TW_CAPABILITY capability = {cap, 0, nullptr};
-    EXPECT_EQ(MakeOneValueContainer(&capability, TWTY_UINT16, value), TWCC_SUCCESS);
-    const TW_UINT16 rc = Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &capability);
-    gContainerAllocator->release(capability.hContainer);
-    return rc;
-  }
-
-  TW_UINT16 SetResolution(TW_UINT16 cap, int dpi) {
-    TW_CAPABILITY capability = {cap, 0, nullptr};
-    EXPECT_EQ(MakeOneValueContainer(&capability, TWTY_FIX32, Fix32Bits(static_cast<int16_t>(dpi), 0)), TWCC_SUCCESS);
-    const TW_UINT16 rc = Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &capability);
-    gContainerAllocator->release(capability.hContainer);
-    return rc;
-  }
-
   // Opens the source over the image, negotiates, enables it and lets the
   // scan command announce the image (state 6). Before the scan command
   // `beforeScan` plays the user's part.
@@ -98,12 +82,8 @@ class TransferTest : public TwainModuleTest {
     image.WriteTiff(path);
     RememberImage(path);
     ASSERT_EQ(Open(), TWRC_SUCCESS);
-    ASSERT_EQ(Set(ICAP_XFERMECH, request.mechanism), TWRC_SUCCESS);
-    ASSERT_EQ(Set(ICAP_PIXELTYPE, request.pixelType), TWRC_SUCCESS);
-    ASSERT_EQ(Set(ICAP_BITDEPTH, request.bitDepth), TWRC_SUCCESS);
     // The image's own resolution: one image pixel for each pixel of the scan.
-    ASSERT_EQ(SetResolution(ICAP_XRESOLUTION, image.dpi), TWRC_SUCCESS);
-    ASSERT_EQ(SetResolution(ICAP_YRESOLUTION, image.dpi), TWRC_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(Negotiate(request.mechanism, request.pixelType, request.bitDepth, image.dpi));
     ASSERT_EQ(Enable(), TWRC_SUCCESS);
     ASSERT_NE(gCurrentFrame, nullptr);
     gCurrentFrame->filterMode = 0;  // the user's choice: no filter over the rows
@@ -374,7 +354,7 @@ class MemoryTransferTest : public TransferTest, public ::testing::WithParamInter
 TEST_P(MemoryTransferTest, DeliversEveryRowOfTheImage) {
   const MemoryCase& c = GetParam();
   ScanReady(c.image, c.request, [&] {
-    EXPECT_EQ(Set(ICAP_PIXELFLAVOR, c.flavor), TWRC_SUCCESS);
+    EXPECT_EQ(Set(ICAP_PIXELFLAVOR, TWTY_UINT16, c.flavor), TWRC_SUCCESS);
     if (c.fourColourOutput) SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{0});
   });
   Received received = PullWholeImage(c.image, c.bufferRows * MemoryRowBytesOf(c.request.pixelType, c.image));
