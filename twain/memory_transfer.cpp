@@ -4,6 +4,8 @@
 
 #include "foundation/memory.h"
 #include "frames/orientation/preview_orientation.h"
+#include "session/band_producer.h"
+#include "session/scan_progress.h"
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
 #include "twain/transfer_rows.h"
@@ -14,7 +16,7 @@ namespace {
 
 void NextBandWhenUsedUp() {
   if (gBandCounters.delivered != gBandCounters.rows) return;
-  gBandSource->produceBand();
+  RunScan();
   gBandCounters.rows = static_cast<uint16_t>(gSession->bandBottom - gSession->bandTop);
   gBandCounters.delivered = 0;
 }
@@ -160,7 +162,7 @@ TW_UINT16 TransferMemoryBlock(const TwainCall& call) {
     gBandCounters = BandCounters{};
     transfer->Rows = 0;
     transfer->BytesWritten = 0;
-    return gBandSource->isCancelled() ? TWRC_CANCEL : TWRC_XFERDONE;
+    return IsScanCancelled() ? TWRC_CANCEL : TWRC_XFERDONE;
   }
 
   HostBuffer buffer(transfer->Memory);

@@ -1,6 +1,8 @@
 // DAT_IMAGENATIVEXFER: the whole image as one bitmap in global memory.
 #include <algorithm>
 
+#include "session/band_producer.h"
+#include "session/scan_progress.h"
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
 #include "twain/native_dib.h"
@@ -48,13 +50,13 @@ TW_UINT16 TransferNative(const TwainCall& call) {
   gSessionEnded = 0;
   gTwainState = kStateTransferring;
   for (;;) {
-    gBandSource->produceBand();
+    RunScan();
     if (gSessionEnded || BandIsEmpty(session)) break;
     PlaceBand(session, layout, pixels);
   }
   gTransferAllocator->unlock(bitmap);
 
-  if (gSessionEnded || gBandSource->isCancelled()) {
+  if (gSessionEnded || IsScanCancelled()) {
     // Nothing goes to the host, so nobody else would free the bitmap.
     gTransferAllocator->release(bitmap);
     return TWRC_CANCEL;

@@ -16,8 +16,6 @@ TW_FIX32 InchesOf(int16_t pixels, int32_t resolution) {
 
 }  // namespace
 
-const BandSource* gBandSource = &kScanBandSource;
-
 bool BandIsEmpty(const SessionBlock& session) {
   return !session.bandData.value || session.bandBottom <= session.bandTop || session.bandRight <= session.bandLeft;
 }

@@ -17,16 +17,6 @@ TW_UINT16 TransferNative(const TwainCall& call);
 // writes the frames to files. False when nothing was announced or written.
 bool StartTransferFromUi();
 
-// Where the transfers take their bands from and learn of the user's cancel:
-// the scan session's band producer and the progress window in the product,
-// stand-ins in tests.
-struct BandSource {
-  void (*produceBand)();  // the next band into the session block; an empty band ends the image
-  bool (*isCancelled)();
-};
-extern const BandSource kScanBandSource;
-extern const BandSource* gBandSource;
-
 // Memory of native bitmaps and of the host's handle buffers: fixed global
 // memory in the product (the host frees the bitmap), the heap in the host checks.
 extern const ContainerAllocator* gTransferAllocator;

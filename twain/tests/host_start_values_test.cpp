@@ -27,14 +27,6 @@ class HostStartTest : public TwainModuleTest {
     RememberImage(copy.string());
   }
 
-  TW_UINT16 Set(TW_UINT16 cap, TW_UINT16 itemType, uint32_t value) {
-    TW_CAPABILITY capability = {cap, 0, nullptr};
-    EXPECT_EQ(MakeOneValueContainer(&capability, itemType, value), TWCC_SUCCESS);
-    const TW_UINT16 rc = Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &capability);
-    gContainerAllocator->release(capability.hContainer);
-    return rc;
-  }
-
   // The one value of MSG_GETCURRENT, or the current item of MSG_GET's enumeration.
   uint32_t Current(TW_UINT16 message, TW_UINT16 cap) {
     TW_CAPABILITY capability = {cap, 0, nullptr};
@@ -82,11 +74,7 @@ class StartValuesTable : public HostStartTest, public ::testing::WithParamInterf
 TEST_P(StartValuesTable, TheImageIsWhatTheHostSet) {
   const TableCase& c = GetParam();
   ASSERT_EQ(Open(), TWRC_SUCCESS);
-  ASSERT_EQ(Set(ICAP_XFERMECH, TWTY_UINT16, c.mechanism), TWRC_SUCCESS);
-  ASSERT_EQ(Set(ICAP_PIXELTYPE, TWTY_UINT16, c.pixelType), TWRC_SUCCESS);
-  ASSERT_EQ(Set(ICAP_BITDEPTH, TWTY_UINT16, c.bitDepth), TWRC_SUCCESS);
-  ASSERT_EQ(Set(ICAP_XRESOLUTION, TWTY_FIX32, Fix32Bits(static_cast<int16_t>(c.dpi), 0)), TWRC_SUCCESS);
-  ASSERT_EQ(Set(ICAP_YRESOLUTION, TWTY_FIX32, Fix32Bits(static_cast<int16_t>(c.dpi), 0)), TWRC_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(Negotiate(c.mechanism, c.pixelType, c.bitDepth, c.dpi));
   ExpectCurrent("state 4", c.pixelType, c.dpi);
 
   ASSERT_EQ(Enable(c.dpi != 100), c.dpi != 100 ? TWRC_SUCCESS : TWRC_CHECKSTATUS);

@@ -1,150 +1,122 @@
-// A stand-in for the scan session's band producer: a generated image of any
-// session layout, handed out in bands of a chosen height, top-down or
-// bottom-up, and the rows a host should receive from it.
+// Generated images for the transfer tests: an uncompressed TIFF of a chosen
+// size, resolution and sample layout, written at test time, and the rows a
+// host must receive of it in each pixel type it can ask for.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "state/data_source_state.h"
-#include "twain/capabilities.h"
-#include "twain/transfers.h"
+#include "twain/twain_records.h"
 
-// The image: session image mode, planes and depth, size and resolution.
 struct GeneratedImage {
-  int16_t imageMode;
-  int16_t planes;
-  int16_t depth;
-  int16_t columns;
-  int16_t rows;
-  int32_t dpi;
+  int samplesPerPixel;  // 1 (grey) or 3 (RGB)
+  int bits;             // 8 or 16
+  int columns;
+  int rows;
+  int dpi;
 
-  // Sample of a plane at a pixel: a pattern that differs in every plane, row and column.
-  uint16_t Sample(int plane, int x, int y) const {
-    if (depth == 1) return (x + 2 * y) % 3 == 0;
-    if (depth == 16) return static_cast<uint16_t>(x * 1031 + y * 517 + plane * 20011);
-    return static_cast<uint8_t>(x * 7 + y * 13 + plane * 61);
+  // A sample of the pattern, which differs in every channel, row and column.
+  uint16_t Sample(int channel, int x, int y) const {
+    if (bits == 16) return static_cast<uint16_t>(x * 1031 + y * 517 + channel * 20011);
+    return static_cast<uint8_t>(x * 7 + y * 13 + channel * 61);
   }
 
-  uint32_t PlaneRowBytes() const { return depth == 1 ? (columns + 7) / 8 : columns * (depth / 8); }
-
-  // One row as the band producer leaves it: the planes one after the other.
-  std::vector<uint8_t> BandRow(int y) const {
-    std::vector<uint8_t> row(planes * PlaneRowBytes());
-    for (int p = 0; p < planes; ++p) {
-      uint8_t* plane = row.data() + p * PlaneRowBytes();
-      for (int x = 0; x < columns; ++x) {
-        uint16_t v = Sample(p, x, y);
-        if (depth == 1) {
-          if (v) plane[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-        } else if (depth == 16) {
-          std::memcpy(plane + 2 * x, &v, 2);
-        } else {
-          plane[x] = static_cast<uint8_t>(v);
-        }
+  // The image as a little-endian TIFF in one strip, rows of interleaved samples.
+  void WriteTiff(const std::string& path) const {
+    const uint32_t sampleBytes = bits / 8;
+    const uint32_t pixelBytes = static_cast<uint32_t>(samplesPerPixel) * sampleBytes;
+    const uint32_t imageBytes = static_cast<uint32_t>(columns) * rows * pixelBytes;
+    constexpr uint16_t kTagCount = 12;
+    const uint32_t extra = 8 + 2 + kTagCount * 12 + 4;  // bits per sample, then both resolutions
+    const uint32_t pixels = extra + 6 + 16;
+    std::vector<uint8_t> file = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto u16 = [&file](uint32_t v) {
+      file.push_back(static_cast<uint8_t>(v));
+      file.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto u32 = [&u16](uint32_t v) {
+      u16(v & 0xFFFF);
+      u16(v >> 16);
+    };
+    auto tag = [&](uint16_t id, uint16_t type, uint32_t count, uint32_t value) {
+      u16(id);
+      u16(type);
+      u32(count);
+      if (type == 3 && count == 1) {
+        u16(value);
+        u16(0);
+      } else {
+        u32(value);
       }
+    };
+    u16(kTagCount);
+    tag(256, 3, 1, static_cast<uint32_t>(columns));
+    tag(257, 3, 1, static_cast<uint32_t>(rows));
+    if (samplesPerPixel == 1) {
+      tag(258, 3, 1, static_cast<uint32_t>(bits));
+    } else {
+      tag(258, 3, 3, extra);
     }
-    return row;
+    tag(259, 3, 1, 1);
+    tag(262, 3, 1, samplesPerPixel == 1 ? 1 : 2);
+    tag(273, 4, 1, pixels);
+    tag(277, 3, 1, static_cast<uint32_t>(samplesPerPixel));
+    tag(278, 3, 1, static_cast<uint32_t>(rows));
+    tag(279, 4, 1, imageBytes);
+    tag(282, 5, 1, extra + 6);
+    tag(283, 5, 1, extra + 14);
+    tag(296, 3, 1, 2);  // inches
+    u32(0);
+    for (int i = 0; i < 3; ++i) u16(static_cast<uint32_t>(bits));
+    for (int i = 0; i < 2; ++i) {
+      u32(static_cast<uint32_t>(dpi));
+      u32(1);
+    }
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < columns; ++x)
+        for (int c = 0; c < samplesPerPixel; ++c) {
+          if (bits == 16) {
+            u16(Sample(c, x, y));
+          } else {
+            file.push_back(static_cast<uint8_t>(Sample(c, x, y)));
+          }
+        }
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return;
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
   }
 
-  // The row a host receives in a memory transfer: samples interleaved, inverted on request.
-  std::vector<uint8_t> HostRow(int y, bool invert) const {
-    std::vector<uint8_t> band = BandRow(y), host(band.size());
-    const uint32_t bytesPerSample = depth / 8;
-    if (planes == 1) {
-      host = band;
+  // Row y of `width` pixels as the host receives it in a memory transfer of
+  // the pixel type: samples interleaved, 16-bit samples little-endian, CMYK
+  // as the complements of red, green and blue with no black, a 1-bit pixel
+  // set where the grey is dark; inverted on request.
+  std::vector<uint8_t> HostRow(TW_UINT16 pixelType, int y, int width, bool invert) const {
+    std::vector<uint8_t> row;
+    if (pixelType == TWPT_BW) {
+      row.assign((width + 7) / 8, 0);
+      for (int x = 0; x < width; ++x)
+        if (Sample(0, x, y) < 128) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     } else {
-      for (int x = 0; x < columns; ++x) {
-        for (int p = 0; p < planes; ++p) {
-          std::memcpy(&host[(x * planes + p) * bytesPerSample], &band[p * PlaneRowBytes() + x * bytesPerSample],
-                      bytesPerSample);
+      for (int x = 0; x < width; ++x) {
+        for (int c = 0; c < samplesPerPixel; ++c) {
+          const uint16_t v = Sample(c, x, y);
+          if (bits == 16) {
+            row.push_back(static_cast<uint8_t>(v));
+            row.push_back(static_cast<uint8_t>(v >> 8));
+          } else {
+            row.push_back(static_cast<uint8_t>(pixelType == TWPT_CMYK ? 255 - v : v));
+          }
         }
+        if (pixelType == TWPT_CMYK) row.push_back(0);
       }
     }
     if (invert) {
-      for (uint8_t& b : host) b = static_cast<uint8_t>(~b);
+      for (uint8_t& b : row) b = static_cast<uint8_t>(~b);
     }
-    return host;
-  }
-
-  // Puts the layout into the session block as the session's image description does.
-  void Describe(SessionBlock& session) const {
-    session.imageMode = imageMode;
-    session.planes = planes;
-    session.depth = depth;
-    session.columns = columns;
-    session.rows = rows;
-    session.rowBytes = static_cast<int32_t>(planes * PlaneRowBytes());
-    session.planeBytes = static_cast<int32_t>(PlaneRowBytes());
-    session.horizontalResolution = dpi << 16;
-    session.verticalResolution = dpi << 16;
-    session.bandTop = session.bandBottom = 0;
-    session.bandLeft = 0;
-    session.bandRight = columns;
+    return row;
   }
 };
-
-// Hands the image out band by band through the session block.
-class StandInBands {
- public:
-  static StandInBands& Current() {
-    static StandInBands bands;
-    return bands;
-  }
-
-  void Start(const GeneratedImage& image, int bandRows, bool bottomUp = false) {
-    image_ = image;
-    bandRows_ = bandRows;
-    bottomUp_ = bottomUp;
-    produced_ = 0;
-    bandsMade_ = 0;
-    cancelled_ = false;
-    endSessionAtBand_ = -1;
-    image.Describe(*gSession);
-    gSession->bandData.value = nullptr;
-  }
-
-  void CancelFromProgress() { cancelled_ = true; }
-  void EndSessionAtBand(int band) { endSessionAtBand_ = band; }
-  int bandsMade() const { return bandsMade_; }
-
-  static void Produce() { Current().NextBand(); }
-  static bool IsCancelled() { return Current().cancelled_; }
-
- private:
-  void NextBand() {
-    SessionBlock& session = *gSession;
-    if (bandsMade_ == endSessionAtBand_) gSessionEnded = 1;
-    const int count = std::min(bandRows_, image_.rows - produced_);
-    if (count <= 0) {
-      session.bandData.value = nullptr;
-      session.bandTop = session.bandBottom = bottomUp_ ? 0 : image_.rows;
-      return;
-    }
-    const int top = bottomUp_ ? image_.rows - produced_ - count : produced_;
-    buffer_.clear();
-    for (int y = top; y < top + count; ++y) {
-      std::vector<uint8_t> row = image_.BandRow(y);
-      buffer_.insert(buffer_.end(), row.begin(), row.end());
-    }
-    session.bandData.value = buffer_.data();
-    session.bandTop = static_cast<int16_t>(top);
-    session.bandBottom = static_cast<int16_t>(top + count);
-    session.bandLeft = 0;
-    session.bandRight = image_.columns;
-    produced_ += count;
-    ++bandsMade_;
-  }
-
-  GeneratedImage image_ = {};
-  int bandRows_ = 1;
-  bool bottomUp_ = false;
-  int produced_ = 0;
-  int bandsMade_ = 0;
-  bool cancelled_ = false;
-  int endSessionAtBand_ = -1;
-  std::vector<uint8_t> buffer_;
-};
-
-inline const BandSource kStandInBandSource = {StandInBands::Produce, StandInBands::IsCancelled};

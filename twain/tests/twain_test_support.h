@@ -102,6 +102,26 @@ class TwainModuleTest : public ::testing::Test {
     return HandleDsEntry(&application_, dataGroup, dataArgument, message, data);
   }
 
+  // MSG_SET of a one-value container, as a host negotiates a capability.
+  TW_UINT16 Set(TW_UINT16 cap, TW_UINT16 itemType, uint32_t value) {
+    TW_CAPABILITY capability = {cap, 0, nullptr};
+    EXPECT_EQ(MakeOneValueContainer(&capability, itemType, value), TWCC_SUCCESS);
+    const TW_UINT16 rc = Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &capability);
+    gContainerAllocator->release(capability.hContainer);
+    return rc;
+  }
+
+  // What a host sets before it enables the source: transfer mechanism, pixel
+  // type, bit depth and both resolutions.
+  void Negotiate(TW_UINT16 mechanism, TW_UINT16 pixelType, TW_UINT16 bitDepth, int dpi) {
+    ASSERT_EQ(Set(ICAP_XFERMECH, TWTY_UINT16, mechanism), TWRC_SUCCESS);
+    ASSERT_EQ(Set(ICAP_PIXELTYPE, TWTY_UINT16, pixelType), TWRC_SUCCESS);
+    ASSERT_EQ(Set(ICAP_BITDEPTH, TWTY_UINT16, bitDepth), TWRC_SUCCESS);
+    const uint32_t resolution = static_cast<uint16_t>(dpi);  // a FIX32 of whole dots per inch
+    ASSERT_EQ(Set(ICAP_XRESOLUTION, TWTY_FIX32, resolution), TWRC_SUCCESS);
+    ASSERT_EQ(Set(ICAP_YRESOLUTION, TWTY_FIX32, resolution), TWRC_SUCCESS);
+  }
+
   TW_UINT16 Open() {
     TW_IDENTITY assigned = gSourceIdentity;
     assigned.Id = 21;

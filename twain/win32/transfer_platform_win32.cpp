@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include "foundation/progress/progress_window.h"
-#include "session/band_producer.h"
 #include "twain/transfers.h"
 
 namespace {
@@ -16,5 +14,4 @@ const ContainerAllocator kFixedGlobalAllocator = {AllocateFixed, LockGlobal, Unl
 
 }  // namespace
 
-const BandSource kScanBandSource = {RunScan, IsProgressCancelled};
 const ContainerAllocator* gTransferAllocator = &kFixedGlobalAllocator;
