@@ -2330,6 +2330,8 @@ void CopyText(char (&field)[34], const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every line as it comes, not when the buffer fills: a host that dies still shows how far it got.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 2) {
     std::fprintf(stderr, "usage: twainhost <data source> [--product NAME] [--manufacturer NAME] [--cycle] "
                          "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--guided PATH] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "

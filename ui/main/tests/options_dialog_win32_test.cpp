@@ -426,6 +426,12 @@ TEST_F(OptionsDialogTest, ComboItemsCarryTheirModeAndAnUnavailableChoiceKeepsThe
   EXPECT_EQ(GetDefault(gDefaults, kDefaultInputCmsMode), 1);
 }
 
+// The 8-bit calibration cube as previews and scans take it; empty without memory.
+std::vector<uint8_t> CurrentCube8() {
+  const MemHandle cube = CalibrationCube8();
+  return cube ? std::vector<uint8_t>(cube->data, cube->data + cube->size) : std::vector<uint8_t>{};
+}
+
 // A calibration profile in the settings folder whose cube scales every node by
 // the factor (cut at white); what it makes of the 8-bit cube that previews and
 // scans colour with.
@@ -445,9 +451,9 @@ std::vector<uint8_t> WriteCalibrationProfile(const char* name, double factor) {
     return {};
   std::strcpy(current, name);
   LoadCalibrationProfile();
-  const MemHandle cube = CalibrationCube8();
+  CalibrationCube8();
   RebuildCalibrationTables();
-  return cube ? std::vector<uint8_t>(cube->data, cube->data + cube->size) : std::vector<uint8_t>{};
+  return CurrentCube8();
 }
 
 std::vector<std::string> Items(HWND page, int id) {
@@ -490,10 +496,7 @@ TEST_F(OptionsDialogTest, APickedCalibrationProfileColoursWhatIsScannedNext) {
   EXPECT_EQ(chosen, "options_calibration_a") << "the current profile is shown chosen";
   EXPECT_STREQ(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)),
                "options_calibration_b");
-  const MemHandle cube = CalibrationCube8();
-  ASSERT_NE(cube, nullptr);
-  EXPECT_TRUE(std::vector<uint8_t>(cube->data, cube->data + cube->size) == cubeB)
-      << "the cube still colours as the profile chosen before";
+  EXPECT_TRUE(CurrentCube8() == cubeB) << "the cube still colours as the profile chosen before";
   FreeColorCalibration();
 }
 
@@ -869,10 +872,7 @@ TEST_F(OptionsDialogFromPalette, ACalibrationSentByAnotherProgramColoursWhatIsSc
   SendMessageA(palette_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
   EXPECT_STREQ(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)),
                "options_calibration_b");
-  const MemHandle cube = CalibrationCube8();
-  ASSERT_NE(cube, nullptr);
-  EXPECT_TRUE(std::vector<uint8_t>(cube->data, cube->data + cube->size) == cubeB)
-      << "the cube still colours as the profile loaded before";
+  EXPECT_TRUE(CurrentCube8() == cubeB) << "the cube still colours as the profile loaded before";
   FreeColorCalibration();
 }
 
