@@ -1,12 +1,12 @@
 #include "frames/frame_storage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "foundation/paths.h"
 #include "foundation/record_store.h"
+#include "foundation/text_field.h"
 #include "frames/frame_limits.h"
 #include "frames/frame_list.h"
 #include "state/data_source_state.h"
@@ -52,7 +52,7 @@ void NameAfterDevice(FrameRecord* frame, const char* model) {
   char name[kPathSize], extension[kPathSize];
   SplitFileName(model, name, extension);
   std::memset(frame->name, 0, sizeof frame->name);
-  std::snprintf(frame->name, sizeof frame->name, "%s", name);
+  CopyTextToField(frame->name, sizeof frame->name, name);
   frame->hasName = frame->name[0] != '\0';
 }
 

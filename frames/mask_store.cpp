@@ -1,11 +1,12 @@
 #include "frames/mask_store.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/dialogs/user_prompts.h"
 #include "foundation/record_store.h"
 #include "foundation/system.h"
+#include "foundation/text_field.h"
 #include "frames/mask_record.h"
 #include "state/data_source_state.h"
 
@@ -27,7 +28,7 @@ uint16_t NewMaskName(char* name, WindowHandle owner) {
   if (!gAppStore || !RecordStoreFreeId(gAppStore, kMaskRecordType, &id, 1, kMaskIdEnd)) return 0;
   char prefix[kNameSize] = "";
   LoadResourceString(gResModule, kNewMaskNameString, prefix, sizeof prefix);
-  std::snprintf(name, kNameSize, "%s%d", prefix, static_cast<int>(id));
+  CopyTextToField(name, kNameSize, (prefix + std::to_string(id)).c_str());
   if (!AskName(name, owner, kNewMaskPromptString)) return 0;
   name[kMaskNameLimit] = '\0';  // as the store keeps it, so that a clash is found
   while (FindMaskId(name) != 0) {

@@ -1,6 +1,5 @@
 #include "output/file_output.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "foundation/file_io.h"
 #include "foundation/paths.h"
 #include "foundation/progress/session_values.h"
+#include "foundation/text_field.h"
 #include "frames/frame_list.h"
 #include "output/image_file_writer.h"
 #include "output/jpeg_options.h"
@@ -150,7 +150,7 @@ bool ChooseScanOutputFile(WindowHandle owner) {
   if (gBatchOutput) {
     SaveBatchBaseName(baseName);
   } else if (gCurrentFrame && gCurrentFrame->hasName) {
-    std::snprintf(gCurrentFrame->name, sizeof gCurrentFrame->name, "%s", baseName);
+    CopyTextToField(gCurrentFrame->name, sizeof gCurrentFrame->name, baseName);
   } else {
     ++gUntitledCounter;
   }

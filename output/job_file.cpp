@@ -1,6 +1,5 @@
 #include "output/job_file.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "foundation/folder_tools.h"
 #include "foundation/paths.h"
 #include "foundation/pstring.h"
+#include "foundation/text_field.h"
 #include "output/job_cache.h"
 #include "output/job_list.h"
 #include "output/job_records.h"
@@ -96,7 +96,7 @@ JobFileHeader MakeJobFileHeader(const JobList& list, uint32_t count) {
   std::memcpy(header.vendorName, vendor, vendorBytes);
   char folder[kOutputFolderSize] = {};
   list.GetOutputFolder(folder);
-  std::snprintf(header.outputFolder, sizeof header.outputFolder, "%s", folder);
+  CopyTextToField(header.outputFolder, sizeof header.outputFolder, folder);
   header.outputFormat = static_cast<uint32_t>(list.OutputFormat());
   header.count = count;
   return header;

@@ -1,7 +1,6 @@
 #include "output/output_names.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/record_store.h"
 #include "foundation/system.h"
+#include "foundation/text_field.h"
 #include "output/app_store_access.h"
 #include "frames/frame_list.h"
 #include "records/defaults_block.h"
@@ -31,10 +31,6 @@ bool IsPlainFileName(const char* name) {
   for (const char* c = name; *c; ++c)
     if (static_cast<unsigned char>(*c) < 32 || std::strchr("<>:\"/\\|?*", *c)) return false;
   return true;
-}
-
-void CopyText(char* to, uint32_t capacity, const char* text) {
-  std::snprintf(to, capacity, "%s", text);
 }
 
 // The frame's name without its extension.
@@ -73,7 +69,7 @@ bool LoadOutputPath(char* path) {
 
 bool SaveOutputPath(const char* path) {
   char record[kPathSize] = {};
-  CopyText(record, sizeof record, path);
+  CopyTextToField(record, sizeof record, path);
   return WithAppStore([&record](FileHandle store) {
     while (RecordStoreCount(store, kOutputPathType) > 0)
       if (!RecordStoreDeleteIndexed(store, kOutputPathType, 1)) return false;
@@ -112,12 +108,12 @@ void DefaultOutputBaseName(char* buffer) {
   if (gCurrentFrame && gCurrentFrame->hasName) {
     char name[sizeof gCurrentFrame->name + 1] = {};
     std::memcpy(name, gCurrentFrame->name, sizeof gCurrentFrame->name);
-    CopyText(buffer, kPathSize, name);
+    CopyTextToField(buffer, kPathSize, name);
     return;
   }
   char untitled[kPathSize] = {};
   LoadResourceString(GetModuleInstance(), kUntitledString, untitled, sizeof untitled);
-  std::snprintf(buffer, kPathSize, "%s%u", untitled, static_cast<unsigned>(gUntitledCounter));
+  CopyTextToField(buffer, kPathSize, (untitled + std::to_string(static_cast<unsigned>(gUntitledCounter))).c_str());
 }
 
 void BuildOutputFileName(int16_t kind, char* path, int32_t plate, int32_t number, uint16_t framePosition) {
@@ -146,10 +142,10 @@ void BuildOutputFileName(int16_t kind, char* path, int32_t plate, int32_t number
       AppendPaddedNumber(base, number == 0 ? 0 : number + start, 4, room > 4 ? room : 4);
     }
   } else {
-    CopyText(base, sizeof base, FrameBaseName(frame).c_str());
+    CopyTextToField(base, sizeof base, FrameBaseName(frame).c_str());
   }
   const std::string joined = folder + base + suffix;
-  CopyText(path, kPathSize, joined.c_str());
+  CopyTextToField(path, kPathSize, joined.c_str());
 }
 
 void MakeOutputFileName(int32_t format, char* path, int32_t plate, int32_t number, uint16_t framePosition) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "foundation/file_io.h"
 #include "foundation/file_names.h"
@@ -10,6 +11,7 @@
 #include "foundation/record_store.h"
 #include "foundation/settings_folders.h"
 #include "foundation/system.h"
+#include "foundation/text_field.h"
 #include "state/data_source_state.h"
 
 namespace {
@@ -38,9 +40,12 @@ void AddEntry(DeviceTable* table, const char* name) {
 void AddFixedEntry(DeviceTable* table, uint32_t stringId) {
   char text[256];
   LoadResourceString(GetModuleInstance(), stringId, text, sizeof text);
-  char padded[64];
-  std::snprintf(padded, sizeof padded, "%-16s", text);
-  AddEntry(table, padded);
+  // At least 16 characters, blank-padded, as the list shows them.
+  std::string padded = text;
+  if (padded.size() < 16) padded.resize(16, ' ');
+  char entry[64];
+  CopyTextToField(entry, sizeof entry, padded.c_str());
+  AddEntry(table, entry);
 }
 
 void DeleteDeviceStoreOf(const char* imageName) {

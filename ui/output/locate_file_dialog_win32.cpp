@@ -11,6 +11,7 @@
 #include "foundation/memory.h"
 #include "foundation/paths.h"
 #include "foundation/system.h"
+#include "foundation/text_field.h"
 #include "output/job_item.h"
 #include "state/data_source_state.h"
 #include "ui/output/job_entry_dialogs_win32.h"
@@ -41,7 +42,7 @@ LocateState gLocate;
 HWND JobManager() { return static_cast<HWND>(gJobManagerWindow); }
 HINSTANCE Module() { return static_cast<HINSTANCE>(gResModule ? gResModule : GetModuleInstance()); }
 
-void CopyText(char* target, const char* text) { std::snprintf(target, kImagePathSize, "%s", text); }
+void CopyText(char* target, const char* text) { CopyTextToField(target, kImagePathSize, text); }
 
 std::string FolderOf(const char* path) { return std::string(path, static_cast<size_t>(FileNamePart(path) - path)); }
 
