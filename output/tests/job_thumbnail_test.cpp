@@ -12,6 +12,7 @@
 #include "color/calibration_tables.h"
 #include "color/color_calibration.h"
 #include "color/color_cubes.h"
+#include "color/tests/calibration_profile_fixture.h"
 #include "color/color_management.h"
 #include "color/mask_region.h"
 #include "color/selective_color.h"
@@ -379,22 +380,13 @@ TEST_F(ThumbnailCorrectionTest, ANegativeGoesThroughTheFilmSet) {
   write("thumbnail_film.out8", film.data(), film.size());
 }
 
-// A calibration profile whose cube moves every colour node by the curve
-// (each output channel from the node's red, green and blue, 0..1), written
-// into the settings folder and, for the numpy model, into the working folder.
-using CubeCurve = double (*)(int channel, double red, double green, double blue);
+// A calibration profile of the curve, written into the settings folder and,
+// for the numpy model, into the working folder.
 void WriteCalibrationProfile(const char* name, CubeCurve curve) {
-  const auto node = [](int i) { return std::min(8 * i, 255) / 255.0; };
-  for (int r = 0; r < kCubeNodes; ++r)
-    for (int g = 0; g < kCubeNodes; ++g)
-      for (int b = 0; b < kCubeNodes; ++b)
-        for (int c = 0; c < 3; ++c)
-          gCalibrationTables.cube[r][g][b][c] = std::min(1.0, std::max(0.0, curve(c, node(r), node(g), node(b))));
   char folder[256];
   ASSERT_TRUE(GetSettingsFolder(folder));
-  const std::string file = std::string(name) + ".itp";
-  ASSERT_TRUE(WriteCalibrationProfileFile((folder + file).c_str()));
-  ASSERT_TRUE(WriteCalibrationProfileFile(file.c_str()));
+  ASSERT_TRUE(WriteCalibrationProfileWithCube(folder, name, curve));
+  ASSERT_TRUE(WriteCalibrationProfileWithCube("", name, curve));
 }
 
 // An entry keeps the calibration that was current when it was made: while

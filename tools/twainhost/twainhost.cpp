@@ -400,7 +400,6 @@ void AnswerSaveAs(HWND dialog) {
     char caption[128] = {};
     GetWindowTextA(dialog, caption, sizeof caption);
     std::printf("notice: %s: a file dialog the host did not expect\n", caption);
-    std::fflush(stdout);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     return;
   }
@@ -418,7 +417,6 @@ void AnswerSaveAs(HWND dialog) {
   if (chosen < 0) {
     std::printf("FAIL save-as: no type %s\n", gSaveAs.typeName.c_str());
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    std::fflush(stdout);
     return;
   }
   SendMessageA(types, CB_SETCURSEL, chosen, 0);
@@ -426,7 +424,6 @@ void AnswerSaveAs(HWND dialog) {
   HWND name = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
   SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(gSaveAs.path.c_str()));
   std::printf("save-as: %s as %s\n", gSaveAs.path.c_str(), ItemText(types, chosen).c_str());
-  std::fflush(stdout);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
 
@@ -436,14 +433,12 @@ void AnswerOpenImage(HWND dialog) {
   gOpenImage.dialog = dialog;
   if (gOpenImage.path.empty()) {
     std::printf("open-image: cancelled\n");
-    std::fflush(stdout);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     return;
   }
   HWND name = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
   SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(gOpenImage.path.c_str()));
   std::printf("open-image: %s\n", gOpenImage.path.c_str());
-  std::fflush(stdout);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
 
@@ -491,7 +486,6 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
   EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&text));
   if (ok) std::printf("notice: %s: %s\n", caption, text.c_str());
   else std::printf("question answered No: %s\n", caption);
-  std::fflush(stdout);
   PostMessageA(window, WM_COMMAND, MAKEWPARAM(ok ? IDOK : IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(ok ? ok : no));
   return TRUE;
 }
@@ -1084,7 +1078,6 @@ void CALLBACK ActInCleanUpDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   PrintCleanUpEntries(list, "after L\\xF6schen");
   std::printf("clean-up L\\xF6schen %s\n", IsWindowEnabled(GetDlgItem(dialog, 1469)) ? "enabled" : "disabled");
   SendMessageA(GetDlgItem(dialog, 1470), BM_CLICK, 0, 0);
-  std::fflush(stdout);
 }
 
 // Picks the item of the frame page's settings list whose text starts with
@@ -1108,7 +1101,6 @@ void PickSettingsItem(Host& host, HWND window, const std::string& prefix, int cl
     return;
   }
   std::printf("settings item picked: %s (%d of %d)\n", prefix.c_str(), item + 1, count);
-  std::fflush(stdout);
   gCleanUpEntries = cleanUpEntries;
   const UINT_PTR person = cleanUpEntries > 0 ? SetTimer(nullptr, 0, 50, ActInCleanUpDialog) : 0;
   SendMessageA(found.control, CB_SETCURSEL, item, 0);
@@ -1568,7 +1560,6 @@ void CALLBACK WorkInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     gDialogWorked = false;
     KillTimer(nullptr, timer);
   }
-  std::fflush(stdout);
 }
 
 void TakeStep(Host& host, HWND window, const UserStep& step) {
@@ -1799,7 +1790,6 @@ void CALLBACK VisitOptionsDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     Fail("the options dialog's general page", 0, 1120);
   }
   std::printf("tooltip over options 1: %s\n", TooltipOver(host, GetDlgItem(dialog, IDOK)).c_str());
-  std::fflush(stdout);
   gOptionsVisit.done = true;
   SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
 }
@@ -1885,7 +1875,6 @@ void CALLBACK KeepFirstAndLastSteps(HWND, UINT, UINT_PTR timer, DWORD) {
     if (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) used += " " + std::to_string(step);
   }
   std::printf("guided setup: steps used:%s\n", used.c_str());
-  std::fflush(stdout);
   SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
 }
 
@@ -1965,7 +1954,6 @@ bool RunGuidedSequence(Host& host, HWND window, const std::string& path) {
   std::printf("guided Start then Stop: %s, then %s, %s\n", running ? "running" : "not running",
               RunButtonImage(guided, 1320) == idleStart ? "idle" : "still running",
               gOpenImage.answered ? "a step ran" : "no step ran");
-  std::fflush(stdout);
   if (gOpenImage.answered) {
     Fail("no step after Stop", 1, 0);
     return false;
@@ -1978,7 +1966,6 @@ bool RunGuidedSequence(Host& host, HWND window, const std::string& path) {
     return false;
   }
   std::printf("guided Start pressed\n");
-  std::fflush(stdout);
   if (!RunEventsUntil(host, [] { return gOpenImage.answered != 0; }, 30000)) {
     Fail("the open-image dialog of the guided prescan step", 0, 1);
     return false;
@@ -2136,7 +2123,6 @@ void Interactive(Host& host, bool native, const std::string& out, const std::str
   // The process, so that whoever plays the person closes this host's windows and no other host's.
   std::printf("interactive: process %lu\n", GetCurrentProcessId());
   std::printf("interactive: the window is yours; press Scan, or close the window\n");
-  std::fflush(stdout);
   switch (WaitForPerson(host)) {
     case PersonEnded::kScan:
       std::printf("interactive: Scan pressed\n");

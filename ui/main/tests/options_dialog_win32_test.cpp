@@ -29,10 +29,8 @@
 #include "tone/auto_adjust.h"
 #include "tone/tone_window_hooks.h"
 #include "tone/tone_engine_state.h"
-#include "color/calibration_profile_file.h"
-#include "color/calibration_tables.h"
 #include "color/color_calibration.h"
-#include "color/color_cubes.h"
+#include "color/tests/calibration_profile_fixture.h"
 #include "color/color_management.h"
 #include "foundation/settings_folders.h"
 #include "ui/main/defaults_record.h"
@@ -432,23 +430,18 @@ std::vector<uint8_t> CurrentCube8() {
   return cube ? std::vector<uint8_t>(cube->data, cube->data + cube->size) : std::vector<uint8_t>{};
 }
 
-// A calibration profile in the settings folder whose cube scales every node by
-// the factor (cut at white); what it makes of the 8-bit cube that previews and
-// scans colour with.
-std::vector<uint8_t> WriteCalibrationProfile(const char* name, double factor) {
+// Two calibrations whose cubes differ: every node darker, every node lighter.
+double Darker(int c, double r, double g, double b) { return 0.7 * (c == 0 ? r : c == 1 ? g : b); }
+double Lighter(int c, double r, double g, double b) { return 1.3 * (c == 0 ? r : c == 1 ? g : b); }
+
+// A calibration profile of the curve in the settings folder, made current; the
+// 8-bit cube it gives previews and scans.
+std::vector<uint8_t> WriteCalibrationProfile(const char* name, CubeCurve curve) {
   char* current = reinterpret_cast<char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName));
   current[0] = '\0';
   LoadCalibrationProfile();
-  for (int r = 0; r < kCubeNodes; ++r)
-    for (int g = 0; g < kCubeNodes; ++g)
-      for (int b = 0; b < kCubeNodes; ++b)
-        for (int c = 0; c < 3; ++c) {
-          const int node = c == 0 ? r : c == 1 ? g : b;
-          gCalibrationTables.cube[r][g][b][c] = std::min(1.0, factor * std::min(8 * node, 255) / 255.0);
-        }
   char folder[256];
-  if (!GetSettingsFolder(folder) || !WriteCalibrationProfileFile((std::string(folder) + name + ".itp").c_str()))
-    return {};
+  if (!GetSettingsFolder(folder) || !WriteCalibrationProfileWithCube(folder, name, curve)) return {};
   std::strcpy(current, name);
   LoadCalibrationProfile();
   CalibrationCube8();
@@ -474,8 +467,8 @@ std::vector<std::string> Items(HWND page, int id) {
 TEST_F(OptionsDialogTest, APickedCalibrationProfileColoursWhatIsScannedNext) {
   gDeviceLayer.description.calibration = true;
   FreeColorCalibration();
-  const std::vector<uint8_t> cubeB = WriteCalibrationProfile("options_calibration_b", 0.7);
-  const std::vector<uint8_t> cubeA = WriteCalibrationProfile("options_calibration_a", 1.3);
+  const std::vector<uint8_t> cubeB = WriteCalibrationProfile("options_calibration_b", Darker);
+  const std::vector<uint8_t> cubeA = WriteCalibrationProfile("options_calibration_a", Lighter);
   ASSERT_FALSE(cubeA.empty());
   ASSERT_NE(cubeA, cubeB);
   StoreTab(kOptionTabCms);
@@ -854,8 +847,8 @@ TEST_F(OptionsDialogFromPalette, TheOptionButtonOpensTheDialogOnTheStoredTab) {
 // image named with it cannot be opened.
 TEST_F(OptionsDialogFromPalette, ACalibrationSentByAnotherProgramColoursWhatIsScannedNext) {
   FreeColorCalibration();
-  const std::vector<uint8_t> cubeB = WriteCalibrationProfile("options_calibration_b", 0.7);
-  const std::vector<uint8_t> cubeA = WriteCalibrationProfile("options_calibration_a", 1.3);
+  const std::vector<uint8_t> cubeB = WriteCalibrationProfile("options_calibration_b", Darker);
+  const std::vector<uint8_t> cubeA = WriteCalibrationProfile("options_calibration_a", Lighter);
   ASSERT_FALSE(cubeA.empty());
   ASSERT_NE(cubeA, cubeB);
   char folder[256];
