@@ -22,14 +22,6 @@ bool Seek(FileHandle file, uint64_t offset) {
   return SetFilePointerEx(Native(file), position, nullptr, FILE_BEGIN) != 0;
 }
 
-// The offset goes with the call: one system call, not a seek and a read.
-OVERLAPPED At(uint64_t offset) {
-  OVERLAPPED at = {};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return at;
-}
-
 }  // namespace
 
 FileHandle OpenFileReadWrite(const char* path) {
@@ -49,18 +41,20 @@ void CloseFile(FileHandle file) {
   if (file) CloseHandle(Native(file));
 }
 
+// The offset is set by a seek, not passed in an OVERLAPPED: given one, Wine
+// asks its server about a completion port on every read and write, which costs
+// more than the many small reads and writes themselves (strips, tiles). A
+// handle is used by one thread at a time, so its position is the call's own.
 bool ReadBytesAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
   if (!file) return false;
-  OVERLAPPED at = At(offset);
   DWORD got = 0;
-  return ReadFile(Native(file), buffer, count, &got, &at) && got == count;
+  return Seek(file, offset) && ReadFile(Native(file), buffer, count, &got, nullptr) && got == count;
 }
 
 bool WriteBytesAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) {
   if (!file) return false;
-  OVERLAPPED at = At(offset);
   DWORD put = 0;
-  return WriteFile(Native(file), buffer, count, &put, &at) && put == count;
+  return Seek(file, offset) && WriteFile(Native(file), buffer, count, &put, nullptr) && put == count;
 }
 
 bool GetFileSize(FileHandle file, uint64_t* size) {
