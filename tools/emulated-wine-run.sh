@@ -5,13 +5,15 @@
 # process may die after its program has ended (a segmentation fault that qemu
 # reports after the process's own exit_group, 139, or ld.so's "Inconsistency
 # detected", 127): the code then is that death's, not the program's. A program that
-# printed its own final verdict before such a death is judged by that verdict;
-# the real exit code is printed beside it. With ZIR_EMULATED_TIMES, each
+# printed its own final verdict before such a death is judged by that verdict,
+# with the exit code that verdict leads to; the real exit code is printed beside it. With ZIR_EMULATED_TIMES, each
 # program's time and real exit code are added to that file.
 set -uo pipefail
 runner=${ZIR_WIN32_RUNNER:?the build\'s wine-run.sh}
-# The last lines our programs print, each only on the way to their exit code 0.
-verdicts=('all answers as expected' 'records written to ' 'seeded ')
+# The last lines our programs print, each only on the way to the exit code after it:
+# 0, or 1 for the load loop's memory figure, which the emulated run does not judge.
+verdicts=('all answers as expected' 'records written to ' 'seeded ' 'FAIL memory growth in KB')
+verdict_codes=(0 0 0 1)
 
 started=$SECONDS
 out=$(mktemp)
@@ -19,11 +21,12 @@ out=$(mktemp)
 real=${PIPESTATUS[0]}
 status=$real
 if [ "$real" = 127 ] || [ "$real" -gt 128 ]; then
-  for verdict in "${verdicts[@]}"; do
+  for i in "${!verdicts[@]}"; do
+    verdict=${verdicts[$i]}
     if tr -d '\r' <"$out" | grep -q "^$verdict"; then
       echo "$(basename "$1"): its Wine process died with $real on the way out under qemu-user," \
         "after the program's own verdict \"$verdict\": judged by that verdict"
-      status=0
+      status=${verdict_codes[$i]}
       break
     fi
   done

@@ -59,17 +59,14 @@ check() {
 }
 # Under qemu the process's private memory holds qemu's translation cache too, which grows with each load
 # of the module: the loop's memory figure is printed but not judged. Every round must load, negotiate and
-# unload, and the host exit with its own code. With the memory figure as its one failure, its last line, the
-# host ends with 1, or its Wine process dies on the way out under qemu (127, or 128 + a signal) as
-# tools/emulated-wine-run.sh describes.
+# unload, and the host exit with its own code.
 load_loop() {
   local report
   report=$(/usr/bin/python3 twain/tests/run_twainhost.py "$run" "$bin/twainhost.exe" "QB ZIR.ds" -- --loop 4)
   echo "$report"
   grep -q '^loop: 4 rounds' <<<"$report" || return 1
   if grep -q '^FAIL memory growth' <<<"$report"; then
-    ! grep '^FAIL\|exited with' <<<"$report" |
-      grep -Eqv '^FAIL memory growth|^twainhost\.exe exited with (1|127|129|1[3-9][0-9]|2[0-5][0-9])$'
+    ! grep '^FAIL\|exited with' <<<"$report" | grep -qv '^FAIL memory growth\|^twainhost.exe exited with 1$'
   else
     ! grep -q '^FAIL\|exited with' <<<"$report"
   fi
