@@ -20,11 +20,15 @@
 namespace {
 
 // The strip read back is at most this many times the second pass's block
-// limit, and the group of rows held in memory this many halves of it: each
-// group writes a tile to every strip, so the larger the two, the fewer writes;
-// the group is what keeps the first pass's peak under 10 MB up to 20000 pixels wide.
-constexpr uint64_t kStripBlockLimits = 4;
-constexpr uint64_t kGroupHalfBlockLimits = 3;
+// limit, and the group of rows held in memory this many halves of it. Each
+// group writes a tile to every strip, so a tile's bytes grow with the product
+// of the two and shrink with the image: strip and group of about 5 MB each
+// give a 10000 x 10000 48-bit frame tiles of 40 KB, where each write's own
+// cost no longer rules, for a peak of about 13 MB up to 20000 pixels wide.
+// The two are held in turn (the group in the first pass, the strip in the
+// second), so equal sizes give the largest tiles for the peak.
+constexpr uint64_t kStripBlockLimits = 5;
+constexpr uint64_t kGroupHalfBlockLimits = 10;
 
 }  // namespace
 

@@ -140,12 +140,12 @@ TEST_F(OrientedOutputTest, TiledFirstPassGivesTheTurnedFrame) {
     uint32_t limit;
   };
   const Case cases[] = {
-      {kKinds[1], false, 150},  // 37 x 23 grey: strips of 3 blocks (24 + 13 columns), groups of 8 rows
-      {kKinds[1], false, 64},   // strips of one block, groups of 3 rows
-      {kKinds[2], false, 400},  // RGB: strips of 2 blocks, groups of 7 rows
+      {kKinds[1], false, 150},  // 37 x 23 grey: strips of 4 blocks (32 + 5 columns), groups of 20 rows
+      {kKinds[1], false, 64},   // strips of one block, groups of 8 rows
+      {kKinds[2], false, 400},  // 36 x 22 RGB: strips of 3 blocks (24 + 12 columns), groups of 18 rows
       {kKinds[2], true, 400},
-      {kKinds[0], true, 6000},  // 640 x 40, 16-bit planes: 7 strips of 96 columns (the last 64), groups of 3 rows
-      {kKinds[3], false, 24},   // line art: a strip of 32 columns and one of 5 (a partial byte), groups of 9 rows
+      {kKinds[0], true, 6000},  // 640 x 40, 16-bit planes: 6 strips of 120 columns (the last 40), groups of 7 rows
+      {kKinds[3], false, 20},   // line art: a strip of 32 columns and one of 5 (a partial byte), groups of 20 rows
   };
   for (const Case& c : cases) {
     FrameRecord frame = OpenFrame(c.kind.image, c.kind.bits, c.kind.rgb, c.kind.rows);
