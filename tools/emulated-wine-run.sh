@@ -6,14 +6,15 @@
 # reports after the process's own exit_group, 139, or ld.so's "Inconsistency
 # detected", 127): the code then is that death's, not the program's. A program that
 # printed its own final verdict before such a death is judged by that verdict,
-# with the exit code that verdict leads to; the real exit code is printed beside it. With ZIR_EMULATED_TIMES, each
-# program's time and real exit code are added to that file.
+# with the exit code that verdict leads to; the real exit code is printed
+# beside it. With ZIR_EMULATED_TIMES, each program's time and real exit code are
+# added to that file.
 set -uo pipefail
 runner=${ZIR_WIN32_RUNNER:?the build\'s wine-run.sh}
-# The last lines our programs print, each only on the way to the exit code after it:
+# The last lines our programs print, each only on the way to its exit code:
 # 0, or 1 for the load loop's memory figure, which the emulated run does not judge.
-verdicts=('all answers as expected' 'records written to ' 'seeded ' 'FAIL memory growth in KB')
-verdict_codes=(0 0 0 1)
+declare -A verdicts=(['all answers as expected']=0 ['records written to ']=0 ['seeded ']=0
+                     ['FAIL memory growth in KB']=1)
 
 started=$SECONDS
 out=$(mktemp)
@@ -21,12 +22,11 @@ out=$(mktemp)
 real=${PIPESTATUS[0]}
 status=$real
 if [ "$real" = 127 ] || [ "$real" -gt 128 ]; then
-  for i in "${!verdicts[@]}"; do
-    verdict=${verdicts[$i]}
+  for verdict in "${!verdicts[@]}"; do
     if tr -d '\r' <"$out" | grep -q "^$verdict"; then
       echo "$(basename "$1"): its Wine process died with $real on the way out under qemu-user," \
         "after the program's own verdict \"$verdict\": judged by that verdict"
-      status=${verdict_codes[$i]}
+      status=${verdicts[$verdict]}
       break
     fi
   done

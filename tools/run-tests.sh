@@ -39,17 +39,13 @@ build_and_test() {
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" ${only_targets:+--target $only_targets}
   built=$(date +%s)
-  # wine-run.sh lists here each program Wine did not start at first and that it started once more.
-  local restarts=build/$preset/wine-restarts.log
+  local restarts restarted=""
+  restarts=$(zir_restart_log "$preset")
   rm -f "$restarts"
   ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log" || status=1
   tested=$(date +%s)
-  local restarted=""
-  if [ -s "$restarts" ]; then
-    echo "Wine did not start these programs at first; each was started once more:"
-    cat "$restarts"
-    restarted="; $(wc -l <"$restarts") started once more"
-  fi
+  zir_report_restarts "$preset"
+  [ -s "$restarts" ] && restarted="; $(wc -l <"$restarts") started once more"
   # ctest's own summary: "N% tests passed, F tests failed out of T".
   local line failed total skipped
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)

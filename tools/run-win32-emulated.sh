@@ -118,10 +118,11 @@ export -f check load_loop module_checks photorefiner_check emulated_checks
 # its way out (tools/emulated-wine-run.sh); each program's time and real exit code are listed at the end.
 export ZIR_WIN32_RUNNER=$PWD/build/win32/wine-run.sh ZIR_EMULATED_TIMES=$PWD/build/win32/emulated-times.txt
 export run=$PWD/tools/emulated-wine-run.sh bin=$PWD/build/win32/bin
-rm -f "$ZIR_EMULATED_TIMES"
+rm -f "$ZIR_EMULATED_TIMES" "$(zir_restart_log win32)"
 emulated_from=$SECONDS
 bash tools/in-win32-emulation.sh build/win32 bash -c emulated_checks
 status=$?
+zir_report_restarts win32
 echo "each program's time under emulation, with its real exit code:"
 cat "$ZIR_EMULATED_TIMES" 2>/dev/null
 echo "the emulated win32 checks $([ $status = 0 ] && echo passed || echo FAILED) in $((SECONDS - emulated_from)) s" \

@@ -26,3 +26,16 @@ zir_probe_win32() {
 nor through qemu-user)"
   fi
 }
+
+# wine-run.sh notes each program that Wine did not start at first, and that it
+# started once more, in the build's restart log (not on the program's stderr).
+zir_restart_log() { echo "build/$1/wine-restarts.log"; }
+
+# Prints the restart log of build PRESET, where it has any line.
+zir_report_restarts() {
+  local log
+  log=$(zir_restart_log "$1")
+  [ -s "$log" ] || return 0
+  echo "Wine did not start these programs at first; each was started once more:"
+  cat "$log"
+}
