@@ -97,26 +97,44 @@ T FieldOr(TIFF* tiff, ttag_t tag, T missing) {
   return TIFFGetField(tiff, tag, &value) == 1 ? value : missing;
 }
 
-// The fewest bytes the file must hold for the image's samples: all of them
-// uncompressed, else as much as the compression can expand at most (PackBits
-// 2 bytes into 128, LZW's longest strings, deflate 2 bits into 258 bytes, fax
-// at least a bit per row). Other schemes are left to libtiff.
-uint64_t LeastStoredBytes(TIFF* tiff, uint32_t height) {
+// What the image's samples take decoded, in the file's own layout: every row
+// of every plane, or a whole tile where one tile reaches past the image.
+uint64_t DecodedBytes(TIFF* tiff, uint32_t height) {
   const uint64_t planes =
       FieldOr<uint16_t>(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) == PLANARCONFIG_SEPARATE
           ? FieldOr<uint16_t>(tiff, TIFFTAG_SAMPLESPERPIXEL, 1)
           : 1;
-  const uint64_t samples = TIFFScanlineSize64(tiff) * height * planes;
+  const uint64_t rows = TIFFScanlineSize64(tiff) * height * planes;
+  const uint64_t tile = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : 0;
+  return rows > tile ? rows : tile;
+}
+
+// The fewest bytes the file must hold for the image's samples: all of them
+// uncompressed, else as much as the compression can expand at most (PackBits
+// 2 bytes into 128, LZW's longest strings, deflate 2 bits into 258 bytes, fax
+// at least a bit per row, a NeXT or ThunderScan code byte 63 pixels of 2 or 4
+// bits, an SGI log run code of 2 bytes 129 bytes of 2 to 4 a pixel). A scheme
+// not named here cannot be decoded, so nothing in the file can fill it.
+uint64_t LeastStoredBytes(TIFF* tiff, uint32_t width, uint32_t height) {
+  const uint64_t decoded = DecodedBytes(tiff, height);
+  const uint64_t pixels = uint64_t{width} * height;
   switch (FieldOr<uint16_t>(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE)) {
-    case COMPRESSION_NONE: return samples;
-    case COMPRESSION_PACKBITS: return samples / 64;
-    case COMPRESSION_LZW: return samples / 4096;
+    case COMPRESSION_NONE: return decoded;
+    case COMPRESSION_PACKBITS: return decoded / 64;
+    case COMPRESSION_LZW: return decoded / 4096;
     case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE: return samples / 1032;
+    case COMPRESSION_DEFLATE: return decoded / 1032;
+    // Deflated 16-bit words whatever the stored depth, at most 32 bits.
+    case COMPRESSION_PIXARLOG: return decoded / 2064;
     case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
     case COMPRESSION_CCITTFAX3:
     case COMPRESSION_CCITTFAX4: return height / 8;
-    default: return 0;
+    case COMPRESSION_NEXT: return decoded / 16;
+    case COMPRESSION_THUNDERSCAN: return decoded / 32;
+    case COMPRESSION_SGILOG: return pixels * 2 / 129;
+    case COMPRESSION_SGILOG24: return pixels * 3;
+    default: return UINT64_MAX;
   }
 }
 
@@ -210,19 +228,20 @@ void* ReadTiffImage(EntryWork& work, IoStream& stream, int bits, int directory, 
     work.error = kImageTiffOpenFailed;
     return nullptr;
   }
-  // libtiff 4.5.0 refuses the first uncompressed tile it reads without a
-  // mapped file unless its raw buffer holds exactly one tile: it gets one.
-  const bool uncompressed_tiles =
-      TIFFIsTiled(tiff) && FieldOr<uint16_t>(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE) == COMPRESSION_NONE;
-  ScratchBlock tile_buffer(uncompressed_tiles ? TIFFTileSize64(tiff) : 0);
-  if (tile_buffer) TIFFReadBufferSetup(tiff, tile_buffer.As<void>(), TIFFTileSize(tiff));
   const uint32_t image_width = FieldOr<uint32_t>(tiff, TIFFTAG_IMAGEWIDTH, 0);
   const uint32_t image_height = FieldOr<uint32_t>(tiff, TIFFTAG_IMAGELENGTH, 0);
   // In 64 bits, so that a huge image is refused rather than wrapped; and
   // refused before it costs memory when the file is too short for it.
   ScratchBlock rgba(AllocatePixelBuffer(&work.error, uint64_t{image_width} * image_height * 4,
-                                        LeastStoredBytes(tiff, image_height), file_bytes));
+                                        LeastStoredBytes(tiff, image_width, image_height), file_bytes));
   if (!rgba) return nullptr;
+  // libtiff 4.5.0 refuses the first uncompressed tile it reads without a
+  // mapped file unless its raw buffer holds exactly one tile: it gets one,
+  // which the file was found to hold above.
+  const bool uncompressed_tiles =
+      TIFFIsTiled(tiff) && FieldOr<uint16_t>(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE) == COMPRESSION_NONE;
+  ScratchBlock tile_buffer(uncompressed_tiles ? TIFFTileSize64(tiff) : 0);
+  if (tile_buffer) TIFFReadBufferSetup(tiff, tile_buffer.As<void>(), TIFFTileSize(tiff));
   if (!ReadRgba(work, file, image_width, image_height, rgba)) return nullptr;
   void* pixels = bits == 32 ? rgba.Release() : CompactToRgb(work, rgba.As<uint8_t>(), image_width, image_height);
   if (pixels) {

@@ -11,6 +11,7 @@
 
 #include "codec_cases.h"
 #include "largest_allocation.h"
+#include "tools/tests/peak_heap.h"
 
 using codec_tests::Bytes;
 
@@ -150,6 +151,56 @@ Bytes ForgedTiff(Bytes b, uint32_t width, uint32_t height) {
   return b;
 }
 
+// A little-endian TIFF of one strip per plane, each of 8 bytes, that claims
+// width x height in the given coding and sample layout.
+struct TiffClaim {
+  uint16_t compression;
+  uint16_t photometric;
+  uint16_t bits;
+  uint16_t samples;
+  uint16_t planar;
+};
+
+Bytes ClaimingTiff(const TiffClaim& c, uint32_t width, uint32_t height) {
+  const uint16_t strips = c.planar == 2 ? c.samples : 1;
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t count, value;
+  };
+  const uint16_t kShort = 3, kLong = 4;
+  const uint32_t entries = 10, ifd = 8, arrays = ifd + 2 + 12 * entries + 4;
+  // With one strip the offset and count sit in their entries, else in two arrays after the directory.
+  const uint32_t data = arrays + (strips > 1 ? 8u * strips : 0u);
+  const std::vector<Entry> directory = {
+      {256, kLong, 1, width},
+      {257, kLong, 1, height},
+      {258, kShort, 1, c.bits},
+      {259, kShort, 1, c.compression},
+      {262, kShort, 1, c.photometric},
+      {273, kLong, strips, strips > 1 ? arrays : data},
+      {277, kShort, 1, c.samples},
+      {278, kLong, 1, height},
+      {279, kLong, strips, strips > 1 ? arrays + 4u * strips : 8u},
+      {284, kShort, 1, c.planar},
+  };
+  Bytes b = {'I', 'I', 42, 0};
+  Put32(b, ifd);
+  Put16(b, entries);
+  for (const Entry& e : directory) {
+    Put16(b, e.tag);
+    Put16(b, e.type);
+    Put32(b, e.count);
+    Put32(b, e.value);
+  }
+  Put32(b, 0);
+  if (strips > 1) {
+    for (uint16_t s = 0; s < strips; ++s) Put32(b, data + 8u * s);
+    for (uint16_t s = 0; s < strips; ++s) Put32(b, 8);
+  }
+  b.resize(data + 8u * strips, 0x5A);
+  return b;
+}
+
 Bytes Cut(Bytes b) {
   b.resize(b.size() / 2);
   return b;
@@ -189,6 +240,20 @@ std::vector<OversizedCase> Cases() {
       {"raw TIFF of 23000 x 23000", ReadTiff, ForgedTiff(Written("o.tif", RawTiff, 4, 4), 23000, 23000), {24}},
       {"deflated TIFF of 23000 x 23000", ReadTiff, ForgedTiff(Written("o.tif", DeflateTiff, 4, 4), 23000, 23000),
        {24}},
+      {"NeXT TIFF of 23000 x 23000", ReadTiff, ClaimingTiff({32766, 1, 2, 1, 1}, 23000, 23000), {24}},
+      {"ThunderScan TIFF of 23000 x 23000", ReadTiff, ClaimingTiff({32809, 1, 4, 1, 1}, 23000, 23000), {24}},
+      {"PixarLog TIFF of 23000 x 23000", ReadTiff, ClaimingTiff({32909, 2, 8, 3, 1}, 23000, 23000), {24}},
+      {"PixarLog TIFF of 23000 x 23000, planes apart", ReadTiff, ClaimingTiff({32909, 2, 8, 3, 2}, 23000, 23000),
+       {24}},
+      {"SGI log luminance TIFF of 23000 x 23000", ReadTiff, ClaimingTiff({34676, 32844, 16, 1, 1}, 23000, 23000),
+       {24}},
+      {"SGI log colour TIFF of 23000 x 23000", ReadTiff, ClaimingTiff({34676, 32845, 16, 3, 1}, 23000, 23000),
+       {24}},
+      {"SGI log 24-bit TIFF of 23000 x 23000", ReadTiff, ClaimingTiff({34677, 32845, 8, 3, 1}, 23000, 23000),
+       {24}},
+      {"TIFF of 23000 x 23000 in an unknown coding", ReadTiff, ClaimingTiff({40000, 1, 8, 1, 1}, 23000, 23000),
+       {24}},
+      {"LZW TIFF of 23000 x 23000, planes apart", ReadTiff, ClaimingTiff({5, 2, 8, 3, 2}, 23000, 23000), {24}},
   };
 }
 
@@ -237,6 +302,18 @@ TEST(OversizedHeaders, AreRefusedWith3) {
 TEST(OversizedHeaders, AllocateNothingOutOfProportionToTheFile) {
   if (!allocation_test::CountsAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer builds only";
   for (const Outcome& o : ReadAll(Cases())) EXPECT_LE(o.largest, 64 * 1024 + 64 * o.file_size) << o.name;
+}
+
+// Nothing on the way to the refusal costs memory either: the most held at
+// once stays far below the claimed image.
+TEST(OversizedHeaders, HoldLittleMemoryAtOnce) {
+  if (!peak_heap::CountsHeap()) GTEST_SKIP() << "the heap is counted in the sanitizer builds only";
+  for (const OversizedCase& c : Cases()) {
+    codec_tests::PutFile("oversized.bin", c.file);
+    peak_heap::PeakHeap peak;
+    codec_tests::ReadFile(c.read, "oversized.bin", c.depths.front());
+    EXPECT_LT(peak.bytes(), 16u << 20) << c.name;
+  }
 }
 
 // Each library's own error where it reports one: libpng's (15), libtiff's

@@ -10,7 +10,7 @@
 #include "readers/psd/psd_reader.h"
 #include "readers/reader_errors.h"
 #include "readers/reader_factory.h"
-#include "readers/tests/peak_heap.h"
+#include "tools/tests/peak_heap.h"
 #include "readers/tests/pnm_file.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define ZIR_READERS_COUNT_HEAP 1
+#define ZIR_COUNTS_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define ZIR_READERS_COUNT_HEAP 1
+#define ZIR_COUNTS_HEAP 1
 #endif
 #endif
 
-#ifdef ZIR_READERS_COUNT_HEAP
+#ifdef ZIR_COUNTS_HEAP
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                           void (*free_hook)(const volatile void*));
 extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
@@ -34,7 +34,7 @@ inline Counters& Heap() {
   return counters;
 }
 
-#ifdef ZIR_READERS_COUNT_HEAP
+#ifdef ZIR_COUNTS_HEAP
 inline void OnAllocate(const volatile void*, size_t bytes) {
   const long long now = Heap().held += static_cast<long long>(bytes);
   long long seen = Heap().peak.load();
@@ -46,7 +46,7 @@ inline void OnFree(const volatile void* p) { Heap().held -= static_cast<long lon
 
 // True where the heap is counted.
 inline bool CountsHeap() {
-#ifdef ZIR_READERS_COUNT_HEAP
+#ifdef ZIR_COUNTS_HEAP
   static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree) != 0;
   return installed;
 #else
