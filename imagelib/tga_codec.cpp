@@ -26,6 +26,7 @@ struct TgaHeader {
 };
 
 constexpr uint8_t kTopToBottom = 0x20;
+constexpr uint8_t kRightToLeft = 0x10;
 
 bool ReadHeader(ByteReader& in, TgaHeader* header) {
   uint8_t b[18];
@@ -116,8 +117,8 @@ void* AllocatePixels(EntryWork& work, ByteReader& in, const TgaHeader& header, s
   return AllocatePixelBuffer(&work.error, pixels * pixel_bytes, needed, in.Remaining());
 }
 
-// Reads the rows into the buffer, placing each as the descriptor says; store
-// turns one pixel value into its bytes.
+// Reads the rows into the buffer, placing each row and each pixel in it as
+// the descriptor says; store turns one pixel value into its bytes.
 template <typename Store>
 bool ReadRows(EntryWork& work, ByteReader& in, const TgaHeader& header, uint8_t* buffer, size_t pixel_bytes,
               Store store) {
@@ -126,8 +127,10 @@ bool ReadRows(EntryWork& work, ByteReader& in, const TgaHeader& header, uint8_t*
   const size_t stride = static_cast<size_t>(header.width) * pixel_bytes;
   for (int i = 0; i < height; ++i) {
     const int row = header.descriptor & kTopToBottom ? i : height - 1 - i;
-    uint8_t* out = buffer + static_cast<size_t>(row) * stride;
-    for (int x = 0; x < header.width; ++x, out += pixel_bytes) {
+    uint8_t* row_start = buffer + static_cast<size_t>(row) * stride;
+    for (int x = 0; x < header.width; ++x) {
+      const int column = header.descriptor & kRightToLeft ? header.width - 1 - x : x;
+      uint8_t* out = row_start + static_cast<size_t>(column) * pixel_bytes;
       const uint8_t* value = values.Next();
       if (!value) {
         work.error = kImageReadFailed;

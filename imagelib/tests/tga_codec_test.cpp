@@ -43,6 +43,45 @@ TEST(TgaReader, SixteenBitGreyReadsItsGreyBytes) {
   }
 }
 
+// The descriptor's bits 4 (right to left) and 5 (top to bottom) place the
+// stored pixels: six colours stored in this order read back where each
+// origin puts them, as true colour and as indexes into a map.
+TEST(TgaReader, EachOfTheFourOriginsPlacesItsPixels) {
+  const Bytes colours = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};  // stored order
+  const struct {
+    uint8_t descriptor;
+    int order[6];  // the stored pixel at each place of the image, top row first
+  } cases[] = {{0x20, {0, 1, 2, 3, 4, 5}},
+               {0x30, {2, 1, 0, 5, 4, 3}},
+               {0x00, {3, 4, 5, 0, 1, 2}},
+               {0x10, {5, 4, 3, 2, 1, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("descriptor " + std::to_string(c.descriptor));
+    Bytes rgb_file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 24, c.descriptor};
+    // A map of the six colours, and the indexes 0 to 5 as pixels.
+    Bytes mapped_file = {0, 1, 1, 0, 0, 6, 0, 24, 0, 0, 0, 0, 3, 0, 2, 0, 8, c.descriptor};
+    for (int i = 0; i < 6; ++i) {
+      const uint8_t* colour = colours.data() + 3 * i;
+      for (Bytes* file : {&rgb_file, &mapped_file}) file->insert(file->end(), {colour[2], colour[1], colour[0]});
+    }
+    for (uint8_t i = 0; i < 6; ++i) mapped_file.push_back(i);
+    Bytes expected_rgb, expected_indexes;
+    for (int place : c.order) {
+      expected_rgb.insert(expected_rgb.end(), colours.begin() + 3 * place, colours.begin() + 3 * place + 3);
+      expected_indexes.push_back(static_cast<uint8_t>(place));
+    }
+    const std::string rgb_path = "origin_rgb.tga", mapped_path = "origin_mapped.tga";
+    PutFile(rgb_path, rgb_file);
+    PutFile(mapped_path, mapped_file);
+    const Decoded rgb = ReadFile(ReadTgaFile, rgb_path, 24);
+    ASSERT_TRUE(rgb.ok) << "error " << rgb.error;
+    ExpectSamePixels(rgb.pixels, expected_rgb);
+    const Decoded mapped = ReadFile(ReadTgaFile, mapped_path, 8);
+    ASSERT_TRUE(mapped.ok) << "error " << mapped.error;
+    ExpectSamePixels(mapped.pixels, expected_indexes);
+  }
+}
+
 TEST(TgaReader, AStopFreesTheBufferAndReports14) {
   WithStopAtRow(5, [] {
     const Decoded d = ReadFile(ReadTgaFile, "im_t2_bottom.tga", 24);
