@@ -167,10 +167,13 @@ void DecodeRows(EntryWork& work, JpegDecoder* decoder, RowConversion conversion,
 // Huffman codes are at least one bit long: a sequential scan codes each
 // block with at least two (its DC difference and the end of its AC run); a
 // progressive file codes each block's DC once, at least one bit for every
-// block of its largest component. Arithmetic coding can spend far less than
-// a bit on a block of zeros, though never less than about 2^-16 bytes.
+// block of its largest component. Arithmetic coding has no such floor: a flat
+// block costs next to nothing, and a scan may stop early and leave the rest
+// to the zeros the decoder stuffs after it. Encoders spend well over a bit on
+// a block of any picture; an eighth of one is asked, so that a header that
+// claims an image far beyond its data is refused in this coding too.
 uint64_t LeastCodedBytes(const jpeg_decompress_struct& info) {
-  constexpr uint64_t kArithmeticBlocksPerByte = uint64_t{1} << 16;
+  constexpr uint64_t kArithmeticBlocksPerByte = 64;
   uint64_t all_blocks = 0, largest = 0;
   for (int c = 0; c < info.num_components; ++c) {
     const jpeg_component_info& component = info.comp_info[c];

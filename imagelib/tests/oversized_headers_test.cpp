@@ -5,7 +5,11 @@
 // cut inside their image data are refused too: never an image of filler.
 #include <gtest/gtest.h>
 
+#include <cstdio>  // before jpeglib.h, which uses FILE
+#include <jpeglib.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -103,10 +107,42 @@ int Tiff(ImageStream s, const Bytes& p, int w, int h, int compression) {
 int RawTiff(ImageStream s, const Bytes& p, int w, int h) { return Tiff(s, p, w, h, 1); }
 int DeflateTiff(ImageStream s, const Bytes& p, int w, int h) { return Tiff(s, p, w, h, 8); }
 
-// The JPEG's frame header (SOF0 or SOF2) made to claim width x height.
+// A 64 x 64 colour JPEG of noise (some KB) in arithmetic coding, sequential
+// or progressive, which our writer does not offer: written through libjpeg.
+Bytes ArithmeticJpeg(bool progressive) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = info.image_height = 64;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  info.arith_code = TRUE;
+  if (progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  Bytes row(64 * 3);
+  JSAMPROW rows[1] = {row.data()};
+  uint32_t noise = 12345;
+  while (info.next_scanline < info.image_height) {
+    for (uint8_t& p : row) p = static_cast<uint8_t>((noise = noise * 1103515245 + 12345) >> 24);
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes b(out, out + size);
+  std::free(out);
+  return b;
+}
+
+// The JPEG's frame header (Huffman or arithmetic, sequential or progressive)
+// made to claim width x height.
 Bytes ForgedJpeg(Bytes b, uint16_t width, uint16_t height) {
   for (size_t i = 0; i + 9 < b.size(); ++i)
-    if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+    if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2 || b[i + 1] == 0xC9 || b[i + 1] == 0xCA)) {
       b[i + 5] = uint8_t(height >> 8), b[i + 6] = uint8_t(height);
       b[i + 7] = uint8_t(width >> 8), b[i + 8] = uint8_t(width);
       return b;
@@ -236,6 +272,9 @@ std::vector<OversizedCase> Cases() {
       {"baseline JPEG of 26000 x 27000", ReadJpeg, ForgedJpeg(Written("o.jpg", Jpeg, 16, 16), 26000, 27000), {8, 24}},
       {"progressive JPEG of 26000 x 27000", ReadJpeg,
        ForgedJpeg(Written("o.jpg", ProgressiveJpeg, 16, 16), 26000, 27000), {24}},
+      {"arithmetic JPEG of 26000 x 27000", ReadJpeg, ForgedJpeg(ArithmeticJpeg(false), 26000, 27000), {8, 24}},
+      {"progressive arithmetic JPEG of 26000 x 27000", ReadJpeg, ForgedJpeg(ArithmeticJpeg(true), 26000, 27000),
+       {24}},
       {"PNG of 23000 x 23000", ReadPngFile, ForgedPng(Written("o.png", Png, 4, 4), 23000, 23000), {24}},
       {"raw TIFF of 23000 x 23000", ReadTiff, ForgedTiff(Written("o.tif", RawTiff, 4, 4), 23000, 23000), {24}},
       {"deflated TIFF of 23000 x 23000", ReadTiff, ForgedTiff(Written("o.tif", DeflateTiff, 4, 4), 23000, 23000),

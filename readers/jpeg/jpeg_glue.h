@@ -41,6 +41,7 @@ struct JpegDecodeInfo {
   uint32_t xDensity, yDensity;
   uint32_t outputScanline;       // lines delivered so far
   bool dataEnded;                // the scan's data ran out; the library goes on with empty blocks
+  uint64_t leastCodedBytes;      // the fewest bytes of coded data that can hold every block
 };
 
 // Settings applied before calc_output_dimensions and start_decompress.

@@ -166,6 +166,13 @@ int16_t JpegReader::StartReading(uint32_t bandBytes) {
     CloseDecoder();
     return kReaderLibraryMessageShown;
   }
+  // A header that claims more blocks than the file's data can code would
+  // fill the decoded-lines file with the library's filler: refused first.
+  uint64_t fileBytes = 0;
+  if (!GetFileSize(file_, &fileBytes) || decoded.leastCodedBytes > fileBytes) {
+    CloseDecoder();
+    return kErrDataEndsEarly;
+  }
   width_ = decoded.outputWidth;
   height_ = decoded.outputHeight;
   components_ = decoded.outputComponents;
@@ -194,6 +201,7 @@ int16_t JpegReader::StartReading(uint32_t bandBytes) {
   if (!decodedLines_.IsComplete()) {
     if (!lib.startDecompress(decoder_) || !lib.getDecodeInfo(decoder_, &decoded)) {
       CloseDecoder();
+      decodedLines_.Close();
       return kReaderLibraryMessageShown;
     }
     // A multi-scan file is read whole here. Cut in any scan it is refused: its

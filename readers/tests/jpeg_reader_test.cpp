@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -275,9 +276,10 @@ class JpegClaims : public JpegReaderTest, public ::testing::WithParamInterface<C
 
 // Headers that claim far more than their data: a progressive one would make
 // the library hold every coefficient of 64250 x 64250 pixels (over 4 GB), so
-// it is refused before the library allocates; a sequential one needs only row
-// buffers and ends at its first line, where its data does. Neither holds more
-// than a few MB. The time is printed, not checked.
+// it is refused before the library allocates; a sequential one, in either
+// coding, would fill the decoded-lines file with filler, so it is refused when
+// reading starts, before that file is made. None holds more than a few MB.
+// The time is printed, not checked.
 TEST_P(JpegClaims, EndAtOnceWithinAFewMegabytes) {
   const ClaimCase& c = GetParam();
   const bool counted = peak_heap::CountsHeap();
@@ -288,6 +290,8 @@ TEST_P(JpegClaims, EndAtOnceWithinAFewMegabytes) {
     ImageFileInfo info;
     ASSERT_EQ(reader.ReadHeader(&info), c.header);
     ASSERT_EQ(reader.StartReading(65536), c.start);
+    // Reading in bands goes through the fixed file, which a refused start never leaves.
+    if (c.start != kReaderOk) EXPECT_FALSE(std::filesystem::exists(FixedDecodedLinesPath()));
     if (c.start == kReaderOk) {
       std::vector<uint8_t> line(info.width);
       for (uint32_t y : {1u, 2u, info.height}) {
@@ -307,7 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, JpegClaims,
     ::testing::Values(ClaimCase{"huge_progressive8.jpg", kErrImageTooLarge, kErrImageTooLarge, 0},
                       ClaimCase{"over_limit_progressive8.jpg", kErrImageTooLarge, kErrImageTooLarge, 0},
-                      ClaimCase{"huge_sequential8.jpg", kReaderOk, kReaderOk, kErrDataEndsEarly}));
+                      ClaimCase{"huge_sequential8.jpg", kReaderOk, kErrDataEndsEarly, 0},
+                      ClaimCase{"huge_arithmetic8.jpg", kReaderOk, kErrDataEndsEarly, 0}));
 
 // The largest frame the limit is made for, 6 x 9 cm at 4000 dpi saved
 // progressive with chroma at full resolution, reads: its mid grey arrives.

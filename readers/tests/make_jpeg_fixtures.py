@@ -74,7 +74,7 @@ def scan_starts(jpeg):
 
 def with_frame_size(jpeg, width, height):
     """The file with its frame header's size replaced."""
-    at = next(i for i in range(len(jpeg) - 1) if jpeg[i] == 0xFF and jpeg[i + 1] in (0xC0, 0xC1, 0xC2))
+    at = next(i for i in range(len(jpeg) - 1) if jpeg[i] == 0xFF and jpeg[i + 1] in (0xC0, 0xC1, 0xC2, 0xC9, 0xCA))
     return jpeg[:at + 5] + struct.pack(">HH", height, width) + jpeg[at + 9:]
 
 
@@ -229,6 +229,8 @@ def main():
     # Headers that claim 64250 x 64250 pixels over a few hundred bytes of data.
     open("huge_progressive8.jpg", "wb").write(with_frame_size(open("progressive8.jpg", "rb").read(), 64250, 64250))
     open("huge_sequential8.jpg", "wb").write(with_frame_size(rgb8, 64250, 64250))
+    run(cjpeg8, "-quality", "90", "-arithmetic", "-outfile", "arithmetic_big8.jpg", "big8.pnm")
+    open("huge_arithmetic8.jpg", "wb").write(with_frame_size(open("arithmetic_big8.jpg", "rb").read(), 64250, 64250))
     # A real progressive frame just under the memory limit.
     limit = flat_progressive(*LIMIT_FRAME)
     open("limit_progressive8.jpg", "wb").write(limit)
