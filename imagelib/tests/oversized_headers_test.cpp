@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "codec_cases.h"
-#include "largest_allocation.h"
 #include "tools/tests/peak_heap.h"
 
 using codec_tests::Bytes;
@@ -313,19 +312,19 @@ struct Outcome {
   bool returned;
   int error;
   size_t largest;
+  size_t peak;
   size_t file_size;
 };
 
 std::vector<Outcome> ReadAll(const std::vector<OversizedCase>& cases) {
-  allocation_test::CountsAllocations();
   std::vector<Outcome> outcomes;
   for (const OversizedCase& c : cases) {
     for (int bits : c.depths) {
       codec_tests::PutFile("oversized.bin", c.file);
-      allocation_test::LargestAllocation largest;
+      peak_heap::PeakHeap heap;
       const codec_tests::Decoded d = codec_tests::ReadFile(c.read, "oversized.bin", bits);
       outcomes.push_back({std::string(c.name) + " at " + std::to_string(bits) + " bits", d.ok, d.error,
-                          largest.bytes(), c.file.size()});
+                          heap.largest_block(), heap.bytes(), c.file.size()});
     }
   }
   return outcomes;
@@ -339,7 +338,7 @@ TEST(OversizedHeaders, AreRefusedWith3) {
 }
 
 TEST(OversizedHeaders, AllocateNothingOutOfProportionToTheFile) {
-  if (!allocation_test::CountsAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer builds only";
+  if (!peak_heap::CountsHeap()) GTEST_SKIP() << "allocations are counted in the sanitizer builds only";
   for (const Outcome& o : ReadAll(Cases())) EXPECT_LE(o.largest, 64 * 1024 + 64 * o.file_size) << o.name;
 }
 
@@ -347,12 +346,7 @@ TEST(OversizedHeaders, AllocateNothingOutOfProportionToTheFile) {
 // once stays far below the claimed image.
 TEST(OversizedHeaders, HoldLittleMemoryAtOnce) {
   if (!peak_heap::CountsHeap()) GTEST_SKIP() << "the heap is counted in the sanitizer builds only";
-  for (const OversizedCase& c : Cases()) {
-    codec_tests::PutFile("oversized.bin", c.file);
-    peak_heap::PeakHeap peak;
-    codec_tests::ReadFile(c.read, "oversized.bin", c.depths.front());
-    EXPECT_LT(peak.bytes(), 16u << 20) << c.name;
-  }
+  for (const Outcome& o : ReadAll(Cases())) EXPECT_LT(o.peak, 16u << 20) << o.name;
 }
 
 // Each library's own error where it reports one: libpng's (15), libtiff's

@@ -291,7 +291,9 @@ TEST_P(JpegClaims, EndAtOnceWithinAFewMegabytes) {
     ASSERT_EQ(reader.ReadHeader(&info), c.header);
     ASSERT_EQ(reader.StartReading(65536), c.start);
     // Reading in bands goes through the fixed file, which a refused start never leaves.
-    if (c.start != kReaderOk) EXPECT_FALSE(std::filesystem::exists(FixedDecodedLinesPath()));
+    if (c.start != kReaderOk) {
+      EXPECT_FALSE(std::filesystem::exists(FixedDecodedLinesPath()));
+    }
     if (c.start == kReaderOk) {
       std::vector<uint8_t> line(info.width);
       for (uint32_t y : {1u, 2u, info.height}) {

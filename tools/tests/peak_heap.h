@@ -1,7 +1,7 @@
-// The most heap the process held at once while a watch was open, counted
-// through the allocation hooks of the sanitizer runtime (the host and fuzz
-// builds): every block allocated adds its size, every block freed takes it
-// away again. Without that runtime nothing is counted, and a test of a bound
+// The most heap the process held at once while a watch was open, and the
+// largest single block allocated meanwhile, counted through the allocation
+// hooks of the sanitizer runtime (the host and fuzz builds): every block
+// allocated adds its size, every block freed takes it away again. Without that runtime nothing is counted, and a test of a bound
 // says it could not check it.
 #pragma once
 
@@ -27,6 +27,7 @@ namespace peak_heap {
 struct Counters {
   std::atomic<long long> held{0};
   std::atomic<long long> peak{0};
+  std::atomic<size_t> largest{0};
 };
 
 inline Counters& Heap() {
@@ -35,11 +36,16 @@ inline Counters& Heap() {
 }
 
 #ifdef ZIR_COUNTS_HEAP
-inline void OnAllocate(const volatile void*, size_t bytes) {
-  const long long now = Heap().held += static_cast<long long>(bytes);
-  long long seen = Heap().peak.load();
-  while (now > seen && !Heap().peak.compare_exchange_weak(seen, now)) {
+template <typename T>
+void RaiseTo(std::atomic<T>& most, T value) {
+  T seen = most.load();
+  while (value > seen && !most.compare_exchange_weak(seen, value)) {
   }
+}
+
+inline void OnAllocate(const volatile void*, size_t bytes) {
+  RaiseTo(Heap().peak, Heap().held += static_cast<long long>(bytes));
+  RaiseTo(Heap().largest, bytes);
 }
 inline void OnFree(const volatile void* p) { Heap().held -= static_cast<long long>(__sanitizer_get_allocated_size(p)); }
 #endif
@@ -54,18 +60,21 @@ inline bool CountsHeap() {
 #endif
 }
 
-// Opened before the work; bytes() is the most held above the opening level.
+// Opened before the work; bytes() is the most held above the opening level,
+// largest_block() the largest block allocated since the opening.
 class PeakHeap {
  public:
   PeakHeap() {
     CountsHeap();
     start_ = Heap().held.load();
     Heap().peak = start_;
+    Heap().largest = 0;
   }
   size_t bytes() const {
     const long long above = Heap().peak.load() - start_;
     return above > 0 ? static_cast<size_t>(above) : 0;
   }
+  size_t largest_block() const { return Heap().largest.load(); }
 
  private:
   long long start_ = 0;
