@@ -264,20 +264,28 @@ function(zir_collect_library_targets dir layers out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# zir_add_fuzz_target(NAME name LABEL folder SOURCES ... [LIBS ...] [INPUTS file-or-folder ...])
+# zir_add_fuzz_target(NAME name LABEL folder SOURCES ... [LIBS ...] [INPUTS file-or-folder ...]
+#                     [MALLOC_LIMIT_MB mb])
 # A fuzz target: its source defines LLVMFuzzerTestOneInput. With ZIR_FUZZ
 # (the fuzz preset: clang and libFuzzer) it becomes the fuzzer <name>_fuzz;
 # in every configuration <name>_replay runs the kept inputs through it as a
 # test (crash files found by the fuzzer go into the target's folder of INPUTS).
+# MALLOC_LIMIT_MB is the largest single block that the target's largest
+# legitimate input needs, with room to spare (default 64: records, tables
+# and bands); a larger request is a finding of the fuzzer, and ends the
+# replay in the sanitizer builds.
 function(zir_add_fuzz_target)
-  cmake_parse_arguments(F "" "NAME;LABEL" "SOURCES;LIBS;INPUTS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;LABEL;MALLOC_LIMIT_MB" "SOURCES;LIBS;INPUTS" ${ARGN})
+  if(NOT F_MALLOC_LIMIT_MB)
+    set(F_MALLOC_LIMIT_MB 64)
+  endif()
   if(ZIR_FUZZ)
     add_executable(${F_NAME}_fuzz ${F_SOURCES})
     target_link_libraries(${F_NAME}_fuzz PRIVATE ${F_LIBS})
     target_link_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_targets ${F_NAME}_fuzz)
     string(JOIN " " inputs ${F_INPUTS})
-    file(APPEND ${CMAKE_BINARY_DIR}/fuzz_targets.txt "${F_NAME} ${inputs}\n")
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzz_targets.txt "${F_NAME} ${F_MALLOC_LIMIT_MB} ${inputs}\n")
   endif()
   # The replaying main is the same for every target: compiled once.
   if(NOT TARGET zir_fuzz_replay_main)
@@ -288,5 +296,6 @@ function(zir_add_fuzz_target)
   add_test(NAME ${F_NAME}_replay COMMAND ${F_NAME}_replay ${F_INPUTS})
   # Its scratch files in the build tree, apart from a fuzzer's run.
   set_tests_properties(${F_NAME}_replay PROPERTIES LABELS "${F_LABEL};fuzz" SKIP_RETURN_CODE 77
-                       ENVIRONMENT "TMPDIR=${CMAKE_CURRENT_BINARY_DIR}")
+                       ENVIRONMENT "TMPDIR=${CMAKE_CURRENT_BINARY_DIR}"
+                       ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::max_allocation_size_mb=${F_MALLOC_LIMIT_MB}")
 endfunction()
