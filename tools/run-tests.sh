@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 bash deps/setup-machine.sh
 bash deps/build-deps.sh
 source tools/windows_suites.sh
+source tools/test_limits.sh
 zir_probe_win32
 
 cores=$(nproc)
@@ -42,8 +43,9 @@ build_and_test() {
   local restarts restarted=""
   restarts=$(zir_restart_log "$preset")
   rm -f "$restarts"
-  ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log" || status=1
+  zir_ctest_limited --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log" || status=1
   tested=$(date +%s)
+  zir_report_limits "$preset" "$log"
   zir_report_restarts "$preset"
   [ -s "$restarts" ] && restarted="; $(wc -l <"$restarts") started once more"
   # ctest's own summary: "N% tests passed, F tests failed out of T".
