@@ -1,5 +1,6 @@
 #include "records/tone_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,8 @@ void WithinOrZero(int16_t* value, int16_t largest) {
   if (std::abs(*value) > largest) *value = 0;
 }
 
+int16_t Clamped(int value, int16_t largest) { return static_cast<int16_t>(std::min(std::max(value, 0), int{largest})); }
+
 }  // namespace
 
 void ReplaceOutOfRangeToneValues(ToneBlock* block) {
@@ -28,4 +31,14 @@ void ReplaceOutOfRangeToneValues(ToneBlock* block) {
   if (block->shiftMode > 1) block->shiftMode = 0;
   const double gamma = block->gammaFactor;
   if (!(std::isfinite(gamma) && gamma >= 0.0 && gamma <= kLargestGammaFactor)) block->gammaFactor = 1.0;
+  // The points as the tone tools keep them: signed, then onto the tone scale.
+  for (uint16_t* points : {block->gradationX, block->gradationY})
+    for (int p = 0; p < 7; ++p) points[p] = static_cast<uint16_t>(Clamped(static_cast<int16_t>(points[p]), kLargestTone));
+  for (int16_t* tone : {&block->inputLow, &block->inputHigh, &block->outputLow, &block->outputHigh, &block->endLow,
+                        &block->endHigh})
+    *tone = Clamped(*tone, kLargestTone);
+  for (ToneFixedPointValue& value : block->fixedPointValues) {
+    value.source = Clamped(value.source, kLargestFixedPointTone);
+    value.target = Clamped(value.target, kLargestFixedPointTone);
+  }
 }

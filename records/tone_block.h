@@ -72,9 +72,15 @@ constexpr int16_t kLargestContrast = 50;      // contrast, upper and lower contr
 constexpr int16_t kLargestBrightness = 100;   // -100..100
 constexpr int16_t kLargestMidtoneShift = 20;  // -20..20
 constexpr double kLargestGammaFactor = 100.0;
+// The tone scale of the points and ranges, and that of the fixed-point tones.
+constexpr int16_t kLargestTone = 256;
+constexpr int16_t kLargestFixedPointTone = 255;
 
 // A stored block (frame record, gradation preset) may hold any bits: each
 // expert value outside its slider's range takes 0, a weighting scheme other
 // than 0 or 1 takes 0, and a gamma factor that is not finite or not within
-// 0..kLargestGammaFactor takes 1. Values in range stay as they are.
+// 0..kLargestGammaFactor takes 1. The gradation points (read as signed, as
+// the tone tools keep them), the input, output and end ranges are clamped to
+// 0..kLargestTone, the fixed-point tones to 0..kLargestFixedPointTone. Values
+// in range stay as they are.
 void ReplaceOutOfRangeToneValues(ToneBlock* block);

@@ -389,9 +389,12 @@ bool MakeDeviceLines(uint8_t* output, uint32_t wantedLines, uint32_t* linesMade)
   DeviceReadState& read = gDeviceLayer.read;
   const bool sixteen = read.bitsPerSample == 16;
   uint32_t lines = static_cast<uint32_t>(kLinesPerCallBytes / read.bytesPerPixel) * (sixteen ? 2 : 1);
-  if (read.scale < 1.0) lines = static_cast<uint32_t>(lines / read.scale);
+  const uint32_t left = static_cast<uint32_t>(read.outputHeight - read.outputLinesMade);
+  // An enlargement makes 1 / scale rows of each source line; a single source
+  // line (scale 0) makes every row that is left.
+  if (read.scale < 1.0) lines = read.scale > 0.0 ? static_cast<uint32_t>(std::min<double>(lines / read.scale, left)) : left;
   lines = std::max<uint32_t>(lines, 1);
-  lines = std::min<uint32_t>({lines, static_cast<uint32_t>(read.outputHeight - read.outputLinesMade), wantedLines});
+  lines = std::min<uint32_t>({lines, left, wantedLines});
   return read.copiesLines ? CopyDeviceLines(output, lines, linesMade) : ResampleSourceLines(output, lines, linesMade);
 }
 

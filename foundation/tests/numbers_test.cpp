@@ -1,6 +1,8 @@
 // Decimal texts, fixed point and the 16-bit rectangle conversion.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "foundation/fixed_point.h"
 #include "foundation/geometry.h"
 #include "foundation/pstring.h"
+#include "foundation/round.h"
 
 namespace {
 
@@ -90,6 +93,24 @@ TEST(FixedPoint, RoundsHalfUpTowardZeroAndConvertsBack) {
   EXPECT_EQ(IntPower(10, 4), 10000);
   EXPECT_EQ(IntPower(7, 0), 1);
   EXPECT_EQ(IntPower(7, -3), 1);
+}
+
+// Every value int32 holds rounds as trunc(x + 0.5); what a damaged record
+// drives beyond it stops at its ends, and NaN gives 0.
+TEST(TruncRound, HalfUpTowardZeroAndBoundedToInt32) {
+  struct Case {
+    double x;
+    int32_t rounded;
+  };
+  const double nan = std::nan("");
+  for (const Case& c : {Case{2.5, 3}, Case{2.49, 2}, Case{-0.7, 0}, Case{-1.5, -1}, Case{-2.6, -2},
+                        Case{2147483646.6, INT32_MAX}, Case{-2147483648.0, -2147483647}, Case{-2147483648.9, INT32_MIN},
+                        Case{-2.2e9, INT32_MIN}, Case{2.2e9, INT32_MAX}, Case{1e300, INT32_MAX},
+                        Case{-HUGE_VAL, INT32_MIN}, Case{HUGE_VAL, INT32_MAX}, Case{nan, 0}})
+    EXPECT_EQ(TruncRound(c.x), c.rounded) << c.x;
+  // Each side of the int32 edges rounds as before.
+  EXPECT_EQ(TruncRound(2147483646.4), 2147483646);
+  EXPECT_EQ(TruncRound(-2147483647.9), -2147483647);
 }
 
 TEST(FixedPoint, FloatsAndSixteenBitValues) {

@@ -198,6 +198,24 @@ TEST_F(FrameStorageTest, ValuesOutOfTheirRangeTakeTheDefaults) {
        }},
       {"a mid-tone shift of 21 and weighting 7", [](FrameRecord& f) { f.tone[2].midtoneShift = 21, f.tone[2].shiftMode = 7; },
        [](const FrameRecord& f) { return f.tone[2].midtoneShift == 0 && f.tone[2].shiftMode == 0; }},
+      {"an output low of -32768 and an end high of 300",
+       [](FrameRecord& f) { f.tone[3].outputLow = -32768, f.tone[3].endHigh = 300, f.tone[3].inputHigh = 200; },
+       [](const FrameRecord& f) {
+         return f.tone[3].outputLow == 0 && f.tone[3].endHigh == 256 && f.tone[3].inputHigh == 200;
+       }},
+      {"points at x 65280 (-256) and 300, y 257",
+       [](FrameRecord& f) {
+         f.tone[0].gradationX[2] = 64, f.tone[0].gradationX[3] = 65280, f.tone[0].gradationX[6] = 300;
+         f.tone[0].gradationY[5] = 257;
+       },
+       [](const FrameRecord& f) {
+         return f.tone[0].gradationX[3] == 0 && f.tone[0].gradationX[6] == 256 && f.tone[0].gradationY[5] == 256 &&
+                f.tone[0].gradationX[2] == 64;
+       }},
+      {"fixed-point tones of -1 and 300", [](FrameRecord& f) { f.tone[1].fixedPointValues[2] = {-1, 300}; },
+       [](const FrameRecord& f) {
+         return f.tone[1].fixedPointValues[2].source == 0 && f.tone[1].fixedPointValues[2].target == 255;
+       }},
   };
   for (const Case& c : cases) {
     DeleteAllFrames();

@@ -126,6 +126,26 @@ TEST_F(HeadlessDeviceTest, ReadsTheImageInBandsAtTwoResolutions) {
   for (uint32_t c = 0; c < 3; ++c) EXPECT_EQ(image[c * 32], source[c]) << "channel " << c;
 }
 
+// A frame that covers less than one source line (a damaged record's scan
+// area, an image one row high) is read from that line: every row it makes is
+// the image's first row, and the read ends after the last one.
+TEST_F(HeadlessDeviceTest, OneSourceLineFillsEveryRow) {
+  OpenRecordedDevice();
+  std::vector<uint16_t> source = ExpectedSamples(Fixture("rgb48.expect"));
+  for (double height : {1e-300, 1e-4, 1.0 / 300}) {
+    FrameRecord frame = WholeImageFrame(300, 16);
+    frame.height = height;
+    frame.scanPixelHeight = 20;
+    ASSERT_TRUE(StartDeviceRead(&frame, false)) << height << ": " << gDeviceErrorWord;
+    int bands = 0;
+    std::vector<uint16_t> image = ReadAllLines(frame, &bands);
+    for (uint32_t y = 0; y < 20; ++y)
+      for (uint32_t c = 0; c < 3; ++c)
+        ASSERT_EQ(image[(y * 3 + c) * 64 + 10], source[10 * 3 + c]) << height << ": row " << y << " c" << c;
+    EXPECT_EQ(gDeviceLayer.read.reader, nullptr) << height;
+  }
+}
+
 TEST_F(HeadlessDeviceTest, OtherFormatsOfTheSameImage) {
   OpenRecordedDevice();
   struct Case {

@@ -1,9 +1,11 @@
 #!/bin/sh
-# Runs every fuzz target, or those named after the time, for the given time
-# (seconds, default 600) each, one after the other, and prints a summary. Builds the fuzz preset first (clang
-# and libFuzzer: deps/setup-machine.sh installs them). Not a test: a tool to
-# run now and then. Each target's corpus grows in build/fuzz/corpus/<name>,
-# starting from its kept inputs; a finding lands in build/fuzz/findings/<name>/.
+# Runs every fuzz target for the given time (seconds, default 600) each, one
+# after the other, and prints a summary; names after the time (as listed in
+# build/fuzz/fuzz_targets.txt) build and run only those targets. Builds the
+# fuzz preset first (clang and libFuzzer: deps/setup-machine.sh installs
+# them). Not a test: a tool to run now and then. Each target's corpus grows
+# in build/fuzz/corpus/<name>, starting from its kept inputs; a finding
+# lands in build/fuzz/findings/<name>/.
 # Keep a finding as a fixture by copying it (small, renamed to say what it
 # does) into the target's inputs folder, where its replay test runs it in
 # every configuration. Each target runs with its own malloc limit (the
@@ -12,17 +14,21 @@
 # was found.
 set -eu
 seconds=${1:-600}
-[ $# -gt 0 ] && shift
+[ $# -eq 0 ] || shift
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+if [ $# -eq 0 ]; then
+  cmake --build --preset fuzz
+else
+  for name in "$@"; do cmake --build --preset fuzz --target "${name}_fuzz"; done
+fi
 build=$top/build/fuzz
 found=0
 summary=""
 while read -r name malloc_limit inputs; do
   [ -n "$name" ] || continue
-  if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
+  case " $* " in *" $name "* | "  ") ;; *) continue ;; esac
   corpus=$build/corpus/$name
   findings=$build/findings/$name
   scratch=$build/scratch/$name

@@ -7,11 +7,13 @@
 #include "foundation/file_io.h"
 #include "foundation/paths.h"
 #include "foundation/record_store.h"
+#include "foundation/round.h"
 #include "frames/frame_list.h"
 #include "frames/orientation/preview_orientation.h"
 #include "output/writer_progress.h"
 #include "session/device_layer.h"
 #include "session/frame_geometry.h"
+#include "session/device_state.h"
 #include "session/prescan.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
@@ -40,7 +42,14 @@ bool RectInRange(const UiRect& rect) {
   return SideInRange(rect.left, rect.right) && SideInRange(rect.top, rect.bottom);
 }
 
-bool ExtentInRange(double inches) { return std::isfinite(inches) && inches > 0 && inches <= kLargestFrameInches; }
+// With a device open, a side must also cover at least one pixel of its image
+// as the read rounds it: the restored preview reads the whole stored area,
+// and a thinner one would be stretched from a line that is not there.
+bool ExtentInRange(double inches) {
+  if (!(std::isfinite(inches) && inches > 0 && inches <= kLargestFrameInches)) return false;
+  const uint16_t resolution = gDeviceLayer.maxResolution;
+  return resolution == 0 || TruncRound(inches * resolution) >= 1;
+}
 
 void ReplaceOutOfRangePreviewFields(PreviewParamRecord* record) {
   ReplaceOutOfRangeFields(&record->frameTemplate);

@@ -47,7 +47,8 @@ bool SavePreviewParam(const PreviewParamRecord& record);
 // whose corner lies outside 0..kLargestPreviewSide or whose sides are not
 // within 1..kLargestPreviewSide the preview control's as it is now; a zoom
 // outside 1..kLargestPreviewZoom the preview's magnification; a scan area
-// side that is not a number within (0, kLargestFrameInches] the one shown now.
+// side that is not a number within (0, kLargestFrameInches], or that covers
+// less than one pixel at the open device's resolution, the one shown now.
 bool LoadPreviewParam(PreviewParamRecord* record);
 
 // The record of the scan frame, the preview control and the scan area as they are now.

@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
+#include "session/device_state.h"
 #include "session/frame_geometry.h"
 #include "session/profile_folder.h"
 #include "state/data_source_state.h"
@@ -204,6 +205,29 @@ TEST_F(StoresTest, PreviewParamOutOfRangeTakesTheDefaults) {
     EXPECT_EQ(loaded.frameTemplate.width, 0.0) << c.name << ": 1e12 inches is beyond any scan area";
     EXPECT_EQ(loaded.frameTemplate.height, 4.0) << c.name;
   }
+}
+
+// With a device open, a stored scan area side thinner than one of its pixels
+// (as the read rounds it) cannot be read back: it takes the one shown now.
+TEST_F(StoresTest, PreviewParamScanAreaThinnerThanAPixelTakesTheOneShown) {
+  gPreviewClientRect = WinRect{0, 0, 300, 200};
+  gPreviewExtentWidth = 8.5;
+  gPreviewExtentHeight = 11.7;
+  gDeviceLayer.maxResolution = 300;
+  struct Case {
+    double side;
+    bool kept;
+  };
+  for (const Case& c : {Case{1e-300, false}, Case{1e-3, false}, Case{0.4 / 300, false}, Case{0.6 / 300, true},
+                        Case{1.0 / 300, true}, Case{6.0, true}}) {
+    FrameRecord frame = {};
+    ASSERT_TRUE(SavePreviewParam(MakePreviewParam(frame, UiRect{0, 0, 400, 300}, 1, c.side, c.side, false)));
+    PreviewParamRecord loaded = {};
+    ASSERT_TRUE(LoadPreviewParam(&loaded)) << c.side;
+    EXPECT_EQ(loaded.scanAreaWidth, c.kept ? c.side : 8.5) << c.side;
+    EXPECT_EQ(loaded.scanAreaHeight, c.kept ? c.side : 11.7) << c.side;
+  }
+  gDeviceLayer.maxResolution = 0;
 }
 
 TEST(ProfileFolder, InTheSettingsFolderOrMissing) {

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/round.h"
 #include "frames/frame_storage.h"
 #include "frames/options_settings.h"
 #include "frames/orientation/preview_orientation.h"
@@ -32,6 +33,7 @@
 #include "output/dcs_options.h"
 #include "output/jpeg_options.h"
 #include "output/output_names.h"
+#include "session/device_state.h"
 #include "session/frame_geometry.h"
 #include "state/data_source_state.h"
 #include "tone/gradation_points.h"
@@ -69,14 +71,18 @@ void PreviewParam(const uint8_t* data, size_t size) {
   gPreviewClientRect = WinRect{0, 0, 300, 200};
   gPreviewExtentWidth = 8.5;
   gPreviewExtentHeight = 11.7;
+  // An image of 300 dpi open: the scan area read back covers a pixel each way.
+  gDeviceLayer.maxResolution = 300;
   PreviewParamRecord loaded;
   if (LoadPreviewParam(&loaded)) {
     const UiRect& r = loaded.previewRect;
     const int64_t width = int64_t{r.right} - r.left, height = int64_t{r.bottom} - r.top;
     Require(width >= 1 && width <= kLargestPreviewSide && height >= 1 && height <= kLargestPreviewSide);
     Require(std::isfinite(loaded.scanAreaWidth) && std::isfinite(loaded.scanAreaHeight));
+    Require(TruncRound(loaded.scanAreaWidth * 300) >= 1 && TruncRound(loaded.scanAreaHeight * 300) >= 1);
     Require(FrameInRange(loaded.frameTemplate));
   }
+  gDeviceLayer.maxResolution = 0;
   gDeviceStore = nullptr;
 }
 
@@ -99,6 +105,11 @@ void GradationPreset(const uint8_t* data, size_t size) {
   std::memset(&frame, 0, sizeof frame);
   if (LoadGradationPresetRecord(&frame, "Fuzz")) {
     for (const ToneBlock& block : frame.tone) {
+      for (int16_t p = 0; p < kGradationPoints; ++p)
+        Require(block.gradationX[p] <= kLargestTone && block.gradationY[p] <= kLargestTone);
+      for (const ToneFixedPointValue& value : block.fixedPointValues)
+        Require(value.source >= 0 && value.source <= kLargestFixedPointTone && value.target >= 0 &&
+                value.target <= kLargestFixedPointTone);
       uint16_t x[kGradationPoints], y[kGradationPoints];
       EvaluateGradationPoints(block, x, y);
       for (int16_t p = 0; p < kGradationPoints; ++p) {
