@@ -206,6 +206,29 @@ TEST_F(ThumbnailItemTest, ReorientingTurnsTheRawPixels) {
             (std::vector<uint32_t>{1, 4, 2, 5, 3, 6}));
 }
 
+// Taking over the current frame's orientation turns the entry's thumbnail
+// with it: the list row shows the entry as it will be written.
+TEST_F(ThumbnailItemTest, CopyingTheOrientationTurnsTheThumbnail) {
+  DeleteJobBitmap(item_.thumbRaw);
+  item_.thumbRaw = CreateJobBitmap(3, 2, &item_.thumbRawBits);
+  item_.thumbShown = CreateJobBitmap(3, 2, &item_.thumbShownBits);
+  item_.thumbRect = {0, 0, 3, 2};
+  item_.frame.bitsPerChannel = 16;
+  item_.frame.colorMode = 2;
+  const uint32_t rows[6] = {1, 2, 3, 4, 5, 6};  // 1 2 3 / 4 5 6
+  std::memcpy(item_.thumbRawBits, rows, sizeof rows);
+  FrameRecord current = item_.frame;
+  current.quarterTurns = 1;
+  FrameRecord* const previous = gCurrentFrame;
+  gCurrentFrame = &current;
+  item_.CopyScanParameters(12);  // "Spiegelung/Drehung"
+  gCurrentFrame = previous;
+  EXPECT_EQ(item_.frame.quarterTurns, 1);
+  ASSERT_TRUE(SameRect(item_.thumbRect, WinRect{0, 0, 2, 3}));
+  EXPECT_EQ(std::vector<uint32_t>(item_.thumbShownBits, item_.thumbShownBits + 6),
+            (std::vector<uint32_t>{3, 6, 2, 5, 1, 4}));
+}
+
 void WriteProfile(const std::string& path, const char* space) {
   uint8_t header[128] = {};
   std::memcpy(header + 16, space, 4);
