@@ -218,7 +218,7 @@ TEST_F(PresetTest, ATypeWithARecordGetsNoneOfItsRows) {
 int gOwnerCalls = 0;
 
 TEST_F(PresetTest, LegacyRecordsMoveOnceAndLeaveTheDeviceStore) {
-  const char* types[] = {"FRSO", "FRSP", "FRSX", "FRSA", "GRAD"};
+  const char* types[] = {"FRSO", "FRSP", "FRSX", "FRSD", "FRSA", "GRAD"};
   for (const char* type : types)
     for (int32_t id : {130, 131}) {
       const uint8_t data[3] = {1, 2, static_cast<uint8_t>(id)};

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "color/matrix12_presets.h"
+#include "color/matrix_presets.h"
 #include "color/matrix_wheel.h"
 #include "color/selective_color.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
+#include "foundation/file_io.h"
 #include "foundation/global_dib.h"
+#include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
 #include "frames/frame_list.h"
@@ -702,6 +705,42 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
   EXPECT_EQ(notes.allTargets, std::vector<int16_t>(6, notes.allTargets.empty() ? 0 : notes.allTargets[0]));
   EXPECT_GT(notes.allTargets.empty() ? 0 : notes.allTargets[0], 0);
   EXPECT_EQ(gCurrentFrame->selectiveColorMode, 1u);
+}
+
+// A correction chosen in the page's combo becomes the frame's matrix and the
+// grid shows it at once.
+TEST_F(SelectiveColorDialogTest, SixColourCorrectionChosenFromTheComboFillsTheGrid) {
+  constexpr const char* kFolder = "six_colour_combo\\";
+  CreateFolder(kFolder);
+  DeleteFileAt((std::string(kFolder) + "combo.prf").c_str());
+  gAppStore = OpenOrCreateFile("combo.prf", kFolder);
+  ASSERT_NE(gAppStore, nullptr);
+  SelectivePresetPayload warm = {kPresetVersion, {}};
+  warm.values[G * 6 + M] = 12;
+  warm.values[Y * 6 + R] = -8;
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, TagFromString("P0CM"), 128, &warm, sizeof warm, "Warm"));
+  SeedFrame(1);
+  ResetSelectiveColor();
+  std::vector<std::string> grid;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    HWND combo = GetDlgItem(page, 1030);
+    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>("Warm"));
+    if (item != CB_ERR) {
+      // What a choice in the drop-down list gives the page.
+      SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+      SendMessageA(page, WM_COMMAND, MAKEWPARAM(1030, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+      for (int id : {Field6(G, M), Field6(Y, R)}) grid.push_back(Text(page, id));
+    }
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  CloseFile(gAppStore);
+  gAppStore = nullptr;
+  ASSERT_EQ(grid.size(), 2u) << "the combo does not list the stored correction";
+  EXPECT_EQ(grid, (std::vector<std::string>{"12", "-8"}));
+  EXPECT_EQ(Cell6(G, M), 12);
+  EXPECT_EQ(Cell6(Y, R), -8);
 }
 
 // A real click on the preview while page 247 is open selects the source
