@@ -457,13 +457,15 @@ TEST(SectorRule, HuesFallIntoThirtyDegreeSectors) {
   } cases[] = {{0, 0}, {14.9, 0}, {15, 1}, {44.9, 1}, {45, 2}, {314.9, 10}, {315, 11}, {344.9, 11}, {345, 0},
                {359.9, 0}};
   for (const auto& c : cases) EXPECT_EQ(HueSector(c.hue), c.sector) << c.hue;
-  // The hue is rounded to whole degrees first: (0, 255, 192) lies at 165.2, past sector 5.
+  // The hue is rounded to whole degrees first: (255, 62, 0) at 14.6, (255, 190, 0)
+  // at 44.7 and (255, 0, 64) at 344.9 fall into the sector the whole degree opens.
   const struct {
     uint8_t r, g, b;
     int sector;
   } colours[] = {{255, 0, 0, 0},   {255, 128, 0, 1},   {255, 255, 0, 2},  {0, 255, 0, 4},
                  {0, 255, 128, 5}, {0, 255, 192, 6},   {0, 128, 255, 7},  {128, 0, 255, 9},
-                 {255, 0, 164, 11}, {255, 0, 50, 0}};
+                 {255, 0, 164, 11}, {255, 0, 50, 0},   {255, 62, 0, 1},   {255, 61, 0, 0},
+                 {255, 190, 0, 2}, {255, 189, 0, 1},   {255, 0, 64, 0},   {255, 0, 66, 11}};
   for (const auto& c : colours) EXPECT_EQ(ColourSector(c.r, c.g, c.b), c.sector) << +c.r << "," << +c.g << "," << +c.b;
   EXPECT_EQ(ColourSector(128, 128, 128), 0);
   EXPECT_EQ(ColourSector(0, 0, 0), 0);

@@ -18,6 +18,7 @@
 #include "color/matrix_presets.h"
 #include "color/matrix_wheel.h"
 #include "color/selective_color.h"
+#include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/file_io.h"
 #include "foundation/global_dib.h"
@@ -741,6 +742,41 @@ TEST_F(SelectiveColorDialogTest, SixColourCorrectionChosenFromTheComboFillsTheGr
   EXPECT_EQ(grid, (std::vector<std::string>{"12", "-8"}));
   EXPECT_EQ(Cell6(G, M), 12);
   EXPECT_EQ(Cell6(Y, R), -8);
+}
+
+// With the twelve columns scrolled, a column's heading opens the menu of the
+// sector that column shows: the first column shows the current sector at
+// opening, each step to the right moves one sector on.
+TEST_F(SelectiveColorDialogTest, AScrolledColumnsHeadingOpensItsOwnSectorsMenu) {
+  constexpr const char* kFolder = "sector_menu\\";
+  CreateFolder(kFolder);
+  DeleteFileAt((std::string(kFolder) + "sectors.prf").c_str());
+  gAppStore = OpenOrCreateFile("sectors.prf", kFolder);
+  ASSERT_NE(gAppStore, nullptr);
+  ColorMatrixPresetPayload preset = {kPresetVersion, {}};
+  for (int sector : {5, 6, 7})
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, SectorPresetType(sector), 128 + sector, &preset, sizeof preset,
+                               ("Sektor " + std::to_string(sector)).c_str()));
+  SeedFrame(2);
+  gColorMatrix12State.currentSector = 3;
+  ScopedPrompts prompts;
+  prompts.Choose(0);
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    ClickControl(page, 1387);
+    ClickControl(page, 1387);
+    Drain();
+    ClickControl(page, 1194);  // the second column's heading
+    Drain();
+    SendDlgItemMessageA(page, 2, BM_CLICK, 0, 0);
+  });
+  CloseFile(gAppStore);
+  gAppStore = nullptr;
+  ASSERT_EQ(prompts.Asked().size(), 1u) << "no menu from the heading";
+  const PromptRequest& menu = prompts.Asked(0);
+  ASSERT_FALSE(menu.menu.empty());
+  EXPECT_EQ(menu.menu.front().text, "Sektor 6");
+  EXPECT_EQ(menu.menu.back().command, 16999u);
 }
 
 // A real click on the preview while page 247 is open selects the source
