@@ -106,6 +106,25 @@ TEST_F(ThumbnailItemTest, SixteenBitFramesShowTheCapturedOrGreyPixels) {
   EXPECT_EQ(Shown(), (std::vector<uint32_t>{0x00DFDFDF, 0x00AAAAAA}));
 }
 
+// An inverted 8-bit grey frame shows each pixel as its complement would show
+// without the inversion: the master curve runs on the inverted pixels.
+TEST_F(ThumbnailItemTest, EightBitGreyFramesInvertBeforeTheirCurve) {
+  FrameInitInputs inputs = {};
+  inputs.defaults = &gDefaults;
+  inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
+  InitFrameRecordWith(&item_.frame, true, inputs);
+  item_.frame.bitsPerChannel = 8;
+  item_.frame.colorMode = 0;
+  Pixels({0x00101010, 0x00EFEFEF});
+  item_.frame.invert = 0;
+  RenderJobThumbnail(item_);
+  const std::vector<uint32_t> plain = Shown();
+  ASSERT_NE(plain[0], plain[1]) << "the curve must tell the two pixels apart";
+  item_.frame.invert = 1;
+  RenderJobThumbnail(item_);
+  EXPECT_EQ(Shown(), (std::vector<uint32_t>{plain[1], plain[0]}));
+}
+
 // An 8-bit RGB entry with a six-colour selective correction: the shown
 // pixels are its tone tables, then the correction; the files let
 // check_thumbnail_selective.py hold the correction against the numpy model.

@@ -10,8 +10,13 @@
 #include "color/matrix_presets.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
+#include "foundation/file_names.h"
+#include "foundation/paths.h"
+#include "foundation/pstring.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
+#include "foundation/settings_folders.h"
+#include "foundation/system_services.h"
 #include "sharpen/film_profiles.h"
 #include "sharpen/negative_curves.h"
 #include "state/data_source_state.h"
@@ -262,6 +267,50 @@ TEST_F(FilmProfilesTest, ImportCopiesBuiltinsAndNewUserProfiles) {
   char name[64];
   ASSERT_TRUE(RecordStoreNameById(gAppStore, kFilmRecordType, 2700, name));
   EXPECT_STREQ(name, "Neu");
+}
+
+void FilmDeviceName(unsigned char* name) { PStrFromC(name, "Filmscanner"); }
+bool NoNegative() { return false; }
+
+// The device's own preferences file is where its profiles came from: choosing
+// it imports nothing and reloads nothing.
+TEST_F(FilmProfilesTest, ImportRefusesTheDevicesOwnPreferencesFile) {
+  const ScanNameSource names = {FilmDeviceName, NoNegative, NoNegative};
+  SetScanNameSource(&names);
+  // The settings folder lies beside the module: here, in the test's folder.
+  char program[kPathSize];
+  ASSERT_TRUE(PlatformSystemServices().ModuleFileName(nullptr, program, sizeof program));
+  program[FileNamePart(program) - program] = '\0';
+  const std::string moduleFolder = std::string(program) + kFolder;
+  ASSERT_NE(CreateFolder(moduleFolder.c_str()), kFolderFailed);
+  system_.modulePath = moduleFolder + "QB ZIR.ds";
+  system_.strings[300] = "Quillbrook";
+  char prefs[kPathSize];
+  ASSERT_TRUE(GetPrefsFolder(prefs));
+  PString deviceName;
+  MakeDevicePrefsFileName(deviceName);
+  const std::string devicePath = std::string(prefs) + PStrToC(deviceName);
+  DeleteFileAt(devicePath.c_str());
+  FileHandle device = OpenFileReadWrite(devicePath.c_str());
+  ASSERT_NE(device, nullptr);
+  FileHandle app = gAppStore;
+  gAppStore = device;
+  AddProfile(2700, "Eigener", 3333);
+  gAppStore = app;
+  CloseFile(device);
+  static int reloads;
+  reloads = 0;
+  InstallFilmProfileReload([] { ++reloads; });
+  {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kOpenFile, devicePath);
+    EXPECT_FALSE(ImportFilmProfiles(nullptr));
+  }
+  InstallFilmProfileReload(nullptr);
+  SetScanNameSource(nullptr);
+  DeleteFileAt(devicePath.c_str());
+  EXPECT_EQ(reloads, 0);
+  EXPECT_FALSE(Has(2700));
 }
 
 TEST_F(FilmProfilesTest, TheFrameProfileDrivesTheCurves) {

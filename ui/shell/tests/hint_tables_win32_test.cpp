@@ -154,6 +154,40 @@ TEST_F(HintTableTexts, EveryVariantRowShowsInTheStateThatChoosesIt) {
   }
 }
 
+// A field's label shows the field's own hint: the frame page's combos and
+// the sharpening dialog's sliders and matrix combo.
+TEST_F(HintTableTexts, ALabelShowsTheHintOfItsField) {
+  const struct {
+    int dialog;
+    int32_t label, field;
+  } pairs[] = {{1547, 1578, 1033}, {1547, 1575, 1034}, {1564, 1492, 1509}, {1564, 1493, 1510},
+               {1564, 1495, 1512}, {1564, 1496, 1513}, {1564, 1498, 1204}};
+  for (const auto& p : pairs) {
+    HWND window = WindowWithControlsOf(p.dialog);
+    const std::string field = TooltipText(p.dialog, window, p.field);
+    EXPECT_NE(field, "") << "dialog " << p.dialog << " field " << p.field;
+    EXPECT_EQ(TooltipText(p.dialog, window, p.label), field) << "dialog " << p.dialog << " label " << p.label;
+    EXPECT_EQ(HintLineText(p.dialog, window, p.label), field) << "dialog " << p.dialog << " label " << p.label;
+    DestroyWindow(window);
+  }
+}
+
+// A tooltip over the main window's preview or the overview's thumbnail grid
+// would cover the picture the person is working on: they have none.
+TEST_F(HintTableTexts, ThePreviewAndTheThumbnailGridHaveNoTooltip) {
+  const struct {
+    int dialog;
+    int32_t control;
+  } pictures[] = {{110, 1047}, {1567, 1230}};
+  for (const auto& p : pictures) {
+    HWND window = WindowWithControlsOf(p.dialog);
+    CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 4, 4, window,
+                    reinterpret_cast<HMENU>(static_cast<intptr_t>(p.control)), GetModuleHandleA(nullptr), nullptr);
+    EXPECT_EQ(TooltipText(p.dialog, window, p.control), "") << "dialog " << p.dialog << " control " << p.control;
+    DestroyWindow(window);
+  }
+}
+
 // The rows whose strings the dialogs' descriptions name: over each control
 // the hint line and the tooltip show that string, not a neighbour's.
 TEST_F(HintTableTexts, EachNamedControlShowsItsOwnString) {
