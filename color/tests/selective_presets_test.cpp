@@ -21,6 +21,7 @@
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "foundation/settings_folders.h"
+#include "foundation/tests/device_prefs_path.h"
 #include "records/frame_record.h"
 #include "state/data_source_state.h"
 
@@ -340,18 +341,9 @@ TEST_F(PresetTest, ImportAppendsTheNewIdToAListedNameAndCopiesPartPresets) {
   EXPECT_EQ(whole[4].name, "Neu" + std::to_string(whole[4].id));
 }
 
-void TestDeviceName(unsigned char* name) { PStrFromC(name, "Bilddatei"); }
-bool NotNegative() { return false; }
-
 TEST_F(PresetTest, TheDeviceOwnPreferencesFileImportsNothing) {
-  const ScanNameSource names = {TestDeviceName, NotNegative, NotNegative};
-  SetScanNameSource(&names);
-  char prefs[kPathSize];
-  ASSERT_TRUE(GetPrefsFolder(prefs));
-  PString deviceName;
-  MakeDevicePrefsFileName(deviceName);
-  const std::string devicePath = std::string(prefs) + PStrToC(deviceName);
-  DeleteFileAt(devicePath.c_str());
+  const std::string devicePath = FreshDevicePrefsPath();
+  ASSERT_NE(devicePath, "");
   FileHandle device = OpenFileReadWrite(devicePath.c_str());
   ASSERT_NE(device, nullptr);
   const int16_t values[72] = {4};

@@ -76,6 +76,19 @@ class ThumbnailItemTest : public ::testing::Test {
   std::vector<uint32_t> Shown() const {
     return std::vector<uint32_t>(item_.thumbShownBits, item_.thumbShownBits + item_.thumbRect.right);
   }
+  // A 3 x 2 thumbnail of a 16-bit RGB frame, which shows it as captured: 1 2 3 / 4 5 6.
+  void SixPixels() {
+    DeleteJobBitmap(item_.thumbRaw);
+    DeleteJobBitmap(item_.thumbShown);
+    item_.thumbRaw = CreateJobBitmap(3, 2, &item_.thumbRawBits);
+    item_.thumbShown = CreateJobBitmap(3, 2, &item_.thumbShownBits);
+    item_.thumbRect = {0, 0, 3, 2};
+    item_.frame.bitsPerChannel = 16;
+    item_.frame.colorMode = 2;
+    const uint32_t rows[6] = {1, 2, 3, 4, 5, 6};
+    std::memcpy(item_.thumbRawBits, rows, sizeof rows);
+  }
+  static std::vector<uint32_t> Six(const uint32_t* bits) { return std::vector<uint32_t>(bits, bits + 6); }
   JobItem item_;
 };
 
@@ -204,38 +217,21 @@ TEST_F(ThumbnailItemTest, LineArtThresholdStaysInsideItsTable) {
 
 // A quarter turn clockwise: source row i becomes column n - 1 - i.
 TEST_F(ThumbnailItemTest, ReorientingTurnsTheRawPixels) {
-  DeleteJobBitmap(item_.thumbRaw);
-  item_.thumbRaw = CreateJobBitmap(3, 2, &item_.thumbRawBits);
-  item_.thumbShown = CreateJobBitmap(3, 2, &item_.thumbShownBits);
-  item_.thumbRect = {0, 0, 3, 2};
-  item_.frame.bitsPerChannel = 16;
-  item_.frame.colorMode = 2;
-  const uint32_t rows[6] = {1, 2, 3, 4, 5, 6};  // 1 2 3 / 4 5 6
-  std::memcpy(item_.thumbRawBits, rows, sizeof rows);
+  SixPixels();
   item_.frame.quarterTurns = 1;
   ReorientThumbnail(item_, JobOrientation{0, 0, 0});  // one turn from 1 to 0
   ASSERT_TRUE(SameRect(item_.thumbRect, WinRect{0, 0, 2, 3}));
-  EXPECT_EQ(std::vector<uint32_t>(item_.thumbRawBits, item_.thumbRawBits + 6),
-            (std::vector<uint32_t>{4, 1, 5, 2, 6, 3}));
-  EXPECT_EQ(std::vector<uint32_t>(item_.thumbShownBits, item_.thumbShownBits + 6),
-            (std::vector<uint32_t>{4, 1, 5, 2, 6, 3}));
+  EXPECT_EQ(Six(item_.thumbRawBits), (std::vector<uint32_t>{4, 1, 5, 2, 6, 3}));
+  EXPECT_EQ(Six(item_.thumbShownBits), (std::vector<uint32_t>{4, 1, 5, 2, 6, 3}));
   // A mirror alone keeps the size.
   ReorientThumbnail(item_, JobOrientation{1, 0, 1});
-  EXPECT_EQ(std::vector<uint32_t>(item_.thumbRawBits, item_.thumbRawBits + 6),
-            (std::vector<uint32_t>{1, 4, 2, 5, 3, 6}));
+  EXPECT_EQ(Six(item_.thumbRawBits), (std::vector<uint32_t>{1, 4, 2, 5, 3, 6}));
 }
 
 // Taking over the current frame's orientation turns the entry's thumbnail
 // with it: the list row shows the entry as it will be written.
 TEST_F(ThumbnailItemTest, CopyingTheOrientationTurnsTheThumbnail) {
-  DeleteJobBitmap(item_.thumbRaw);
-  item_.thumbRaw = CreateJobBitmap(3, 2, &item_.thumbRawBits);
-  item_.thumbShown = CreateJobBitmap(3, 2, &item_.thumbShownBits);
-  item_.thumbRect = {0, 0, 3, 2};
-  item_.frame.bitsPerChannel = 16;
-  item_.frame.colorMode = 2;
-  const uint32_t rows[6] = {1, 2, 3, 4, 5, 6};  // 1 2 3 / 4 5 6
-  std::memcpy(item_.thumbRawBits, rows, sizeof rows);
+  SixPixels();
   FrameRecord current = item_.frame;
   current.quarterTurns = 1;
   FrameRecord* const previous = gCurrentFrame;
@@ -244,8 +240,7 @@ TEST_F(ThumbnailItemTest, CopyingTheOrientationTurnsTheThumbnail) {
   gCurrentFrame = previous;
   EXPECT_EQ(item_.frame.quarterTurns, 1);
   ASSERT_TRUE(SameRect(item_.thumbRect, WinRect{0, 0, 2, 3}));
-  EXPECT_EQ(std::vector<uint32_t>(item_.thumbShownBits, item_.thumbShownBits + 6),
-            (std::vector<uint32_t>{3, 6, 2, 5, 1, 4}));
+  EXPECT_EQ(Six(item_.thumbShownBits), (std::vector<uint32_t>{3, 6, 2, 5, 1, 4}));
 }
 
 void WriteProfile(const std::string& path, const char* space) {

@@ -10,13 +10,11 @@
 #include "color/matrix_presets.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
-#include "foundation/file_names.h"
 #include "foundation/paths.h"
-#include "foundation/pstring.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
-#include "foundation/settings_folders.h"
 #include "foundation/system_services.h"
+#include "foundation/tests/device_prefs_path.h"
 #include "sharpen/film_profiles.h"
 #include "sharpen/negative_curves.h"
 #include "state/data_source_state.h"
@@ -269,14 +267,9 @@ TEST_F(FilmProfilesTest, ImportCopiesBuiltinsAndNewUserProfiles) {
   EXPECT_STREQ(name, "Neu");
 }
 
-void FilmDeviceName(unsigned char* name) { PStrFromC(name, "Filmscanner"); }
-bool NoNegative() { return false; }
-
 // The device's own preferences file is where its profiles came from: choosing
 // it imports nothing and reloads nothing.
 TEST_F(FilmProfilesTest, ImportRefusesTheDevicesOwnPreferencesFile) {
-  const ScanNameSource names = {FilmDeviceName, NoNegative, NoNegative};
-  SetScanNameSource(&names);
   // The settings folder lies beside the module: here, in the test's folder.
   char program[kPathSize];
   ASSERT_TRUE(PlatformSystemServices().ModuleFileName(nullptr, program, sizeof program));
@@ -285,12 +278,8 @@ TEST_F(FilmProfilesTest, ImportRefusesTheDevicesOwnPreferencesFile) {
   ASSERT_NE(CreateFolder(moduleFolder.c_str()), kFolderFailed);
   system_.modulePath = moduleFolder + "QB ZIR.ds";
   system_.strings[300] = "Quillbrook";
-  char prefs[kPathSize];
-  ASSERT_TRUE(GetPrefsFolder(prefs));
-  PString deviceName;
-  MakeDevicePrefsFileName(deviceName);
-  const std::string devicePath = std::string(prefs) + PStrToC(deviceName);
-  DeleteFileAt(devicePath.c_str());
+  const std::string devicePath = FreshDevicePrefsPath();
+  ASSERT_NE(devicePath, "");
   FileHandle device = OpenFileReadWrite(devicePath.c_str());
   ASSERT_NE(device, nullptr);
   FileHandle app = gAppStore;

@@ -192,8 +192,18 @@ class SelectiveColorDialogTest : public testing::Test {
     DestroyWindow(owner_);
     BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
     FreeColorMatrix12State();
+    if (gAppStore) CloseFile(gAppStore);
     InstallSystemServices(nullptr);
     ResetDataSourceState();
+  }
+
+  // A fresh application store of the given name, closed again at the end.
+  void OpenAppStore(const char* name) {
+    constexpr const char* kFolder = "selective_stores\\";
+    CreateFolder(kFolder);
+    DeleteFileAt((std::string(kFolder) + name).c_str());
+    gAppStore = OpenOrCreateFile(name, kFolder);
+    ASSERT_NE(gAppStore, nullptr);
   }
 
   FrameRecord* SeedFrame(uint32_t mode) {
@@ -711,11 +721,7 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
 // A correction chosen in the page's combo becomes the frame's matrix and the
 // grid shows it at once.
 TEST_F(SelectiveColorDialogTest, SixColourCorrectionChosenFromTheComboFillsTheGrid) {
-  constexpr const char* kFolder = "six_colour_combo\\";
-  CreateFolder(kFolder);
-  DeleteFileAt((std::string(kFolder) + "combo.prf").c_str());
-  gAppStore = OpenOrCreateFile("combo.prf", kFolder);
-  ASSERT_NE(gAppStore, nullptr);
+  OpenAppStore("combo.prf");
   SelectivePresetPayload warm = {kPresetVersion, {}};
   warm.values[G * 6 + M] = 12;
   warm.values[Y * 6 + R] = -8;
@@ -736,8 +742,6 @@ TEST_F(SelectiveColorDialogTest, SixColourCorrectionChosenFromTheComboFillsTheGr
     }
     SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
   });
-  CloseFile(gAppStore);
-  gAppStore = nullptr;
   ASSERT_EQ(grid.size(), 2u) << "the combo does not list the stored correction";
   EXPECT_EQ(grid, (std::vector<std::string>{"12", "-8"}));
   EXPECT_EQ(Cell6(G, M), 12);
@@ -748,11 +752,7 @@ TEST_F(SelectiveColorDialogTest, SixColourCorrectionChosenFromTheComboFillsTheGr
 // sector that column shows: the first column shows the current sector at
 // opening, each step to the right moves one sector on.
 TEST_F(SelectiveColorDialogTest, AScrolledColumnsHeadingOpensItsOwnSectorsMenu) {
-  constexpr const char* kFolder = "sector_menu\\";
-  CreateFolder(kFolder);
-  DeleteFileAt((std::string(kFolder) + "sectors.prf").c_str());
-  gAppStore = OpenOrCreateFile("sectors.prf", kFolder);
-  ASSERT_NE(gAppStore, nullptr);
+  OpenAppStore("sectors.prf");
   ColorMatrixPresetPayload preset = {kPresetVersion, {}};
   for (int sector : {5, 6, 7})
     ASSERT_TRUE(RecordStoreAdd(gAppStore, SectorPresetType(sector), 128 + sector, &preset, sizeof preset,
@@ -770,8 +770,6 @@ TEST_F(SelectiveColorDialogTest, AScrolledColumnsHeadingOpensItsOwnSectorsMenu) 
     Drain();
     SendDlgItemMessageA(page, 2, BM_CLICK, 0, 0);
   });
-  CloseFile(gAppStore);
-  gAppStore = nullptr;
   ASSERT_EQ(prompts.Asked().size(), 1u) << "no menu from the heading";
   const PromptRequest& menu = prompts.Asked(0);
   ASSERT_FALSE(menu.menu.empty());

@@ -587,14 +587,17 @@ Plot DrawnGraph(HWND dialog) {
   return plot;
 }
 
-// The master curve (black) is drawn over the channels' curves; with its output
-// ending at 128 it stays in the lower half in RGB display (level 0 at the lower
-// left) and in the upper half in CMY display (turned by 180 degrees), while the
-// untouched red curve runs over the whole height.
+// Each channel's curve in its colour, the master's (black) over them: with the
+// red points halved, the red curve stays in the lower half in RGB display
+// (level 0 at the lower left) and its cyan one in the upper half in CMY
+// display (turned by 180 degrees), while the untouched curves run over the
+// whole height.
 TEST_F(ExpertDialogOnMainWindow, TheGraphDrawsTheFramesCurvesTurnedWithTheDisplay) {
+  gCurrentFrame->colorMode = kColorModeRgb;  // the channels' curves in their colours
   Plot rgb, cmy;
   RunDialog(1, [&](HWND d) {
-    Type(d, 1064, "128");  // "Range-Min:" of the master column
+    const char* halved[] = {"0", "16", "32", "64", "96", "112", "128"};
+    for (int row = 0; row < 7; ++row) Type(d, ExpertControlId(row, 0), halved[row]);
     rgb = DrawnGraph(d);
     Press(d, kDisplaySwitch);
     cmy = DrawnGraph(d);
@@ -602,18 +605,18 @@ TEST_F(ExpertDialogOnMainWindow, TheGraphDrawsTheFramesCurvesTurnedWithTheDispla
     Press(d, kCancel);
   });
   ASSERT_GT(rgb.height, 40) << "no graph to draw";
-  const int middle = rgb.height / 2;
-  const auto master = rgb.RowsOf(0x000000), red = rgb.RowsOf(0xEE0000);
-  ASSERT_GE(master.first, 0) << "no master curve";
-  EXPECT_GE(master.first, middle - 2);
-  EXPECT_GE(master.second, rgb.height - 8);
+  const int middle = rgb.height / 2, bottom = rgb.height - 8;
+  const auto red = rgb.RowsOf(0xEE0000), master = rgb.RowsOf(0x000000);
   ASSERT_GE(red.first, 0) << "no red curve";
-  EXPECT_LE(red.first, 8);
-  EXPECT_GE(red.second, rgb.height - 8);
-  const auto turned = cmy.RowsOf(0x000000);
-  ASSERT_GE(turned.first, 0) << "no master curve in CMY display";
-  EXPECT_LE(turned.first, 8);
-  EXPECT_LE(turned.second, middle + 2);
+  EXPECT_GE(red.first, middle - 2);
+  EXPECT_GE(red.second, bottom);
+  ASSERT_GE(master.first, 0) << "no master curve";
+  EXPECT_LE(master.first, 8);
+  EXPECT_GE(master.second, bottom);
+  const auto cyan = cmy.RowsOf(0x0099CC);
+  ASSERT_GE(cyan.first, 0) << "no cyan curve in CMY display";
+  EXPECT_LE(cyan.first, 8);
+  EXPECT_LE(cyan.second, middle + 2);
   EXPECT_LT(cmy.RowsOf(0xEE0000).first, 0) << "CMY display draws the inks' colours";
 }
 

@@ -339,7 +339,7 @@ TEST_F(NegativeToolTest, TypedExposureReachesTheHighBitPreviewsFrameAtOnce) {
     EXPECT_FLOAT_EQ(gSessionFrame.filmProfileValue, gCurrentFrame->filmProfileValue) << typed;
     copied.push_back(gSessionFrame.filmProfileValue);
   }
-  EXPECT_EQ(copied, (std::vector<float>{0.75f, 0.5f, 0.26f}));
+  EXPECT_EQ(copied, (std::vector<float>{0.75f, 0.5f, 0.25f}));
 }
 
 TEST_F(NegativeToolTest, TheExpandButtonWorksThroughTheMessageFilter) {
