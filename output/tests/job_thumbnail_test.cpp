@@ -35,6 +35,16 @@ namespace {
 
 bool SameRect(const WinRect& a, const WinRect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// A new 8-bit frame of the colour mode, with the default tone settings.
+void InitEightBitFrame(FrameRecord* frame, uint32_t colorMode) {
+  FrameInitInputs inputs = {};
+  inputs.defaults = &gDefaults;
+  inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
+  InitFrameRecordWith(frame, true, inputs);
+  frame->bitsPerChannel = 8;
+  frame->colorMode = colorMode;
+}
+
 TEST(JobThumbnailTest, TheLargerSideBecomesFifty) {
   const struct {
     double width, height;
@@ -122,12 +132,7 @@ TEST_F(ThumbnailItemTest, SixteenBitFramesShowTheCapturedOrGreyPixels) {
 // An inverted 8-bit grey frame shows each pixel as its complement would show
 // without the inversion: the master curve runs on the inverted pixels.
 TEST_F(ThumbnailItemTest, EightBitGreyFramesInvertBeforeTheirCurve) {
-  FrameInitInputs inputs = {};
-  inputs.defaults = &gDefaults;
-  inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
-  InitFrameRecordWith(&item_.frame, true, inputs);
-  item_.frame.bitsPerChannel = 8;
-  item_.frame.colorMode = 0;
+  InitEightBitFrame(&item_.frame, 0);
   Pixels({0x00101010, 0x00EFEFEF});
   item_.frame.invert = 0;
   RenderJobThumbnail(item_);
@@ -142,13 +147,8 @@ TEST_F(ThumbnailItemTest, EightBitGreyFramesInvertBeforeTheirCurve) {
 // pixels are its tone tables, then the correction; the files let
 // check_thumbnail_selective.py hold the correction against the numpy model.
 TEST_F(ThumbnailItemTest, EightBitRgbRunsTheFramesSelectiveColour) {
-  FrameInitInputs inputs = {};
-  inputs.defaults = &gDefaults;
-  inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
-  InitFrameRecordWith(&item_.frame, true, inputs);
+  InitEightBitFrame(&item_.frame, 2);
   FrameRecord& f = item_.frame;
-  f.bitsPerChannel = 8;
-  f.colorMode = 2;
   f.selectiveColorMode = 1;
   const int16_t matrix[36] = {-19, 0,  0,   26, 0,  0,  0,  -11, 0,  0, 22, 0,  0,  0,   -11, 0,   0, 22,
                               11,  0,  0,   -22, 0, 0,  0,  11,  0,  0, -22, 0, 40, -30, 0,   0,   0, -22};
@@ -313,12 +313,7 @@ class ThumbnailCorrectionTest : public SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     InstallFrameMaskServices();
-    FrameInitInputs inputs = {};
-    inputs.defaults = &gDefaults;
-    inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
-    InitFrameRecordWith(&item_.frame, true, inputs);
-    item_.frame.bitsPerChannel = 8;
-    item_.frame.colorMode = 2;
+    InitEightBitFrame(&item_.frame, 2);
     item_.thumbRaw = CreateJobBitmap(kWidth, kHeight, &item_.thumbRawBits);
     item_.thumbShown = CreateJobBitmap(kWidth, kHeight, &item_.thumbShownBits);
     item_.thumbRect = {0, 0, kWidth, kHeight};
