@@ -57,6 +57,10 @@ int RunWriter(ImageStream handle, const void* pixels, int bits, std::initializer
   return work.error == kImageOk ? result : 0;
 }
 
+// The BMP, PCX, TGA, PSD and TIFF writers answer the length of the file they
+// wrote, as the JPEG writer does; libtiff has closed its file by now.
+int WrittenSize(bool written, IoStream& sink) { return written ? static_cast<int>(sink.Size()) : 0; }
+
 ImageResolution ResolutionOrDefault(const ImageResolution* resolution, int default_unit) {
   return resolution ? *resolution : ImageResolution{1, 1, default_unit};
 }
@@ -139,7 +143,7 @@ extern "C" int WriteBmpFile(ImageStream sink, const void* pixels, int width, int
                             const PaletteEntry* palette, int rle, const ImageResolution* resolution) {
   const ImageResolution written = resolution ? *resolution : ImageResolution{0, 0, 0};
   return RunWriter(sink, pixels, bits, {}, [&](EntryWork& work, IoStream& s) {
-    return WriteBmpImage(work, s, pixels, width, height, bits, colors, palette, rle, written) ? 1 : 0;
+    return WrittenSize(WriteBmpImage(work, s, pixels, width, height, bits, colors, palette, rle, written), s);
   });
 }
 
@@ -147,21 +151,21 @@ extern "C" int WritePcxFile(ImageStream sink, const void* pixels, int width, int
                             const PaletteEntry* palette, const ImageResolution* resolution) {
   const ImageResolution written = resolution ? *resolution : ImageResolution{96, 96, 0};
   return RunWriter(sink, pixels, bits, {8, 24}, [&](EntryWork& work, IoStream& s) {
-    return WritePcxImage(work, s, pixels, width, height, bits, palette, written) ? 1 : 0;
+    return WrittenSize(WritePcxImage(work, s, pixels, width, height, bits, palette, written), s);
   });
 }
 
 extern "C" int WriteTgaFile(ImageStream sink, const void* pixels, int width, int height, int bits,
                             const PaletteEntry* palette) {
   return RunWriter(sink, pixels, bits, {8, 24}, [&](EntryWork& work, IoStream& s) {
-    return WriteTgaImage(work, s, pixels, width, height, bits, palette) ? 1 : 0;
+    return WrittenSize(WriteTgaImage(work, s, pixels, width, height, bits, palette), s);
   });
 }
 
 extern "C" int WritePsdFile(ImageStream sink, const void* pixels, int width, int height, int bits,
                             const PaletteEntry* palette) {
   return RunWriter(sink, pixels, bits, {8, 24}, [&](EntryWork& work, IoStream& s) {
-    return WritePsdImage(work, s, pixels, width, height, bits, palette) ? 1 : 0;
+    return WrittenSize(WritePsdImage(work, s, pixels, width, height, bits, palette), s);
   });
 }
 
@@ -169,7 +173,7 @@ extern "C" int WriteTiffFile(ImageStream sink, const void* pixels, int width, in
                              const PaletteEntry* palette, int compression, const ImageResolution* resolution) {
   ImageResolution written = ResolutionOrDefault(resolution, 1);
   return RunWriter(sink, pixels, bits, {8, 24}, [&](EntryWork& work, IoStream& s) {
-    return WriteTiffImage(work, s, pixels, width, height, bits, palette, compression, written) ? 1 : 0;
+    return WrittenSize(WriteTiffImage(work, s, pixels, width, height, bits, palette, compression, written), s);
   });
 }
 

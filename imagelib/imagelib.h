@@ -110,7 +110,7 @@ int GetJpegMarker(int index, uint8_t** data, int* length, int* marker);
 // Ten factors each; a null array brings back the codec's own sampling.
 void SetJpegSampling(const int* horizontal, const int* vertical);
 
-// Writers: non-zero on success.
+// Writers: non-zero on success; all but the PNG writer answer the file's length.
 // Without a resolution BMP writes none (0) and PCX 96 dpi.
 int WriteBmpFile(ImageStream sink, const void* pixels, int width, int height, int bits, int colors,
                  const PaletteEntry* palette, int rle, const ImageResolution* resolution);

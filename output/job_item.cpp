@@ -204,6 +204,8 @@ void JobItem::CopyScanParameters(int32_t group) {
       break;
     case 10: autoBeforeRun = GetDefault(gDefaults, kDefaultAutoWithFeeder); break;
     case 12:
+      // The thumbnail shows the entry's own orientation: turn it before that changes.
+      ReorientThumbnail(*this, JobOrientation{current.mirrorH, current.mirrorV, current.quarterTurns});
       CopyRanges(group, current, &frame);
       orientation = CurrentOrientation();
       break;

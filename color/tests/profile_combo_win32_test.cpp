@@ -21,6 +21,13 @@ class ProfileCombo : public ColorFolderTest {
     if (parent_) DestroyWindow(parent_);
     ColorFolderTest::TearDown();
   }
+  // The options dialog's calibration combo (1001) on a window of its own.
+  HWND CalibrationCombo() {
+    parent_ = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    if (!parent_) return nullptr;
+    return CreateWindowA("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 60, 100, parent_,
+                         reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+  }
   HWND parent_ = nullptr;
 };
 
@@ -53,10 +60,7 @@ TEST_F(ProfileCombo, CalibrationProfilesWithTheCurrentOneSelected) {
   for (const char* name : {"Kirche.itp", "Atelier.itp"}) WriteBytes(settings + name, {0});
   char* current = reinterpret_cast<char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName));
   std::strcpy(current, "Kirche");
-  parent_ = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(parent_, nullptr);
-  HWND combo = CreateWindowA("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 60, 100, parent_,
-                             reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+  HWND combo = CalibrationCombo();
   ASSERT_NE(combo, nullptr);
   FillCalibrationProfileCombo(parent_, 1001);
   ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2);
@@ -73,6 +77,26 @@ TEST_F(ProfileCombo, CalibrationProfilesWithTheCurrentOneSelected) {
   FillCalibrationProfileCombo(parent_, 1001);
   EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
   EXPECT_STREQ(current, "");
+}
+
+// With no profile in the settings folder the combo stays empty and the
+// current name is forgotten; a profile saved later shows at the next fill.
+TEST_F(ProfileCombo, WithoutCalibrationProfilesTheComboIsEmptyUntilOneIsSaved) {
+  char* current = reinterpret_cast<char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName));
+  std::strcpy(current, "Kirche");
+  HWND combo = CalibrationCombo();
+  ASSERT_NE(combo, nullptr);
+  SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("old entry"));
+  FillCalibrationProfileCombo(parent_, 1001);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_STREQ(current, "");
+  WriteBytes(base_ + "Quillbrook\\Atelier.itp", {0});
+  FillCalibrationProfileCombo(parent_, 1001);
+  ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 1);
+  char text[256] = "";
+  SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "Atelier");
 }
 
 }  // namespace

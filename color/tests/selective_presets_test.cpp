@@ -21,6 +21,7 @@
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "foundation/settings_folders.h"
+#include "foundation/tests/device_prefs_path.h"
 #include "records/frame_record.h"
 #include "state/data_source_state.h"
 
@@ -218,7 +219,7 @@ TEST_F(PresetTest, ATypeWithARecordGetsNoneOfItsRows) {
 int gOwnerCalls = 0;
 
 TEST_F(PresetTest, LegacyRecordsMoveOnceAndLeaveTheDeviceStore) {
-  const char* types[] = {"FRSO", "FRSP", "FRSX", "FRSA", "GRAD"};
+  const char* types[] = {"FRSO", "FRSP", "FRSX", "FRSD", "FRSA", "GRAD"};
   for (const char* type : types)
     for (int32_t id : {130, 131}) {
       const uint8_t data[3] = {1, 2, static_cast<uint8_t>(id)};
@@ -340,18 +341,9 @@ TEST_F(PresetTest, ImportAppendsTheNewIdToAListedNameAndCopiesPartPresets) {
   EXPECT_EQ(whole[4].name, "Neu" + std::to_string(whole[4].id));
 }
 
-void TestDeviceName(unsigned char* name) { PStrFromC(name, "Bilddatei"); }
-bool NotNegative() { return false; }
-
 TEST_F(PresetTest, TheDeviceOwnPreferencesFileImportsNothing) {
-  const ScanNameSource names = {TestDeviceName, NotNegative, NotNegative};
-  SetScanNameSource(&names);
-  char prefs[kPathSize];
-  ASSERT_TRUE(GetPrefsFolder(prefs));
-  PString deviceName;
-  MakeDevicePrefsFileName(deviceName);
-  const std::string devicePath = std::string(prefs) + PStrToC(deviceName);
-  DeleteFileAt(devicePath.c_str());
+  const std::string devicePath = FreshDevicePrefsPath();
+  ASSERT_NE(devicePath, "");
   FileHandle device = OpenFileReadWrite(devicePath.c_str());
   ASSERT_NE(device, nullptr);
   const int16_t values[72] = {4};
@@ -457,13 +449,15 @@ TEST(SectorRule, HuesFallIntoThirtyDegreeSectors) {
   } cases[] = {{0, 0}, {14.9, 0}, {15, 1}, {44.9, 1}, {45, 2}, {314.9, 10}, {315, 11}, {344.9, 11}, {345, 0},
                {359.9, 0}};
   for (const auto& c : cases) EXPECT_EQ(HueSector(c.hue), c.sector) << c.hue;
-  // The hue is rounded to whole degrees first: (0, 255, 192) lies at 165.2, past sector 5.
+  // The hue is rounded to whole degrees first: (255, 62, 0) at 14.6, (255, 190, 0)
+  // at 44.7 and (255, 0, 64) at 344.9 fall into the sector the whole degree opens.
   const struct {
     uint8_t r, g, b;
     int sector;
   } colours[] = {{255, 0, 0, 0},   {255, 128, 0, 1},   {255, 255, 0, 2},  {0, 255, 0, 4},
                  {0, 255, 128, 5}, {0, 255, 192, 6},   {0, 128, 255, 7},  {128, 0, 255, 9},
-                 {255, 0, 164, 11}, {255, 0, 50, 0}};
+                 {255, 0, 164, 11}, {255, 0, 50, 0},   {255, 62, 0, 1},   {255, 61, 0, 0},
+                 {255, 190, 0, 2}, {255, 189, 0, 1},   {255, 0, 64, 0},   {255, 0, 66, 11}};
   for (const auto& c : colours) EXPECT_EQ(ColourSector(c.r, c.g, c.b), c.sector) << +c.r << "," << +c.g << "," << +c.b;
   EXPECT_EQ(ColourSector(128, 128, 128), 0);
   EXPECT_EQ(ColourSector(0, 0, 0), 0);

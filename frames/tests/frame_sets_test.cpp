@@ -14,6 +14,7 @@
 #include "foundation/scripted_system.h"
 #include "foundation/settings_folders.h"
 #include "frames/frame_sets.h"
+#include "foundation/tests/device_prefs_path.h"
 #include "frames/frame_storage.h"
 #include "frame_store_fixture.h"
 
@@ -203,18 +204,9 @@ TEST_F(FrameSetsTest, ImportsCurrentSetsAndRenamesClashes) {
   EXPECT_EQ(RecordStoreCount(gAppStore, kReflectiveSets), 3);
 }
 
-void TestDeviceName(unsigned char* name) { PStrFromC(name, "Bilddatei"); }
-bool NotNegative() { return false; }
-
 TEST_F(FrameSetsTest, TheDeviceStoreAndMissingFilesImportNothing) {
-  const ScanNameSource names = {TestDeviceName, NotNegative, NotNegative};
-  SetScanNameSource(&names);
-  char prefs[kPathSize];
-  ASSERT_TRUE(GetPrefsFolder(prefs));
-  PString deviceName;
-  MakeDevicePrefsFileName(deviceName);
-  const std::string devicePath = std::string(prefs) + PStrToC(deviceName);
-  DeleteFileAt(devicePath.c_str());
+  const std::string devicePath = FreshDevicePrefsPath();
+  ASSERT_NE(devicePath, "");
   FileHandle device = OpenFileReadWrite(devicePath.c_str());
   ASSERT_NE(device, nullptr);
   StoreSet(device, 130, "Dias", SetRecord({TestFrame(1)}));

@@ -107,12 +107,13 @@ TEST(BmpWriter, WritesFilesThatReadBackTheSame) {
   for (const WriteCase& c : WriteCases()) {
     SCOPED_TRACE(c.name);
     std::string base = "written_" + c.name;
-    ASSERT_EQ(WriteFile(base + ".bmp", c), 1);
+    const int result = WriteFile(base + ".bmp", c);
     EXPECT_EQ(GetLastImageError(), kImageOk);
     WritePpm(base + ".ppm", c.width, c.height, c.Rgb());
 
     Bytes file = FileBytes(base + ".bmp");
     ASSERT_GT(file.size(), 54u);
+    EXPECT_EQ(result, static_cast<int>(file.size())) << "the result is the file's length";
     uint32_t offset = 54 + 4 * c.colors;
     EXPECT_EQ(Le32(file, 2), file.size());
     EXPECT_EQ(Le32(file, 10), offset);
@@ -139,7 +140,7 @@ TEST(BmpWriter, WritesFilesThatReadBackTheSame) {
 
 TEST(BmpWriter, GoldenFiles) {
   WriteCase rgb = Make("golden24", 1, 2, 24, 0, 0, [](int x, int y) { return 10 * y + x + 1; });
-  ASSERT_EQ(WriteFile("golden24.bmp", rgb), 1);
+  ASSERT_EQ(WriteFile("golden24.bmp", rgb), 62);
   const Bytes golden24 = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
                           40, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -148,7 +149,7 @@ TEST(BmpWriter, GoldenFiles) {
 
   WriteCase rle = Make("golden_rle", 3, 1, 8, 2, 1, [](int, int) { return 1; });
   rle.palette = {{1, 2, 3, 0xCC}, {4, 5, 6, 0xCC}};
-  ASSERT_EQ(WriteFile("golden_rle.bmp", rle), 1);
+  ASSERT_EQ(WriteFile("golden_rle.bmp", rle), 70);
   const Bytes golden_rle = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,
                             40, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0, 8, 0, 0, 0,
                             0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,
@@ -161,7 +162,7 @@ TEST(BmpWriter, GoldenFiles) {
 TEST(BmpWriter, A24BitFileCountsNoColours) {
   WriteCase c = Make("many", 2, 2, 24, 0, 0, [](int x, int) { return x; });
   ImageStream sink = OpenFileSink("written_many_colours.bmp");
-  ASSERT_EQ(WriteBmpFile(sink, c.pixels.data(), 2, 2, 24, 16777216, nullptr, 0, nullptr), 1);
+  ASSERT_EQ(WriteBmpFile(sink, c.pixels.data(), 2, 2, 24, 16777216, nullptr, 0, nullptr), 70);
   CloseFileSink(sink);
   Bytes file = FileBytes("written_many_colours.bmp");
   EXPECT_EQ(Le32(file, 10), 54u);
@@ -175,7 +176,7 @@ TEST(BmpWriter, AGivenResolutionIsWrittenInPixelsPerMetre) {
   const Bytes pixels(3 * 2 * 2, 5);
   const ImageResolution ppm = {11811, 5906, 0};
   ImageStream sink = OpenFileSink("resolution_given.bmp");
-  ASSERT_EQ(WriteBmpFile(sink, pixels.data(), 2, 2, 24, 16777216, nullptr, 0, &ppm), 1);
+  ASSERT_EQ(WriteBmpFile(sink, pixels.data(), 2, 2, 24, 16777216, nullptr, 0, &ppm), 70);
   CloseFileSink(sink);
   const Bytes file = FileBytes("resolution_given.bmp");
   EXPECT_EQ(Le32(file, 38), 11811u);

@@ -154,8 +154,9 @@ inline void WriteFile(Writer write, const std::string& path, const Bytes& pixels
                       const PaletteEntry* palette) {
   ImageStream sink = OpenFileSink(path.c_str());
   ASSERT_NE(sink, nullptr);
-  EXPECT_NE(write(sink, pixels.data(), width, height, bits, palette), 0) << GetLastImageError();
-  CloseFileSink(sink);
+  const int result = write(sink, pixels.data(), width, height, bits, palette);
+  EXPECT_NE(result, 0) << GetLastImageError();
+  EXPECT_EQ(result, CloseFileSink(sink)) << path << ": the result is the file's length";
   Bytes rgb;
   if (bits == 24) {
     rgb = pixels;

@@ -167,14 +167,16 @@ TEST(TiffReader, AStopFreesTheBufferAndReports14) {
   });
 }
 
-// Writes through a file sink; answers the writer's result and code.
+// Writes through a file sink; answers the writer's result and code. A
+// written file's result is its length.
 int WriteTiff(const std::string& path, const Bytes& pixels, int width, int height, int bits,
               const PaletteEntry* palette, int compression, const ImageResolution* resolution, int* error) {
   ImageStream sink = OpenFileSink(path.c_str());
   EXPECT_NE(sink, nullptr);
   const int result = WriteTiffFile(sink, pixels.data(), width, height, bits, palette, compression, resolution);
   *error = GetLastImageError();
-  CloseFileSink(sink);
+  const long length = CloseFileSink(sink);
+  if (result != 0) EXPECT_EQ(result, length) << path;
   return result;
 }
 

@@ -134,4 +134,22 @@ TEST_F(JobRowTest, TheFourLines) {
   EXPECT_EQ(lines[3], "118 dpcm - 1.91 MB");
 }
 
+// The size figure counts the bytes a pixel of the written file takes: six for
+// 16-bit RGB, and two, one and an eighth for 16-bit, 8-bit and 1-bit grey.
+TEST_F(JobRowTest, TheSizeFigureCountsTheBytesOfEachKind) {
+  const struct {
+    uint32_t colorMode;
+    uint8_t bits;
+    const char* line;
+  } cases[] = {{2, 16, "300 dpi - 5.72 MB"},
+               {0, 16, "300 dpi - 1.91 MB"},
+               {0, 8, "300 dpi - 0.95 MB"},
+               {0, 1, "300 dpi - 0.12 MB"}};
+  for (const auto& c : cases) {
+    item_.frame.colorMode = c.colorMode;
+    item_.frame.bitsPerChannel = c.bits;
+    EXPECT_EQ(JobRowTexts(item_, 0)[3], c.line) << "mode " << c.colorMode << ", " << +c.bits << " bits";
+  }
+}
+
 }  // namespace

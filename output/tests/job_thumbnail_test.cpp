@@ -35,6 +35,16 @@ namespace {
 
 bool SameRect(const WinRect& a, const WinRect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// A new 8-bit frame of the colour mode, with the default tone settings.
+void InitEightBitFrame(FrameRecord* frame, uint32_t colorMode) {
+  FrameInitInputs inputs = {};
+  inputs.defaults = &gDefaults;
+  inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
+  InitFrameRecordWith(frame, true, inputs);
+  frame->bitsPerChannel = 8;
+  frame->colorMode = colorMode;
+}
+
 TEST(JobThumbnailTest, TheLargerSideBecomesFifty) {
   const struct {
     double width, height;
@@ -76,6 +86,19 @@ class ThumbnailItemTest : public ::testing::Test {
   std::vector<uint32_t> Shown() const {
     return std::vector<uint32_t>(item_.thumbShownBits, item_.thumbShownBits + item_.thumbRect.right);
   }
+  // A 3 x 2 thumbnail of a 16-bit RGB frame, which shows it as captured: 1 2 3 / 4 5 6.
+  void SixPixels() {
+    DeleteJobBitmap(item_.thumbRaw);
+    DeleteJobBitmap(item_.thumbShown);
+    item_.thumbRaw = CreateJobBitmap(3, 2, &item_.thumbRawBits);
+    item_.thumbShown = CreateJobBitmap(3, 2, &item_.thumbShownBits);
+    item_.thumbRect = {0, 0, 3, 2};
+    item_.frame.bitsPerChannel = 16;
+    item_.frame.colorMode = 2;
+    const uint32_t rows[6] = {1, 2, 3, 4, 5, 6};
+    std::memcpy(item_.thumbRawBits, rows, sizeof rows);
+  }
+  static std::vector<uint32_t> Six(const uint32_t* bits) { return std::vector<uint32_t>(bits, bits + 6); }
   JobItem item_;
 };
 
@@ -106,17 +129,26 @@ TEST_F(ThumbnailItemTest, SixteenBitFramesShowTheCapturedOrGreyPixels) {
   EXPECT_EQ(Shown(), (std::vector<uint32_t>{0x00DFDFDF, 0x00AAAAAA}));
 }
 
+// An inverted 8-bit grey frame shows each pixel as its complement would show
+// without the inversion: the master curve runs on the inverted pixels.
+TEST_F(ThumbnailItemTest, EightBitGreyFramesInvertBeforeTheirCurve) {
+  InitEightBitFrame(&item_.frame, 0);
+  Pixels({0x00101010, 0x00EFEFEF});
+  item_.frame.invert = 0;
+  RenderJobThumbnail(item_);
+  const std::vector<uint32_t> plain = Shown();
+  ASSERT_NE(plain[0], plain[1]) << "the curve must tell the two pixels apart";
+  item_.frame.invert = 1;
+  RenderJobThumbnail(item_);
+  EXPECT_EQ(Shown(), (std::vector<uint32_t>{plain[1], plain[0]}));
+}
+
 // An 8-bit RGB entry with a six-colour selective correction: the shown
 // pixels are its tone tables, then the correction; the files let
 // check_thumbnail_selective.py hold the correction against the numpy model.
 TEST_F(ThumbnailItemTest, EightBitRgbRunsTheFramesSelectiveColour) {
-  FrameInitInputs inputs = {};
-  inputs.defaults = &gDefaults;
-  inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
-  InitFrameRecordWith(&item_.frame, true, inputs);
+  InitEightBitFrame(&item_.frame, 2);
   FrameRecord& f = item_.frame;
-  f.bitsPerChannel = 8;
-  f.colorMode = 2;
   f.selectiveColorMode = 1;
   const int16_t matrix[36] = {-19, 0,  0,   26, 0,  0,  0,  -11, 0,  0, 22, 0,  0,  0,   -11, 0,   0, 22,
                               11,  0,  0,   -22, 0, 0,  0,  11,  0,  0, -22, 0, 40, -30, 0,   0,   0, -22};
@@ -185,25 +217,30 @@ TEST_F(ThumbnailItemTest, LineArtThresholdStaysInsideItsTable) {
 
 // A quarter turn clockwise: source row i becomes column n - 1 - i.
 TEST_F(ThumbnailItemTest, ReorientingTurnsTheRawPixels) {
-  DeleteJobBitmap(item_.thumbRaw);
-  item_.thumbRaw = CreateJobBitmap(3, 2, &item_.thumbRawBits);
-  item_.thumbShown = CreateJobBitmap(3, 2, &item_.thumbShownBits);
-  item_.thumbRect = {0, 0, 3, 2};
-  item_.frame.bitsPerChannel = 16;
-  item_.frame.colorMode = 2;
-  const uint32_t rows[6] = {1, 2, 3, 4, 5, 6};  // 1 2 3 / 4 5 6
-  std::memcpy(item_.thumbRawBits, rows, sizeof rows);
+  SixPixels();
   item_.frame.quarterTurns = 1;
   ReorientThumbnail(item_, JobOrientation{0, 0, 0});  // one turn from 1 to 0
   ASSERT_TRUE(SameRect(item_.thumbRect, WinRect{0, 0, 2, 3}));
-  EXPECT_EQ(std::vector<uint32_t>(item_.thumbRawBits, item_.thumbRawBits + 6),
-            (std::vector<uint32_t>{4, 1, 5, 2, 6, 3}));
-  EXPECT_EQ(std::vector<uint32_t>(item_.thumbShownBits, item_.thumbShownBits + 6),
-            (std::vector<uint32_t>{4, 1, 5, 2, 6, 3}));
+  EXPECT_EQ(Six(item_.thumbRawBits), (std::vector<uint32_t>{4, 1, 5, 2, 6, 3}));
+  EXPECT_EQ(Six(item_.thumbShownBits), (std::vector<uint32_t>{4, 1, 5, 2, 6, 3}));
   // A mirror alone keeps the size.
   ReorientThumbnail(item_, JobOrientation{1, 0, 1});
-  EXPECT_EQ(std::vector<uint32_t>(item_.thumbRawBits, item_.thumbRawBits + 6),
-            (std::vector<uint32_t>{1, 4, 2, 5, 3, 6}));
+  EXPECT_EQ(Six(item_.thumbRawBits), (std::vector<uint32_t>{1, 4, 2, 5, 3, 6}));
+}
+
+// Taking over the current frame's orientation turns the entry's thumbnail
+// with it: the list row shows the entry as it will be written.
+TEST_F(ThumbnailItemTest, CopyingTheOrientationTurnsTheThumbnail) {
+  SixPixels();
+  FrameRecord current = item_.frame;
+  current.quarterTurns = 1;
+  FrameRecord* const previous = gCurrentFrame;
+  gCurrentFrame = &current;
+  item_.CopyScanParameters(12);  // "Spiegelung/Drehung"
+  gCurrentFrame = previous;
+  EXPECT_EQ(item_.frame.quarterTurns, 1);
+  ASSERT_TRUE(SameRect(item_.thumbRect, WinRect{0, 0, 2, 3}));
+  EXPECT_EQ(Six(item_.thumbShownBits), (std::vector<uint32_t>{3, 6, 2, 5, 1, 4}));
 }
 
 void WriteProfile(const std::string& path, const char* space) {
@@ -276,12 +313,7 @@ class ThumbnailCorrectionTest : public SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     InstallFrameMaskServices();
-    FrameInitInputs inputs = {};
-    inputs.defaults = &gDefaults;
-    inputs.scanAreaWidth = inputs.scanAreaHeight = 1.0;
-    InitFrameRecordWith(&item_.frame, true, inputs);
-    item_.frame.bitsPerChannel = 8;
-    item_.frame.colorMode = 2;
+    InitEightBitFrame(&item_.frame, 2);
     item_.thumbRaw = CreateJobBitmap(kWidth, kHeight, &item_.thumbRawBits);
     item_.thumbShown = CreateJobBitmap(kWidth, kHeight, &item_.thumbShownBits);
     item_.thumbRect = {0, 0, kWidth, kHeight};

@@ -4,6 +4,7 @@
 // unoriented file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -161,6 +162,11 @@ TEST_F(OrientedOutputTest, TiledFirstPassGivesTheTurnedFrame) {
       if (c.planar) writer.WritePlanes();
       ASSERT_FALSE(Write(writer, frame));
       EXPECT_GT(writer.blocks.size(), 2u);
+      // Each strip read is given back: the first-pass file shrinks as the second pass goes.
+      const std::vector<uint64_t>& sizes = writer.firstPassSizes;
+      ASSERT_FALSE(sizes.empty());
+      EXPECT_TRUE(std::is_sorted(sizes.rbegin(), sizes.rend()));
+      EXPECT_LT(sizes.back(), sizes.front());
       const WriterOrientation& o = WriterOrientationRow(static_cast<uint32_t>(row));
       ExpectOrientedOutput(ReadOutput(Scratch("tiled.raw")), expected, o, frame.scanPixelWidth,
                            frame.scanPixelHeight, writer, c.kind, c.planar);

@@ -1,5 +1,6 @@
 #include "output/tests/raw_test_writer.h"
 
+#include "foundation/file_io.h"
 
 RawTestWriter::RawTestWriter(const std::string& output, const std::string& firstPass, bool throughFirstPass,
                              uint32_t blockLimit)
@@ -38,6 +39,8 @@ bool RawTestWriter::End() {
 const uint8_t* RawTestWriter::ReadBackLines(FileHandle file, const CopyBlock& block, uint8_t* buffer,
                                             BlockLayout* layout) {
   blocks.push_back(block);
+  uint64_t size = 0;
+  if (GetFileSize(file, &size)) firstPassSizes.push_back(size);
   return ImageFileWriter::ReadBackLines(file, block, buffer, layout);
 }
 

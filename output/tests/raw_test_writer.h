@@ -32,6 +32,7 @@ class RawTestWriter : public ImageFileWriter {
   void WritePlanes() { interleave_ = 0; }
 
   std::vector<CopyBlock> blocks;          // as the second pass read them
+  std::vector<uint64_t> firstPassSizes;   // the first-pass file's size as each block was read
   std::vector<int32_t> processedRows;     // rows of each WriteProcessedLines
   bool failOpen = false;                  // OpenOutput answers false
   std::function<void(int32_t writes)> afterWrite;  // what the user does after each write

@@ -10,8 +10,11 @@
 #include "color/matrix_presets.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
+#include "foundation/paths.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
+#include "foundation/system_services.h"
+#include "foundation/tests/device_prefs_path.h"
 #include "sharpen/film_profiles.h"
 #include "sharpen/negative_curves.h"
 #include "state/data_source_state.h"
@@ -262,6 +265,41 @@ TEST_F(FilmProfilesTest, ImportCopiesBuiltinsAndNewUserProfiles) {
   char name[64];
   ASSERT_TRUE(RecordStoreNameById(gAppStore, kFilmRecordType, 2700, name));
   EXPECT_STREQ(name, "Neu");
+}
+
+// The device's own preferences file is where its profiles came from: choosing
+// it imports nothing and reloads nothing.
+TEST_F(FilmProfilesTest, ImportRefusesTheDevicesOwnPreferencesFile) {
+  // The settings folder lies beside the module: here, in the test's folder.
+  char program[kPathSize];
+  ASSERT_TRUE(PlatformSystemServices().ModuleFileName(nullptr, program, sizeof program));
+  program[FileNamePart(program) - program] = '\0';
+  const std::string moduleFolder = std::string(program) + kFolder;
+  ASSERT_NE(CreateFolder(moduleFolder.c_str()), kFolderFailed);
+  system_.modulePath = moduleFolder + "QB ZIR.ds";
+  system_.strings[300] = "Quillbrook";
+  const std::string devicePath = FreshDevicePrefsPath();
+  ASSERT_NE(devicePath, "");
+  FileHandle device = OpenFileReadWrite(devicePath.c_str());
+  ASSERT_NE(device, nullptr);
+  FileHandle app = gAppStore;
+  gAppStore = device;
+  AddProfile(2700, "Eigener", 3333);
+  gAppStore = app;
+  CloseFile(device);
+  static int reloads;
+  reloads = 0;
+  InstallFilmProfileReload([] { ++reloads; });
+  {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kOpenFile, devicePath);
+    EXPECT_FALSE(ImportFilmProfiles(nullptr));
+  }
+  InstallFilmProfileReload(nullptr);
+  SetScanNameSource(nullptr);
+  DeleteFileAt(devicePath.c_str());
+  EXPECT_EQ(reloads, 0);
+  EXPECT_FALSE(Has(2700));
 }
 
 TEST_F(FilmProfilesTest, TheFrameProfileDrivesTheCurves) {

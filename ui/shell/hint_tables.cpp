@@ -183,8 +183,8 @@ constexpr HintRow kFramePageRows[] = {
     Row(1234, 27800), Row(1035, 27801), Row(1038, 27802), Row(1189, 27803), Row(1190, 27803), Row(1036, 27804),
     Row(1039, 27805), Row(1193, 27806), Row(1194, 27806), Row(1195, 27806), Row(1037, 27807), Row(1040, 27808),
     Row(1054, 27809), Row(1041, 27810), Row(1191, 27811), Row(1192, 27811), Row(1043, 27812), Row(1411, 27813),
-    Row(1044, 27814), Row(1050, 27815), Row(1578, 27816), Row(1033, 27816), Row(1032, 27817), Row(1034, 27818),
-    Row(1045, 27819),
+    Row(1044, 27814), Row(1050, 27815), Row(1578, 27816), Row(1033, 27816), Row(1032, 27817), Row(1575, 27818),
+    Row(1034, 27818), Row(1045, 27819),
 };
 
 // The densitometer panel. Its colour-model button has no row of its own: in
@@ -231,14 +231,15 @@ constexpr HintRow kFixedPipetteRows[] = {
 };
 
 // The sharpening dialog; Prescan has a second text while Shift is held over a picked detail, and three controls have their own in negative mode.
+// The labels that keep their text for a negative share their slider's or combo's row.
 constexpr HintRow kSharpenRows[] = {
     Row(1206, 38001), Row(kHintVariantB, 38002), Row(1209, 38003), Row(1210, 38004), Row(1205, 38005),
-    Row(1208, 38005), Row(1486, 38006), Row(1509, 38007), Row(1207, 38007), Row(1510, 38008), Row(1037, 38008),
-    Row(1030, 38009), Row(1537, 38010), Row(1414, 38011), Row(1415, 38011), Row(1213, 28100), Row(1416, 28101),
-    Row(1490, 28102), Row(1534, 28103), Row(1511, 28104), Row(1038, 28104), Row(1512, 28105), Row(1039, 28105),
-    Row(1513, 28106), Row(1040, 28106), Row(1203, 28107), Row(1204, 28108), Row(1031, 28109), Row(1, 28110),
-    Row(3, 28111), Row(2, 28112), Row(kHintVariantF, 28113), Row(kHintVariantE, 28114),
-    Row(kHintVariantC, 28114),
+    Row(1208, 38005), Row(1486, 38006), Row(1492, 38007), Row(1509, 38007), Row(1207, 38007), Row(1493, 38008),
+    Row(1510, 38008), Row(1037, 38008), Row(1030, 38009), Row(1537, 38010), Row(1414, 38011), Row(1415, 38011),
+    Row(1213, 28100), Row(1416, 28101), Row(1490, 28102), Row(1534, 28103), Row(1511, 28104), Row(1038, 28104),
+    Row(1495, 28105), Row(1512, 28105), Row(1039, 28105), Row(1496, 28106), Row(1513, 28106), Row(1040, 28106),
+    Row(1203, 28107), Row(1498, 28108), Row(1204, 28108), Row(1031, 28109), Row(1, 28110), Row(3, 28111),
+    Row(2, 28112), Row(kHintVariantF, 28113), Row(kHintVariantE, 28114), Row(kHintVariantC, 28114),
 };
 
 // The thumbnail overview; OK has another text when images are added to jobs.

@@ -15,10 +15,14 @@
 #include <vector>
 
 #include "color/matrix12_presets.h"
+#include "color/matrix_presets.h"
 #include "color/matrix_wheel.h"
 #include "color/selective_color.h"
+#include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
+#include "foundation/file_io.h"
 #include "foundation/global_dib.h"
+#include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
 #include "frames/frame_list.h"
@@ -188,8 +192,18 @@ class SelectiveColorDialogTest : public testing::Test {
     DestroyWindow(owner_);
     BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
     FreeColorMatrix12State();
+    if (gAppStore) CloseFile(gAppStore);
     InstallSystemServices(nullptr);
     ResetDataSourceState();
+  }
+
+  // A fresh application store of the given name, closed again at the end.
+  void OpenAppStore(const char* name) {
+    constexpr const char* kFolder = "selective_stores\\";
+    CreateFolder(kFolder);
+    DeleteFileAt((std::string(kFolder) + name).c_str());
+    gAppStore = OpenOrCreateFile(name, kFolder);
+    ASSERT_NE(gAppStore, nullptr);
   }
 
   FrameRecord* SeedFrame(uint32_t mode) {
@@ -702,6 +716,65 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
   EXPECT_EQ(notes.allTargets, std::vector<int16_t>(6, notes.allTargets.empty() ? 0 : notes.allTargets[0]));
   EXPECT_GT(notes.allTargets.empty() ? 0 : notes.allTargets[0], 0);
   EXPECT_EQ(gCurrentFrame->selectiveColorMode, 1u);
+}
+
+// A correction chosen in the page's combo becomes the frame's matrix and the
+// grid shows it at once.
+TEST_F(SelectiveColorDialogTest, SixColourCorrectionChosenFromTheComboFillsTheGrid) {
+  OpenAppStore("combo.prf");
+  SelectivePresetPayload warm = {kPresetVersion, {}};
+  warm.values[G * 6 + M] = 12;
+  warm.values[Y * 6 + R] = -8;
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, TagFromString("P0CM"), 128, &warm, sizeof warm, "Warm"));
+  SeedFrame(1);
+  ResetSelectiveColor();
+  std::vector<std::string> grid;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    HWND combo = GetDlgItem(page, 1030);
+    const LRESULT item = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>("Warm"));
+    if (item != CB_ERR) {
+      // What a choice in the drop-down list gives the page.
+      SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+      SendMessageA(page, WM_COMMAND, MAKEWPARAM(1030, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+      for (int id : {Field6(G, M), Field6(Y, R)}) grid.push_back(Text(page, id));
+    }
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  ASSERT_EQ(grid.size(), 2u) << "the combo does not list the stored correction";
+  EXPECT_EQ(grid, (std::vector<std::string>{"12", "-8"}));
+  EXPECT_EQ(Cell6(G, M), 12);
+  EXPECT_EQ(Cell6(Y, R), -8);
+}
+
+// With the twelve columns scrolled, a column's heading opens the menu of the
+// sector that column shows: the first column shows the current sector at
+// opening, each step to the right moves one sector on.
+TEST_F(SelectiveColorDialogTest, AScrolledColumnsHeadingOpensItsOwnSectorsMenu) {
+  OpenAppStore("sectors.prf");
+  ColorMatrixPresetPayload preset = {kPresetVersion, {}};
+  for (int sector : {5, 6, 7})
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, SectorPresetType(sector), 128 + sector, &preset, sizeof preset,
+                               ("Sektor " + std::to_string(sector)).c_str()));
+  SeedFrame(2);
+  gColorMatrix12State.currentSector = 3;
+  ScopedPrompts prompts;
+  prompts.Choose(0);
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    ClickControl(page, 1387);
+    ClickControl(page, 1387);
+    Drain();
+    ClickControl(page, 1194);  // the second column's heading
+    Drain();
+    SendDlgItemMessageA(page, 2, BM_CLICK, 0, 0);
+  });
+  ASSERT_EQ(prompts.Asked().size(), 1u) << "no menu from the heading";
+  const PromptRequest& menu = prompts.Asked(0);
+  ASSERT_FALSE(menu.menu.empty());
+  EXPECT_EQ(menu.menu.front().text, "Sektor 6");
+  EXPECT_EQ(menu.menu.back().command, 16999u);
 }
 
 // A real click on the preview while page 247 is open selects the source

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "color/matrix12_presets.h"
@@ -36,6 +37,7 @@
 #include "ui/main/tests/guided_palette_opening.h"
 #include "ui/main/tests/stores_fixture.h"
 #include "ui/main/tone_hooks_install.h"
+#include "ui/shell/window_state_records.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/tone/expert_dialog_win32.h"
 #include "ui/tone/histogram_dialog_win32.h"
@@ -480,6 +482,142 @@ TEST_F(ExpertDialogOnMainWindow, ADoublePressOfThePipetteButtonShowsOnlyTheMidPi
   // The master's target is the input whose curve output is 100 (an untouched curve: 100 itself).
   EXPECT_NEAR(target, 100, 1);
   EXPECT_EQ(gCurrentFrame->tone[0].fixedPointValues[0].target, target);
+}
+
+// Reset puts the frame of the opening back and shows it, and the dialog stays
+// open for more typing.
+TEST_F(ExpertDialogOnMainWindow, ResetShowsTheOpeningValuesAndKeepsTheDialogOpen) {
+  std::vector<std::string> texts;
+  bool typedChanged = false, resetAsOpened = false;
+  RunDialog(1, [&](HWND d) {
+    Type(d, 1059, "100");
+    Type(d, 1069, "20");
+    typedChanged = !FrameAsOpened();
+    Press(d, 1073);  // "Reset"
+    resetAsOpened = FrameAsOpened();
+    texts.push_back(Text(d, 1059));
+    texts.push_back(Text(d, 1069));
+    Type(d, 1059, "90");
+    Press(d, kOk);
+  });
+  EXPECT_TRUE(typedChanged);
+  EXPECT_TRUE(resetAsOpened);
+  EXPECT_EQ(texts, (std::vector<std::string>{"128", "0"}));
+  EXPECT_EQ(Shown(3, 0), 90);
+  EXPECT_EQ(gCurrentFrame->tone[1].outputLow, 0);
+}
+
+// Each mode opens where that mode was last left, and remembers its own place.
+TEST_F(ExpertDialogOnMainWindow, TheMidPipetteKeepsItsPlaceApartFromTheExpertDialog) {
+  gDialogPositions[1] = DialogPosition{30, 40};
+  gDialogPositions[31] = DialogPosition{200, 150};
+  RECT pipetteOpened = {}, expertOpened = {};
+  RunDialog(2, [&](HWND d) {
+    GetWindowRect(d, &pipetteOpened);
+    SetWindowPos(d, nullptr, 260, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Press(d, kOk);
+  });
+  EXPECT_EQ(pipetteOpened.left, 200);
+  EXPECT_EQ(pipetteOpened.top, 150);
+  EXPECT_EQ(gDialogPositions[31].x, 260);
+  EXPECT_EQ(gDialogPositions[31].y, 180);
+  EXPECT_EQ(gDialogPositions[1].x, 30);
+  EXPECT_EQ(gDialogPositions[1].y, 40);
+  RunDialog(1, [&](HWND d) {
+    GetWindowRect(d, &expertOpened);
+    Press(d, kOk);
+  });
+  EXPECT_EQ(expertOpened.left, 30);
+  EXPECT_EQ(expertOpened.top, 40);
+}
+
+// The graph as the dialog draws it into a bitmap of the control's size.
+struct Plot {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // top-down, 0x00RRGGBB
+  // The rows where pixels of the colour lie inside the plot area, -1 when none.
+  std::pair<int, int> RowsOf(uint32_t rgb) const {
+    std::pair<int, int> rows{-1, -1};
+    const int inset = 5;  // the sunken edge, the black frame and the plot's margin
+    for (int y = inset; y < height - inset; ++y)
+      for (int x = inset; x < width - inset; ++x)
+        if (pixels[static_cast<size_t>(y) * width + x] == rgb) {
+          if (rows.first < 0) rows.first = y;
+          rows.second = y;
+        }
+    return rows;
+  }
+};
+
+Plot DrawnGraph(HWND dialog) {
+  Plot plot;
+  HWND graph = GetDlgItem(dialog, kGraph);
+  RECT client = {};
+  GetClientRect(graph, &client);
+  plot.width = client.right;
+  plot.height = client.bottom;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = plot.width;
+  info.bmiHeader.biHeight = -plot.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) {
+    DeleteDC(dc);
+    return plot;
+  }
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  DRAWITEMSTRUCT item = {};
+  item.CtlType = ODT_STATIC;
+  item.CtlID = kGraph;
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = graph;
+  item.hDC = dc;
+  item.rcItem = client;
+  SendMessageA(dialog, WM_DRAWITEM, kGraph, reinterpret_cast<LPARAM>(&item));
+  GdiFlush();
+  const uint32_t* p = static_cast<const uint32_t*>(bits);
+  plot.pixels.assign(p, p + static_cast<size_t>(plot.width) * plot.height);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return plot;
+}
+
+// Each channel's curve in its colour, the master's (black) over them: with the
+// red points halved, the red curve stays in the lower half in RGB display
+// (level 0 at the lower left) and its cyan one in the upper half in CMY
+// display (turned by 180 degrees), while the untouched curves run over the
+// whole height.
+TEST_F(ExpertDialogOnMainWindow, TheGraphDrawsTheFramesCurvesTurnedWithTheDisplay) {
+  gCurrentFrame->colorMode = kColorModeRgb;  // the channels' curves in their colours
+  Plot rgb, cmy;
+  RunDialog(1, [&](HWND d) {
+    const char* halved[] = {"0", "16", "32", "64", "96", "112", "128"};
+    for (int row = 0; row < 7; ++row) Type(d, ExpertControlId(row, 0), halved[row]);
+    rgb = DrawnGraph(d);
+    Press(d, kDisplaySwitch);
+    cmy = DrawnGraph(d);
+    Press(d, kDisplaySwitch);
+    Press(d, kCancel);
+  });
+  ASSERT_GT(rgb.height, 40) << "no graph to draw";
+  const int middle = rgb.height / 2, bottom = rgb.height - 8;
+  const auto red = rgb.RowsOf(0xEE0000), master = rgb.RowsOf(0x000000);
+  ASSERT_GE(red.first, 0) << "no red curve";
+  EXPECT_GE(red.first, middle - 2);
+  EXPECT_GE(red.second, bottom);
+  ASSERT_GE(master.first, 0) << "no master curve";
+  EXPECT_LE(master.first, 8);
+  EXPECT_GE(master.second, bottom);
+  const auto cyan = cmy.RowsOf(0x0099CC);
+  ASSERT_GE(cyan.first, 0) << "no cyan curve in CMY display";
+  EXPECT_LE(cyan.first, 8);
+  EXPECT_LE(cyan.second, middle + 2);
+  EXPECT_LT(cmy.RowsOf(0xEE0000).first, 0) << "CMY display draws the inks' colours";
 }
 
 }  // namespace

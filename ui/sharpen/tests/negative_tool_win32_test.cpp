@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -240,6 +241,45 @@ TEST_F(NegativeToolTest, MakerLineAndProfileCombos) {
   EXPECT_EQ(gCurrentFrame->filmProfileRef, static_cast<uint32_t>(optima));
 }
 
+// What the person saw in the record clean-up dialog before closing it.
+std::vector<std::string> gCleanupEntries;
+bool gCleanupSeen = false;
+
+void CALLBACK SeeCleanupDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = FindWindowA(nullptr, "Resourcen L\xf6schen");
+  if (!dialog || gCleanupSeen) return;
+  gCleanupSeen = true;
+  HWND list = GetDlgItem(dialog, 1471);
+  for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+    char text[256] = "";
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    gCleanupEntries.push_back(text);
+  }
+  SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// "Löschen..." of the maker combo offers the user's profiles only: the ids
+// from 2501 up, never a built-in one.
+TEST_F(NegativeToolTest, DeletingOffersOnlyTheUsersProfiles) {
+  AddProfile(2500, "Letzter eingebauter", 3);
+  AddProfile(2501, "Erster eigener", 3);
+  AddProfile(2600, "Eigenbau Film 100", 3);
+  HWND tool = Open();
+  const std::vector<std::string> makers = Items(tool, kMakerCombo);
+  int item = -1;
+  for (int i = 0; i < static_cast<int>(makers.size()); ++i)
+    if (makers[i] == "<L\xF6schen...>") item = i;
+  ASSERT_GE(item, 0);
+  gCleanupEntries.clear();
+  gCleanupSeen = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, SeeCleanupDialog);
+  Choose(tool, kMakerCombo, item);
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(gCleanupSeen) << "no clean-up dialog";
+  std::sort(gCleanupEntries.begin(), gCleanupEntries.end());
+  EXPECT_EQ(gCleanupEntries, (std::vector<std::string>{"Eigenbau Film 100", "Erster eigener"}));
+}
+
 TEST_F(NegativeToolTest, ExposureFromTheEditAndTheDelayedRewrite) {
   AddProfile(2600, "Eigenbau Eins", 1);
   AddProfile(2601, "Eigenbau Drei", 3);
@@ -282,6 +322,24 @@ TEST_F(NegativeToolTest, ExposureFromTheEditAndTheDelayedRewrite) {
   SendMessageA(tool, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 25), (LPARAM)GetDlgItem(tool, kExposureTrackbar));
   EXPECT_FLOAT_EQ(gCurrentFrame->filmProfileValue, 0.25f);
   EXPECT_EQ(Text(tool, kExposureEdit), ExposureEditText(25));
+}
+
+// For a high-bit source the preview is rendered through the image session's
+// frame copy: each keystroke in the exposure edit hands it the frame's film.
+TEST_F(NegativeToolTest, TypedExposureReachesTheHighBitPreviewsFrameAtOnce) {
+  NoteDeviceDepth(true);
+  AddProfile(2601, "Eigenbau Drei", 3);
+  gCurrentFrame->filmProfileRef = 2601;
+  HWND tool = Open();
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(tool, kExposureEdit)));
+  std::vector<float> copied;
+  for (const char* typed : {"1,5", "0", "-1,5"}) {
+    SetDlgItemTextA(tool, kExposureEdit, typed);
+    EXPECT_EQ(gSessionFrame.filmProfileRef, 2601u) << typed;
+    EXPECT_FLOAT_EQ(gSessionFrame.filmProfileValue, gCurrentFrame->filmProfileValue) << typed;
+    copied.push_back(gSessionFrame.filmProfileValue);
+  }
+  EXPECT_EQ(copied, (std::vector<float>{0.75f, 0.5f, 0.25f}));
 }
 
 TEST_F(NegativeToolTest, TheExpandButtonWorksThroughTheMessageFilter) {

@@ -154,6 +154,85 @@ TEST_F(HintTableTexts, EveryVariantRowShowsInTheStateThatChoosesIt) {
   }
 }
 
+// A field's label shows the field's own hint: the frame page's combos and
+// the sharpening dialog's sliders and matrix combo.
+TEST_F(HintTableTexts, ALabelShowsTheHintOfItsField) {
+  const struct {
+    int dialog;
+    int32_t label, field;
+  } pairs[] = {{1547, 1578, 1033}, {1547, 1575, 1034}, {1564, 1492, 1509}, {1564, 1493, 1510},
+               {1564, 1495, 1512}, {1564, 1496, 1513}, {1564, 1498, 1204}};
+  for (const auto& p : pairs) {
+    HWND window = WindowWithControlsOf(p.dialog);
+    const std::string field = TooltipText(p.dialog, window, p.field);
+    EXPECT_NE(field, "") << "dialog " << p.dialog << " field " << p.field;
+    EXPECT_EQ(TooltipText(p.dialog, window, p.label), field) << "dialog " << p.dialog << " label " << p.label;
+    EXPECT_EQ(HintLineText(p.dialog, window, p.label), field) << "dialog " << p.dialog << " label " << p.label;
+    DestroyWindow(window);
+  }
+}
+
+// A tooltip over the main window's preview or the overview's thumbnail grid
+// would cover the picture the person is working on: they have none.
+TEST_F(HintTableTexts, ThePreviewAndTheThumbnailGridHaveNoTooltip) {
+  const struct {
+    int dialog;
+    int32_t control;
+  } pictures[] = {{110, 1047}, {1567, 1230}};
+  for (const auto& p : pictures) {
+    HWND window = WindowWithControlsOf(p.dialog);
+    CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 4, 4, window,
+                    reinterpret_cast<HMENU>(static_cast<intptr_t>(p.control)), GetModuleHandleA(nullptr), nullptr);
+    EXPECT_EQ(TooltipText(p.dialog, window, p.control), "") << "dialog " << p.dialog << " control " << p.control;
+    DestroyWindow(window);
+  }
+}
+
+// The rows whose strings the dialogs' descriptions name: over each control
+// the hint line and the tooltip show that string, not a neighbour's.
+TEST_F(HintTableTexts, EachNamedControlShowsItsOwnString) {
+  const struct {
+    int dialog;
+    int32_t control;
+    UINT string;
+  } rows[] = {
+      {367, 1058, 26021}, {367, 1060, 26022}, {367, 1061, 26023}, {367, 1062, 26024}, {367, 1063, 26025},
+      {367, 1064, 26026}, {367, 1065, 26027}, {367, 1066, 26028}, {367, 1286, 26068}, {367, 1012, 26001},
+      {367, 1017, 26002}, {367, 1018, 26003}, {367, 1019, 26020},
+      {368, 1031, 26035}, {368, 1030, 26018}, {368, 1032, 26069}, {368, 1042, 26042}, {368, 1245, 26061},
+      {368, 1246, 26063}, {368, 1247, 26065},
+      {1545, 1320, 37000}, {1545, 1321, 37003}, {1545, 1293, 37009}, {1545, 1290, 26001}, {1545, 1311, 37004},
+      {1545, 1309, 26022}, {1545, 1310, 26027}, {1545, 1312, 26026}, {1545, 1313, 26025}, {1545, 1314, 26023},
+      {1545, 1315, 26024}, {1545, 1318, 37002}, {1545, 1316, 37008}, {1545, 1297, 26002},
+      {1550, 1, 37010}, {1550, 2, 37011}, {1550, 1287, 37007}, {1550, 1307, 37001}, {1550, 1311, 37004},
+      {1550, 1297, 26002},
+  };
+  for (const auto& r : rows) {
+    char expected[kHintTextSize] = "";
+    ASSERT_GT(LoadStringA(module_, r.string, expected, sizeof expected), 0) << r.string;
+    HWND window = WindowWithControlsOf(r.dialog);
+    EXPECT_EQ(HintLineText(r.dialog, window, r.control), expected) << "dialog " << r.dialog << " control "
+                                                                   << r.control;
+    EXPECT_EQ(TooltipText(r.dialog, window, r.control), expected) << "dialog " << r.dialog << " control "
+                                                                  << r.control;
+    DestroyWindow(window);
+  }
+  const struct {
+    int32_t control;
+    const char* text;
+  } multiJob[] = {
+      {1467, "Startet die Jobverarbeitung der ausgew\xE4hlten Jobs"},
+      {1469, "H\xE4lt die Jobverarbeitung der ausgew\xE4hlten Jobs an."},
+      {2, "Dialog verlassen"},
+      {1466, "Liste der vorhandenen Jobs"},
+      {1468, "Setzt den Status der jeweiligen Jobeintr\xE4ge vor deren Ausf\xFChrung zur\xFC" "ck, damit alle "
+             "Jobeintr\xE4ge ausgef\xFChrt werden."},
+  };
+  HWND window = WindowWithControlsOf(1558);
+  for (const auto& c : multiJob) EXPECT_EQ(TooltipText(1558, window, c.control), c.text) << c.control;
+  DestroyWindow(window);
+}
+
 TEST_F(HintTableTexts, TheOverviewsButtonsSayWhatTheyDo) {
   const struct {
     int32_t control;

@@ -184,6 +184,25 @@ TEST_F(JobRowDrawingTest, TheThumbnailIsMatchedThroughACopy) {
   EXPECT_EQ(Block(canvas, 11, 21, 40, 20), std::vector<uint32_t>(800, 0x102030));
 }
 
+// The edited row is framed one pixel wide in the highlight colour, five
+// pixels inside the row; other rows have no frame there.
+TEST_F(JobRowDrawingTest, TheEditedRowIsFramedInTheHighlightColour) {
+  const COLORREF h = GetSysColor(COLOR_HIGHLIGHT);
+  const uint32_t highlight = GetRValue(h) << 16 | GetGValue(h) << 8 | GetBValue(h);
+  const POINT onFrame[] = {{30, 5}, {kWidth - 4, 30}, {30, kRowHeight - 4}, {5, 30}};
+  for (bool edited : {true, false}) {
+    JobItem item;
+    Prepare(item, kJobToRun, 0, 0);
+    Canvas canvas(kWidth, kRowHeight);
+    DrawJobRow(canvas.dc, RECT{0, 0, kWidth, kRowHeight}, ODA_DRAWENTIRE, 0, edited, item);
+    GdiFlush();
+    for (const POINT& p : onFrame)
+      EXPECT_EQ(canvas.At(p.x, p.y) == highlight, edited) << (edited ? "edited" : "plain") << " row at " << p.x
+                                                          << "," << p.y;
+    EXPECT_NE(canvas.At(30, 6), highlight) << "one pixel wide";
+  }
+}
+
 // Three rows one under the other: a written entry with its pictures, a
 // selected one still to run, and the edited one that failed.
 TEST_F(JobRowDrawingTest, APictureOfThreeRows) {
