@@ -791,8 +791,10 @@ int SourceManagerCount(TW_UINT16 message) {
   if (SourceManagerRouteOpen()) return MessagesFromSourceManager(message);
   char posted[32];
   std::snprintf(posted, sizeof posted, "DAT=0x0000 MSG=0x%04x", message);
-  char path[MAX_PATH];
+  char path[MAX_PATH * 2] = "";
   DWORD length = GetEnvironmentVariableA("ZIR_FAKEDSM_LOG", path, sizeof path);
+  // The log's name ends where the manager's refusals are named.
+  if (char* refusals = std::strchr(path, '|')) *refusals = '\0';
   FILE* log = std::fopen(length > 0 && length < sizeof path ? path : "fakedsm.log", "r");
   if (!log) return 0;
   char line[512];
