@@ -17,7 +17,9 @@
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
+#include "frames/frame_record_init.h"
 #include "frames/options_settings.h"
+#include "frames/settings_records.h"
 #include "ui/frames/options_dialog_win32.h"
 #include "records/defaults_block.h"
 #include "session/device_state.h"
@@ -43,6 +45,7 @@ namespace {
 
 constexpr int kOptionButton = 1019, kTabs = 1265, kReset = 3, kApply = 4;
 constexpr int kGradationGamma = 1127, kZirGamma = 1128, kQuality = 1122;
+constexpr int kDefaultSettings = 1157;
 constexpr int kColorModel = 1120, kHighlightTarget = 1143, kMonochromePrescan = 1136;
 constexpr int kInputMode = 1139, kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144, kCalibration = 1156;
 constexpr char kTitle[] = "Voreinstellungen";
@@ -341,6 +344,47 @@ TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
   EXPECT_EQ(shadow, 5);
   EXPECT_EQ(GetDefault(gDefaults, kDefaultShadowTargetInverse), 5);
   EXPECT_EQ(LoadActiveOptionTab(), kOptionTabAuto);
+}
+
+// Another default settings record chosen: the default frame and the current
+// frame take its settings, and the current frame keeps where it lies.
+TEST_F(OptionsDialogTest, AnotherDefaultSettingsRecordReachesTheCurrentFrameWhichKeepsItsRectangle) {
+  StoreTab(kOptionTabGeneral);
+  gScanAreaInches.width = 4.0;
+  gScanAreaInches.height = 3.0;
+  FrameRecord stored;
+  InitPreviewFrameRecord(&stored);
+  stored.outputResolution = 600;
+  stored.qualityFactor = 2.0;
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kSettingsRecordType, 200, &stored, sizeof stored, "Dia hell"));
+  FrameRecord frame;
+  InitPreviewFrameRecord(&frame);
+  frame.outputResolution = 300;
+  frame.originX = 0.5;
+  frame.originY = 0.25;
+  frame.width = 2.0;
+  frame.height = 1.5;
+  gCurrentFrame = &frame;
+
+  bool chosen = false;
+  RunDialog([&](HWND dialog) {
+    chosen = Choose(ShownPage(dialog), kDefaultSettings, "Dia hell");
+    Press(dialog, IDOK);
+  });
+  gCurrentFrame = nullptr;
+  ASSERT_TRUE(chosen) << "the record is offered";
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultSettingsRecordId), 200u);
+  EXPECT_EQ(frame.outputResolution, 600);
+  EXPECT_EQ(frame.qualityFactor, 2.0);
+  EXPECT_EQ(frame.originX, 0.5);
+  EXPECT_EQ(frame.originY, 0.25);
+  EXPECT_EQ(frame.width, 2.0);
+  EXPECT_EQ(frame.height, 1.5);
+  // The default frame covers the whole area.
+  EXPECT_EQ(gScanFrame.outputResolution, 600);
+  EXPECT_EQ(gScanFrame.originX, 0.0);
+  EXPECT_EQ(gScanFrame.width, 4.0);
+  EXPECT_EQ(gScanFrame.height, 3.0);
 }
 
 TEST_F(OptionsDialogTest, ResetRestoresTheOpeningStateAndChangingOnlyTheMonitorModeEnablesApply) {
