@@ -38,6 +38,7 @@
 #include "ui/main/defaults_record.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/floating_palette.h"
+#include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/guided_palette_opening.h"
 #include "ui/main/tests/stores_fixture.h"
 
@@ -357,21 +358,18 @@ TEST_F(OptionsDialogTest, AnotherDefaultSettingsRecordReachesTheCurrentFrameWhic
   stored.outputResolution = 600;
   stored.qualityFactor = 2.0;
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kSettingsRecordType, 200, &stored, sizeof stored, "Dia hell"));
-  FrameRecord frame;
-  InitPreviewFrameRecord(&frame);
-  frame.outputResolution = 300;
-  frame.originX = 0.5;
-  frame.originY = 0.25;
-  frame.width = 2.0;
-  frame.height = 1.5;
-  gCurrentFrame = &frame;
+  InitPreviewFrameRecord(&gScanFrame);
+  gScanFrame.outputResolution = 300;
+  AppendFramesAt({DRect{0.5, 0.25, 2.0, 1.5}});
+  ASSERT_NE(gCurrentFrame, nullptr);
 
   bool chosen = false;
   RunDialog([&](HWND dialog) {
     chosen = Choose(ShownPage(dialog), kDefaultSettings, "Dia hell");
     Press(dialog, IDOK);
   });
-  gCurrentFrame = nullptr;
+  const FrameRecord frame = *gCurrentFrame;
+  DeleteAllFrames();
   ASSERT_TRUE(chosen) << "the record is offered";
   EXPECT_EQ(GetDefault(gDefaults, kDefaultSettingsRecordId), 200u);
   EXPECT_EQ(frame.outputResolution, 600);
