@@ -7,8 +7,8 @@ usage: psd_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 For an 8-bit and a 16-bit RGB PSD of smooth gradients (run-length packed, with a resolution resource),
 generated here, in a fresh settings folder: the host answers the open-image dialog with the PSD, presses
 Prescan, takes a snapshot of the window and scans by native transfer. The received image must be the
-PSD's pixels brought to its size (within 2 levels per channel), and the preview must show what the scan
-delivered.
+PSD's pixels (at 16 bits through the reader's output table) brought to its size, within 2 levels per
+channel, and the preview must show what the scan delivered.
 """
 import os
 import struct
@@ -19,6 +19,7 @@ import numpy
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools'))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'readers', 'tests'))
 from seeded_session import DPI, finish, prepare, run, session_arguments  # noqa: E402
+import transfer_expect  # noqa: E402
 from make_psd_fixtures import packed_image, psd, resolution  # noqa: E402
 from main_window_session import read_bmp  # noqa: E402
 from preview_matches_scan_session import compare, resample, smooth  # noqa: E402
@@ -42,7 +43,8 @@ def write_psd(path, pixels, bits):
 def check_received(case, pixels, bits):
     width, height, rows = read_bmp(os.path.join(case, 'received.bmp'))
     scan = numpy.array(rows, dtype=float)
-    expected = pixels / 257.0 if bits == 16 else pixels.astype(float)
+    # A neutral 8-bit frame hands on the samples; 16-bit samples pass the reader's output table.
+    expected = (transfer_expect.output_table(high_bit=True)[pixels >> 2] if bits == 16 else pixels).astype(float)
     expected = resample(resample(expected, height, 0), width, 1)
     worst = numpy.abs(scan - expected).max(axis=(0, 1))
     if (worst > TOLERANCE).any():
