@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_record_init.h"
@@ -81,13 +82,19 @@ void Click(HWND window) {
   SendMouse(MOUSEEVENTF_LEFTUP, at);
 }
 
-HWND WaitForDialog() {
-  for (int i = 0; i < 400; ++i, Sleep(25)) {
-    HWND dialog = FindWindowA("#32770", kTitle);
-    if (dialog && IsWindowVisible(dialog)) return dialog;
-  }
-  return nullptr;
+// The shown dialog of the title, waited for up to a deadline stretched by ZIR_WAIT_FACTOR; null when it did not come.
+HWND WaitForWindow(const char* title) {
+  HWND window = nullptr;
+  const bool shown = WaitUntil(
+      [&] {
+        window = FindWindowA("#32770", title);
+        return window && IsWindowVisible(window);
+      },
+      10000);
+  return shown ? window : nullptr;
 }
+
+HWND WaitForDialog() { return WaitForWindow(kTitle); }
 
 // The shown page: the visible child dialog of the options dialog.
 HWND ShownPage(HWND dialog) {
@@ -143,10 +150,7 @@ std::string Chosen(HWND page, int id) {
 
 void Press(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 300 && !condition(); ++i) Sleep(10);
-  return condition();
-}
+bool WaitFor(const std::function<bool()>& condition) { return WaitUntil(condition, 3000); }
 
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
 
@@ -201,7 +205,11 @@ class OptionsDialogTest : public StoresTest {
   void RunDialog(Person person, bool hostTakesCmyk = false) {
     std::atomic<bool> done{false};
     std::thread hand([&] {
-      if (HWND dialog = WaitForDialog()) person(dialog);
+      if (HWND dialog = WaitForDialog()) {
+        person(dialog);
+      } else {
+        ADD_FAILURE() << "the dialog \"" << kTitle << "\" did not appear";
+      }
       done = true;
     });
     RunOptionsDialog(nullptr, {hostTakesCmyk, nullptr, CountZoomButtonRelease});
@@ -585,14 +593,6 @@ TEST_F(OptionsDialogTest, AChangedZirGammaAsksForAPrescanAndYesPostsIt) {
 }
 
 // ---- The small dialogs its buttons open ----
-
-HWND WaitForWindow(const char* title) {
-  for (int i = 0; i < 400; ++i, Sleep(25)) {
-    HWND window = FindWindowA("#32770", title);
-    if (window && IsWindowVisible(window)) return window;
-  }
-  return nullptr;
-}
 
 // A person's click on a button of the page; false when another window covers it.
 bool ClickIfReachable(HWND page, int id) {
