@@ -61,4 +61,4 @@ class Program:
             else:
                 run(runner, folder, ['taskkill.exe', '/im', image])
         self.wait_for('\0', 300)
-        return self.process.wait(timeout=300)
+        return self.process.wait(timeout=300 * wait_factor())
