@@ -7,7 +7,10 @@
 # detected", 127): the code then is that death's, not the program's. A program that
 # printed its own final verdict before such a death is judged by that verdict,
 # with the exit code that verdict leads to; the real exit code is printed
-# beside it. With ZIR_EMULATED_TIMES, each program's time and real exit code are
+# beside it. Only a death that qemu or ld.so itself reported in the output is
+# such a case: a Windows program's unhandled exception also reaches the shell
+# as a code above 128 (its low byte: 148 for a division by zero, 253 for a
+# stack overflow), and that code passes through whatever was printed before. With ZIR_EMULATED_TIMES, each program's time and real exit code are
 # added to that file.
 set -uo pipefail
 runner=${ZIR_WIN32_RUNNER:?the build\'s wine-run.sh}
@@ -21,7 +24,9 @@ out=$(mktemp)
 "$runner" "$@" | tee "$out"
 real=${PIPESTATUS[0]}
 status=$real
-if [ "$real" = 127 ] || [ "$real" -gt 128 ]; then
+# The messages of such a death; Wine's output, stderr with it, is in the program's.
+emulator_death='^qemu: uncaught target signal|^Inconsistency detected by ld\.so'
+if [ "$real" != 0 ] && tr -d '\r' <"$out" | grep -Eq "$emulator_death"; then
   for verdict in "${!verdicts[@]}"; do
     if tr -d '\r' <"$out" | grep -q "^$verdict"; then
       echo "$(basename "$1"): its Wine process died with $real on the way out under qemu-user," \

@@ -4,7 +4,7 @@ import queue
 import subprocess
 import threading
 
-from seeded_session import run
+from seeded_session import run, wait_factor
 
 
 PROCESS_LINE = 'interactive: process '
@@ -37,10 +37,11 @@ class Program:
         self._queue.put(None)
 
     def wait_for(self, start, seconds=120):
-        """The first line from now on that starts with start, or None when the program ended or went quiet."""
+        """The first line from now on that starts with start, or None when the program ended or went quiet
+        for seconds (stretched by ZIR_WAIT_FACTOR)."""
         while True:
             try:
-                line = self._queue.get(timeout=seconds)
+                line = self._queue.get(timeout=seconds * wait_factor())
             except queue.Empty:
                 return None
             if line is None:
@@ -60,4 +61,4 @@ class Program:
             else:
                 run(runner, folder, ['taskkill.exe', '/im', image])
         self.wait_for('\0', 300)
-        return self.process.wait(timeout=300)
+        return self.process.wait(timeout=300 * wait_factor())

@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'readers', 'tests'))
 import make_tiff_fixtures as tiff  # noqa: E402
@@ -21,6 +22,27 @@ SOURCE_MANAGERS = ['twain_32.dll', 'twaindsm.dll']
 def sample(x, y, channel=0, bits=8):
     """The generator's value of a channel at a pixel of the image."""
     return tiff.sample(x, y, channel, bits)
+
+
+def wait_factor():
+    """How many times longer a wait may last where programs run slower: ZIR_WAIT_FACTOR, at least 1."""
+    try:
+        return max(1, int(os.environ.get('ZIR_WAIT_FACTOR', '1')))
+    except ValueError:
+        return 1
+
+
+def wait_until(done, seconds, pause=0.2):
+    """The first true value of done(), polled up to a deadline of seconds that ZIR_WAIT_FACTOR stretches;
+    None when the deadline passed first."""
+    end = time.monotonic() + seconds * wait_factor()
+    while True:
+        value = done()
+        if value:
+            return value
+        if time.monotonic() >= end:
+            return None
+        time.sleep(pause)
 
 
 def windows_path(path):

@@ -3,9 +3,13 @@
 // "fakedsm.log" in the current folder), so tests can see what a data source posted.
 // A "*" in that name stands for the file name of the module itself, so that
 // copies loaded under different names keep logs of their own.
+// The setting may go on with "|refuse=" and message numbers in hexadecimal,
+// separated by commas ("fakedsm.log|refuse=0x0101,0x0102"): those messages are
+// logged and answered TWRC_FAILURE, as a manager that cannot hand them on does.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -19,11 +23,34 @@ static void AppendIdentity(FILE* log, const char* label, const TW_IDENTITY* iden
   }
 }
 
+static const char kRefuseMark[] = "|refuse=";
+
 // The process environment, not the C runtime's copy, which a host may have changed since start.
-static std::string LogPath() {
-  char setting[MAX_PATH];
+static std::string Setting() {
+  char setting[MAX_PATH * 2];
   DWORD length = GetEnvironmentVariableA("ZIR_FAKEDSM_LOG", setting, sizeof setting);
-  std::string path = length > 0 && length < sizeof setting ? setting : "fakedsm.log";
+  return length > 0 && length < sizeof setting ? setting : "fakedsm.log";
+}
+
+// Whether the setting names the message among those to refuse.
+static bool Refuses(TW_UINT16 msg) {
+  const std::string setting = Setting();
+  const size_t mark = setting.find(kRefuseMark);
+  if (mark == std::string::npos) return false;
+  const char* list = setting.c_str() + mark + std::strlen(kRefuseMark);
+  for (;;) {
+    char* end = nullptr;
+    const unsigned long refused = std::strtoul(list, &end, 16);
+    if (end == list) return false;
+    if (refused == msg) return true;
+    if (*end != ',') return false;
+    list = end + 1;
+  }
+}
+
+static std::string LogPath() {
+  std::string path = Setting();
+  path = path.substr(0, path.find(kRefuseMark));
   const size_t star = path.find('*');
   if (star == std::string::npos) return path;
   HMODULE self = nullptr;
@@ -44,5 +71,5 @@ extern "C" TW_UINT16 TW_CALLINGSTYLE DSM_Entry(pTW_IDENTITY origin, pTW_IDENTITY
   AppendIdentity(log, "dest", destination);
   std::fprintf(log, " DG=0x%lx DAT=0x%04x MSG=0x%04x\n", static_cast<unsigned long>(dg), dat, msg);
   std::fclose(log);
-  return TWRC_SUCCESS;
+  return Refuses(msg) ? TWRC_FAILURE : TWRC_SUCCESS;
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "tools/tests/window_of_class.h"
 
 namespace {
@@ -67,16 +68,16 @@ void SendMouse(DWORD flags, POINT at) {
 
 // Whether the thread of the window holds the mouse capture comes to wanted
 // within the time; a slow machine's window takes the press late.
-bool WaitForCapture(HWND window, bool wanted, DWORD milliseconds) {
+bool WaitForCapture(HWND window, bool wanted, int milliseconds) {
   const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-  for (DWORD waited = 0;; waited += 20) {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    const bool held = GetGUIThreadInfo(thread, &info) && info.hwndCapture;
-    if (held == wanted) return true;
-    if (waited >= milliseconds) return false;
-    Sleep(20);
-  }
+  return WaitUntil(
+      [&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        const bool held = GetGUIThreadInfo(thread, &info) && info.hwndCapture;
+        return held == wanted;
+      },
+      milliseconds);
 }
 
 // The screen as a 24-bit .bmp.

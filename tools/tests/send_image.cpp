@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "tools/tests/window_of_class.h"
 
 namespace {
@@ -23,13 +24,9 @@ BOOL CALLBACK FindPalette(HWND window, LPARAM found) {
 }
 
 HWND WaitForPalette() {
-  for (int tries = 0; tries < 600; ++tries) {
-    HWND found = nullptr;
-    EnumWindows(FindPalette, reinterpret_cast<LPARAM>(&found));
-    if (found) return found;
-    Sleep(100);
-  }
-  return nullptr;
+  HWND found = nullptr;
+  WaitUntil([&] { return !EnumWindows(FindPalette, reinterpret_cast<LPARAM>(&found)) && found; }, 60000);
+  return found;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ import tempfile
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 sys.path.insert(0, TOOLS)
 from running_program import process_of  # noqa: E402
-from seeded_session import prepare, run  # noqa: E402
+from seeded_session import prepare, run, wait_factor  # noqa: E402
 
 REFUSED = [['--cancel'], ['--prescan'], ['--files', 'x.tif'], ['--batch'], ['--snapshot', 'w.bmp'], ['--cycle']]
 CLOSED = ('interactive: the host\'s window closed', 'interactive: the source asked to be closed')
@@ -33,7 +33,7 @@ def refusals(runner, folder):
     problems = []
     for extra in REFUSED:
         done = subprocess.run(([runner] if runner else []) + ['twainhost.exe', 'QB ZIR.ds', '--interactive'] + extra,
-                              cwd=folder, capture_output=True, text=True, timeout=300)
+                              cwd=folder, capture_output=True, text=True, timeout=300 * wait_factor())
         if done.returncode != 2 or 'leaves the window to the person' not in done.stdout + done.stderr:
             problems.append(f'{extra} with --interactive: exit {done.returncode}, not refused')
         if 'loaded QB ZIR.ds' in done.stdout:
@@ -58,7 +58,7 @@ def interactive_run(runner, folder, action, command=None):
         lines.append(line.rstrip('\r\n'))
         if line.startswith('interactive: the window is yours'):
             run(runner, folder, action(process_of(lines)))
-    status = host.wait(timeout=300)
+    status = host.wait(timeout=300 * wait_factor())
     with open(log_path) as log:
         return status, lines, log.read()
 

@@ -160,6 +160,18 @@ void Fail(const char* what, unsigned got, unsigned wanted) {
   ++gFailures;
 }
 
+// Every wait for an event ends at a deadline that ZIR_WAIT_FACTOR stretches
+// where programs run many times slower.
+DWORD Stretched(DWORD milliseconds) {
+  static const DWORD factor = [] {
+    char text[16] = "";
+    const DWORD length = GetEnvironmentVariableA("ZIR_WAIT_FACTOR", text, sizeof text);
+    const int value = length > 0 && length < sizeof text ? std::atoi(text) : 1;
+    return static_cast<DWORD>(value > 1 ? value : 1);
+  }();
+  return milliseconds * factor;
+}
+
 struct Host {
   HMODULE module = nullptr;
   DSENTRYPROC entry = nullptr;
@@ -370,6 +382,7 @@ struct OpenAnswer {
   std::string path;
   volatile LONG answered = 0;
   HWND dialog = nullptr;  // answered already: seen again while it closes
+  DWORD answeredAt = 0;   // when the answer was last given
 };
 OpenAnswer gOpenImage;
 
@@ -428,18 +441,30 @@ void AnswerSaveAs(HWND dialog) {
 }
 
 // As a user does: the name typed, then OK; or Cancel.
-void AnswerOpenImage(HWND dialog) {
-  if (InterlockedExchange(&gOpenImage.answered, 1) != 0) return;
-  gOpenImage.dialog = dialog;
+void GiveOpenImageAnswer(HWND dialog) {
+  gOpenImage.answeredAt = GetTickCount();
   if (gOpenImage.path.empty()) {
-    std::printf("open-image: cancelled\n");
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     return;
   }
   HWND name = GetDlgItem(dialog, cmb13) ? GetDlgItem(dialog, cmb13) : GetDlgItem(dialog, edt1);
   SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(gOpenImage.path.c_str()));
-  std::printf("open-image: %s\n", gOpenImage.path.c_str());
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+void AnswerOpenImage(HWND dialog) {
+  if (InterlockedExchange(&gOpenImage.answered, 1) != 0) return;
+  gOpenImage.dialog = dialog;
+  std::printf("open-image: %s\n", gOpenImage.path.empty() ? "cancelled" : gOpenImage.path.c_str());
+  GiveOpenImageAnswer(dialog);
+}
+
+// A dialog still open long after its answer did not take it (on a busy
+// machine it may have been shown before it could): a person answers again.
+void AnswerOpenImageAgain(HWND dialog) {
+  if (GetTickCount() - gOpenImage.answeredAt < Stretched(3000)) return;
+  std::printf("open-image: still open, answered again\n");
+  GiveOpenImageAnswer(dialog);
 }
 
 BOOL CALLBACK CollectStaticText(HWND child, LPARAM text) {
@@ -461,7 +486,10 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
   }
   if (gInteractive && !(gOpenImage.expected && !gOpenImage.answered && IsFileDialog(window))) return TRUE;
   if (IsFileDialog(window)) {
-    if (window == gOpenImage.dialog) return TRUE;
+    if (window == gOpenImage.dialog) {
+      AnswerOpenImageAgain(window);
+      return TRUE;
+    }
     if (gOpenImage.expected && !gOpenImage.answered) {
       AnswerOpenImage(window);
     } else {
@@ -791,8 +819,10 @@ int SourceManagerCount(TW_UINT16 message) {
   if (SourceManagerRouteOpen()) return MessagesFromSourceManager(message);
   char posted[32];
   std::snprintf(posted, sizeof posted, "DAT=0x0000 MSG=0x%04x", message);
-  char path[MAX_PATH];
+  char path[MAX_PATH * 2] = "";
   DWORD length = GetEnvironmentVariableA("ZIR_FAKEDSM_LOG", path, sizeof path);
+  // The log's name ends where the manager's refusals are named.
+  if (char* refusals = std::strchr(path, '|')) *refusals = '\0';
   FILE* log = std::fopen(length > 0 && length < sizeof path ? path : "fakedsm.log", "r");
   if (!log) return 0;
   char line[512];
@@ -913,7 +943,7 @@ struct MouseDrag {
 
 // Until the sizing loop has taken the press, moves would find no window that follows them.
 bool WaitForSizingLoop(DWORD thread) {
-  for (int waited = 0; waited < 10000; waited += 10) {
+  for (DWORD waited = 0; waited < Stretched(10000); waited += 10) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     if (GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE)) return true;
@@ -956,7 +986,7 @@ void HoldPointerAt(POINT at, int steps) {
 }
 
 bool WaitForPressTaken(POINT at) {
-  for (DWORD waited = 0; waited < 10000; waited += kPointerStepMs) {
+  for (DWORD waited = 0; waited < Stretched(10000); waited += kPointerStepMs) {
     if (gPressTaken) return true;
     HoldPointerAt(at, 1);
   }
@@ -1708,13 +1738,14 @@ std::string HintLineText(HWND window) {
   return text;
 }
 
-// Runs the events until done() holds; false when it has not after limitMs (the
-// source's windows refresh their hints on 250 ms timers, tooltips after a pause).
+// Runs the events until done() holds; false when it has not after limitMs,
+// stretched (the source's windows refresh their hints on 250 ms timers,
+// tooltips after a pause).
 template <typename Done>
 bool RunEventsUntil(Host& host, Done done, DWORD limitMs) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > limitMs) return false;
+    if (GetTickCount() - start > Stretched(limitMs)) return false;
     RunEvents(host);
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
   }

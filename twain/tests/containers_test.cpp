@@ -41,7 +41,11 @@ TEST_P(MakeFix32Test, RoundsToTheNearestStep) {
 INSTANTIATE_TEST_SUITE_P(Values, MakeFix32Test,
                          ::testing::Values(Fix32Case{300.0f, 300, 0}, Fix32Case{0.5f, 0, 32768},
                                            Fix32Case{228.0f, 228, 0}, Fix32Case{8.25f, 8, 16384},
-                                           Fix32Case{0.0f, 0, 0}));
+                                           Fix32Case{0.0f, 0, 0},
+                                           // Values a step cannot hold: 6553.6 steps up, 166461.44 down,
+                                           // and 65535.67 up into the whole part.
+                                           Fix32Case{0.1f, 0, 6554}, Fix32Case{2.54f, 2, 35389},
+                                           Fix32Case{0.999995f, 1, 0}));
 
 // Records the size of every block and can refuse to allocate or to lock.
 struct RecordingAllocator {

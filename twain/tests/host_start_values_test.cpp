@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,19 @@ TEST_F(HostStartTest, WhatCannotBeDeliveredIsAnsweredWithTheNearestValue) {
   const TW_IMAGEINFO info = ScanAndDescribe();
   EXPECT_EQ(info.PixelType, TWPT_RGB);
   EXPECT_EQ(info.XResolution.Whole, 100);
+}
+
+// A resolution exactly halfway between two listed ones is answered with the
+// lower of the two, and that is what the scan delivers.
+TEST_F(HostStartTest, AResolutionHalfwayBetweenTwoListedOnesTakesTheLowerOne) {
+  ASSERT_EQ(Open(), TWRC_SUCCESS);
+  for (const auto& [asked, taken] : {std::pair<int16_t, int>{75, 50}, std::pair<int16_t, int>{125, 100}}) {
+    SCOPED_TRACE(asked);
+    EXPECT_EQ(Set(ICAP_XRESOLUTION, TWTY_FIX32, Fix32Bits(asked, 0)), TWRC_CHECKSTATUS);
+    EXPECT_EQ(Current(MSG_GETCURRENT, ICAP_XRESOLUTION), Fix32Bits(static_cast<int16_t>(taken), 0));
+  }
+  ASSERT_EQ(Enable(), TWRC_SUCCESS);
+  EXPECT_EQ(ScanAndDescribe().XResolution.Whole, 100);
 }
 
 // After enabling, the window is the user's: a scan type chosen there is what

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "state/data_source_state.h"
 #include "twain/source_lifecycle.h"
@@ -175,6 +176,91 @@ TEST_F(ManagerPlacesTest, PostingsThatReachNoManagerAreToldToTheUser) {
     EXPECT_EQ(box.style, kBoxIconStop | kBoxOk);
   }
   EXPECT_EQ(PostingsOf(logs_, "twain_32.dll"), "");
+}
+
+// A manager that is there but answers TWRC_FAILURE to a posting: the host
+// never heard of it, so the user is told as for a manager that cannot be
+// reached, and a refused MSG_XFERREADY withdraws the scan (state 500); a
+// refused MSG_CLOSEDSREQ changes no state.
+struct RefusalCase {
+  const char* name;
+  const char* refused;  // the recording manager's list of messages to refuse
+  int32_t stateAfterScan;
+  std::vector<std::string> told;
+};
+
+const char kScanRefusedText[] =
+    "Der Scan konnte nicht an das Programm \xFC" "bergeben werden: der TWAIN-Quellenmanager ist nicht erreichbar.";
+const char kCloseRefusedText[] =
+    "Das Programm konnte nicht gebeten werden, die Quelle zu schlie\xDF" "en: der TWAIN-Quellenmanager ist nicht "
+    "erreichbar.";
+
+class RefusingManagerTest : public ManagerPlacesTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusingManagerTest, ARefusedPostingIsToldAndARefusedScanWithdrawn) {
+  const RefusalCase& c = GetParam();
+  SetEnvironmentVariableA("ZIR_FAKEDSM_LOG",
+                          ((logs_ / "postings-*.log").string() + "|refuse=" + c.refused).c_str());
+  LoadAsHost("twain_32.dll");
+  BringToState(kStateEnabled);
+
+  ScopedPrompts prompts;
+  for (size_t i = 0; i < c.told.size(); ++i) prompts.Reply(kAnswerOk);
+  AnnounceTransferReady();
+  EXPECT_EQ(gTwainState, c.stateAfterScan);
+  RequestCloseSource();
+  EXPECT_EQ(gTwainState, c.stateAfterScan);
+
+  EXPECT_EQ(PostingsOf(logs_, "twain_32.dll"), std::string(kXferReadyLine) + kCloseRequestLine)
+      << "both postings reached the manager";
+  ASSERT_EQ(prompts.Asked().size(), c.told.size());
+  for (size_t i = 0; i < c.told.size(); ++i) {
+    EXPECT_EQ(prompts.Asked(i).text, c.told[i]);
+    EXPECT_EQ(prompts.Asked(i).style, kBoxIconStop | kBoxOk);
+  }
+  if (c.stateAfterScan == kStateEnabled) {
+    // Withdrawn as the host's reset would: no transfer is left to end.
+    TW_PENDINGXFERS pending = {};
+    EXPECT_EQ(Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_FAILURE);
+    EXPECT_EQ(Status(), TWCC_SEQERROR);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusingManagerTest,
+    ::testing::Values(RefusalCase{"TransferReady", "0x0101", kStateEnabled, {kScanRefusedText}},
+                      RefusalCase{"CloseRequest", "0x0102", kStateTransferReady, {kCloseRefusedText}},
+                      RefusalCase{"Both", "0x0101,0x0102", kStateEnabled, {kScanRefusedText, kCloseRefusedText}}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// The host whose manufacturer is exactly "Wang Laboratories, Inc." gets the
+// companion program "<settings folder>Help\close.exe" started, minimised and
+// with no arguments, when it disables the source; another host does not.
+TEST_F(ManagerPlacesTest, TheOneHostGetsTheCompanionProgramStartedOnDisabling) {
+  const char* probe = std::getenv("ZIR_CLOSE_PROBE");
+  ASSERT_NE(probe, nullptr) << "ZIR_CLOSE_PROBE names the built stand-in of the companion program";
+  system_->strings[474] = "Help";
+  const fs::path help = folder_ / "Quillbrook" / "Help";
+  fs::create_directories(help);
+  fs::copy_file(probe, help / "close.exe", fs::copy_options::overwrite_existing);
+  const fs::path started = help / "started.txt";
+  LoadAsHost("twain_32.dll");
+
+  TW_USERINTERFACE ui = {};
+  for (const char* manufacturer : {"Wang Laboratories", "wang laboratories, inc.", "Wang Laboratories, Inc."}) {
+    SCOPED_TRACE(manufacturer);
+    application_ = MakeApplication(11, "Bildprogramm", manufacturer);
+    BringToState(kStateEnabled);
+    ASSERT_EQ(Call(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui), TWRC_SUCCESS);
+    EXPECT_EQ(gTwainState, kStateOpen);
+    ASSERT_EQ(Call(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, nullptr), TWRC_SUCCESS);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(started); }, 30000))
+      << "close.exe was not started from " << help.string();
+  std::ifstream in(started);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "show 6 arguments \"\"\n") << "once, minimised, without arguments";
 }
 
 TEST_F(ManagerPlacesTest, EventsOfTheMainWindowAreTheSources) {

@@ -75,6 +75,32 @@ TEST_F(Controls, ComboIndexesAreOneBasedForSelectionAndZeroBasedForInsertion) {
   EXPECT_EQ(ComboSelection(dialog_, kCombo), 0);
 }
 
+// The drop-down is as wide as the widest item in the combo's own font, plus 20.
+TEST_F(Controls, ComboFitWidthIsTheWidestItemInTheComboFontPlusTwenty) {
+  ASSERT_NE(dialog_, nullptr);
+  HWND combo = GetDlgItem(dialog_, kCombo);
+  // A font unlike the dialog's, so that a measure in any other font tells.
+  HFONT wide = CreateFontA(-19, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Courier New");
+  SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(wide), FALSE);
+  const char* items[] = {"Dia", "Quillbrook-Standard-Einstellungen", "Negativ"};
+  for (const char* item : items) ComboAddText(dialog_, kCombo, item);
+
+  HDC dc = GetDC(combo);
+  HGDIOBJ old = SelectObject(dc, wide);
+  SIZE widest = {};
+  GetTextExtentPoint32A(dc, items[1], static_cast<int>(std::strlen(items[1])), &widest);
+  SelectObject(dc, old);
+  ReleaseDC(combo, dc);
+  RECT own;
+  GetWindowRect(combo, &own);
+  ASSERT_GT(widest.cx + 20, own.right - own.left) << "the longest item must be wider than the combo itself";
+
+  ComboFitWidth(dialog_, kCombo);
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), widest.cx + 20);
+  SendMessageA(combo, WM_SETFONT, 0, FALSE);
+  DeleteObject(wide);
+}
+
 TEST_F(Controls, IntSettersWriteOnlyOnADifference) {
   SetDlgItemTextA(dialog_, kEdit, "abc");
   EXPECT_FALSE(SetItemIntIfChanged(dialog_, kEdit, 0, true)) << "text that is no number is rewritten";
@@ -162,6 +188,22 @@ TEST_F(Controls, PlacementOfItemsAndDialog) {
   EXPECT_EQ(dialogRect.left, screen.right / 2 - (dialogRect.right - dialogRect.left) / 2);
   EXPECT_EQ(dialogRect.top, screen.bottom / 2 - (dialogRect.bottom - dialogRect.top) / 2);
 
+  // Over another window: centred on it, by integer halves; with none, on the screen.
+  HWND other = CreateWindowExA(0, "STATIC", "Anderes", WS_POPUP, 101, 77, 301, 153, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  CenterOnParent(dialog_, other);
+  ASSERT_TRUE(ItemWindowRect(dialog_, 0, &dialogRect));
+  const int width = dialogRect.right - dialogRect.left, height = dialogRect.bottom - dialogRect.top;
+  EXPECT_EQ(dialogRect.left, 101 + 301 / 2 - width / 2);
+  EXPECT_EQ(dialogRect.top, 77 + 153 / 2 - height / 2);
+  EXPECT_EQ(dialogRect.right - dialogRect.left, width) << "the size is kept";
+  DestroyWindow(other);
+  CenterOnParent(dialog_, nullptr);
+  ASSERT_TRUE(ItemWindowRect(dialog_, 0, &dialogRect));
+  EXPECT_EQ(dialogRect.left, screen.right / 2 - width / 2);
+  EXPECT_EQ(dialogRect.top, screen.bottom / 2 - height / 2);
+
   EnableItem(dialog_, kButton, false);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, kButton)));
   FocusAndSelect(dialog_, kEdit, 0, -1);
@@ -220,6 +262,30 @@ TEST_F(Controls, MaskedBitmapShowsTheBackgroundWhereTheMaskIsWhite) {
   DrawInvertedRect(dialog_, 0, 30, 2, 38, 18);
   EXPECT_EQ(PixelAt(dialog_, 30, 10), RGB(255, 0, 0)) << "a second drawing erases the outline";
   DeleteObject(blue);
+}
+
+// Shadow on the left and top, white on the right and bottom, all inside the
+// rectangle's right - 1 and bottom - 1.
+TEST_F(Controls, SunkenFrameIsShadowAboveLeftAndWhiteBelowRight) {
+  ShowWindow(dialog_, SW_SHOW);
+  UpdateWindow(dialog_);
+  RECT all{0, 0, 60, 60};
+  FillItemRect(dialog_, 0, nullptr, &all, RGB(255, 0, 0));
+  DrawSunkenFrame(dialog_, 0, 10, 12, 40, 44);
+
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), white = RGB(255, 255, 255), red = RGB(255, 0, 0);
+  struct Pixel {
+    int x, y;
+    COLORREF colour;
+    const char* where;
+  } pixels[] = {
+      {10, 12, shadow, "top-left corner"}, {10, 30, shadow, "left edge"},   {25, 12, shadow, "top edge"},
+      {38, 12, shadow, "top edge's end"},  {39, 12, white, "top-right corner"}, {39, 30, white, "right edge"},
+      {25, 43, white, "bottom edge"},      {10, 43, white, "bottom-left corner"}, {39, 43, white, "bottom-right corner"},
+      {25, 30, red, "inside"},             {40, 30, red, "right of the frame"},  {25, 44, red, "below the frame"},
+      {9, 30, red, "left of the frame"},   {25, 11, red, "above the frame"},
+  };
+  for (const Pixel& p : pixels) EXPECT_EQ(PixelAt(dialog_, p.x, p.y), p.colour) << p.where;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
 sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'readers', 'tests'))
-from seeded_session import finish, prepare  # noqa: E402
+from seeded_session import finish, prepare, wait_factor  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
 from running_program import close_by_message, process_of  # noqa: E402
 from x_input import display_of, shown_windows  # noqa: E402
@@ -78,7 +78,7 @@ def main():
                 if not ok:
                     problems.append(f'{name} is black on the screen ({picture})')
             close_by_message(runner, folder, process_of(lines))
-    host.wait(timeout=300)
+    host.wait(timeout=300 * wait_factor())
     if not handed_over:
         problems.append('the source\'s window was never handed over')
     finish(problems, folder)

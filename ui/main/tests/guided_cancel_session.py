@@ -18,7 +18,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools'))
 from running_program import Program  # noqa: E402
-from seeded_session import finish, prepare, session_arguments  # noqa: E402
+from seeded_session import finish, prepare, session_arguments, wait_factor, wait_until  # noqa: E402
 from x_input import XInput, display_of, places  # noqa: E402
 
 SKIPPED = 77
@@ -32,13 +32,7 @@ AFTER_CANCEL_S = 10
 
 def wait_for_place(runner, folder, point, seconds):
     """The point's place once its window shows, or None."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = places(runner, folder, [point])
-        if point in found:
-            return found[point]
-        time.sleep(0.5)
-    return None
+    return wait_until(lambda: places(runner, folder, [point]).get(point), seconds, 0.5)
 
 
 def transfer_announced(folder):
@@ -67,11 +61,12 @@ def cancel_output_step(runner, folder, mouse):
         else:
             print(f'"Ausgabe" shown: click on its Abbruch at {abbruch}')
             mouse.click(*abbruch)
-            if wait_for_place(runner, folder, ABBRUCH, 5):
+            if not wait_until(lambda: ABBRUCH not in places(runner, folder, [ABBRUCH]), 30, 0.5):
                 problems.append('"Ausgabe" still open after its Abbruch was clicked')
             if host.wait_for('interactive: Scan pressed', AFTER_CANCEL_S):
                 problems.append('the host was handed an image after Abbruch')
-            time.sleep(AFTER_CANCEL_S)
+            # Nothing may come: the whole pause, stretched as every wait.
+            time.sleep(AFTER_CANCEL_S * wait_factor())
             if transfer_announced(folder):
                 problems.append('MSG_XFERREADY reached the source manager after Abbruch')
     if host.end(runner, folder, 'twainhost.exe') != 0:

@@ -26,6 +26,7 @@
 #include "ui/main/tests/image_device_fixture.h"
 #include "ui/main/tests/stores_fixture.h"
 #include "ui/main/win32/image_session_win32.h"
+#include "ui/shell/window_state_records.h"
 #include "ui/output/job_entry_edit_win32.h"
 #include "ui/output/job_manager_window_win32.h"
 #include "ui/output/job_row_win32.h"
@@ -125,6 +126,43 @@ TEST_F(JobEditorMainWindow, PrescanWhileEditingPrescansAndKeepsTheImageItsFrames
   EXPECT_EQ(StoredFrames(), frames);
   EXPECT_TRUE(IsEditingJobEntry());
   EXPECT_EQ(Bytes(NthJobNode(*gJobList, 1)->item->frame), entry);
+}
+
+// The stored main-window size of the mode, or none.
+std::vector<uint8_t> StoredWindowSize() {
+  DialogSizeRecord record;
+  if (!ReadDialogSizeRecord(&record)) return {};
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&record);
+  return std::vector<uint8_t>(bytes, bytes + sizeof record);
+}
+
+void ResizeWindowBy(HWND window, int by) {
+  RECT r;
+  GetWindowRect(window, &r);
+  SetWindowPos(window, nullptr, 0, 0, r.right - r.left + by, r.bottom - r.top + by,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+}
+
+// The size a window has while an entry is edited is the entry's: it is not
+// stored as the window's own; once the edit is left a new size is.
+TEST_F(JobEditorMainWindow, ASizeGivenWhileEditingIsNotStored) {
+  EditAnEntry();
+  const std::vector<uint8_t> before = StoredWindowSize();
+  ResizeWindowBy(dialog_, -100);
+  EXPECT_EQ(StoredWindowSize(), before);
+
+  LeaveJobEntryEdit();
+  Pump();
+  ResizeWindowBy(dialog_, -50);
+  const std::vector<uint8_t> after = StoredWindowSize();
+  ASSERT_FALSE(after.empty());
+  DialogSizeRecord stored;
+  std::memcpy(&stored, after.data(), sizeof stored);
+  RECT preview;
+  GetWindowRect(GetDlgItem(dialog_, 1047), &preview);
+  EXPECT_EQ(stored.previewWidth, preview.right - preview.left);
+  EXPECT_EQ(stored.previewHeight, preview.bottom - preview.top);
 }
 
 TEST_F(JobEditorMainWindow, TheOverviewButtonDoesNothingWhileEditing) {

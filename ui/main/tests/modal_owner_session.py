@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
 from running_program import Program  # noqa: E402
-from seeded_session import finish, prepare, session_arguments  # noqa: E402
+from seeded_session import finish, prepare, session_arguments, wait_until  # noqa: E402
 from x_input import ESCAPE, XInput, changed_share, display_of, places, shown_windows  # noqa: E402
 
 SKIPPED = 77
@@ -32,12 +32,7 @@ MOST_CHANGED = 0.1
 
 
 def wait_for_window(display, caption, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if caption in shown_windows(display):
-            return True
-        time.sleep(0.5)
-    return False
+    return bool(wait_until(lambda: caption in shown_windows(display), seconds, 0.5))
 
 
 def free_point(display):

@@ -15,9 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
+#include "frames/frame_record_init.h"
 #include "frames/options_settings.h"
+#include "frames/settings_records.h"
 #include "ui/frames/options_dialog_win32.h"
 #include "records/defaults_block.h"
 #include "session/device_state.h"
@@ -36,6 +39,7 @@
 #include "ui/main/defaults_record.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/floating_palette.h"
+#include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/guided_palette_opening.h"
 #include "ui/main/tests/stores_fixture.h"
 
@@ -43,6 +47,7 @@ namespace {
 
 constexpr int kOptionButton = 1019, kTabs = 1265, kReset = 3, kApply = 4;
 constexpr int kGradationGamma = 1127, kZirGamma = 1128, kQuality = 1122;
+constexpr int kDefaultSettings = 1157;
 constexpr int kColorModel = 1120, kHighlightTarget = 1143, kMonochromePrescan = 1136;
 constexpr int kInputMode = 1139, kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144, kCalibration = 1156;
 constexpr char kTitle[] = "Voreinstellungen";
@@ -77,13 +82,19 @@ void Click(HWND window) {
   SendMouse(MOUSEEVENTF_LEFTUP, at);
 }
 
-HWND WaitForDialog() {
-  for (int i = 0; i < 400; ++i, Sleep(25)) {
-    HWND dialog = FindWindowA("#32770", kTitle);
-    if (dialog && IsWindowVisible(dialog)) return dialog;
-  }
-  return nullptr;
+// The shown dialog of the title, waited for up to a deadline stretched by ZIR_WAIT_FACTOR; null when it did not come.
+HWND WaitForWindow(const char* title) {
+  HWND window = nullptr;
+  const bool shown = WaitUntil(
+      [&] {
+        window = FindWindowA("#32770", title);
+        return window && IsWindowVisible(window);
+      },
+      10000);
+  return shown ? window : nullptr;
 }
+
+HWND WaitForDialog() { return WaitForWindow(kTitle); }
 
 // The shown page: the visible child dialog of the options dialog.
 HWND ShownPage(HWND dialog) {
@@ -139,10 +150,7 @@ std::string Chosen(HWND page, int id) {
 
 void Press(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 300 && !condition(); ++i) Sleep(10);
-  return condition();
-}
+bool WaitFor(const std::function<bool()>& condition) { return WaitUntil(condition, 3000); }
 
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
 
@@ -197,7 +205,11 @@ class OptionsDialogTest : public StoresTest {
   void RunDialog(Person person, bool hostTakesCmyk = false) {
     std::atomic<bool> done{false};
     std::thread hand([&] {
-      if (HWND dialog = WaitForDialog()) person(dialog);
+      if (HWND dialog = WaitForDialog()) {
+        person(dialog);
+      } else {
+        ADD_FAILURE() << "the dialog \"" << kTitle << "\" did not appear";
+      }
       done = true;
     });
     RunOptionsDialog(nullptr, {hostTakesCmyk, nullptr, CountZoomButtonRelease});
@@ -341,6 +353,44 @@ TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
   EXPECT_EQ(shadow, 5);
   EXPECT_EQ(GetDefault(gDefaults, kDefaultShadowTargetInverse), 5);
   EXPECT_EQ(LoadActiveOptionTab(), kOptionTabAuto);
+}
+
+// Another default settings record chosen: the default frame and the current
+// frame take its settings, and the current frame keeps where it lies.
+TEST_F(OptionsDialogTest, AnotherDefaultSettingsRecordReachesTheCurrentFrameWhichKeepsItsRectangle) {
+  StoreTab(kOptionTabGeneral);
+  gScanAreaInches.width = 4.0;
+  gScanAreaInches.height = 3.0;
+  FrameRecord stored;
+  InitPreviewFrameRecord(&stored);
+  stored.outputResolution = 600;
+  stored.qualityFactor = 2.0;
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kSettingsRecordType, 200, &stored, sizeof stored, "Dia hell"));
+  InitPreviewFrameRecord(&gScanFrame);
+  gScanFrame.outputResolution = 300;
+  AppendFramesAt({DRect{0.5, 0.25, 2.0, 1.5}});
+  ASSERT_NE(gCurrentFrame, nullptr);
+
+  bool chosen = false;
+  RunDialog([&](HWND dialog) {
+    chosen = Choose(ShownPage(dialog), kDefaultSettings, "Dia hell");
+    Press(dialog, IDOK);
+  });
+  const FrameRecord frame = *gCurrentFrame;
+  DeleteAllFrames();
+  ASSERT_TRUE(chosen) << "the record is offered";
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultSettingsRecordId), 200u);
+  EXPECT_EQ(frame.outputResolution, 600);
+  EXPECT_EQ(frame.qualityFactor, 2.0);
+  EXPECT_EQ(frame.originX, 0.5);
+  EXPECT_EQ(frame.originY, 0.25);
+  EXPECT_EQ(frame.width, 2.0);
+  EXPECT_EQ(frame.height, 1.5);
+  // The default frame covers the whole area.
+  EXPECT_EQ(gScanFrame.outputResolution, 600);
+  EXPECT_EQ(gScanFrame.originX, 0.0);
+  EXPECT_EQ(gScanFrame.width, 4.0);
+  EXPECT_EQ(gScanFrame.height, 3.0);
 }
 
 TEST_F(OptionsDialogTest, ResetRestoresTheOpeningStateAndChangingOnlyTheMonitorModeEnablesApply) {
@@ -543,14 +593,6 @@ TEST_F(OptionsDialogTest, AChangedZirGammaAsksForAPrescanAndYesPostsIt) {
 }
 
 // ---- The small dialogs its buttons open ----
-
-HWND WaitForWindow(const char* title) {
-  for (int i = 0; i < 400; ++i, Sleep(25)) {
-    HWND window = FindWindowA("#32770", title);
-    if (window && IsWindowVisible(window)) return window;
-  }
-  return nullptr;
-}
 
 // A person's click on a button of the page; false when another window covers it.
 bool ClickIfReachable(HWND page, int id) {

@@ -19,13 +19,12 @@ import os
 import shutil
 import struct
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools'))
 from live_pane_session import prepare_large  # noqa: E402
 from running_program import Program  # noqa: E402
-from seeded_session import finish, session_arguments  # noqa: E402
+from seeded_session import finish, session_arguments, wait_until  # noqa: E402
 from x_input import ALT_L, SHIFT_L, XInput, display_of, places  # noqa: E402
 
 SKIPPED = 77
@@ -45,16 +44,21 @@ def preview_files(folder):
 
 
 def wait_for_new_preview(folder, before, seconds):
-    """The path of a preview file written after before was taken, or None."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        changed = [n for n, t in preview_files(folder).items() if before.get(n) != t]
-        if changed:
-            # The file is written at the prescan's end: a moment for the write to finish.
-            time.sleep(1)
-            return os.path.join(folder, 'Quillbrook', 'Previews', changed[0])
-        time.sleep(0.2)
-    return None
+    """The path of a preview file written after before was taken, once it no longer grows; or None."""
+    changed = wait_until(lambda: [n for n, t in preview_files(folder).items() if before.get(n) != t], seconds)
+    if not changed:
+        return None
+    path = os.path.join(folder, 'Quillbrook', 'Previews', changed[0])
+    # The file is written at the prescan's end: its write is over when two looks a moment apart find it alike.
+    last = [None]
+
+    def settled():
+        now = os.stat(path)
+        same = last[0] == (now.st_size, now.st_mtime_ns)
+        last[0] = (now.st_size, now.st_mtime_ns)
+        return same
+    wait_until(settled, seconds, 0.5)
+    return path
 
 
 def white_shares(path):

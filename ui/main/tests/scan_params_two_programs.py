@@ -26,7 +26,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools'))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'foundation', 'tests'))
 from record_store_reader import read_store  # noqa: E402
-from seeded_session import DPI, HEIGHT, WIDTH, finish, prepare, run, session_arguments, windows_path  # noqa: E402
+from seeded_session import (DPI, HEIGHT, WIDTH, finish, prepare, run, session_arguments, wait_factor,  # noqa: E402
+                            windows_path)
 from running_program import Program  # noqa: E402
 from x_input import CONTROL_L, XInput, display_of  # noqa: E402
 
@@ -78,7 +79,7 @@ def drag_out_and_scan(runner, folder, other, shots):
     run(runner, folder, ['press_button.exe', 'QBDialog', '1017'])
     # After the transfer the host disables and closes the source and ends.
     host.wait_for('MSG_CLOSEDS', 300)
-    if host.process.wait(timeout=300) != 0:
+    if host.process.wait(timeout=300 * wait_factor()) != 0:
         problems.append('first session: the host failed')
     received = os.path.join(folder, 'got', 'scanparams.bin')
     record = open(received, 'rb').read() if os.path.exists(received) else None

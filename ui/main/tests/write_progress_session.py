@@ -25,7 +25,7 @@ TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
 from live_pane_session import prepare_large  # noqa: E402
 from running_program import Program  # noqa: E402
-from seeded_session import finish, session_arguments  # noqa: E402
+from seeded_session import finish, session_arguments, wait_factor  # noqa: E402
 from x_input import display_of, places  # noqa: E402
 
 SKIPPED = 77
@@ -87,7 +87,7 @@ def watch_write(runner, folder, display):
         problems += [f'reading {readings}: {p}' for p in wrong]
         fills += filled
     host.wait_for('\0', 600)
-    status = host.process.wait(timeout=600)
+    status = host.process.wait(timeout=600 * wait_factor())
     print(f'progress window read {readings} times, its bar filled in {fills}')
     if readings == 0 and not problems and status == 0:
         # Finding the window takes a Wine program start per look: a fast machine ends the write before the
