@@ -456,11 +456,11 @@ TEST_F(ExpertDialogOnMainWindow, CtrlZShowsTheUndoneValuesInTheFixedPointReadout
     Type(d, 1038, "170");  // "Gr:" raised; the field's focus took the undo point
     Chord(VK_CONTROL, 'Z');
     keysArrived = WaitForText(d, 1038, before);
-    if (!keysArrived) return;
+    if (!keysArrived) return Press(d, kCancel);
     readouts.push_back(Text(panel, corrected));
     Chord(VK_CONTROL, 'Z');  // and the raise again
-    WaitForText(d, 1038, "170");
-    for (int i = 0; i < 300 && Text(panel, corrected) == readouts.back(); ++i) Sleep(10);
+    keysArrived = WaitForText(d, 1038, "170");
+    for (int i = 0; keysArrived && i < 300 && Text(panel, corrected) == readouts.back(); ++i) Sleep(10);
     readouts.push_back(Text(panel, corrected));
     Press(d, kCancel);
   });
