@@ -115,9 +115,12 @@ void NoteDeviceDepth(bool highBit) {
 }
 
 void FollowPreviewStoreSwitch() {
+  const bool negative = GetDefault(gDefaults, kDefaultNegativeMode) != 0;
   // A deep negative is measured and converted on 16-bit preview samples; a
   // positive keeps the 8-bit preview the reader's tables make.
-  gHighBitPreview = gDataSourceState.deviceHas16Bits && GetDefault(gDefaults, kDefaultNegativeMode) != 0;
+  gHighBitPreview = gDataSourceState.deviceHas16Bits && negative;
+  // A colour negative's finished tone tables carry its film conversion.
+  gNegativeConversionOn = negative && GetDefault(gDefaults, kDefaultSecondFilmKind) == 0 ? 1 : 0;
 }
 
 namespace {

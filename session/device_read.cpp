@@ -17,6 +17,7 @@
 #include "session/intermediate_stage.h"
 #include "session/resample.h"
 #include "session/source_lines.h"
+#include "sharpen/negative_curves.h"
 #include "color/color_management.h"
 #include "color/color_profile_set.h"
 #include "records/defaults_block.h"
@@ -136,7 +137,11 @@ bool BuildStageTables(FrameRecord* frame, const FrameRecord& kept) {
 
 bool StartDeviceRead(FrameRecord* frame, bool preview) {
   const FrameRecord kept = *frame;
+  // A preview's tables leave out the film conversion of a negative: each
+  // frame's area takes it when it is painted with the frame's own tables.
+  gPreviewTableBuild = preview ? 1 : 0;
   const bool started = StartFrameRead(frame, preview) && (!IsIntermediateOn() || BuildStageTables(frame, kept));
+  gPreviewTableBuild = 0;
   *frame = kept;
   if (!started) return FailRead(gDeviceErrorWord ? gDeviceErrorWord : uint16_t{kDeviceErrorToneTables});
   return true;

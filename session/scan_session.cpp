@@ -307,7 +307,7 @@ void EndScanSession() {
   FreeOutputLineBuffer();
   EndScanRead();
   FreeReductionTable(&gScanReduction.table, &gScanReduction.inBits, &gScanReduction.outBits);
-  ClearFilmProfileCache();
+  FreeFilmProfileCache();
   FreeSelectiveColorLuts();
   FreeColorMatrix12State();
   InitColourSystem();

@@ -129,8 +129,11 @@ void SharpenInto(GlobalDib work, GlobalDib display, int32_t width, int32_t heigh
     CopyGlobalDib(work, display);
     return;
   }
-  const SharpenSettings settings = SharpenSettingsOf(frame, Negative());
+  SharpenSettings settings = SharpenSettingsOf(frame, Negative());
   const int32_t m = IsSharpeningKind(frame.filterMode) ? SharpenRadius(settings.matrix) : 1;
+  // The filter reaches only as far as the rows left at the edges: a kind
+  // outside the sharpening kinds keeps one row and takes the smallest matrix.
+  settings.matrix = m - 1;
   const uint32_t stride = GlobalDibStride(display);
   for (int32_t y = 0; y < height; ++y) {
     if (y < m || y >= height - m) std::memmove(RowOf(display, y), RowOf(work, y), stride);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/memory.h"
 #include "foundation/record_store.h"
 #include "frames/frame_list.h"
 #include "frames/frame_storage.h"
@@ -12,7 +13,10 @@
 #include "session/device_table.h"
 #include "session/scan_session.h"
 #include "session/tests/scan_test_support.h"
+#include "sharpen/film_point_list.h"
+#include "sharpen/film_profiles.h"
 #include "state/data_source_state.h"
+#include "ui/main/tone_hooks_install.h"
 
 namespace {
 
@@ -134,6 +138,19 @@ TEST_F(ScanSessionTest, SelectedDeviceIsWrittenAndOpenedAgain) {
   ASSERT_TRUE(SelectSourceDevice());
   EXPECT_EQ(gDeviceLayer.deviceIndex, row);
   EXPECT_NE(std::strstr(gDeviceLayer.imagePath, "scan_small_rgb24.tif"), nullptr);
+}
+
+// The film profile an 8-bit negative's scan converted with is freed when the
+// session ends (the sanitizer build's leak check sees a list only forgotten).
+TEST_F(ScanSessionTest, ANegativesScanLeavesNoFilmProfileBehind) {
+  InstallUserInterfaceToneHooks();
+  FilmPointList* profile = NewFilmPointList(3, 32767);
+  ASSERT_NE(profile, nullptr);
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kFilmRecordType, 1, profile, FilmPointListSize(profile), "<Standard>"));
+  FreeBlock(profile);
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
+  const ScannedImage scanned = Scan(OpenFrame("scan_small_rgb24", 8, true));
+  EXPECT_GT(scanned.rows, 0);
 }
 
 }  // namespace

@@ -42,6 +42,13 @@ constexpr int32_t kRows = 10;
 constexpr int32_t kColumns = 16;
 constexpr uint8_t kScannerShift = 7;
 
+// The kinds whose matrix decides the rows left at the edges; any other keeps one.
+bool SharpensWithItsMatrix(uint8_t kind) {
+  for (uint8_t k : {1, 3, 4, 5, 6, 9, 10, 11, 12})
+    if (kind == k) return true;
+  return false;
+}
+
 // The corrections a render should take, besides the tone tables.
 struct Steps {
   bool scanner, cube, filmSet, sharpen, region;
@@ -212,10 +219,9 @@ class SharpenPreviewRenderTest : public ColorFolderTest {
       p[2] = image[i][0];
     }
     CopyGlobalDib(from, to);
-    const SharpenSettings settings = SharpenSettingsOf(frame_, Negative());
-    const int32_t m = frame_.filterMode == 1 || frame_.filterMode == 3 || frame_.filterMode == 5
-                          ? SharpenRadius(settings.matrix)
-                          : 1;
+    SharpenSettings settings = SharpenSettingsOf(frame_, Negative());
+    const int32_t m = SharpensWithItsMatrix(frame_.filterMode) ? SharpenRadius(settings.matrix) : 1;
+    settings.matrix = m - 1;
     for (int32_t y = m; y < kRows - m; ++y)
       SharpenPreviewRow(Pixel(from, 0, y), Pixel(to, 0, y), static_cast<int32_t>(GlobalDibStride(to)), kColumns,
                         settings);
@@ -335,23 +341,23 @@ TEST_F(SharpenPreviewRenderTest, ChannelTablesInversionAndTheRowsTheMatrixLeaves
   frame_.invert = 0;
 
   // The rows sharpened: all but the matrix's radius at the top and bottom;
-  // a kind without sharpening keeps one.
-  struct Case {
-    uint8_t kind, matrix;
-    int rows;
-  } cases[] = {{1, 0, kRows - 2}, {1, 1, kRows - 4}, {3, 2, kRows - 6}, {5, 2, kRows - 6}, {2, 0, kRows - 2}};
-  for (const Case& c : cases) {
-    frame_.filterMode = c.kind;
-    frame_.sharpenFlag = c.matrix;
-    RenderSharpenPreview(raw_, display_, &frame_, false);
-    const Image plain = Shown();
-    RenderSharpenPreview(raw_, display_, &frame_, true);
-    const Image sharp = Shown();
-    int rows = 0;
-    for (int32_t y = 0; y < kRows; ++y)
-      rows += !std::equal(plain.begin() + y * kColumns, plain.begin() + (y + 1) * kColumns, sharp.begin() + y * kColumns);
-    EXPECT_EQ(rows, c.rows) << int{c.kind} << " " << int{c.matrix};
-    EXPECT_TRUE(sharp == Model({false, false, false, true, false})) << int{c.kind} << " " << int{c.matrix};
+  // a kind without sharpening keeps one. Every kind and matrix a stored frame
+  // can hold stays inside the bitmaps (the sanitizer build reads their edges).
+  for (uint8_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 255}) {
+    for (uint8_t matrix : {0, 1, 2, 3, 255}) {
+      frame_.filterMode = kind;
+      frame_.sharpenFlag = matrix;
+      RenderSharpenPreview(raw_, display_, &frame_, false);
+      const Image plain = Shown();
+      RenderSharpenPreview(raw_, display_, &frame_, true);
+      const Image sharp = Shown();
+      int rows = 0;
+      for (int32_t y = 0; y < kRows; ++y)
+        rows += !std::equal(plain.begin() + y * kColumns, plain.begin() + (y + 1) * kColumns, sharp.begin() + y * kColumns);
+      const int32_t margin = SharpensWithItsMatrix(kind) ? std::min<int32_t>(matrix, 2) + 1 : 1;
+      EXPECT_EQ(rows, kRows - 2 * margin) << int{kind} << " " << int{matrix};
+      EXPECT_TRUE(sharp == Model({false, false, false, true, false})) << int{kind} << " " << int{matrix};
+    }
   }
 }
 

@@ -4,6 +4,9 @@
 #include "foundation/record_store.h"
 #include "frames/frame_sets.h"
 #include "frames/frame_storage.h"
+#include "records/defaults_block.h"
+#include "ui/shell/preview_paint_platform.h"
+#include "ui/shell/preview_services.h"
 #include "ui/shell/win32/record_cleanup_win32.h"
 #include "state/data_source_state.h"
 
@@ -40,5 +43,14 @@ void OnFrameSetComboChange(HWND dialog, int combo) {
 bool LoadFrameSet(HWND dialog, int combo, int selection) {
   char name[256];
   ComboItemText(dialog, combo, selection, name);
-  return LoadFrameSetNamed(name);
+  // The old frames take their corrections and outlines with them; the new
+  // ones are corrected and drawn.
+  const bool corrected = GetDefault(gDefaults, kDefaultLivePreview) != 0;
+  if (corrected) RestoreFramesPreview();
+  const bool loaded = LoadFrameSetNamed(name);
+  if (corrected)
+    RefreshFramesPreview(2);
+  else
+    RepaintMainPreview();
+  return loaded;
 }

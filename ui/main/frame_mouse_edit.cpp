@@ -240,6 +240,18 @@ void DrawNewFrameWithMouse(WinPoint press, FrameEditView& view) {
   view.DrawAllFrames();
 }
 
+void DuplicateFrameAtPress(WinPoint press, FrameEditView& view) {
+  FrameListNode* copy = DuplicateCurrentFrame();
+  if (!copy) return;
+  const WinRect shown = DisplayedRect(copy->frame);
+  const WinRect moved{press.x, press.y, press.x + RectWidth(shown), press.y + RectHeight(shown)};
+  TakeDisplayedRect(&copy->frame, NormalizeClipRect(moved, ControlClient()));
+  view.SyncNegativeTool();
+  // The copy is painted with the other frames, the current frame on top.
+  RefreshPreviewAfterFrameChange(FrameListHead()->frame, false, true, 2, view);
+  view.DrawAllFrames();
+}
+
 void SelectFrameUnderCursor(WinPoint press, FrameEditView& view) {
   FrameListNode* head = FrameListHead();
   FrameListNode* hit = nullptr;
@@ -415,10 +427,6 @@ void PressOnPreview(WinPoint press, FrameEditView& view) {
   if (head && Inside(press, DisplayedRect(head->frame))) return DragFrameParameters(view);
   // Free space: with Alt a copy of the current frame, else a new one; neither while zoomed or with Ctrl.
   if (gPreviewZoomed || IsKeyDown(kVirtualKeyControl)) return;
-  if (IsKeyDown(kVirtualKeyAlt)) {
-    DuplicateCurrentFrame();
-    view.DrawAllFrames();
-    return;
-  }
+  if (IsKeyDown(kVirtualKeyAlt)) return DuplicateFrameAtPress(press, view);
   DrawNewFrameWithMouse(press, view);
 }

@@ -47,6 +47,10 @@ void TrackFrameWithMouse(WinPoint press, FrameEditView& view);
 // Button down on free preview space: a new frame is drawn and kept when
 // large enough and inside the scan area.
 void DrawNewFrameWithMouse(WinPoint press, FrameEditView& view);
+// Alt and button down on free preview space: a copy of the current frame
+// behind it, its top-left corner at the press, clipped to the preview, and
+// the frames painted again.
+void DuplicateFrameAtPress(WinPoint press, FrameEditView& view);
 // Button down on a frame other than the current one: it becomes current.
 void SelectFrameUnderCursor(WinPoint press, FrameEditView& view);
 // The drag of the current frame's record; only MOVE while zoomed.

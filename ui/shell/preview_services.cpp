@@ -1,6 +1,7 @@
 #include "ui/shell/preview_services.h"
 
 #include "foundation/global_dib.h"
+#include "frames/frame_list.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/shell/densitometer_sample.h"
@@ -41,6 +42,11 @@ void RefreshCurrentFrame(bool throughLattice, uint16_t others) {
 void RefreshFramePreview(bool throughLattice) { RefreshCurrentFrame(throughLattice, 0); }
 
 void RefreshFramesPreview(uint16_t others) { RefreshCurrentFrame(false, others); }
+
+void RestoreFramesPreview() {
+  MainPreviewRefresh view;
+  for (const FrameListNode* node = FrameListHead(); node; node = node->next) RestoreFrameArea(node->frame, view);
+}
 
 void RebuildPreviewLattice() {
   FreePreviewLattice();

@@ -11,6 +11,10 @@ void RefreshFramePreview(bool throughLattice);
 // takes them (0 none, 1 the overlapping ones, 2 all), and the control painted
 // again with the outlines.
 void RefreshFramesPreview(uint16_t others);
+// Before the frames are replaced: every frame's area back to the unprocessed
+// preview, so that no correction of a frame that goes stays on show; the
+// caller paints the control once the new frames are in.
+void RestoreFramesPreview();
 // The colour lattice built afresh from the current frame's settings, for the
 // fast renders of a tool's gestures; FreePreviewLattice when the tool closes.
 void RebuildPreviewLattice();

@@ -19,6 +19,8 @@
 #include "tone/tone_curve.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_working_copy.h"
+#include "ui/shell/densitometer_readout.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/shell/win32/channel_buttons_win32.h"
 #include "ui/shell/win32/dialog_placement.h"
 #include "ui/shell/win32/hints_win32.h"
@@ -258,6 +260,8 @@ void Command(HWND dialog, int id, int code) {
     SwapParamSnapshot();
     FillExpertValues(dialog, false);
     RenderChangedFrame();
+    // The fixed points' readout shows the values the undo brought back.
+    if (gDataSourceState.fixedPointsShown) UpdateDensitometerReadout(gDensitometerPanel);
     return;
   }
   // The buttons and the toggle (a double click on the toggle is no second click).

@@ -37,6 +37,9 @@
 #include "ui/main/tests/guided_palette_opening.h"
 #include "ui/main/tests/stores_fixture.h"
 #include "ui/main/tone_hooks_install.h"
+#include "ui/shell/densitometer_readout.h"
+#include "ui/shell/densitometer_sample.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/shell/window_state_records.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/tone/expert_dialog_win32.h"
@@ -435,6 +438,39 @@ TEST_F(ExpertDialogOnMainWindow, AltDigitsFillAPointRowAndCtrlZTakesAnEditBack) 
   EXPECT_EQ(texts, (std::vector<std::string>{"5", "5", "5", "5", "7", "0", "0", "0", "0"}));
   EXPECT_EQ(stored, (std::vector<int32_t>{5, 5, 5, 5, 7, 0}));
   EXPECT_TRUE(FrameAsOpened());
+}
+
+TEST_F(ExpertDialogOnMainWindow, CtrlZShowsTheUndoneValuesInTheFixedPointReadout) {
+  HWND panel = static_cast<HWND>(gDensitometerPanel);
+  ASSERT_NE(panel, nullptr);
+  // A fixed point on a mid grey, its readout shown.
+  gDataSourceState.fixedPointsShown = 1;
+  for (uint8_t& c : gDensitometer.base) c = 120;
+  UpdateDensitometerReadout(gDensitometerPanel);
+  const int corrected = kReadoutCorrectedFields[0];
+  const std::string opened = Text(panel, corrected);
+  std::atomic<bool> keysArrived{false};
+  std::vector<std::string> readouts;
+  RunDialog(1, [&](HWND d) {
+    SetForegroundWindow(d);
+    const std::string before = Text(d, 1038);
+    Focus(d, 1038);
+    Type(d, 1038, "170");  // "Gr:" raised; the field's focus took the undo point
+    Chord(VK_CONTROL, 'Z');
+    keysArrived = WaitForText(d, 1038, before);
+    if (!keysArrived) return Press(d, kCancel);
+    readouts.push_back(Text(panel, corrected));
+    Chord(VK_CONTROL, 'Z');  // and the raise again
+    keysArrived = WaitForText(d, 1038, "170");
+    for (int i = 0; keysArrived && i < 300 && Text(panel, corrected) == readouts.back(); ++i) Sleep(10);
+    readouts.push_back(Text(panel, corrected));
+    Press(d, kCancel);
+  });
+  gDataSourceState.fixedPointsShown = 0;
+  if (!keysArrived) GTEST_SKIP() << "the display did not deliver the injected keys to the dialog";
+  ASSERT_EQ(readouts.size(), 2u);
+  EXPECT_EQ(readouts[0], opened) << "the undo shows the opening values";
+  EXPECT_NE(readouts[1], readouts[0]) << "the second Ctrl+Z shows the raised values";
 }
 
 TEST_F(ExpertDialogOnMainWindow, ADoublePressOfThePipetteButtonShowsOnlyTheMidPipetteRows) {

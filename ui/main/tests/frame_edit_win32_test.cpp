@@ -19,17 +19,23 @@
 
 #include "color/color_profile_set.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/file_io.h"
+#include "foundation/folder_tools.h"
 #include "foundation/global_dib.h"
+#include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
 #include "foundation/system_services.h"
 #include "frames/frame_list.h"
 #include "frames/frame_panel.h"
+#include "frames/frame_sets.h"
+#include "frames/frame_storage.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/panel_sizes.h"
 #include "frames/task_route_palette.h"
 #include "records/defaults_block.h"
 #include "ui/frames/frame_page_win32.h"
+#include "ui/frames/frame_set_combo_win32.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
@@ -40,6 +46,8 @@
 #include "ui/main/tests/foreign_data_object_win32.h"
 #include "ui/main/palette_state.h"
 #include "ui/shell/preview_geometry.h"
+#include "ui/shell/preview_services.h"
+#include "ui/shell/win32/preview_area_win32.h"
 #include "ui/main/preview_pipette.h"
 #include "ui/main/tests/guided_palette_opening.h"
 #include "ui/main/tone_hooks_install.h"
@@ -1191,4 +1199,52 @@ TEST_F(MainWindowFrameEdit, ARealDragInsideTheCurrentFrameMovesIt) {
   EXPECT_NEAR(f.originX, 2.0, pixels);
   EXPECT_NEAR(f.originY, 1.5, pixels);
   EXPECT_NEAR(f.width, 2.0, pixels);
+}
+
+TEST_F(MainWindowFrameEdit, ASetChosenInTheFrameSetComboLeavesNoTraceOfTheOldFrames) {
+  CreateFolder("ui_record_cases\\");
+  DeleteFileAt("ui_record_cases\\frame_set_choice_app.prf");
+  gAppStore = OpenOrCreateFile("frame_set_choice_app.prf", "ui_record_cases\\");
+  ASSERT_NE(gAppStore, nullptr);
+  // The stored set "Rechts": one frame at the right edge.
+  FrameRecord right = gScanFrame;
+  right.version = kFrameRecordVersion;
+  right.originX = 5.5;
+  right.originY = 0.5;
+  right.width = 2.0;
+  right.height = 1.5;
+  DeleteAllFrames();
+  AppendFrameNode(NewFrameNode(right));
+  const std::vector<uint8_t> set = BuildFrameSetRecord();
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, CurrentFrameSetType(), 130, set.data(), static_cast<uint32_t>(set.size()),
+                             "Rechts"));
+  // The preview shows A and B inverted, with their outlines.
+  DeleteAllFrames();
+  AppendFramesAt({DRect{1, 1, 2, 2}, DRect{4, 3, 2, 2}});
+  for (FrameListNode* node = FrameListHead(); node; node = node->next) node->frame.invert = 1;
+  SetDefault(gDefaults, kDefaultLivePreview, uint8_t{1});
+  RefreshFramesPreview(2);
+  UpdateWindow(dialog_);
+
+  // The person picks "Rechts" in the combo.
+  HWND page = gPaletteGeneralPage;
+  ASSERT_NE(page, nullptr);
+  FillFrameSetCombo(page, kFrameSetCombo);
+  SendDlgItemMessageA(page, kFrameSetCombo, CB_SETCURSEL, 0, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(kFrameSetCombo, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(page, kFrameSetCombo)));
+  ASSERT_EQ(CountFrames(), 1);
+  UpdateWindow(dialog_);
+  const std::vector<uint32_t> afterChoice = ControlPixels(control_);
+  InvalidateRect(control_, nullptr, TRUE);
+  UpdateWindow(dialog_);
+  EXPECT_TRUE(ControlPixels(control_) == afterChoice) << "an old outline or correction stayed on the preview";
+  const uint8_t* base = GlobalDibBits(gPreviewBaseDib);
+  const uint8_t* bits = GlobalDibBits(gPreviewDib);
+  const uint32_t stride = GlobalDibStride(gPreviewDib);
+  const POINT inA = InControl(2, 2), inB = InControl(5, 4);
+  for (POINT p : {inA, inB})
+    EXPECT_EQ(bits[p.y * stride + 4 * p.x + 2], base[p.y * stride + 4 * p.x + 2]) << "the old frames' areas uncorrected";
+  CloseFile(gAppStore);
+  gAppStore = nullptr;
 }

@@ -237,14 +237,33 @@ TEST_F(FrameMouseEditTest, DeletingTheCurrentFrameRestoresItsAreaAndTheNextBecom
   EXPECT_EQ(CountFrames(), 0);
 }
 
-TEST_F(FrameMouseEditTest, FreeSpaceWithAltCopiesTheFrameAndWithCtrlDoesNothing) {
-  system->keysDown = {kVirtualKeyLeftButton, 0x12};
-  PressOnPreview(WinPoint{350, 30}, view);
-  ASSERT_EQ(CountFrames(), 3);
-  ExpectRect(FrameListHead()->next->frame, 1, 1, 2, 2);  // the copy, behind the current frame
+TEST_F(FrameMouseEditTest, FreeSpaceWithAltCopiesTheFrameUnderTheCursorAndWithCtrlDoesNothing) {
+  FillGlobalDib(gPreviewBaseDib, MakeColorRef(10, 20, 30));
+  FillGlobalDib(gPreviewDib, MakeColorRef(200, 200, 200));
+  const uint8_t* bits = GlobalDibBits(gPreviewDib);
+  const uint32_t stride = GlobalDibStride(gPreviewDib);
+  auto red = [&](int32_t x, int32_t y) { return bits[y * stride + 4 * x + 2]; };
+  // The copy's top-left corner at the press, behind the current frame; 2 x 2
+  // inches are 100 pixels, clipped at the preview's right edge (400).
+  const struct {
+    WinPoint press;
+    DRect copy;
+  } cases[] = {{{160, 160}, {3.2, 3.2, 2, 2}}, {{350, 30}, {7, 0.6, 1, 2}}};
+  int frames = 2;
+  for (const auto& c : cases) {
+    system->keysDown = {kVirtualKeyLeftButton, 0x12};
+    PressOnPreview(c.press, view);
+    ASSERT_EQ(CountFrames(), ++frames);
+    ExpectRect(Current(), 1, 1, 2, 2);
+    ExpectRect(FrameListHead()->next->frame, c.copy.x, c.copy.y, c.copy.width, c.copy.height);
+    // The copy's area shows the preview corrected as the current frame's does.
+    EXPECT_EQ(red(c.press.x + 2, c.press.y + 2), red(100, 100));
+    EXPECT_NE(red(c.press.x + 2, c.press.y + 2), 200);
+  }
+  EXPECT_EQ(red(20, 280), 200) << "outside every frame: untouched";
   system->keysDown = {kVirtualKeyLeftButton, 0x11};
   PressOnPreview(WinPoint{350, 30}, view);
-  EXPECT_EQ(CountFrames(), 3);
+  EXPECT_EQ(CountFrames(), frames);
 }
 
 TEST_F(FrameMouseEditTest, TheFocusMarkerSetsTheFocusPointInFocusMode) {

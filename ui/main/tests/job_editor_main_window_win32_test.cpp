@@ -22,10 +22,12 @@
 #include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
 #include "ui/main/dialog_shell.h"
+#include "ui/main/preview_cursor.h"
 #include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/image_device_fixture.h"
 #include "ui/main/tests/stores_fixture.h"
 #include "ui/main/win32/image_session_win32.h"
+#include "ui/main/win32/tool_strip_win32.h"
 #include "ui/shell/window_state_records.h"
 #include "ui/output/job_entry_edit_win32.h"
 #include "ui/output/job_manager_window_win32.h"
@@ -34,6 +36,7 @@
 namespace {
 
 enum : int { kPalettePrescan = 1012, kToolStripOverview = 1220, kAddFrame = 1007, kEditEntry = 1252 };
+constexpr int32_t kPipetteMode = 8;
 
 // The messages of the host's loop, each offered to its dialog first.
 void Pump() {
@@ -113,6 +116,9 @@ TEST_F(JobEditorMainWindow, PrescanWhileEditingPrescansAndKeepsTheImageItsFrames
   ASSERT_EQ(frames.size(), 2u);
   const std::vector<uint8_t> entry = Bytes(NthJobNode(*gJobList, 1)->item->frame);
   FreePreviewBuffers();
+  // The user had chosen the pipette and switched the calibration on: the prescan ends both.
+  gPreviewToolMode = kPipetteMode;
+  gCalibrationFlag = 1;
   {
     // "Öffnen" would ask for another image: nothing may be asked.
     ScopedPrompts none;
@@ -126,6 +132,8 @@ TEST_F(JobEditorMainWindow, PrescanWhileEditingPrescansAndKeepsTheImageItsFrames
   EXPECT_EQ(StoredFrames(), frames);
   EXPECT_TRUE(IsEditingJobEntry());
   EXPECT_EQ(Bytes(NthJobNode(*gJobList, 1)->item->frame), entry);
+  EXPECT_EQ(gPreviewToolMode, 0) << "a press on the preview edits frames again";
+  EXPECT_EQ(gCalibrationFlag, 0);
 }
 
 // The stored main-window size of the mode, or none.

@@ -126,6 +126,9 @@ void PaintPreview(HWND dialog, HDC dc) {
 
 // A zoomed preview is prescanned again as the zoom box.
 void RunPrescanRoad(HWND dialog) {
+  // A prescan ends the preview's tool mode and turns the calibration switch off.
+  gCalibrationFlag = 0;
+  gPreviewToolMode = 0;
   if (gPreviewZoomed) {
     gUiBusyState = kUiPrescanRunning;
     ZoomMainPreview(dialog, true);
