@@ -65,7 +65,9 @@
 //                           BW at 50, 100 and 150 dpi by that transfer; "refusals"
 //                           sets what the source cannot deliver (CMYK over native,
 //                           120 and 0 dpi); "user" has the user pick colour in the
-//                           window after the host set grey
+//                           window after the host set grey; "stored" takes a grey
+//                           100 dpi image, then opens again and sets nothing: the
+//                           stored frame is what the answers and the image give
 //     --hide-ui             (with --transfer) enable with ShowUI FALSE: the source
 //                           shows its window all the same and answers TWRC_CHECKSTATUS
 //     --prescan             (with --transfer or --cancel) press Prescan with Alt
@@ -139,6 +141,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
