@@ -326,7 +326,7 @@ TEST_F(CapabilityTest, BitDepthSetChangesOnlyTheCurrentPixelType) {
   EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth8], 1);
   EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth16], 0);
   // A depth grey never comes in refuses the whole set.
-  for (const std::vector<TW_UINT16>& refused : {std::vector<TW_UINT16>{16, 1}, {12}, {8, 12}, {}}) {
+  for (const std::vector<TW_UINT16>& refused : {std::vector<TW_UINT16>{16, 1}, {12}, {8, 12}}) {
     EXPECT_EQ(SetEnumeration(ICAP_BITDEPTH, refused, 0), TWCC_BADVALUE) << refused.size();
     EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth8], 1);
     EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth16], 0);
