@@ -103,6 +103,16 @@ void LoadFrameList(const char* deviceModelName) {
   CheckFrameNames();
 }
 
+bool ReadFirstStoredFrame(FileHandle store, FrameRecord* frame) {
+  const RecordType type = CurrentFrameListType();
+  for (int32_t id : IdsInOrder(store, type)) {
+    if (!ReadStoredFrame(store, type, id, frame)) continue;
+    RepairStoredFrame(frame);
+    return true;
+  }
+  return false;
+}
+
 bool SaveFrameList() {
   const RecordType type = CurrentFrameListType();
   bool written = RecordStoreDeleteRange(gDeviceStore, type, 0, 0);

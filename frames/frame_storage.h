@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/file_io.h"
 #include "foundation/record_type.h"
 #include "frames/frame_record_types.h"
 #include "records/frame_record.h"
@@ -29,6 +30,10 @@ void LoadFrameList(const char* deviceModelName);
 // range, neutral negative limits when all are 0, and output scales of 0 taken
 // from the old 16-bit values.
 void RepairStoredFrame(FrameRecord* frame);
+// The frame LoadFrameList would make current, read from the store without
+// touching the list: the first readable frame record, repaired; false when
+// none is stored.
+bool ReadFirstStoredFrame(FileHandle store, FrameRecord* frame);
 // Replaces the stored frame list with the list's frames in order; false when
 // any write failed.
 bool SaveFrameList();

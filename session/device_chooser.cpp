@@ -7,6 +7,7 @@
 
 #include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/user_prompts.h"
+#include "foundation/file_names.h"
 #include "foundation/memory.h"
 #include "foundation/paths.h"
 #include "foundation/record_store.h"
@@ -277,6 +278,15 @@ bool ImagePathWithoutAsking(const DeviceEntry& entry, char* path) {
       return true;
     }
   }
+}
+
+bool DeviceStoreNameWithoutAsking(const DeviceEntry& entry, unsigned char* fileName) {
+  // A listed image's row is its entry's index (OpenDeviceRow), which names the device.
+  if (entry.index == kOpenImageRow || entry.index == kOverviewRow || entry.index >= gDeviceTable.count) return false;
+  unsigned char deviceName[256];
+  MakeEntryDeviceName(gDeviceTable.entries[entry.index], deviceName);
+  MakeDevicePrefsFileNameOf(fileName, deviceName);
+  return true;
 }
 
 bool OpenSourceDevice(const DeviceEntry& entry) {

@@ -26,6 +26,9 @@ bool OpenDeviceRow(uint16_t row);
 // The image OpenSourceDevice takes for the entry without asking the user
 // (256 bytes); false when the user would be asked (a dialog or the overview).
 bool ImagePathWithoutAsking(const DeviceEntry& entry, char* path);
+// The device store's file name ("QB (<device>).prf") of the device opened for
+// a listed image; false for the entries that ask or choose first.
+bool DeviceStoreNameWithoutAsking(const DeviceEntry& entry, unsigned char* fileName);
 // The overview of the current image's folder in add mode: the images chosen
 // there become job entries (AddOverviewImagesToJobs); no image is opened.
 void AddImagesFromOverview();

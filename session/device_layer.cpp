@@ -1,6 +1,5 @@
 #include "session/device_layer.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -369,13 +368,14 @@ int16_t DeviceHighestOptionSlot() { return 0; }
 bool DeviceHasTransparencyUnit() { return false; }
 bool DeviceOffersReflective() { return true; }
 uint16_t ComputeFrameArea(double x, double y, double width, double height, FrameRecord* frame) {
-  ComputeFramePixelSizes(x, y, width, height, frame, 1, 1, 65535, 65535);
-  // 8-bit colour lines are taken in pixel pairs: both sizes even, at least 2.
+  // 8-bit colour lines are taken in pixel pairs: both sizes even, at least 2,
+  // each the even size nearest the frame's, so that the rows keep the
+  // picture's proportions at the resolution the image reports.
   const bool pairs = frame->bitsPerChannel == 8 && (frame->colorMode == 2 || frame->colorMode == 3);
-  if (!pairs) return 0;
-  frame->scanPixelWidth = static_cast<uint16_t>(std::max(2, frame->scanPixelWidth & ~1));
-  frame->scanPixelHeight = static_cast<uint16_t>(std::max(2, frame->scanPixelHeight & ~1));
-  return kEvenFrameSizes;
+  const int32_t least = pairs ? 2 : 1;
+  const int32_t most = pairs ? 65534 : 65535;
+  ComputeFramePixelSizes(x, y, width, height, frame, least, least, most, most, pairs);
+  return pairs ? kEvenFrameSizes : 0;
 }
 
 int16_t ComputeScanResolution(const FrameRecord* frame) {

@@ -17,6 +17,17 @@ const double kPixelPercent = 0.01;
 
 bool IsHalvedFilterMode(uint8_t filterMode) { return filterMode == 2 || filterMode == 3; }
 
+// Pixels of one axis for its exact size: the nearest whole number, or in pairs
+// the nearest even one (the lower of two as near), so that the pixels still
+// span the frame at its resolution and the picture keeps its proportions.
+int32_t AxisPixels(double exact, bool pairs) {
+  const int32_t nearest = TruncRound(exact);
+  if (!pairs || nearest % 2 == 0) return nearest;
+  // An exact odd size only looks larger by the arithmetic's last bits.
+  constexpr double kTie = 1e-6;
+  return exact > nearest + kTie ? nearest + 1 : nearest - 1;
+}
+
 int ListCount(const ResolutionList& list) {
   constexpr int kCapacity = sizeof(list.values) / sizeof(list.values[0]);
   return std::min<int>(list.count, kCapacity);
@@ -90,7 +101,7 @@ void ChooseScanResolution(FrameRecord* frame) {
 }
 
 void ComputeFramePixelSizes(double x, double y, double width, double height, FrameRecord* frame, int32_t minX,
-                            int32_t minY, int32_t maxX, int32_t maxY) {
+                            int32_t minY, int32_t maxX, int32_t maxY, bool pairs) {
   // Pixels per inch of each axis: resolution x scale percent x 0.01.
   double perInchX;
   double perInchY;
@@ -109,8 +120,8 @@ void ComputeFramePixelSizes(double x, double y, double width, double height, Fra
 
   int32_t originX = factor * TruncRound(perInchX * x * kPixelPercent);
   int32_t originY = factor * TruncRound(perInchY * y * kPixelPercent);
-  int32_t pixelWidth = factor * TruncRound(perInchX * width * kPixelPercent);
-  int32_t pixelHeight = factor * TruncRound(perInchY * height * kPixelPercent);
+  int32_t pixelWidth = factor * AxisPixels(perInchX * width * kPixelPercent, pairs);
+  int32_t pixelHeight = factor * AxisPixels(perInchY * height * kPixelPercent, pairs);
   minX *= factor;
   minY *= factor;
   maxX *= factor;

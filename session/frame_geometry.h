@@ -25,9 +25,10 @@ PanelLimits CurrentPanelLimits();
 
 // The frame's origin in scan pixels and its scan pixel width and height for
 // the rectangle (inches). Sizes are kept within [min, max] of their axis and
-// the origin at most max - size.
+// the origin at most max - size. With pairs each size is the even number
+// nearest its exact size (min and max are then even too).
 void ComputeFramePixelSizes(double x, double y, double width, double height, FrameRecord* frame, int32_t minX,
-                            int32_t minY, int32_t maxX, int32_t maxY);
+                            int32_t minY, int32_t maxX, int32_t maxY, bool pairs = false);
 
 // The scan area in inches: the device's extent in pixels over its largest
 // resolution, into gScanAreaInches.

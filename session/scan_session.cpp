@@ -15,6 +15,7 @@
 #include "foundation/file_names.h"
 #include "foundation/log/log_file.h"
 #include "foundation/memory.h"
+#include "foundation/paths.h"
 #include "foundation/progress/session_values.h"
 #include "foundation/pstring.h"
 #include "foundation/record_store.h"
@@ -89,6 +90,20 @@ bool StartScan() {
   if (error == kDeviceErrorNone) return true;
   ShowError(GetModuleInstance(), kErrorCaptionString, kScanStartFailedString, error, 0, 0);
   return false;
+}
+
+// The first stored frame of the device the entry opens, from its device store
+// opened for the look only (never created here).
+bool ReadStartFrame(const DeviceEntry& entry, FrameRecord* frame) {
+  unsigned char name[256];
+  char path[kPathSize] = "";
+  if (!DeviceStoreNameWithoutAsking(entry, name) || !GetPrefsFolder(path) || !AppendToPath(path, PStrToC(name)))
+    return false;
+  const FileHandle store = OpenExistingFile(path);
+  if (!store) return false;
+  const bool found = ReadFirstStoredFrame(store, frame);
+  CloseFile(store);
+  return found;
 }
 
 // The row of the device table that the SCAN record names; row 0 without one,
@@ -167,7 +182,8 @@ bool SelectSourceDevice() {
   return false;
 }
 
-bool LoadRecordedDeviceGeometry() {
+bool LoadRecordedDeviceGeometry(FrameRecord* startFrame, bool* startFrameFound) {
+  *startFrameFound = false;
   // Outside a session the application store is closed; it is opened for the look only.
   const bool openedHere = gAppStore == nullptr;
   if (openedHere && !OpenAppStore()) return false;
@@ -175,6 +191,7 @@ bool LoadRecordedDeviceGeometry() {
   const bool loaded = BuildDeviceTable(&gDeviceTable) > 0 &&
                       ImagePathWithoutAsking(gDeviceTable.entries[RecordedDeviceRow()], path) &&
                       LoadImageDescription(path);
+  if (loaded) *startFrameFound = ReadStartFrame(gDeviceTable.entries[RecordedDeviceRow()], startFrame);
   if (openedHere) CloseAppStore();
   return loaded;
 }

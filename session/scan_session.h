@@ -8,6 +8,8 @@
 #include "foundation/file_io.h"
 #include "foundation/record_type.h"
 
+struct FrameRecord;
+
 constexpr RecordType kFrameCountType = TagFromString("FCNT");
 constexpr const char* kFrameCountName = "FrameCount";
 constexpr int32_t kFrameCountReflectiveId = 16000;
@@ -30,8 +32,10 @@ bool SelectSourceDevice();
 // The image SelectSourceDevice would open, described without asking the user
 // and without opening the device: its geometry, resolution list and depth
 // loaded into the session state. False (nothing loaded) when only the user
-// can name the image.
-bool LoadRecordedDeviceGeometry();
+// can name the image. The first frame of the device's stored frame list, the
+// frame enabling starts from, goes into startFrame; startFrameFound says
+// whether one is stored.
+bool LoadRecordedDeviceGeometry(FrameRecord* startFrame, bool* startFrameFound);
 // Writes the open device's entry as the one to use next time.
 void SaveSelectedDevice();
 // Deletes every frame-count record of the device store.

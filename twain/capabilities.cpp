@@ -59,11 +59,15 @@ TW_UINT16 BitDepthAnswer(TW_CAPABILITY* capability, uint32_t currentIndex) {
   return EightOrSixteen(capability, currentIndex);
 }
 
+// The index of a pixel type in the enumeration {BW, GRAY, RGB, CMYK}.
+uint32_t PixelTypeIndex(TW_INT16 pixelType) {
+  return pixelType == TWPT_CMYK ? 3 : static_cast<uint32_t>(pixelType);
+}
+
 TW_UINT16 PixelTypeEnumeration(TW_CAPABILITY* capability) {
   const TW_UINT16 types[4] = {TWPT_BW, TWPT_GRAY, TWPT_RGB, TWPT_CMYK};
-  const TW_INT16 pixelType = CurrentPixelType();
-  uint32_t current = pixelType == TWPT_CMYK ? 3 : static_cast<uint32_t>(pixelType);
-  return MakeEnumContainer(capability, EnumHeader{TWTY_UINT16, 4, current, 2}, types);
+  const EnumHeader header{TWTY_UINT16, 4, PixelTypeIndex(CurrentPixelType()), PixelTypeIndex(DefaultPixelType())};
+  return MakeEnumContainer(capability, header, types);
 }
 
 // Before an image is known (the source not yet enabled, and no image that it
@@ -76,39 +80,61 @@ TW_UINT16 PhysicalSize(TW_CAPABILITY* capability) {
   return MakeOneValueContainer(capability, TWTY_FIX32, Fix32Item(static_cast<float>(inches)));
 }
 
-// The list with the current resolution in it: a frame's own resolution (the
-// user may type any) is listed where it falls, so that the current index
-// names the value MSG_GETCURRENT and the image information give.
+void ListResolution(std::vector<uint16_t>* values, uint16_t value) {
+  if (std::find(values->begin(), values->end(), value) == values->end())
+    values->insert(std::upper_bound(values->begin(), values->end(), value), value);
+}
+
+// The list with the current and the default resolution in it: a frame's own
+// resolution (the user may type any) is listed where it falls, so that the
+// indexes name the values MSG_GETCURRENT, MSG_GETDEFAULT and the image
+// information give.
 TW_UINT16 ResolutionEnumeration(TW_CAPABILITY* capability) {
   if (!ImageIsKnown()) return TWCC_SEQERROR;
   const uint16_t* list = gResolutionList.values;
   std::vector<uint16_t> values(list, list + std::min<uint32_t>(gResolutionList.count, 64));
   const uint16_t current = CurrentResolution();
-  if (std::find(values.begin(), values.end(), current) == values.end())
-    values.insert(std::upper_bound(values.begin(), values.end(), current), current);
+  const uint16_t fallback = DefaultResolution();
+  ListResolution(&values, current);
+  ListResolution(&values, fallback);
   std::vector<TW_FIX32> items;
   for (uint16_t value : values) items.push_back(MakeFix32(value));
   auto indexOf = [&values](uint16_t value) {
     return static_cast<uint32_t>(std::find(values.begin(), values.end(), value) - values.begin());
   };
-  const EnumHeader header{TWTY_FIX32, static_cast<uint32_t>(items.size()), indexOf(current), indexOf(list[0])};
+  const EnumHeader header{TWTY_FIX32, static_cast<uint32_t>(items.size()), indexOf(current), indexOf(fallback)};
   return MakeEnumContainer(capability, header, items.data());
 }
 
-TW_UINT16 CurrentResolutionValue(TW_CAPABILITY* capability) {
-  return MakeOneValueContainer(capability, TWTY_FIX32, Fix32Item(CurrentResolution()));
+TW_UINT16 ResolutionValue(TW_CAPABILITY* capability, TW_UINT16 message) {
+  const uint16_t value = message == MSG_GETDEFAULT ? DefaultResolution() : CurrentResolution();
+  return MakeOneValueContainer(capability, TWTY_FIX32, Fix32Item(value));
 }
 
 TW_UINT16 CurrentPixelFlavor(TW_CAPABILITY* capability, TW_UINT16 message) {
-  if (message == MSG_GETDEFAULT) return OneValue16(capability, DefaultFlavor(gPixelType));
+  if (message == MSG_GETDEFAULT) return OneValue16(capability, DefaultFlavor(CurrentPixelType()));
   // Outside a session no container: there is no pixel type to answer for.
   if (gTwainState < kStateOpen || gTwainState > kStateTransferring) return TWCC_SEQERROR;
   return OneValue16(capability, gPixelFlavor[CurrentPixelType()]);
 }
 
-// The host's choices of the image count before the source is enabled; after
-// that the user's window (and then the announced image) decides.
+// The host's choices are made before the source is enabled; after that the
+// user's window (and then the announced image) decides.
 bool BeforeEnabling() { return gTwainState <= kStateOpen; }
+
+// The depths a pixel type is delivered in; 24 and 32 bits name the 8 of each sample.
+bool IsOfferedDepth(TW_INT16 pixelType, uint32_t depth) {
+  if (depth == 24 || depth == 32) depth = 8;
+  switch (pixelType) {
+    case TWPT_BW:
+      return depth == 1;
+    case TWPT_GRAY:
+    case TWPT_RGB:
+      return depth == 8 || (depth == 16 && gDataSourceState.deviceHas16Bits);
+    default:
+      return depth == 8;
+  }
+}
 
 // The depth of a MSG_SET item into the flags of the current pixel type.
 void WantDepth(uint32_t depth) {
@@ -119,30 +145,43 @@ void WantDepth(uint32_t depth) {
   if (depth == 16) flags[kDepth16] = 1;
 }
 
-TW_UINT16 SetBitDepth(const TW_CAPABILITY* capability) {
+// Reads the depths of a one value or of every item of an enumeration (at
+// most 16); TWCC_BADVALUE when the container holds fewer than it says.
+TW_UINT16 ReadDepths(const TW_CAPABILITY* capability, uint32_t (&depths)[16], uint32_t* count) {
   if (capability->ConType == TWON_ONEVALUE) {
-    uint32_t depth = 0;
-    if (!ReadOneValueItem(capability, &depth)) return TWCC_BADVALUE;
-    std::memset(gBitDepthFlags[gPixelType], 0, 3);
-    WantDepth(depth);
-    return TWCC_SUCCESS;
+    *count = 1;
+    return ReadOneValueItem(capability, &depths[0]) ? TWCC_SUCCESS : TWCC_BADVALUE;
   }
   if (capability->ConType != TWON_ENUMERATION) return TWCC_BADCAP;
   EnumHeader header;
   if (!ReadEnumHeader(capability, &header)) return TWCC_BADVALUE;
-  // Every item is read before any is taken: a container that holds fewer
-  // items than it counts changes nothing.
-  uint32_t depths[16] = {};
-  const uint32_t count = std::min<uint32_t>(header.count, 16);
-  for (uint32_t i = 0; i < count; ++i)
+  *count = std::min<uint32_t>(header.count, 16);
+  for (uint32_t i = 0; i < *count; ++i)
     if (!ReadEnumItem(capability, &depths[i], i)) return TWCC_BADVALUE;
+  return TWCC_SUCCESS;
+}
+
+// The depths of the current pixel type, which they make the host's choice.
+// Every item is read and checked before any is taken: a depth the type is
+// never delivered in changes nothing. 16 bits come only in memory blocks: 16
+// alone over a native transfer takes the 8 bits delivered instead.
+TW_UINT16 SetBitDepth(const TW_CAPABILITY* capability) {
+  uint32_t depths[16] = {};
+  uint32_t count = 0;
+  const TW_UINT16 code = ReadDepths(capability, depths, &count);
+  if (code != TWCC_SUCCESS) return code;
+  if (count == 0) return TWCC_BADVALUE;
+  for (uint32_t i = 0; i < count; ++i)
+    if (!IsOfferedDepth(gPixelType, depths[i])) return TWCC_BADVALUE;
+  gHostStartValues.pixelTypeSet = true;
   std::memset(gBitDepthFlags[gPixelType], 0, 3);
   for (uint32_t i = 0; i < count; ++i) WantDepth(depths[i]);
+  const uint8_t* flags = gBitDepthFlags[gPixelType];
+  if (flags[kDepth16] && !flags[kDepth8] && !IsMemoryTransfer()) return kNearestValueTaken;
   return TWCC_SUCCESS;
 }
 
 TW_UINT16 SetPixelType(const TW_CAPABILITY* capability) {
-  if (!BeforeEnabling()) return TWCC_SEQERROR;
   uint32_t value = 0;
   bool read;
   if (capability->ConType == TWON_ONEVALUE) {
@@ -156,8 +195,9 @@ TW_UINT16 SetPixelType(const TW_CAPABILITY* capability) {
   // The pixel type indexes the flag and flavour tables: only the offered ones.
   if (!read || !IsOfferedPixelType(value)) return TWCC_BADVALUE;
   TW_UINT16 code = TWCC_SUCCESS;
-  // A native bitmap holds no CMYK: the nearest the source delivers is RGB.
-  if (value == TWPT_CMYK && !IsMemoryTransfer()) {
+  // A native bitmap holds no CMYK, and a host's choice never makes a
+  // four-colour frame: the nearest the source delivers is RGB.
+  if (value == TWPT_CMYK) {
     value = TWPT_RGB;
     code = kNearestValueTaken;
   }
@@ -166,39 +206,82 @@ TW_UINT16 SetPixelType(const TW_CAPABILITY* capability) {
   return code;
 }
 
-// The host's resolution becomes the frame's; one resolution for both axes.
+uint8_t AxisBit(TW_UINT16 cap) { return cap == ICAP_XRESOLUTION ? kXResolutionSet : kYResolutionSet; }
+
+// The host's resolution becomes the frame's; one resolution for both axes. A
+// set that moves the other axis away from what the host set for it says so
+// (TWRC_CHECKSTATUS): the host must read both again.
 TW_UINT16 SetResolution(const TW_CAPABILITY* capability) {
-  if (!BeforeEnabling()) return TWCC_SEQERROR;
   double dpi = 0.0;
   if (!ReadNumberItem(capability, &dpi)) return TWCC_BADVALUE;
   const uint16_t nearest = NearestListedResolution(dpi);
   // Without an image there is no list, and no resolution at or below 0 is near any.
   if (nearest == 0 || !(dpi > 0.0)) return TWCC_BADVALUE;
-  gHostStartValues.resolution = nearest;
-  if (nearest != dpi) return kNearestValueTaken;
+  HostStartValues& host = gHostStartValues;
+  const uint8_t axis = AxisBit(capability->Cap);
+  const uint8_t other = (kXResolutionSet | kYResolutionSet) & ~axis;
+  const bool otherMoved = (host.resolutionAxes & other) && host.resolution != nearest;
+  host.resolutionAxes = static_cast<uint8_t>(axis | (otherMoved ? 0 : host.resolutionAxes & other));
+  host.resolution = nearest;
+  if (nearest != dpi || otherMoved) return kNearestValueTaken;
   return TWCC_SUCCESS;
 }
 
+// A mechanism the source does not offer is refused and changes nothing.
 TW_UINT16 SetXferMech(const TW_CAPABILITY* capability) {
   uint32_t value = 0;
   if (capability->ConType != TWON_ONEVALUE || !ReadOneValueItem(capability, &value)) return TWCC_BADVALUE;
-  if (value != TWSX_NATIVE && value != TWSX_MEMORY) {
-    gXferMech = TWSX_NATIVE;
-    return TWCC_BADVALUE;
-  }
+  if (value != TWSX_NATIVE && value != TWSX_MEMORY) return TWCC_BADVALUE;
   gXferMech = static_cast<TW_UINT16>(value);
   return TWCC_SUCCESS;
 }
 
-// Items of containers whose type the source does not check, read as one value.
-TW_UINT16 ReadAnyItem(const TW_CAPABILITY* capability, uint32_t* value) {
-  return ReadOneValueItem(capability, value) ? TWCC_SUCCESS : TWCC_BADVALUE;
+// -1 (any number) or a positive count of images; the count is read as TW_INT16.
+TW_UINT16 SetXferCount(const TW_CAPABILITY* capability) {
+  uint32_t value = 0;
+  if (!ReadOneValueItem(capability, &value)) return TWCC_BADVALUE;
+  const auto count = static_cast<int16_t>(value & 0xFFFF);
+  if (count == 0 || count < -1) return TWCC_BADVALUE;
+  gXferCount = value & 0xFFFF;
+  return TWCC_SUCCESS;
+}
+
+// A capability of one fixed value: that value is taken, any other refused.
+TW_UINT16 SetFixedValue(const TW_CAPABILITY* capability, uint32_t fixed) {
+  uint32_t value = 0;
+  if (!ReadOneValueItem(capability, &value)) return TWCC_BADVALUE;
+  return (value & 0xFFFF) == fixed ? TWCC_SUCCESS : TWCC_BADVALUE;
+}
+
+TW_UINT16 SetPixelFlavor(const TW_CAPABILITY* capability) {
+  uint32_t value = 0;
+  if (!ReadOneValueItem(capability, &value)) return TWCC_BADVALUE;
+  if (value != TWPF_CHOCOLATE && value != TWPF_VANILLA) return TWCC_BADVALUE;
+  gPixelFlavor[gPixelType] = static_cast<TW_UINT16>(value);
+  return TWCC_SUCCESS;
+}
+
+bool IsSettable(TW_UINT16 cap) {
+  switch (cap) {
+    case CAP_XFERCOUNT:
+    case ICAP_PIXELTYPE:
+    case ICAP_XFERMECH:
+    case ICAP_PIXELFLAVOR:
+    case ICAP_BITDEPTH:
+    case ICAP_XRESOLUTION:
+    case ICAP_YRESOLUTION:
+    case ICAP_UNITS:
+    case ICAP_BITORDER:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
 
 void ResetCapabilityDefaults() {
-  gPixelType = TWPT_RGB;
+  gPixelType = DefaultPixelType();
   std::memset(gBitDepthFlags, 0, sizeof gBitDepthFlags);
   gBitDepthFlags[TWPT_BW][kDepth1] = 1;
   gBitDepthFlags[TWPT_GRAY][kDepth8] = 1;
@@ -226,7 +309,7 @@ TW_INT16 ToTwainPixelType(int16_t imageMode) {
 TW_UINT16 GetCapability(TW_CAPABILITY* capability) {
   switch (capability->Cap) {
     case CAP_XFERCOUNT:
-      return MakeOneValueContainer(capability, TWTY_INT16, kMinusOne16);
+      return MakeOneValueContainer(capability, TWTY_INT16, gXferCount & 0xFFFF);
     case CAP_SUPPORTEDCAPS:
       return MakeArrayContainer(capability, ArrayHeader{TWTY_UINT16, 15}, kSupportedCapabilities);
     case CAP_UICONTROLLABLE:
@@ -239,7 +322,7 @@ TW_UINT16 GetCapability(TW_CAPABILITY* capability) {
     case ICAP_PHYSICALHEIGHT:
       return PhysicalSize(capability);
     case ICAP_PIXELFLAVOR:
-      return OneValue16(capability, gPixelFlavor[gPixelType]);
+      return OneValue16(capability, gPixelFlavor[CurrentPixelType()]);
     case ICAP_BITDEPTH:
       return BitDepthAnswer(capability, 0);
     case ICAP_BITORDER:
@@ -274,12 +357,12 @@ TW_UINT16 GetCurrentCapability(TW_CAPABILITY* capability, TW_UINT16 message) {
     case ICAP_PHYSICALHEIGHT:
       return PhysicalSize(capability);
     case ICAP_PIXELTYPE:
-      return OneValue16(capability, isDefault ? TW_INT16{TWPT_RGB} : CurrentPixelType());
+      return OneValue16(capability, isDefault ? DefaultPixelType() : CurrentPixelType());
     case ICAP_XFERMECH:
       return OneValue16(capability, isDefault ? TW_UINT16{TWSX_NATIVE} : gXferMech);
     case ICAP_XRESOLUTION:
     case ICAP_YRESOLUTION:
-      return CurrentResolutionValue(capability);
+      return ResolutionValue(capability, message);
     case ICAP_PIXELFLAVOR:
       return CurrentPixelFlavor(capability, message);
     case ICAP_BITDEPTH:
@@ -292,36 +375,31 @@ TW_UINT16 GetCurrentCapability(TW_CAPABILITY* capability, TW_UINT16 message) {
 }
 
 TW_UINT16 SetCapability(TW_CAPABILITY* capability) {
-  uint32_t value = 0;
+  if (!IsSettable(capability->Cap)) return TWCC_BADCAP;
+  if (!BeforeEnabling()) return TWCC_SEQERROR;
   switch (capability->Cap) {
-    case CAP_XFERCOUNT: {
-      TW_UINT16 code = ReadAnyItem(capability, &value);
-      if (code == TWCC_SUCCESS) gXferCount = value;
-      return code;
-    }
+    case CAP_XFERCOUNT:
+      return SetXferCount(capability);
     case ICAP_PIXELTYPE:
       return SetPixelType(capability);
     case ICAP_XFERMECH:
       return SetXferMech(capability);
-    case ICAP_PIXELFLAVOR: {
-      TW_UINT16 code = ReadAnyItem(capability, &value);
-      if (code == TWCC_SUCCESS) gPixelFlavor[gPixelType] = static_cast<TW_UINT16>(value);
-      return code;
-    }
+    case ICAP_PIXELFLAVOR:
+      return SetPixelFlavor(capability);
     case ICAP_BITDEPTH:
       return SetBitDepth(capability);
     case ICAP_XRESOLUTION:
     case ICAP_YRESOLUTION:
       return SetResolution(capability);
     case ICAP_UNITS:
-    case ICAP_BITORDER:
-      return TWCC_SUCCESS;
+      return SetFixedValue(capability, TWUN_INCHES);
     default:
-      return TWCC_BADCAP;
+      return SetFixedValue(capability, TWBO_MSBFIRST);
   }
 }
 
 TW_UINT16 ResetCapability(TW_CAPABILITY* capability) {
+  if (IsSettable(capability->Cap) && !BeforeEnabling()) return TWCC_SEQERROR;
   switch (capability->Cap) {
     case ICAP_XFERMECH:
       gXferMech = TWSX_NATIVE;
@@ -330,9 +408,9 @@ TW_UINT16 ResetCapability(TW_CAPABILITY* capability) {
       gXferCount = 65535;
       return MakeOneValueContainer(capability, TWTY_INT16, kMinusOne16);
     case ICAP_PIXELTYPE:
-      gPixelType = TWPT_RGB;
+      gPixelType = DefaultPixelType();
       gHostStartValues.pixelTypeSet = false;
-      return OneValue16(capability, TWPT_RGB);
+      return OneValue16(capability, gPixelType);
     case ICAP_BITDEPTH:
       ResetCapabilityDefaults();
       gHostStartValues.pixelTypeSet = false;
@@ -340,6 +418,7 @@ TW_UINT16 ResetCapability(TW_CAPABILITY* capability) {
     case ICAP_XRESOLUTION:
     case ICAP_YRESOLUTION:
       gHostStartValues.resolution = 0;
+      gHostStartValues.resolutionAxes = 0;
       return TWCC_SUCCESS;
     case ICAP_UNITS:
     case ICAP_BITORDER:

@@ -17,6 +17,12 @@ HostStartValues gHostStartValues;
 
 namespace {
 
+struct StartFrame {
+  bool known = false;
+  FrameRecord frame;
+};
+StartFrame gStartFrame;
+
 // Neither frame nor image: the resolution of a frame made without settings.
 constexpr uint16_t kResolutionWithoutImage = 228;
 
@@ -46,6 +52,11 @@ int ScanTypeItemForHost() {
 }  // namespace
 
 void ClearHostStartValues() { gHostStartValues = HostStartValues{}; }
+
+void SetStartFrame(const FrameRecord* frame) {
+  gStartFrame.known = frame != nullptr;
+  if (frame) gStartFrame.frame = *frame;
+}
 
 void ApplyHostStartValues(FrameRecord* frame) {
   const PanelLimits limits = CurrentPanelLimits();
@@ -91,6 +102,19 @@ uint16_t CurrentResolution() {
   if (IsTransferring()) return static_cast<uint16_t>(gSession->horizontalResolution >> 16);
   if (gCurrentFrame) return static_cast<uint16_t>(gCurrentFrame->outputResolution);
   if (gHostStartValues.resolution != 0) return gHostStartValues.resolution;
+  return DefaultResolution();
+}
+
+TW_INT16 DefaultPixelType() {
+  // By the frame alone: the output settings that could make four colours of
+  // a colour frame are loaded only when the source is enabled.
+  if (!gStartFrame.known || gStartFrame.frame.colorMode == 2) return TWPT_RGB;
+  return gStartFrame.frame.bitsPerChannel == 1 ? TW_INT16{TWPT_BW} : TW_INT16{TWPT_GRAY};
+}
+
+uint16_t DefaultResolution() {
+  if (gStartFrame.known && gStartFrame.frame.outputResolution > 0)
+    return static_cast<uint16_t>(gStartFrame.frame.outputResolution);
   // Before enabling the image is known but not the frame: the image's own resolution.
   if (gResolutionList.count > 0) return gResolutionList.values[std::min<int>(gResolutionList.count, 64) - 1];
   return kResolutionWithoutImage;
@@ -99,6 +123,7 @@ uint16_t CurrentResolution() {
 int CurrentBitsPerChannel() {
   if (IsTransferring()) return gSession->depth;
   if (gCurrentFrame) return gCurrentFrame->bitsPerChannel;
+  if (gStartFrame.known && !gHostStartValues.pixelTypeSet) return gStartFrame.frame.bitsPerChannel;
   if (gPixelType == TWPT_BW) return 1;
   return HostWants16Bits() ? 16 : 8;
 }

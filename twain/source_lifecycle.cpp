@@ -9,6 +9,7 @@
 #include "foundation/memory.h"
 #include "foundation/settings_folders.h"
 #include "foundation/system.h"
+#include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/scan_session.h"
 #include "state/data_source_state.h"
@@ -116,9 +117,12 @@ TW_UINT16 OpenSource(const TwainCall& call) {
 
   ColorSystemLoad();
   InitializeOle();
-  // Hosts negotiate before they enable the source: the resolutions and size
-  // they are offered are those of the image that enabling will open.
-  LoadRecordedDeviceGeometry();
+  // Hosts negotiate before they enable the source: the resolutions, size and
+  // frame they are told of are those that enabling will open.
+  FrameRecord startFrame;
+  bool startFrameFound = false;
+  LoadRecordedDeviceGeometry(&startFrame, &startFrameFound);
+  SetStartFrame(startFrameFound ? &startFrame : nullptr);
 
   gXferCount = TakesOneImageOnly(gAppIdentity) ? 1 : 65535;
   gXferMech = TWSX_NATIVE;

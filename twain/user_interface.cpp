@@ -78,6 +78,9 @@ bool BuildUserInterface() {
   gJobManagerWindow = nullptr;
 
   CreateMainDialog();
+  // The frame as loaded is what comes when the host sets nothing: the
+  // defaults it is told from now on.
+  SetStartFrame(gCurrentFrame);
   // What the host chose before enabling is where the user starts.
   StartCurrentFrameFromHost();
   return true;

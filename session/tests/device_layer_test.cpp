@@ -206,6 +206,26 @@ TEST_P(FrameAreaTest, EightBitColourFramesGetEvenSizes) {
   EXPECT_EQ(frame.scanPixelWidth, c.result ? 2 : 1);
 }
 
+// A frame of 32 x 21.33 pixels at 100 dpi (a 48 x 32 image of 150 dpi) keeps
+// its proportions in pairs: each size is the even one nearest the frame's,
+// never two pixels short, at the same resolution.
+TEST(FrameArea, EvenSizesAreTheNearestToTheFrame) {
+  struct Side {
+    double inches;
+    uint16_t pixels;
+  } sides[] = {{32.0 / 150, 22}, {16.0 / 150, 10}, {0.32, 32}, {1.01, 100}, {0.035, 4}};
+  for (const Side& side : sides) {
+    FrameRecord frame = {};
+    frame.colorMode = 2;
+    frame.bitsPerChannel = 8;
+    frame.scanResolutionX = frame.scanResolutionY = 100;
+    frame.fixedScaleX = frame.fixedScaleY = 100 << 16;
+    EXPECT_EQ(ComputeFrameArea(0.0, 0.0, 0.32, side.inches, &frame), kEvenFrameSizes);
+    EXPECT_EQ(frame.scanPixelHeight, side.pixels) << side.inches << " inches";
+    EXPECT_EQ(frame.scanPixelWidth, 32);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, FrameAreaTest,
                          testing::Values(FrameAreaCase{2, 8, kEvenFrameSizes, 100, 50},
                                          FrameAreaCase{3, 8, kEvenFrameSizes, 100, 50}, FrameAreaCase{2, 16, 0, 101, 51},

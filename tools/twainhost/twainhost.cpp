@@ -65,7 +65,15 @@
 //                           BW at 50, 100 and 150 dpi by that transfer; "refusals"
 //                           sets what the source cannot deliver (CMYK over native,
 //                           120 and 0 dpi); "user" has the user pick colour in the
-//                           window after the host set grey
+//                           window after the host set grey; "stored" takes a grey
+//                           100 dpi image, then opens again and sets nothing: the
+//                           stored frame is what the answers and the image give
+//     --conformance MECH    every capability CAP_SUPPORTEDCAPS lists, asked with every
+//                           message and set to a value taken, one changed and one
+//                           refused, in state 4 and (ShowUI FALSE) state 5: the
+//                           return and condition codes and the values named before
+//                           and after; then Scan and the image, by MECH (native or
+//                           memory), against the answers
 //     --hide-ui             (with --transfer) enable with ShowUI FALSE: the source
 //                           shows its window all the same and answers TWRC_CHECKSTATUS
 //     --prescan             (with --transfer or --cancel) press Prescan with Alt
@@ -139,6 +147,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -2338,6 +2347,7 @@ void RunJobManager(Host& host, const WindowActions& actions) {
 }
 
 #include "tools/twainhost/negotiation.inc"
+#include "tools/twainhost/conformance.inc"
 
 void CopyText(char (&field)[34], const char* text) {
   std::memset(field, 0, sizeof field);
@@ -2354,7 +2364,7 @@ int main(int argc, char** argv) {
                          "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--guided PATH] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
                          "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
                          "[--field ID TEXT] [--settings-item TEXT] [--clean-up N] [--refused] "
-                         "[--files PATH] [--type NAME] [--job-manager] [--negotiate MODE] [--manager FILE] [--quit-click] [--close-box] "
+                         "[--files PATH] [--type NAME] [--job-manager] [--negotiate MODE] [--conformance MECH] [--manager FILE] [--quit-click] [--close-box] "
                          "[--out PATH] [--interactive]\n");
     return 2;
   }
@@ -2378,6 +2388,7 @@ int main(int argc, char** argv) {
   std::string files;
   std::string type;
   std::string negotiate;
+  const char* conformance = nullptr;
   for (int i = 2; i < argc; ++i) {
     bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--product") == 0 && hasValue) {
@@ -2445,6 +2456,8 @@ int main(int argc, char** argv) {
       actions.guidedPath = argv[++i];
     } else if (std::strcmp(argv[i], "--negotiate") == 0 && hasValue) {
       negotiate = argv[++i];
+    } else if (std::strcmp(argv[i], "--conformance") == 0 && hasValue) {
+      conformance = argv[++i];
     } else if (std::strcmp(argv[i], "--hide-ui") == 0) {
       actions.hideUi = true;
     } else if (std::strcmp(argv[i], "--resize") == 0 && i + 2 < argc) {
@@ -2499,9 +2512,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (transfer && std::strcmp(transfer, "native") != 0 && std::strcmp(transfer, "memory") != 0) {
-    std::fprintf(stderr, "--transfer takes native or memory\n");
-    return 2;
+  for (const char* mechanism : {transfer, conformance}) {
+    if (mechanism && std::strcmp(mechanism, "native") != 0 && std::strcmp(mechanism, "memory") != 0) {
+      std::fprintf(stderr, "--transfer and --conformance take native or memory\n");
+      return 2;
+    }
   }
   const bool native = !transfer || std::strcmp(transfer, "native") == 0;
   // The person does what the other options have the host do.
@@ -2509,7 +2524,7 @@ int main(int argc, char** argv) {
                          actions.prescan || actions.paletteScan || actions.hideUi || actions.resizeWidth > 0 ||
                          actions.negative || actions.fieldId != 0 || actions.refused || !actions.settingsItems.empty() ||
                          actions.open || !actions.guidedPath.empty() || !actions.snapshot.empty() ||
-                         !gProgressSnapshot.empty() || !negotiate.empty();
+                         !gProgressSnapshot.empty() || !negotiate.empty() || conformance;
   if (manager && (rounds > 0 || interactive)) {
     std::fprintf(stderr, "--manager takes neither --loop nor --interactive\n");
     return 2;
@@ -2551,6 +2566,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "--negotiate takes native, memory, refusals or user\n");
     return 2;
   }
+  if (conformance) Conformance(host, std::strcmp(conformance, "native") == 0);
   if (jobManager) RunJobManager(host, actions);
   if (manager) {
     CloseSourceManagerRoute(&host.application);
@@ -2564,6 +2580,6 @@ int main(int argc, char** argv) {
     return kSkipped;
   }
   if (gFailures == 0 && (cycle || rounds > 0 || transfer || cancel || jobManager || !files.empty() ||
-                          !negotiate.empty())) std::printf("all answers as expected\n");
+                          !negotiate.empty() || conformance)) std::printf("all answers as expected\n");
   return gFailures == 0 ? 0 : 1;
 }

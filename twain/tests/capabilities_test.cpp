@@ -127,7 +127,7 @@ constexpr TW_UINT16 kEnum = TWON_ENUMERATION;
 INSTANTIATE_TEST_SUITE_P(
     Get, AnswerTest,
     ::testing::Values(
-        AnswerCase{"XferCountAlwaysAny", MSG_GET, CAP_XFERCOUNT, OneImage, kOne, TWTY_INT16, {0xFFFF}, 0, 0},
+        AnswerCase{"XferCountAsSet", MSG_GET, CAP_XFERCOUNT, OneImage, kOne, TWTY_INT16, {1}, 0, 0},
         AnswerCase{"UiControllable", MSG_GET, CAP_UICONTROLLABLE, Nothing, kOne, TWTY_BOOL, {0}, 0, 0},
         AnswerCase{"Compression", MSG_GET, ICAP_COMPRESSION, Nothing, kOne, TWTY_UINT16, {0}, 0, 0},
         AnswerCase{"PlanarChunky", MSG_GET, ICAP_PLANARCHUNKY, Nothing, kOne, TWTY_UINT16, {0}, 0, 0},
@@ -146,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Units", MSG_GET, ICAP_UNITS, Nothing, kOne, TWTY_UINT16, {0}, 0, 0},
         AnswerCase{"XferMechNative", MSG_GET, ICAP_XFERMECH, Nothing, kEnum, TWTY_UINT16, {0, 2}, 0, 0},
         AnswerCase{"XferMechMemory", MSG_GET, ICAP_XFERMECH, MemoryTransfer, kEnum, TWTY_UINT16, {0, 2}, 1, 0},
-        // Before enabling, without the host's choice: the image's own resolution.
-        AnswerCase{"XResolution", MSG_GET, ICAP_XRESOLUTION, Nothing, kEnum, TWTY_FIX32, {k75, k150, k300}, 2, 0},
-        AnswerCase{"YResolution", MSG_GET, ICAP_YRESOLUTION, Nothing, kEnum, TWTY_FIX32, {k75, k150, k300}, 2, 0}),
+        // Before enabling, without the host's choice: the image's own resolution, current and default.
+        AnswerCase{"XResolution", MSG_GET, ICAP_XRESOLUTION, Nothing, kEnum, TWTY_FIX32, {k75, k150, k300}, 2, 2},
+        AnswerCase{"YResolution", MSG_GET, ICAP_YRESOLUTION, Nothing, kEnum, TWTY_FIX32, {k75, k150, k300}, 2, 2}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,24 +275,32 @@ TEST_F(CapabilityTest, DefaultsAfterOpen) {
   EXPECT_EQ(std::memcmp(gPixelFlavor, flavors, sizeof flavors), 0);
 }
 
-TEST_F(CapabilityTest, XferCountSetIsKeptButGetStillSaysAny) {
+// A count is -1 (any) or positive; what is taken every answer names, what
+// is refused changes nothing.
+TEST_F(CapabilityTest, XferCountSetIsWhatTheAnswersName) {
   EXPECT_EQ(SetOneValue(CAP_XFERCOUNT, TWTY_INT16, 1), TWCC_SUCCESS);
-  EXPECT_EQ(Answer(MSG_GET, CAP_XFERCOUNT).items, Items{0xFFFF});
+  EXPECT_EQ(Answer(MSG_GET, CAP_XFERCOUNT).items, Items{1});
   EXPECT_EQ(Answer(MSG_GETCURRENT, CAP_XFERCOUNT).items, Items{1});
+  EXPECT_EQ(Answer(MSG_GETDEFAULT, CAP_XFERCOUNT).items, Items{0xFFFF});
   EXPECT_TRUE(IsTransferCountLimited());
+  for (uint32_t refused : {0u, 0xFFF9u, 0x8000u}) {
+    EXPECT_EQ(SetOneValue(CAP_XFERCOUNT, TWTY_INT16, refused), TWCC_BADVALUE) << refused;
+    EXPECT_EQ(Answer(MSG_GETCURRENT, CAP_XFERCOUNT).items, Items{1}) << refused;
+  }
+  EXPECT_EQ(SetOneValue(CAP_XFERCOUNT, TWTY_INT16, 0xFFFF), TWCC_SUCCESS);
+  EXPECT_FALSE(IsTransferCountLimited());
 }
 
 TEST_F(CapabilityTest, PixelTypeSetAcceptsOnlyTheOfferedTypes) {
   EXPECT_EQ(SetOneValue(ICAP_PIXELTYPE, TWTY_UINT16, TWPT_GRAY), TWCC_SUCCESS);
   EXPECT_EQ(gPixelType, TWPT_GRAY);
-  gXferMech = TWSX_MEMORY;  // CMYK comes only in memory blocks
-  EXPECT_EQ(SetEnumeration(ICAP_PIXELTYPE, {0, 1, 2, 5}, 3), TWCC_SUCCESS);
-  EXPECT_EQ(gPixelType, TWPT_CMYK);
+  EXPECT_EQ(SetEnumeration(ICAP_PIXELTYPE, {0, 1, 2, 5}, 0), TWCC_SUCCESS);
+  EXPECT_EQ(gPixelType, TWPT_BW);
   for (uint32_t refused : {3u, 4u, 9u, 0xFFFFu}) {
     EXPECT_EQ(SetOneValue(ICAP_PIXELTYPE, TWTY_UINT16, refused), TWCC_BADVALUE) << refused;
   }
   EXPECT_EQ(SetEnumeration(ICAP_PIXELTYPE, {0, 1}, 7), TWCC_BADVALUE);  // current index beyond the items
-  EXPECT_EQ(gPixelType, TWPT_CMYK);
+  EXPECT_EQ(gPixelType, TWPT_BW);
   TW_CAPABILITY array = {ICAP_PIXELTYPE, 0, nullptr};
   const TW_UINT16 types[1] = {TWPT_BW};
   ASSERT_EQ(MakeArrayContainer(&array, ArrayHeader{TWTY_UINT16, 1}, types), TWCC_SUCCESS);
@@ -302,27 +310,37 @@ TEST_F(CapabilityTest, PixelTypeSetAcceptsOnlyTheOfferedTypes) {
 TEST_F(CapabilityTest, XferMechSetAcceptsNativeAndMemoryOnly) {
   EXPECT_EQ(SetOneValue(ICAP_XFERMECH, TWTY_UINT16, TWSX_MEMORY), TWCC_SUCCESS);
   EXPECT_EQ(gXferMech, TWSX_MEMORY);
+  // A refused mechanism changes nothing.
   EXPECT_EQ(SetOneValue(ICAP_XFERMECH, TWTY_UINT16, TWSX_FILE), TWCC_BADVALUE);
-  EXPECT_EQ(gXferMech, TWSX_NATIVE);
-  gXferMech = TWSX_MEMORY;
+  EXPECT_EQ(gXferMech, TWSX_MEMORY);
   EXPECT_EQ(SetOneValue(ICAP_XFERMECH, TWTY_UINT16, 5), TWCC_BADVALUE);
-  EXPECT_EQ(gXferMech, TWSX_NATIVE);
+  EXPECT_EQ(gXferMech, TWSX_MEMORY);
   EXPECT_EQ(SetEnumeration(ICAP_XFERMECH, {0, 2}, 1), TWCC_BADVALUE);
 }
 
 TEST_F(CapabilityTest, BitDepthSetChangesOnlyTheCurrentPixelType) {
+  gDataSourceState.deviceHas16Bits = true;
   EXPECT_EQ(SetOneValue(ICAP_PIXELTYPE, TWTY_UINT16, TWPT_GRAY), TWCC_SUCCESS);
   EXPECT_EQ(SetEnumeration(ICAP_BITDEPTH, {24}, 0), TWCC_SUCCESS);
   EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth1], 0);
   EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth8], 1);
   EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth16], 0);
-  EXPECT_EQ(SetEnumeration(ICAP_BITDEPTH, {16, 1, 12}, 0), TWCC_SUCCESS);
-  EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth1], 1);
-  EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth8], 0);
-  EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth16], 1);
+  // A depth grey never comes in refuses the whole set.
+  for (const std::vector<TW_UINT16>& refused : {std::vector<TW_UINT16>{16, 1}, {12}, {8, 12}}) {
+    EXPECT_EQ(SetEnumeration(ICAP_BITDEPTH, refused, 0), TWCC_BADVALUE) << refused.size();
+    EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth8], 1);
+    EXPECT_EQ(gBitDepthFlags[TWPT_GRAY][kDepth16], 0);
+  }
+  // 16 bits come only in memory blocks: over a native transfer the 8 delivered are named.
+  TW_CAPABILITY sixteen = {ICAP_BITDEPTH, 0, nullptr};
+  ASSERT_EQ(MakeOneValueContainer(&sixteen, TWTY_UINT16, 16), TWCC_SUCCESS);
+  EXPECT_EQ(Ask(MSG_SET, &sixteen), TWRC_CHECKSTATUS);
+  gContainerAllocator->release(sixteen.hContainer);
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_BITDEPTH).currentIndex, 0u);
   EXPECT_FALSE(WantsGray16Memory());
   EXPECT_EQ(SetOneValue(ICAP_XFERMECH, TWTY_UINT16, TWSX_MEMORY), TWCC_SUCCESS);
   EXPECT_TRUE(WantsGray16Memory());
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_BITDEPTH).currentIndex, 1u);
 
   EXPECT_EQ(SetOneValue(ICAP_PIXELTYPE, TWTY_UINT16, TWPT_RGB), TWCC_SUCCESS);
   EXPECT_EQ(gBitDepthFlags[TWPT_RGB][kDepth8], 1);
@@ -394,10 +412,16 @@ TEST_F(CapabilityTest, PixelFlavorSetGoesToTheCurrentPixelType) {
   EXPECT_EQ(gPixelFlavor[TWPT_RGB], TWPF_CHOCOLATE);
 }
 
-TEST_F(CapabilityTest, SetIgnoresOrRefusesTheOthers) {
-  for (TW_UINT16 cap : {ICAP_UNITS, ICAP_BITORDER}) {
-    EXPECT_EQ(SetOneValue(cap, TWTY_UINT16, 3), TWCC_SUCCESS) << cap;
+// Units and bit order have one value each: that one is taken, any other refused.
+TEST_F(CapabilityTest, SetTakesTheOneValueOrRefusesTheOthers) {
+  EXPECT_EQ(SetOneValue(ICAP_UNITS, TWTY_UINT16, TWUN_INCHES), TWCC_SUCCESS);
+  EXPECT_EQ(SetOneValue(ICAP_BITORDER, TWTY_UINT16, TWBO_MSBFIRST), TWCC_SUCCESS);
+  for (uint32_t units : {uint32_t{TWUN_CENTIMETERS}, uint32_t{TWUN_PIXELS}}) {
+    EXPECT_EQ(SetOneValue(ICAP_UNITS, TWTY_UINT16, units), TWCC_BADVALUE) << units;
+    EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_UNITS).items, Items{TWUN_INCHES});
   }
+  EXPECT_EQ(SetOneValue(ICAP_BITORDER, TWTY_UINT16, 0), TWCC_BADVALUE);
+  EXPECT_EQ(SetOneValue(ICAP_PIXELFLAVOR, TWTY_UINT16, 2), TWCC_BADVALUE);
   const TW_UINT16 refused[] = {CAP_SUPPORTEDCAPS,  CAP_UICONTROLLABLE,  ICAP_COMPRESSION, ICAP_PLANARCHUNKY,
                                ICAP_PHYSICALWIDTH, ICAP_PHYSICALHEIGHT, 0x1001};
   for (TW_UINT16 cap : refused) {
@@ -452,8 +476,8 @@ INSTANTIATE_TEST_SUITE_P(
                     k300},
         HostSetCase{"CmykOverNative", ICAP_PIXELTYPE, TWTY_UINT16, TWPT_CMYK, kNative, TWRC_CHECKSTATUS, TWCC_SUCCESS,
                     TWPT_RGB},
-        HostSetCase{"CmykOverMemory", ICAP_PIXELTYPE, TWTY_UINT16, TWPT_CMYK, kMemory, TWRC_SUCCESS, TWCC_SUCCESS,
-                    TWPT_CMYK},
+        HostSetCase{"CmykOverMemory", ICAP_PIXELTYPE, TWTY_UINT16, TWPT_CMYK, kMemory, TWRC_CHECKSTATUS, TWCC_SUCCESS,
+                    TWPT_RGB},
         HostSetCase{"Palette", ICAP_PIXELTYPE, TWTY_UINT16, 3, kNative, TWRC_FAILURE, TWCC_BADVALUE, TWPT_RGB}),
     [](const ::testing::TestParamInfo<HostSetCase>& info) { return std::string(info.param.name); });
 
@@ -463,14 +487,15 @@ TEST_F(CapabilityTest, ASetResolutionIsCurrentInEveryAnswerUntilReset) {
   Container listed = Answer(MSG_GET, ICAP_XRESOLUTION);
   EXPECT_EQ(listed.items, (Items{k75, k150, Fix32Bits(225, 0)}));
   EXPECT_EQ(listed.currentIndex, 1u);
-  EXPECT_EQ(listed.defaultIndex, 0u);
+  EXPECT_EQ(listed.defaultIndex, 2u);
   EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_XRESOLUTION).items, Items{k150});
+  EXPECT_EQ(Answer(MSG_GETDEFAULT, ICAP_XRESOLUTION).items, Items{Fix32Bits(225, 0)});
   EXPECT_EQ(Answer(MSG_RESET, ICAP_XRESOLUTION).conType, 0);
   EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_YRESOLUTION).items, Items{Fix32Bits(225, 0)});
 }
 
 // A frame's resolution off the list (the user may type any) is listed where it
-// falls, so that the current index names it; the default stays the first.
+// falls, so that the current index names it; the default stays the image's own.
 TEST_F(CapabilityTest, TheEnumerationListsTheCurrentResolution) {
   alignas(8) uint8_t frame[2080] = {};
   gCurrentFrame = reinterpret_cast<FrameRecord*>(frame);
@@ -480,10 +505,10 @@ TEST_F(CapabilityTest, TheEnumerationListsTheCurrentResolution) {
     uint32_t current;
     uint32_t fallback;
   } cases[] = {
-      {100, {k75, Fix32Bits(100, 0), k150, k300}, 1, 0},
-      {600, {k75, k150, k300, Fix32Bits(600, 0)}, 3, 0},
-      {50, {Fix32Bits(50, 0), k75, k150, k300}, 0, 1},
-      {300, {k75, k150, k300}, 2, 0},
+      {100, {k75, Fix32Bits(100, 0), k150, k300}, 1, 3},
+      {600, {k75, k150, k300, Fix32Bits(600, 0)}, 3, 2},
+      {50, {Fix32Bits(50, 0), k75, k150, k300}, 0, 3},
+      {300, {k75, k150, k300}, 2, 2},
   };
   for (const auto& c : cases) {
     gCurrentFrame->outputResolution = c.dpi;
@@ -514,20 +539,58 @@ TEST_F(CapabilityTest, CurrentPixelTypeFollowsTheFrameThenTheImage) {
   gCurrentFrame = nullptr;
 }
 
-TEST_F(CapabilityTest, PixelTypeAndResolutionAreSetBeforeEnablingOnly) {
+// Every set and reset belongs to the open source; once enabled the user's
+// window decides, and nothing the host sends changes what it delivers.
+TEST_F(CapabilityTest, SetsAndResetsAreMadeBeforeEnablingOnly) {
+  gXferMech = TWSX_MEMORY;
+  gXferCount = 1;
+  const struct {
+    TW_UINT16 cap;
+    uint32_t value;
+  } sets[] = {{ICAP_PIXELTYPE, TWPT_GRAY}, {ICAP_XRESOLUTION, 150},      {ICAP_YRESOLUTION, 150},
+              {ICAP_XFERMECH, TWSX_NATIVE}, {CAP_XFERCOUNT, 0xFFFF},      {ICAP_BITDEPTH, 8},
+              {ICAP_PIXELFLAVOR, 1},       {ICAP_UNITS, TWUN_INCHES},     {ICAP_BITORDER, TWBO_MSBFIRST}};
   for (int32_t state : {kStateEnabled, kStateTransferReady, kStateTransferring}) {
     gTwainState = state;
-    for (TW_UINT16 cap : {ICAP_PIXELTYPE, ICAP_XRESOLUTION, ICAP_YRESOLUTION}) {
-      TW_CAPABILITY capability = {cap, 0, nullptr};
-      ASSERT_EQ(MakeOneValueContainer(&capability, TWTY_UINT16, cap == ICAP_PIXELTYPE ? TWPT_GRAY : 150),
-                TWCC_SUCCESS);
-      EXPECT_EQ(Ask(MSG_SET, &capability), TWRC_FAILURE) << state << " " << cap;
+    for (const auto& set : sets) {
+      TW_CAPABILITY capability = {set.cap, 0, nullptr};
+      ASSERT_EQ(MakeOneValueContainer(&capability, TWTY_UINT16, set.value), TWCC_SUCCESS);
+      EXPECT_EQ(Ask(MSG_SET, &capability), TWRC_FAILURE) << state << " " << set.cap;
       gContainerAllocator->release(capability.hContainer);
       EXPECT_EQ(gConditionCode, TWCC_SEQERROR);
+      TW_CAPABILITY reset = {set.cap, 0, nullptr};
+      EXPECT_EQ(Ask(MSG_RESET, &reset), TWRC_FAILURE) << state << " " << set.cap;
+      EXPECT_EQ(gConditionCode, TWCC_SEQERROR);
+      EXPECT_EQ(+reset.hContainer, nullptr);
     }
   }
   gTwainState = kStateOpen;
   EXPECT_EQ(gPixelType, TWPT_RGB);
+  EXPECT_EQ(gXferMech, TWSX_MEMORY);
+  EXPECT_EQ(gXferCount, 1u);
+  EXPECT_EQ(gPixelFlavor[TWPT_RGB], TWPF_CHOCOLATE);
+}
+
+// One resolution serves both axes: a set that moves the other axis away from
+// what the host set for it answers TWRC_CHECKSTATUS, and both then name it.
+TEST_F(CapabilityTest, TheSecondAxisSetThatMovesTheFirstSaysSo) {
+  TW_CAPABILITY x = {ICAP_XRESOLUTION, 0, nullptr};
+  ASSERT_EQ(MakeOneValueContainer(&x, TWTY_FIX32, k150), TWCC_SUCCESS);
+  EXPECT_EQ(Ask(MSG_SET, &x), TWRC_SUCCESS);
+  gContainerAllocator->release(x.hContainer);
+  TW_CAPABILITY y = {ICAP_YRESOLUTION, 0, nullptr};
+  ASSERT_EQ(MakeOneValueContainer(&y, TWTY_FIX32, k75), TWCC_SUCCESS);
+  EXPECT_EQ(Ask(MSG_SET, &y), TWRC_CHECKSTATUS);
+  EXPECT_EQ(Status(), TWCC_SUCCESS);
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_XRESOLUTION).items, Items{k75});
+  EXPECT_EQ(Answer(MSG_GETCURRENT, ICAP_YRESOLUTION).items, Items{k75});
+  // The same value again, and then the other axis to it: nothing moves.
+  EXPECT_EQ(Ask(MSG_SET, &y), TWRC_SUCCESS);
+  gContainerAllocator->release(y.hContainer);
+  TW_CAPABILITY again = {ICAP_XRESOLUTION, 0, nullptr};
+  ASSERT_EQ(MakeOneValueContainer(&again, TWTY_FIX32, k75), TWCC_SUCCESS);
+  EXPECT_EQ(Ask(MSG_SET, &again), TWRC_SUCCESS);
+  gContainerAllocator->release(again.hContainer);
 }
 
 }  // namespace

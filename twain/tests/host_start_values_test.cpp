@@ -5,6 +5,7 @@
 // nearest it takes or refused. Over a 48 x 32 RGB image of 150 dpi.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <utility>
 #include <string>
@@ -87,10 +88,11 @@ TEST_P(StartValuesTable, TheImageIsWhatTheHostSet) {
   EXPECT_EQ(info.BitsPerPixel, c.bitsPerPixel);
   EXPECT_EQ(info.XResolution.Whole, c.dpi);
   EXPECT_EQ(info.YResolution.Whole, c.dpi);
-  // The image at that resolution, to the pixel the frame's rounding gives
-  // (and the pair of pixels in which 8-bit colour lines are taken).
-  EXPECT_NEAR(info.ImageWidth, 48.0 * c.dpi / 150, 2.0);
-  EXPECT_NEAR(info.ImageLength, 32.0 * c.dpi / 150, 2.0);
+  // The image at that resolution within a pixel: the frame's rounding, and the
+  // pairs in which 8-bit colour lines are taken (21.33 rows at 100 dpi), keep
+  // the picture's proportions.
+  EXPECT_LT(std::fabs(info.ImageWidth - 48.0 * c.dpi / 150), 1.0);
+  EXPECT_LT(std::fabs(info.ImageLength - 32.0 * c.dpi / 150), 1.0);
 
   if (c.mechanism == TWSX_MEMORY) {
     const uint32_t rowBytes = ((info.ImageWidth * c.bitsPerPixel + 7) / 8 + 3) & ~3u;
@@ -180,6 +182,31 @@ TEST_F(HostStartTest, AResolutionHalfwayBetweenTwoListedOnesTakesTheLowerOne) {
   }
   ASSERT_EQ(Enable(), TWRC_SUCCESS);
   EXPECT_EQ(ScanAndDescribe().XResolution.Whole, 100);
+}
+
+// A frame stored by an earlier session, and nothing set by the host that
+// opens the source again: the answers before enabling are that frame's,
+// MSG_RESET and MSG_GETDEFAULT name it, and the image is what they said.
+TEST_F(HostStartTest, AStoredFrameIsToldBeforeEnabling) {
+  ASSERT_EQ(Open(), TWRC_SUCCESS);
+  ASSERT_EQ(Set(ICAP_PIXELTYPE, TWTY_UINT16, TWPT_GRAY), TWRC_SUCCESS);
+  ASSERT_EQ(Set(ICAP_XRESOLUTION, TWTY_FIX32, Fix32Bits(100, 0)), TWRC_SUCCESS);
+  ASSERT_EQ(Enable(), TWRC_SUCCESS);
+  TW_USERINTERFACE ui = {};
+  ASSERT_EQ(Call(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui), TWRC_SUCCESS);
+  ASSERT_EQ(Call(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, nullptr), TWRC_SUCCESS);
+
+  ASSERT_EQ(Open(), TWRC_SUCCESS);
+  ExpectCurrent("state 4", TWPT_GRAY, 100);
+  EXPECT_EQ(Current(MSG_GETDEFAULT, ICAP_PIXELTYPE), uint32_t{TWPT_GRAY});
+  EXPECT_EQ(Current(MSG_GETDEFAULT, ICAP_XRESOLUTION), Fix32Bits(100, 0));
+  EXPECT_EQ(Current(MSG_RESET, ICAP_PIXELTYPE), uint32_t{TWPT_GRAY});
+  ASSERT_EQ(Enable(0), TWRC_CHECKSTATUS);
+  ExpectCurrent("state 5", TWPT_GRAY, 100);
+  const TW_IMAGEINFO info = ScanAndDescribe();
+  EXPECT_EQ(info.PixelType, TWPT_GRAY);
+  EXPECT_EQ(info.BitsPerPixel, 8);
+  EXPECT_EQ(info.XResolution.Whole, 100);
 }
 
 // After enabling, the window is the user's: a scan type chosen there is what

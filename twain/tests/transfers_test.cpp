@@ -49,6 +49,7 @@ struct HostRequest {
   TW_UINT16 pixelType;
   TW_UINT16 bitDepth;
   TW_UINT16 mechanism;
+  TW_UINT16 flavor = TWPF_CHOCOLATE;  // of the pixel type the source then names
 };
 
 constexpr HostRequest kRgbMemory = {TWPT_RGB, 8, TWSX_MEMORY};
@@ -84,6 +85,7 @@ class TransferTest : public TwainModuleTest {
     ASSERT_EQ(Open(), TWRC_SUCCESS);
     // The image's own resolution: one image pixel for each pixel of the scan.
     ASSERT_NO_FATAL_FAILURE(Negotiate(request.mechanism, request.pixelType, request.bitDepth, image.dpi));
+    ASSERT_EQ(Set(ICAP_PIXELFLAVOR, TWTY_UINT16, request.flavor), TWRC_SUCCESS);
     ASSERT_EQ(Enable(), TWRC_SUCCESS);
     ASSERT_NE(gCurrentFrame, nullptr);
     gCurrentFrame->filterMode = 0;  // the user's choice: no filter over the rows
@@ -353,8 +355,9 @@ class MemoryTransferTest : public TransferTest, public ::testing::WithParamInter
 
 TEST_P(MemoryTransferTest, DeliversEveryRowOfTheImage) {
   const MemoryCase& c = GetParam();
-  ScanReady(c.image, c.request, [&] {
-    EXPECT_EQ(Set(ICAP_PIXELFLAVOR, TWTY_UINT16, c.flavor), TWRC_SUCCESS);
+  HostRequest request = c.request;
+  request.flavor = c.flavor;
+  ScanReady(c.image, request, [&] {
     if (c.fourColourOutput) SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{0});
   });
   Received received = PullWholeImage(c.image, c.bufferRows * MemoryRowBytesOf(c.request.pixelType, c.image));

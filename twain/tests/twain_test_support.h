@@ -112,10 +112,11 @@ class TwainModuleTest : public ::testing::Test {
   }
 
   // What a host sets before it enables the source: transfer mechanism, pixel
-  // type, bit depth and both resolutions.
+  // type, bit depth and both resolutions. CMYK comes of the user's four-colour
+  // output only, never of the host's choice: the source answers with RGB.
   void Negotiate(TW_UINT16 mechanism, TW_UINT16 pixelType, TW_UINT16 bitDepth, int dpi) {
     ASSERT_EQ(Set(ICAP_XFERMECH, TWTY_UINT16, mechanism), TWRC_SUCCESS);
-    ASSERT_EQ(Set(ICAP_PIXELTYPE, TWTY_UINT16, pixelType), TWRC_SUCCESS);
+    ASSERT_EQ(Set(ICAP_PIXELTYPE, TWTY_UINT16, pixelType), pixelType == TWPT_CMYK ? TWRC_CHECKSTATUS : TWRC_SUCCESS);
     ASSERT_EQ(Set(ICAP_BITDEPTH, TWTY_UINT16, bitDepth), TWRC_SUCCESS);
     const uint32_t resolution = static_cast<uint16_t>(dpi);  // a FIX32 of whole dots per inch
     ASSERT_EQ(Set(ICAP_XRESOLUTION, TWTY_FIX32, resolution), TWRC_SUCCESS);

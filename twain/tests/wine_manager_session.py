@@ -15,6 +15,10 @@ put back afterwards. Cases:
                   is pixel-identical to the generated source image
   quit            a mouse click on the palette's "Beenden": MSG_CLOSEDSREQ
   close_box       a mouse click on the close box of the source's window: MSG_CLOSEDSREQ
+  conformance_native, conformance_memory
+                  over a 24-bit RGB image: every capability CAP_SUPPORTEDCAPS
+                  lists, with every message, in states 4 and 5, then the image
+                  by that transfer as the answers announced it
 Exits with 77 (skipped) when this Wine has no twain_32 for the architecture.
 """
 import os
@@ -39,6 +43,10 @@ CASES = {
                 'MSG_ENDXFER: count 0', 'images transferred: 1']),
     'quit': (['--quit-click'], ['"Beenden" clicked on the floating palette', 'MSG_CLOSEDSREQ seen at the source manager']),
     'close_box': (['--close-box'], ['close box clicked', 'MSG_CLOSEDSREQ seen at the source manager']),
+    'conformance_native': (['--conformance', 'native'], ['CAP_SUPPORTEDCAPS lists 15 capabilities',
+                                                         'MSG_ENDXFER: rc=0']),
+    'conformance_memory': (['--conformance', 'memory'], ['CAP_SUPPORTEDCAPS lists 15 capabilities',
+                                                         'MSG_ENDXFER: rc=0']),
 }
 
 
@@ -74,7 +82,8 @@ def main():
     folder = tempfile.mkdtemp(prefix='zir_wine_manager_')
     sources = None
     try:
-        problems = [] if prepare(folder, bin_folder, runner) else ['seeding failed']
+        channels = 3 if case.startswith('conformance') else 1
+        problems = [] if prepare(folder, bin_folder, runner, channels) else ['seeding failed']
         sources = install(prefix, bits, folder)
         # Wine's own manager; the recording one that seeding put beside the host stays unused.
         os.environ['WINEDLLOVERRIDES'] = 'twain_32=b;sane.ds=n'
