@@ -11,6 +11,7 @@ window the palette opens is opened with the mouse on its button and closed with 
 windows intersect, no tool window intersects any of them (but where the screen is too small, as CROWDED says),
 and every window lies on the screen. Each size runs under a wine server of its own, over a copy of the build's
 Wine prefix (a server keeps the screen of its first program). Needs Xvfb, xwininfo and the XTest extension.
+With ZIR_SCREENSHOTS set to a folder, the screen is saved there at the first start and with each tool window.
 """
 import os
 import shutil
@@ -149,8 +150,18 @@ def first_start(runner, bin_folder, size, problems):
             shutil.rmtree(folder, ignore_errors=True)
 
 
+def keep_screen(display, name):
+    """The screen as shown, by the project's screenshot tool, into the folder ZIR_SCREENSHOTS names (if any)."""
+    shots = os.environ.get('ZIR_SCREENSHOTS')
+    if shots and shutil.which('import'):
+        os.makedirs(shots, exist_ok=True)
+        subprocess.run([os.path.join(TOOLS, 'screenshot.sh'), os.path.join(shots, name + '.png')],
+                       env={**os.environ, 'DISPLAY': display}, check=False)
+
+
 def look_at_windows(runner, folder, display, size, width, height, problems):
     windows = shown_windows(display)
+    keep_screen(display, f'{size}-first-start')
     standing = {}
     for name, is_it in STANDING:
         caption = next((c for c in windows if is_it(c)), None)
@@ -184,6 +195,7 @@ def look_at_windows(runner, folder, display, size, width, height, problems):
             continue
         caption, rect = opened
         print(f'{size}: button {button} opened "{caption}" at {rect}')
+        keep_screen(display, f'{size}-{button}')
         if not on_screen(rect, width, height):
             problems.append(f'{size}: "{caption}" {rect} leaves the screen')
         problems.extend(f'{size}: "{caption}" {rect} covers {name} {r}' for name, r in standing.items()
