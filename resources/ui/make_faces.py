@@ -9,9 +9,9 @@ usage: make_faces.py   (rewrites faces/*.bmp; the files are kept in the tree)
 tail stroke on a blue band fading to the button face.
 436, 437: the palette's collapse arrow, 9 x 8: pointing right (collapsed) and down
 (expanded), black on the button face.
-330-332: the Scan button's images, 48 x 16, a row of colour swatches on the button
-face colour: 330 red, green and blue; 331 the L*a*b* axes (grey, green-red,
-blue-yellow); 332 cyan, magenta, yellow and black.
+330-332: the Scan button's images, 12 x 12, colour stripes in a black frame, which
+the button shows left of its text: 330 red, green and blue; 331 the L*a*b* axes
+(grey, green-red, blue-yellow ramps); 332 cyan, magenta, yellow and black.
 """
 import os
 import struct
@@ -36,23 +36,23 @@ def marker(x, y):
     return (0, 0, 0) if abs(d - 6) < 0.7 or d < 1.5 else (255, 255, 255)
 
 
-def swatches(colours):
-    size, gap = 10, 2
-    total = len(colours) * size + (len(colours) - 1) * gap
-    left = (48 - total) // 2
+SWATCH = 12
 
+
+def swatches(colours):
+    """Upright stripes of the colours side by side inside a black frame."""
     def pixel(x, y):
-        i, offset = divmod(x - left, size + gap)
-        if 0 <= x - left < total and offset < size and 3 <= y < 3 + size:
-            edge = offset in (0, size - 1) or y in (3, 2 + size)
-            colour = colours[i]
-            return (0, 0, 0) if edge else (colour(offset, y - 3) if callable(colour) else colour)
-        return FACE
+        if x in (0, SWATCH - 1) or y in (0, SWATCH - 1):
+            return (0, 0, 0)
+        i = (x - 1) * len(colours) // (SWATCH - 2)
+        colour = colours[i]
+        return colour(x, y - 1) if callable(colour) else colour
     return pixel
 
 
 def ramp(a, b):
-    return lambda x, y: tuple(a[k] + (b[k] - a[k]) * x // 9 for k in range(3))
+    """From a at the top to b at the bottom."""
+    return lambda x, y: tuple(a[k] + (b[k] - a[k]) * y // (SWATCH - 3) for k in range(3))
 
 
 def logo(x, y):
@@ -77,12 +77,12 @@ def main():
     write_bmp(os.path.join(out, '306.bmp'), 240, 64, logo)
     write_bmp(os.path.join(out, '436.bmp'), 9, 8, arrow(False))
     write_bmp(os.path.join(out, '437.bmp'), 9, 8, arrow(True))
-    write_bmp(os.path.join(out, '330.bmp'), 48, 16, swatches([(220, 0, 0), (0, 180, 0), (0, 0, 220)]))
-    write_bmp(os.path.join(out, '331.bmp'), 48, 16,
+    write_bmp(os.path.join(out, '330.bmp'), SWATCH, SWATCH, swatches([(220, 0, 0), (0, 180, 0), (0, 0, 220)]))
+    write_bmp(os.path.join(out, '331.bmp'), SWATCH, SWATCH,
               swatches([ramp((0, 0, 0), (255, 255, 255)), ramp((0, 160, 0), (220, 0, 60)),
                         ramp((0, 60, 220), (240, 220, 0))]))
-    write_bmp(os.path.join(out, '332.bmp'), 48, 16,
-              swatches([(0, 170, 230), (220, 0, 140), (250, 230, 0), (0, 0, 0)]))
+    write_bmp(os.path.join(out, '332.bmp'), SWATCH, SWATCH,
+              swatches([(0, 170, 230), (220, 0, 140), (250, 230, 0), (60, 60, 60)]))
 
 
 if __name__ == '__main__':

@@ -202,8 +202,17 @@ def palette_tools():
 LETTER_F = ["#####", "#....", "#....", "####.", "#....", "#....", "#...."]
 
 
+def card(g):
+    """A white card with a blue edge, which the orientation images turn and mirror."""
+    g.box(1, 1, 14, 14, (0, 0, 160), WHITE)
+    return g
+
+
 def turned_letter(turns):
-    g = Glyph(16)
+    g = card(Glyph(16))
+    g.box(2, 2, 3, 3, (220, 0, 0), (220, 0, 0))  # the card's top-left corner, turned with it below
+    for _ in range(turns):
+        g.pixels = {(15 - y, x): c for (x, y), c in g.pixels.items()}
     for row, text in enumerate(LETTER_F):
         for col, c in enumerate(text):
             if c != "#":
@@ -218,7 +227,7 @@ def turned_letter(turns):
 
 
 def mirror(vertical, on):
-    g = Glyph(16)
+    g = card(Glyph(16))
     for i in range(6):
         for j in range(-i // 2, i // 2 + 1):
             near, far = (1 + i, 8 + j), (14 - i, 8 + j)
@@ -235,8 +244,8 @@ def mirror(vertical, on):
 
 def overlay(on):
     g = Glyph(16)
-    g.box(2, 2, 13, 13)
-    g.box(5, 5, 10, 10, (200, 0, 0))
+    g.box(2, 2, 13, 13, BLACK, WHITE)
+    g.box(5, 5, 10, 10, (200, 0, 0), (255, 200, 200))
     return switched_on(g) if on else g
 
 
@@ -255,39 +264,40 @@ def orientation():
 
 def target(on):
     g = Glyph(16)
-    g.ring(7.5, 7.5, 5.5)
-    g.line(7, 1, 7, 14)
-    g.line(1, 7, 14, 7)
+    g.ring(7.5, 7.5, 5.5, BLACK, 0.6, fill=WHITE)
+    g.line(7, 1, 7, 14, (200, 0, 0))
+    g.line(1, 7, 14, 7, (200, 0, 0))
     return switched_on(g) if on else g
 
 
 def lamp(on):
     g = Glyph(16)
     g.ring(7.5, 6.5, 4, BLACK, 0.7, fill=(255, 230, 60) if on else WHITE)
-    g.box(6, 11, 9, 14)
+    g.dot(6, 5, WHITE if on else (230, 230, 230))
+    g.box(6, 11, 9, 14, BLACK, GREY)
     return switched_on(g) if on else g
 
 
 def focus(mode):
     g = Glyph(16)
-    g.ring(7.5, 7.5, 6)
+    g.ring(7.5, 7.5, 6, BLACK, 0.6, fill=(210, 230, 255))
     if mode == 0:
         g.line(3, 12, 12, 3, (200, 0, 0))
     elif mode == 1:
-        g.box(6, 6, 9, 9, BLACK, BLACK)
+        g.box(6, 6, 9, 9, BLACK, (0, 0, 200))
     elif mode == 2:
-        g.line(7, 3, 7, 12)
-        g.line(3, 7, 12, 7)
+        g.line(7, 3, 7, 12, (200, 0, 0))
+        g.line(3, 7, 12, 7, (200, 0, 0))
     else:
-        g.line(4, 7, 11, 7)
-        g.line(4, 8, 11, 8)
+        g.line(4, 7, 11, 7, (0, 150, 0))
+        g.line(4, 8, 11, 8, (0, 150, 0))
     return g
 
 
 def stairs():
     g = Glyph(16)
     for step in range(4):
-        g.box(2 + step * 3, 13 - step * 3, 4 + step * 3, 13, BLACK, (60 * step, 60 * step, 60 * step))
+        g.box(2 + step * 3, 13 - step * 3, 4 + step * 3, 13, BLACK, (60 * step, 60 * step, 60 * step + 40))
     return g
 
 
@@ -303,8 +313,10 @@ def it8(on):
 
 def dust(on):
     g = Glyph(16)
-    for x, y in ((3, 4), (9, 3), (12, 9), (5, 11), (8, 7), (2, 13)):
+    g.box(0, 1, 15, 14, GREY, (250, 245, 225))
+    for x, y in ((3, 4), (9, 3), (12, 9), (5, 11), (8, 7), (2, 12)):
         g.box(x, y, x + 1, y + 1)
+    g.line(10, 11, 13, 12, (140, 90, 40))  # a scratch
     if on:
         g.line(1, 14, 14, 1, (0, 0, 200))
     return switched_on(g) if on else g
@@ -315,6 +327,10 @@ def sheets(count):
     for i in range(count):
         x, y = 1 + i * 2, 1 + i * 2
         g.box(x, y, x + 5, y + 5, BLACK, WHITE)
+    # The count of passes as a row of blue marks under the sheets.
+    for i in range(count):
+        g.box(1 + i * 2, 14, 1 + i * 2, 15, (0, 0, 200))
+    g.box(x + 1, y + 1, x + 4, y + 4, BLACK, (120, 180, 230))
     return g
 
 
@@ -322,6 +338,188 @@ def focus_label():
     g = Glyph(16)
     g.box(0, 2, 15, 13, GREY, WHITE)
     return g
+
+
+# The tool strip's buttons of device operations, information and the preview,
+# each a picture of what it does.
+
+BLUE, GREEN, RED, YELLOW = (0, 0, 200), (0, 150, 0), (210, 0, 0), (250, 220, 40)
+
+
+def pattern(g, x0, y0, rows, colour):
+    for row, text in enumerate(rows):
+        for col, c in enumerate(text):
+            if c == "#":
+                g.dot(x0 + col, y0 + row, colour)
+
+
+def eject():
+    g = Glyph(16)
+    for y in range(3, 9):
+        g.line(8 - (y - 2), y, 7 + (y - 2), y, BLUE)
+    g.line(2, 3 + 6, 13, 3 + 6, BLACK)
+    g.box(2, 11, 13, 13, BLACK, (120, 170, 230))
+    return g
+
+
+def information():
+    g = Glyph(16)
+    g.ring(7.5, 7.5, 6.5, (0, 0, 120), 0.7, fill=(40, 90, 210))
+    pattern(g, 6, 3, ["##", "", "##", "##", "##", "##", "##", "####"], WHITE)
+    return g
+
+
+def help_mark():
+    g = Glyph(16)
+    g.ring(7.5, 7.5, 6.5, (150, 110, 0), 0.7, fill=YELLOW)
+    pattern(g, 5, 3, ["#####", "#...##", "....##", "..##", "..##", "", "..##", "..##"], BLACK)
+    return g
+
+
+def scanner_lamp():
+    """A lamp tube with rays."""
+    g = Glyph(16)
+    g.box(2, 6, 13, 9, BLACK, (255, 250, 190))
+    g.line(3, 7, 12, 7, WHITE)
+    for x in (3, 7, 11):
+        g.line(x, 4, x + 1, 1, (230, 160, 0))
+        g.line(x + 1, 11, x, 14, (230, 160, 0))
+    return g
+
+
+def holder(arrow):
+    """The film holder (a strip with its holes) and where it moves: back, home or forward."""
+    g = Glyph(16)
+    g.box(0, 9, 15, 14, BLACK, (90, 60, 30))
+    for x in range(1, 15, 3):
+        g.dot(x, 10, WHITE)
+        g.dot(x, 13, WHITE)
+    g.box(2, 11, 6, 12, (200, 170, 120), (200, 170, 120))
+    g.box(9, 11, 13, 12, (200, 170, 120), (200, 170, 120))
+    if arrow == "home":
+        for y in range(1, 5):
+            g.line(8 - y, y, 7 + y, y, RED)
+        g.box(4, 5, 11, 7, RED, (255, 220, 200))
+    else:
+        tip, tail = (1, 14) if arrow == "back" else (14, 1)
+        step = 1 if tip < tail else -1
+        g.line(tip, 4, tail, 4, GREEN)
+        for k in range(4):
+            g.line(tip + step * k, 4 - k, tip + step * k, 4 + k, GREEN)
+    return g
+
+
+def reset_arrow():
+    g = Glyph(16)
+    for y in range(16):
+        for x in range(16):
+            d = math.hypot(x - 7.5, y - 8)
+            if 4.3 < d < 6.5 and not (x > 8 and y < 6):
+                g.dot(x, y, GREEN)
+    g.line(9, 1, 13, 5, (0, 90, 0))
+    g.line(9, 5, 13, 5, (0, 90, 0))
+    g.box(6, 7, 9, 9, BLACK, (180, 180, 180))
+    return g
+
+
+def gear(colour):
+    g = Glyph(16)
+    for k in range(8):
+        a = k * math.pi / 4
+        x, y = round(7.5 + 6 * math.cos(a)), round(7.5 + 6 * math.sin(a))
+        g.box(x - 1, y - 1, x, y, BLACK, colour)
+    g.ring(7.5, 7.5, 4.5, BLACK, 0.7, fill=colour)
+    g.ring(7.5, 7.5, 1.6, BLACK, 0.6, fill=WHITE)
+    return g
+
+
+def guided_list():
+    """A small window with its list of steps, the current one marked."""
+    g = Glyph(16)
+    g.box(2, 0, 13, 15, BLACK, WHITE)
+    g.box(2, 0, 13, 2, BLACK, BLUE)
+    for i, y in enumerate((4, 7, 10, 13)):
+        g.box(4, y, 5, y + 1, GREEN if i == 0 else GREY, GREEN if i == 0 else GREY)
+        g.line(7, y, 11, y, BLACK)
+    return g
+
+
+def reopen():
+    """An opened picture and the arrow round of a new prescan."""
+    g = Glyph(16)
+    g.box(1, 4, 11, 14, BLACK, (140, 200, 250))
+    g.box(2, 10, 10, 13, (40, 140, 40), (40, 140, 40))
+    g.ring(3.5, 5.5, 1.5, YELLOW, 0.8, fill=YELLOW)
+    g.line(10, 1, 14, 1, GREEN)
+    g.line(14, 1, 14, 6, GREEN)
+    g.line(12, 4, 14, 6, GREEN)
+    g.line(14, 6, 15, 4, GREEN)
+    return g
+
+
+def rotate():
+    g = Glyph(16)
+    g.box(1, 6, 10, 14, BLACK, (140, 200, 250))
+    g.box(2, 11, 9, 13, (40, 140, 40), (40, 140, 40))
+    for y in range(16):
+        for x in range(16):
+            if 5.3 < math.hypot(x - 9.5, y - 7.5) < 6.5 and x >= 9 and y <= 7:
+                g.dot(x, y, BLUE)
+    g.line(13, 7, 16, 7, BLUE)
+    g.line(14, 8, 15, 8, BLUE)
+    return g
+
+
+def filmstrip_offset():
+    g = Glyph(16)
+    g.box(0, 3, 15, 12, BLACK, (90, 60, 30))
+    for x in range(1, 15, 3):
+        g.dot(x, 4, WHITE)
+        g.dot(x, 11, WHITE)
+    g.box(1, 6, 5, 9, (200, 170, 120), (200, 170, 120))
+    g.box(8, 6, 12, 9, (200, 170, 120), (200, 170, 120))
+    g.line(7, 0, 7, 15, RED)
+    return g
+
+
+def delete_frame():
+    g = Glyph(16)
+    g.box(1, 2, 12, 12, BLACK, (140, 200, 250))
+    for k in range(2):
+        g.line(6 + k, 6, 14 + k, 14, RED)
+        g.line(14 + k, 6, 6 + k, 14, RED)
+    return g
+
+
+def extremes():
+    """The brightest point above, the darkest below: the button's two halves."""
+    g = Glyph(16)
+    g.box(1, 0, 14, 7, GREY, WHITE)
+    g.box(1, 8, 14, 15, GREY, (40, 40, 40))
+    g.ring(7.5, 3.5, 2.2, (230, 160, 0), 0.7, fill=YELLOW)
+    g.ring(7.5, 11.5, 2.2, (90, 90, 160), 0.7, fill=BLACK)
+    return g
+
+
+DIGITS = {"1": [".#", "##", ".#", ".#", ".#"], "2": ["##.", "..#", ".#.", "#..", "###"]}
+
+
+def frame_numbers():
+    g = Glyph(16)
+    g.box(0, 0, 8, 8, (220, 150, 0), (255, 245, 200))
+    g.box(6, 6, 15, 15, BLUE, (210, 225, 255))
+    pattern(g, 2, 2, DIGITS["1"], BLACK)
+    pattern(g, 10, 9, DIGITS["2"], BLACK)
+    return g
+
+
+# The strip's buttons without a state of their own: button id, image id, picture.
+STRIP_PICTURES = [(1199, 399, eject), (1200, 400, information), (1201, 401, help_mark),
+                  (1202, 402, scanner_lamp), (1203, 403, lambda: holder("back")), (1204, 404, lambda: holder("home")),
+                  (1205, 405, lambda: holder("forward")), (1206, 406, reset_arrow),
+                  (1212, 407, lambda: gear((120, 170, 230))), (1215, 408, lambda: gear((230, 170, 120))),
+                  (1217, 409, guided_list), (1220, 410, reopen), (1221, 411, rotate), (1222, 412, filmstrip_offset),
+                  (1223, 413, delete_frame), (1224, 1096, extremes), (1225, 1097, frame_numbers)]
 
 
 def tool_strip():
@@ -339,13 +537,14 @@ def tool_strip():
     write(340, focus_label())
     for count, name in enumerate((1102, 1101, 1100, 1099, 1098, 338), start=1):
         write(name, sheets(count))
+    for _, name, draw in STRIP_PICTURES:
+        write(name, draw())
 
 
-# The frame page's and the main window's other images: a frame outline,
-# each in its own colour with its own corner marks.
+# The frame page's and the main window's other images, which no control
+# shows: a frame outline, each in its own colour with its own corner marks.
 
-FRAME_IMAGES = [227, 245, 246, 247, 418, 419, 219, 7007, 7008, 252, 259, 226] + list(range(399, 414)) + [
-    1090, 1094, 1096, 1097]
+FRAME_IMAGES = [227, 245, 246, 247, 418, 419, 219, 7007, 7008, 252, 259, 226, 1090, 1094]
 
 
 def frame_image(index):

@@ -720,13 +720,15 @@ void Press(Host& host, HWND window, int id, bool alt) {
 HWND PaletteWindow();
 HWND DensitometerWindow();
 
-// The densitometer floats over the source's preview at first: the user moves
-// it to the screen's bottom-right corner before working on the preview.
-void MoveDensitometerAside(Host& host) {
+// A densitometer that floats over the source's window is moved by the user to
+// the screen's bottom-right corner before working on the preview.
+void MoveDensitometerAside(Host& host, HWND source) {
   HWND densitometer = DensitometerWindow();
   if (!densitometer) return;
-  RECT r;
+  RECT r, sourceRect, both;
   GetWindowRect(densitometer, &r);
+  GetWindowRect(source, &sourceRect);
+  if (!IntersectRect(&both, &r, &sourceRect)) return;
   SetWindowPos(densitometer, nullptr, GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left),
                GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RunEvents(host);
@@ -873,7 +875,7 @@ HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui, bool showUi = true) {
   char caption[256] = "";
   GetWindowTextA(window, caption, sizeof caption);
   std::printf("source window: caption \"%s\"\n", caption);
-  MoveDensitometerAside(host);
+  MoveDensitometerAside(host, window);
   return window;
 }
 

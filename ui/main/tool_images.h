@@ -23,6 +23,19 @@ constexpr size_t kToolBitmapCount = sizeof kToolBitmapIds / sizeof kToolBitmapId
 static_assert(kToolBitmapCount == 86, "the shared tool bitmaps");
 // The multi-pass table: ten places, six of them used, by the frame's multi-pass entry.
 constexpr uint16_t kMultiPassImageIds[10] = {1102, 1101, 1100, 1099, 1098, 338, 0, 0, 0, 0};
+// The tool strip's buttons without a state of their own, each showing one
+// of the main dialog's shared images: eject, information, help, the device's
+// lamp, holder back, home and forward, reset, the two further device
+// functions, the guided palette, reopen, rotate, filmstrip offset, delete
+// frame, brightest and darkest point, frame numbers.
+struct StripPicture {
+  int buttonId;
+  uint16_t imageId;
+};
+constexpr StripPicture kStripPictures[] = {
+    {1199, 399}, {1200, 400}, {1201, 401}, {1202, 402}, {1203, 403}, {1204, 404},
+    {1205, 405}, {1206, 406}, {1212, 407}, {1215, 408}, {1217, 409}, {1220, 410},
+    {1221, 411}, {1222, 412}, {1223, 413}, {1224, 1096}, {1225, 1097}};
 // The bitmap the focus value label of button 1216 is drawn on.
 constexpr uint16_t kFocusLabelImage = 340;
 

@@ -87,12 +87,24 @@ void WriteFileFormatSetting(uint8_t value) {
   Replace(gAppStore, kFileFormatRecordType, kSmallStateRecordId, &value, 1, "");
 }
 
+DialogPosition DefaultDialogPosition(int slot) {
+  switch (slot) {
+    case 0: return DialogPosition{282, 10};
+    case 19: return DialogPosition{520, 10};
+    case 22: return DialogPosition{282, 200};
+    case 28: return DialogPosition{282, 215};
+    default: return DialogPosition{10, 10};
+  }
+}
+
+bool IsDefaultDialogPosition(int slot) {
+  if (slot < 0 || slot >= kDialogPositionSlots) return false;
+  const DialogPosition d = DefaultDialogPosition(slot);
+  return gDialogPositions[slot].x == d.x && gDialogPositions[slot].y == d.y;
+}
+
 void LoadDialogPositions() {
-  for (DialogPosition& p : gDialogPositions) p = DialogPosition{10, 10};
-  gDialogPositions[0] = DialogPosition{282, 10};
-  gDialogPositions[19] = DialogPosition{520, 10};
-  gDialogPositions[22] = DialogPosition{282, 200};
-  gDialogPositions[28] = DialogPosition{282, 215};
+  for (int slot = 0; slot < kDialogPositionSlots; ++slot) gDialogPositions[slot] = DefaultDialogPosition(slot);
   DialogPosition stored[kDialogPositionSlots];
   if (ReadExact(gAppStore, kDialogPositionsRecordType, kDialogPositionsRecordId, stored, sizeof stored))
     std::memcpy(gDialogPositions, stored, sizeof stored);

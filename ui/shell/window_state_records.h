@@ -37,6 +37,11 @@ struct DialogPosition {
 static_assert(sizeof(DialogPosition) == 8, "stored slot");
 extern DialogPosition gDialogPositions[kDialogPositionSlots];
 
+// A slot's place before anything is stored: slot 0 (the main window) at 282,
+// 10, slot 19 at 520, 10, slot 22 at 282, 200, slot 28 at 282, 215, others 10, 10.
+DialogPosition DefaultDialogPosition(int slot);
+// The slot still holds its default: no window of it was placed by the user.
+bool IsDefaultDialogPosition(int slot);
 // The defaults, the stored record over them, then every position outside
 // the work area back to 10.
 void LoadDialogPositions();

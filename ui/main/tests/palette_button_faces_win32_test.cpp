@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "color/color_management.h"
 #include "foundation/memory.h"
@@ -29,6 +30,21 @@ WNDPROC gScanButtonProc = nullptr;
 LRESULT CALLBACK CountImagesSet(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == BM_SETIMAGE) ++gImagesSet;
   return CallWindowProcA(gScanButtonProc, window, message, wParam, lParam);
+}
+
+// The bitmap's pixels, top row first, as COLORREFs.
+std::vector<COLORREF> FacePixels(HBITMAP bitmap) {
+  BITMAP b = {};
+  GetObjectA(bitmap, sizeof b, &b);
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), b.bmWidth, -b.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<RGBQUAD> quads(static_cast<size_t>(b.bmWidth) * b.bmHeight);
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, bitmap, 0, b.bmHeight, quads.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  std::vector<COLORREF> pixels;
+  for (const RGBQUAD& q : quads) pixels.push_back(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+  return pixels;
 }
 
 INT_PTR CALLBACK PaletteProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -95,7 +111,8 @@ TEST_F(PaletteButtonFaces, TheScanFaceIsComposedOnlyWhenItsTextOrImageChanges) {
   EXPECT_EQ(gImagesSet, 1);
   HBITMAP face = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(palette_, 1017, BM_GETIMAGE, IMAGE_BITMAP, 0));
   ASSERT_NE(face, nullptr);
-  // As high as image 330 (48 x 16), as wide as it or "Scan Batch" in the Cancel button's font and 2 more.
+  // Room for image 330 (12 x 12), a gap of 3 and "Scan Batch" in the Cancel button's font and 2 more;
+  // as high as the higher of image and text.
   BITMAP size = {};
   ASSERT_TRUE(GetObjectA(face, sizeof size, &size));
   HDC dc = GetDC(palette_);
@@ -104,8 +121,27 @@ TEST_F(PaletteButtonFaces, TheScanFaceIsComposedOnlyWhenItsTextOrImageChanges) {
   GetTextExtentPoint32A(dc, "Scan Batch", 10, &text);
   SelectObject(dc, old);
   ReleaseDC(palette_, dc);
-  EXPECT_EQ(size.bmWidth, std::max(48L, text.cx + 2));
-  EXPECT_EQ(size.bmHeight, 16);
+  EXPECT_EQ(size.bmWidth, 12 + 3 + text.cx + 2);
+  EXPECT_EQ(size.bmHeight, std::max(12L, text.cy));
+  // The picture (332 for an 8-bit colour frame) keeps its own pixels: the text is drawn beside it, never over it.
+  const std::vector<COLORREF> pixels = FacePixels(face);
+  HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(332));
+  ASSERT_NE(picture, nullptr);
+  const std::vector<COLORREF> drawn = FacePixels(picture);
+  DeleteObject(picture);
+  const int top = (size.bmHeight - 12) / 2;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x)
+      ASSERT_EQ(pixels[(top + y) * size.bmWidth + x], drawn[y * 12 + x]) << x << "," << y;
+  // Right of it, the text's dark strokes (smoothed at their edges by the system).
+  int textPixels = 0;
+  for (int y = 0; y < size.bmHeight; ++y) {
+    for (int x = 15; x < size.bmWidth; ++x) {
+      const COLORREF p = pixels[y * size.bmWidth + x];
+      textPixels += GetRValue(p) < 96 && GetGValue(p) < 96 && GetBValue(p) < 96;
+    }
+  }
+  EXPECT_GT(textPixels, 20);
 
   // The same frame again, and keys that change only the other buttons: the face stays.
   keys_.down = {VK_MENU};

@@ -295,8 +295,9 @@ TEST_F(ToolImages, TheFocusValueLabelIsMadeAnewAndTheOldOneDeleted) {
   DeleteObject(groundBitmap);
   EXPECT_EQ(size.bmWidth, ground.width);
   const Pixels label = BitmapPixels(static_cast<HBITMAP>(first));
+  // Dark pixels: the text's strokes, smoothed at their edges by the system.
   int black = 0;
-  for (uint32_t p : label.rgb) black += (p & 0xFFFFFF) == 0;
+  for (uint32_t p : label.rgb) black += (p & 0xFF) < 96 && (p >> 8 & 0xFF) < 96 && (p >> 16 & 0xFF) < 96;
   EXPECT_GT(black, 3) << "no text drawn";
   EXPECT_EQ(label.At(0, 2), ground.At(0, 2)) << "the ground is bitmap 340";
   UpdateToolStripImages(dialog_);

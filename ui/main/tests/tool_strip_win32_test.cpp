@@ -8,6 +8,8 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
@@ -20,6 +22,7 @@
 #include "state/data_source_state.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/preview_cursor.h"
+#include "ui/main/tool_images.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/shell/win32/window_rects_win32.h"
 #include "ui/main/tests/frame_list_fixture.h"
@@ -56,6 +59,61 @@ class ToolStrip : public testing::Test {
   FrameRecord& Frame() { return FrameListHead()->frame; }
   HWND dialog_ = nullptr;
 };
+
+// The distinct colours of a bitmap.
+size_t ColourCount(HBITMAP bitmap) {
+  BITMAP b = {};
+  if (!bitmap || !GetObjectA(bitmap, sizeof b, &b)) return 0;
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), b.bmWidth, -b.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> pixels(static_cast<size_t>(b.bmWidth) * b.bmHeight);
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, bitmap, 0, b.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
+}
+
+// A face that shows a picture, not a letter drawn in one colour on the button
+// colour: at least the ground, an outline and two colours of its own.
+constexpr size_t kPictureColours = 4;
+
+TEST_F(ToolStrip, EveryButtonShowsAPictureNotALetter) {
+  // Buttons that show no picture of their own, with the reason.
+  const std::map<int, const char*> exceptions = {
+      {1216, "the focus point's value, drawn on its plain label only in the fourth focus mode"},
+  };
+  int buttons = 0;
+  for (HWND child = GetWindow(dialog_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char kind[32] = {};
+    GetClassNameA(child, kind, sizeof kind);
+    if (lstrcmpiA(kind, "Button") != 0) continue;
+    ++buttons;
+    const int id = GetDlgCtrlID(child);
+    if (exceptions.count(id)) continue;
+    // The button draws its image, not its text.
+    EXPECT_EQ(GetWindowLongA(child, GWL_STYLE) & BS_BITMAP, BS_BITMAP) << id;
+    HBITMAP shown = reinterpret_cast<HBITMAP>(SendMessageA(child, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(shown, nullptr) << id;
+    EXPECT_GE(ColourCount(shown), kPictureColours) << id;
+  }
+  EXPECT_EQ(buttons, 29);
+  // Every image a button of the strip shows in any of its states, as the resources hold it.
+  std::vector<uint16_t> images = {1095};
+  for (uint8_t v : {0, 1}) {
+    images.insert(images.end(), {CalibrationSwitchImage(v), LampBrightnessImage(v), DustRemovalImage(v),
+                                 MirrorHImage(v), MirrorVImage(v), OverlayImage(v)});
+  }
+  for (uint8_t v = 0; v < 4; ++v) images.insert(images.end(), {FocusModeImage(v), QuarterTurnImage(v)});
+  for (uint8_t v = 0; v < 6; ++v) images.push_back(MultiPassImage(v));
+  images.insert(images.end(), {It8Image(3, true, false), It8Image(0, false, false)});
+  for (const StripPicture& picture : kStripPictures) images.push_back(picture.imageId);
+  for (uint16_t id : images) {
+    HBITMAP image = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+    ASSERT_NE(image, nullptr) << id;
+    EXPECT_GE(ColourCount(image), kPictureColours) << id;
+    DeleteObject(image);
+  }
+}
 
 TEST_F(ToolStrip, SwitchesStepTheirFrameBytesAndTheCalibrationFlag) {
   struct Case {

@@ -6,8 +6,9 @@ usage: window_state_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 1. Enabled and cancelled: the window opens at slot 0's default (282, 10); after MSG_DISABLEDS the
    application store holds "DPOS" (400 bytes, slot 0 where the window stood) and "DSiz" of the
    reflective mode with a scan area wider than high (50 + 1000) with the preview control's size.
-2. The stored place moved to (150, 60) and the stored preview made 40 pixels lower (keeping the
-   scan area's proportions): enabled again, the window opens there at that size.
+2. The stored place moved to (150, 60) and the stored preview made 40 pixels higher (keeping the
+   scan area's proportions; the first size may already be the least the frame panel allows): enabled
+   again, the window opens there at that size.
 3. The window's corner dragged to 2000 x 2000, beyond the screen: the window stays within the work
    area, the preview grows keeping the scan area's proportions, and "DSiz" holds its new size.
 4. Four quarter turns by the tool strip's turn button: the turned window stays on the screen, the
@@ -128,7 +129,7 @@ def main():
                     problems.append(f'DSiz holds {(version, width, height)}, the preview was {size}')
 
             if not problems:
-                new_height = size[1] - 40
+                new_height = size[1] + 40
                 new_width = int(new_height / (HEIGHT / WIDTH) + 0.5)
                 overwrite(positions[0], positions[1], struct.pack('<ii', 150, 60))
                 record = bytearray(dialog_size[2])

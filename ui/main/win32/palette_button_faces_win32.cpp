@@ -21,6 +21,9 @@ constexpr int kOptionButton = 1019;
 constexpr uint32_t kWidestScanText = 608;  // "Scan Batch"
 constexpr uint16_t kScanImage = 330;
 constexpr int kTextSize = 64;
+// The face's picture stands left of its text, this far from it: the text is
+// never drawn over the picture.
+constexpr int kPictureGap = 3;
 
 HBITMAP gScanFace = nullptr;
 
@@ -60,7 +63,8 @@ void PrepareScanButtonBitmap(HWND palette) {
   HBITMAP image = LoadFaceImage(kScanImage);
   const SIZE imageSize = BitmapSize(image);
   if (image) DeleteObject(image);
-  gScanFace = CreateCompatibleBitmap(dc, std::max(imageSize.cx, textSize.cx + 2), imageSize.cy);
+  gScanFace = CreateCompatibleBitmap(dc, imageSize.cx + kPictureGap + textSize.cx + 2,
+                                     std::max(imageSize.cy, textSize.cy));
   ReleaseDC(palette, dc);
 }
 
@@ -78,13 +82,15 @@ void ComposeScanButtonImage(HWND palette, uint16_t imageId, uint16_t textId) {
   HGDIOBJ oldFace = SelectObject(face, gScanFace);
   RECT all = {0, 0, faceSize.cx, faceSize.cy};
   FillRect(face, &all, GetSysColorBrush(COLOR_BTNFACE));
+  // The picture at the left edge, the text centred in the room right of it.
+  RECT textRoom = all;
   if (HBITMAP image = LoadFaceImage(imageId)) {
     const SIZE imageSize = BitmapSize(image);
     HGDIOBJ oldImage = SelectObject(from, image);
-    BitBlt(face, (faceSize.cx - imageSize.cx) / 2, (faceSize.cy - imageSize.cy) / 2, imageSize.cx, imageSize.cy, from,
-           0, 0, SRCCOPY);
+    BitBlt(face, 0, (faceSize.cy - imageSize.cy) / 2, imageSize.cx, imageSize.cy, from, 0, 0, SRCCOPY);
     SelectObject(from, oldImage);
     DeleteObject(image);
+    textRoom.left = imageSize.cx + kPictureGap;
   }
   char text[kTextSize] = "";
   const int length = LoadResourceString(GetModuleInstance(), textId, text, sizeof text);
@@ -92,12 +98,12 @@ void ComposeScanButtonImage(HWND palette, uint16_t imageId, uint16_t textId) {
   HGDIOBJ oldFont = font ? SelectObject(face, font) : nullptr;
   SetBkMode(face, TRANSPARENT);
   // A white copy one pixel up and left under the black text raises it.
-  RECT raised = all;
+  RECT raised = textRoom;
   OffsetRect(&raised, -1, -1);
   SetTextColor(face, RGB(255, 255, 255));
   DrawTextA(face, text, length, &raised, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(face, RGB(0, 0, 0));
-  DrawTextA(face, text, length, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawTextA(face, text, length, &textRoom, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   if (oldFont) SelectObject(face, oldFont);
   SelectObject(face, oldFace);
   DeleteDC(from);

@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
-// Makes the Scan button's face, once: as wide as the widest of image 330 and
-// the text "Scan Batch" (plus 2) in the font of the Cancel button, as high as the image.
+// Makes the Scan button's face, once: room for image 330 and, beside it, the
+// text "Scan Batch" (plus 2) in the font of the Cancel button; as high as the
+// higher of the two.
 void PrepareScanButtonBitmap(HWND palette);
 // Deletes the face when the palette goes: a button never frees the image it shows,
 // and a host may load and unload the source many times.
 void FreeScanButtonBitmap();
-// The face: the image centred on the button colour, the text over it, raised.
+// The face: the image at its left on the button colour, the text right of it, raised.
 void ComposeScanButtonImage(HWND palette, uint16_t imageId, uint16_t textId);
 // The texts of the Option and Prescan buttons by the keys, and the Scan
 // button's face by the frame and the output, composed again only when its

@@ -57,6 +57,8 @@ void UpdateToolStripImages(HWND dialog) {
   if (frame.focusMode == kFocusModeWithLabel) DrawFocusValueLabel(dialog);
   ShowButtonImage(dialog, kDustRemoval, ToolBitmap(DustRemovalImage(frame.dustRemoval)));
   ShowButtonImage(dialog, kMultiPass, ToolBitmap(MultiPassImage(frame.multiScan)));
+  for (const StripPicture& picture : kStripPictures)
+    ShowButtonImage(dialog, picture.buttonId, ToolBitmap(picture.imageId));
 }
 
 void DrawFocusValueLabel(HWND dialog) {
@@ -96,4 +98,5 @@ void DrawFocusValueLabel(HWND dialog) {
 
 void ReleaseToolStripImages(HWND dialog) {
   DropButtonImages(dialog, kImageButtons, static_cast<int>(sizeof kImageButtons / sizeof kImageButtons[0]));
+  for (const StripPicture& picture : kStripPictures) DropButtonImages(dialog, &picture.buttonId, 1);
 }
