@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "session/device_state.h"
+#include "sharpen/negative_curves.h"
 #include "sharpen/negative_tool_rules.h"
 #include "state/data_source_state.h"
 #include "tone/curve_tables.h"
@@ -15,6 +16,9 @@ void DetectNegativeParams8(FrameRecord* frame, const PreviewHistogram& preview, 
   const uint32_t* bins[4] = {preview.grey, preview.red, preview.green, preview.blue};
   uint32_t* carriedBins[4] = {carried->grey, carried->red, carried->green, carried->blue};
   const uint8_t flag = gNegativeFlag;
+  // The levels are found on the film's own scale: the analysis tables leave
+  // out the film conversion of the finished tables.
+  gPreviewTableBuild = 1;
   for (int16_t k = 0; k < 4; ++k) {
     uint8_t positive[256], negative[256], T[256];
     gNegativeFlag = 0;
@@ -27,5 +31,6 @@ void DetectNegativeParams8(FrameRecord* frame, const PreviewHistogram& preview, 
     CarryHistogramThrough(T, bins[k], carriedBins[k]);
   }
   gNegativeFlag = flag;
+  gPreviewTableBuild = 0;
   EnforceMinimumRanges(params);
 }
