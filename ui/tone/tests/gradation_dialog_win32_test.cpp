@@ -454,7 +454,9 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
     ++onCurve;
     EXPECT_EQ(green.at(v.x, v.y), kGreen) << i;
     const double diagonal = g.plot.bottom - (v.x - g.plot.left) * double(g.height) / g.width;
-    EXPECT_NEAR(v.y, diagonal, 4) << i;
+    // The table's n entries stand 3 pixels apart from the right edge, the diagonal spans the
+    // plot's width: toward the ends the two part by up to one entry's rise, beside the rounding.
+    EXPECT_NEAR(v.y, diagonal, 4 + double(g.height) / g.entries) << i;
   }
   EXPECT_GT(onCurve, 20);
   // Where all three curves meet (near the upper right end), green alone lies on top.
