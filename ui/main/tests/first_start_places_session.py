@@ -159,8 +159,22 @@ def keep_screen(display, name):
                        env={**os.environ, 'DISPLAY': display}, check=False)
 
 
+def settled_windows(display):
+    """The shown windows once the first start's windows are all there and have kept their rectangles for a
+    second (a palette is shown while its steps still size and place it), or as they are at the deadline."""
+    deadline = time.time() + WAIT
+    last = None
+    while True:
+        windows = shown_windows(display)
+        complete = all(any(is_it(c) for c in windows) for _, is_it in STANDING)
+        if (complete and windows == last) or time.time() > deadline:
+            return windows
+        last = windows if complete else None
+        time.sleep(1)
+
+
 def look_at_windows(runner, folder, display, size, width, height, problems):
-    windows = shown_windows(display)
+    windows = settled_windows(display)
     keep_screen(display, f'{size}-first-start')
     standing = {}
     for name, is_it in STANDING:
