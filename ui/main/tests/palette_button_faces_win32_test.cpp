@@ -14,6 +14,7 @@
 #include "foundation/scripted_system.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "ui/main/tests/bitmap_pixels.h"
 #include "ui/main/win32/palette_button_faces_win32.h"
 
 namespace {
@@ -30,21 +31,6 @@ WNDPROC gScanButtonProc = nullptr;
 LRESULT CALLBACK CountImagesSet(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == BM_SETIMAGE) ++gImagesSet;
   return CallWindowProcA(gScanButtonProc, window, message, wParam, lParam);
-}
-
-// The bitmap's pixels, top row first, as COLORREFs.
-std::vector<COLORREF> FacePixels(HBITMAP bitmap) {
-  BITMAP b = {};
-  GetObjectA(bitmap, sizeof b, &b);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), b.bmWidth, -b.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<RGBQUAD> quads(static_cast<size_t>(b.bmWidth) * b.bmHeight);
-  HDC dc = GetDC(nullptr);
-  GetDIBits(dc, bitmap, 0, b.bmHeight, quads.data(), &info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
-  std::vector<COLORREF> pixels;
-  for (const RGBQUAD& q : quads) pixels.push_back(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
-  return pixels;
 }
 
 INT_PTR CALLBACK PaletteProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -124,10 +110,10 @@ TEST_F(PaletteButtonFaces, TheScanFaceIsComposedOnlyWhenItsTextOrImageChanges) {
   EXPECT_EQ(size.bmWidth, 12 + 3 + text.cx + 2);
   EXPECT_EQ(size.bmHeight, std::max(12L, text.cy));
   // The picture (332 for an 8-bit colour frame) keeps its own pixels: the text is drawn beside it, never over it.
-  const std::vector<COLORREF> pixels = FacePixels(face);
+  const std::vector<COLORREF> pixels = BitmapPixels(face);
   HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(332));
   ASSERT_NE(picture, nullptr);
-  const std::vector<COLORREF> drawn = FacePixels(picture);
+  const std::vector<COLORREF> drawn = BitmapPixels(picture);
   DeleteObject(picture);
   const int top = (size.bmHeight - 12) / 2;
   for (int y = 0; y < 12; ++y)

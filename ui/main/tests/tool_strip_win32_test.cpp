@@ -26,6 +26,7 @@
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/shell/win32/window_rects_win32.h"
 #include "ui/main/tests/frame_list_fixture.h"
+#include "ui/main/tests/bitmap_pixels.h"
 #include "ui/main/tests/guided_palette_opening.h"
 #include "ui/main/win32/tool_strip_win32.h"
 
@@ -62,15 +63,8 @@ class ToolStrip : public testing::Test {
 
 // The distinct colours of a bitmap.
 size_t ColourCount(HBITMAP bitmap) {
-  BITMAP b = {};
-  if (!bitmap || !GetObjectA(bitmap, sizeof b, &b)) return 0;
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), b.bmWidth, -b.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<uint32_t> pixels(static_cast<size_t>(b.bmWidth) * b.bmHeight);
-  HDC dc = GetDC(nullptr);
-  GetDIBits(dc, bitmap, 0, b.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
-  return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
+  const std::vector<COLORREF> pixels = BitmapPixels(bitmap);
+  return std::set<COLORREF>(pixels.begin(), pixels.end()).size();
 }
 
 // A face that shows a picture, not a letter drawn in one colour on the button
