@@ -230,11 +230,15 @@ TEST(AutoAdjust, MidtoneShiftIsClampedAfterTheLinearToeHalvesIt) {
 // Levels mode, clip 0. All at 128: shadow 127, highlight 148, every pixel next
 // to the mid-tone 127.5: s = 0, contrast 40. Half at 0, half at 255: points 0
 // and 255, every weight 1, s = 1 - 0.25, contrast trunc(40 / 4.75 + 0.5) = 8.
+// A quarter at the ends and the rest at 128: the root mean square weight is
+// 0.50001, s = 0.25001, contrast trunc(40 / 2.25006 + 0.5) = 18.
 TEST(AutoAdjust, AutomaticContrastFromTheSpreadAroundTheMidtone) {
   struct {
     std::vector<PixelRun> preview;
     int contrast;
-  } cases[] = {{{Grey(100, 128)}, 40}, {{Grey(50, 0), Grey(50, 255)}, 8}};
+  } cases[] = {{{Grey(100, 128)}, 40},
+               {{Grey(50, 0), Grey(50, 255)}, 8},
+               {{Grey(25, 0), Grey(150, 128), Grey(25, 255)}, 18}};
   for (const auto& c : cases) {
     AutoAdjustFixture f(1);
     f.SetPreview(c.preview);
