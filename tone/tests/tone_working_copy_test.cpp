@@ -44,6 +44,30 @@ TEST(ToneWorkingCopy, AveragesTheSelectedChannelsTruncating) {
   EXPECT_DOUBLE_EQ(gToneWorkingCopy.gammaFactor, 2.0);
 }
 
+// Every averaged field divides by the number of selected channels: red 120,
+// green 128, blue 140 in each of them.
+TEST(ToneWorkingCopy, AveragesOnlyTheSelectedChannels) {
+  const struct {
+    uint8_t mask;
+    int expected;
+  } cases[] = {{2 | 8, 130}, {4, 128}, {14, 129}};
+  for (const auto& c : cases) {
+    ToneFixture fixture;
+    const int16_t values[3] = {120, 128, 140};
+    for (int k = 1; k <= 3; ++k) {
+      ToneBlock& block = fixture.frame.tone[k];
+      block.gradationX[3] = block.gradationY[4] = static_cast<uint16_t>(values[k - 1]);
+      block.inputHigh = block.brightness = values[k - 1];
+    }
+    gToneChannelMask = c.mask;
+    LoadToneWorkingCopy();
+    EXPECT_EQ(gToneWorkingCopy.gradationX[3], c.expected) << "mask " << int(c.mask);
+    EXPECT_EQ(gToneWorkingCopy.gradationY[4], c.expected) << "mask " << int(c.mask);
+    EXPECT_EQ(gToneWorkingCopy.inputHigh, c.expected) << "mask " << int(c.mask);
+    EXPECT_EQ(gToneWorkingCopy.brightness, c.expected) << "mask " << int(c.mask);
+  }
+}
+
 struct ShiftModeCase {
   uint8_t mask;
   uint8_t modes[3];
