@@ -28,8 +28,10 @@ std::vector<Sample> PixelBlock(int rows, int width, const std::vector<int>& orde
   return block;
 }
 
+// A width of 3 makes a three-channel row a square whose transpose is its own
+// inverse; width 5 tells the two directions apart.
 TEST(PixelLayout, PlanesToPixelsAndBack) {
-  for (int width : {1, 3}) {
+  for (int width : {1, 3, 5}) {
     const int rows = 2;
     const auto planes3 = PlanarBlock<uint8_t>(rows, width, 3);
     const auto planes4 = PlanarBlock<uint8_t>(rows, width, 4);
