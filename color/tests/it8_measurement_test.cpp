@@ -106,6 +106,29 @@ TEST_F(It8Measurement, GreyPassFindsTheLevelsThatReproduceTheReferenceGreys) {
   }
 }
 
+// The patches of a 10 x 10 cell leave out one pixel at each edge (a tenth of
+// the cell): a ring painted black just inside that margin is measured, the
+// 6 x 6 centre within it too, so each colour patch reads 36 / 64 of its colour.
+TEST_F(It8Measurement, PatchesLeaveOutATenthOfTheCellAtEachEdge) {
+  Scan scan;
+  ScanTarget(&scan, target_, Undistorted);
+  uint8_t* bits = GlobalDibBits(scan.image);
+  for (int32_t y = kFrame.top; y < kFrame.top + 120; ++y) {
+    for (int32_t x = kFrame.left; x < kFrame.right; ++x) {
+      const int ox = (x - kFrame.left) % 10, oy = (y - kFrame.top) % 10;
+      const bool inside = ox >= 1 && ox <= 8 && oy >= 1 && oy <= 8;
+      if (inside && (ox == 1 || ox == 8 || oy == 1 || oy == 8))
+        std::memset(bits + y * GlobalDibStride(scan.image) + 3 * x, 0, 3);
+    }
+  }
+  MeasureIt8Target(0, &ref_, scan.view);
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 22; ++c)
+      for (int k = 0; k < 3; ++k)
+        ASSERT_DOUBLE_EQ(gCalibrationTables.greyPassMeasured[r][c][k], 36.0 * target_.rgb[r][c][k] / 64 / 255)
+            << "row " << r << " column " << c << " channel " << k;
+}
+
 TEST_F(It8Measurement, OrientedPreviewsMeasureTheSamePatches) {
   Scan plain;
   ScanTarget(&plain, target_, Distort);
@@ -241,6 +264,8 @@ TEST_F(It8Measurement, GreyRowTolerance) {
       {"dark patches do not count",
        [](int j, int k) { return static_cast<int16_t>(j < 11 ? 120 : (k == 0 ? 100 : 0)); }, true},
       {"nothing lighter than 0.2", [](int, int) { return static_cast<int16_t>(51); }, false},
+      {"a red patch of lightness 0.25 counts",
+       [](int j, int k) { return static_cast<int16_t>(j != 5 ? 200 - 5 * j : k == 0 ? 100 : 28); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
