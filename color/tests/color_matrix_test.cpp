@@ -114,6 +114,19 @@ TEST(ColorMatrix, PureRedThroughItsThreeSectors) {
   EXPECT_EQ(m.Apply16(65535, 0, 0)[0], 0);
 }
 
+// A red leaning towards magenta (inks 0, 255, 200) weighs 145 in the red
+// sector and 110 in the magenta-red one below it: both correct it.
+TEST(ColorMatrix, APixelBetweenTwoSectorsTakesBoth) {
+  int16_t matrix[kMatrixCells] = {};
+  *Cell(matrix, 0, kCyan) = 20;   // table index 130 -> 26
+  *Cell(matrix, 11, kCyan) = 100;  // table index 95 -> 95: the index is w - 15 exactly
+  MatrixSet m;
+  m.Build(matrix);
+  EXPECT_EQ(m.Apply8(255, 0, 55), (std::vector<uint8_t>{255 - 26 - 95, 0, 55}));
+  // 16-bit weights 37265 and 28270: trunc(33425 x 0.2 + 0.5) + trunc(24430 x 1.0 + 0.5).
+  EXPECT_EQ(m.Apply16(65535, 0, 14135), (std::vector<uint16_t>{65535 - 6685 - 24430, 0, 14135}));
+}
+
 TEST(ColorMatrix, NeutralPixelsPassAndEntryCountGuards) {
   int16_t matrix[kMatrixCells];
   for (int i = 0; i < kMatrixCells; ++i) matrix[i] = static_cast<int16_t>((i * 37) % 120 - 60);
