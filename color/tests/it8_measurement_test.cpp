@@ -84,7 +84,8 @@ TEST_F(It8Measurement, GreyPatchesAtTheirReferenceGiveTheIdentityGreyRow) {
   for (int j = 0; j < 22; ++j) {
     SCOPED_TRACE(j);
     const int grey = target_.rgb[12][j][0];
-    EXPECT_NEAR(gCalibrationSet.greyRow[4 * j + 3], grey, 1);
+    // The reference greys convert exactly: the target level is the grey itself.
+    EXPECT_EQ(gCalibrationSet.greyRow[4 * j + 3], grey);
     for (int k = 0; k < 3; ++k) {
       EXPECT_NEAR(gCalibrationSet.greyRow[4 * j + k], grey, 1);
       EXPECT_DOUBLE_EQ(gCalibrationTables.greyPassMeasured[12][j][k], grey / 255.0);
