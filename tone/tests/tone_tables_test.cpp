@@ -241,6 +241,28 @@ TEST(GammaTables, ModeChoosesNegativeCalibratedOrPlain) {
   EXPECT_EQ(table, expected) << "calibrated under the identity grey balance";
 }
 
+// Under the IT8 calibration a colour channel's gamma table runs through the
+// channel's grey balance (here red reads 0.8 of each grey), the master's not.
+TEST(GammaTables, CalibratedColourChannelsTakeTheirGreyBalanceAndTheMasterThePlainPower) {
+  ToneFixture fixture;
+  for (int j = 0; j < 22; ++j) {
+    const int16_t grey = static_cast<int16_t>(250 - 11 * j);
+    gCalibrationSet.greyRow[4 * j] = static_cast<int16_t>(grey * 4 / 5);
+    gCalibrationSet.greyRow[4 * j + 1] = gCalibrationSet.greyRow[4 * j + 2] = gCalibrationSet.greyRow[4 * j + 3] = grey;
+  }
+  SetDefault(fixture.defaults, kDefaultInputCmsMode, static_cast<int16_t>(3));
+  const int16_t n = 256;
+  std::vector<uint16_t> table(n), balanced(n), plain(n);
+  BuildGammaTable(plain.data(), n, n, 1.8);
+  BuildGammaGreyBalanceTable(balanced.data(), n, 1.8, 1);
+  ASSERT_NE(balanced, plain);
+  BuildGammaTableForMode(table.data(), n, 1.8, 1, 1, &fixture.frame);
+  EXPECT_EQ(table, balanced) << "red";
+  BuildGammaTableForMode(table.data(), n, 1.8, 0, 1, &fixture.frame);
+  EXPECT_EQ(table, plain) << "master";
+  std::memset(gCalibrationSet.greyRow, 0, sizeof gCalibrationSet.greyRow);
+}
+
 TEST(GammaTables, GreyBalanceFollowsTheCalibrationsGreyRow) {
   ToneFixture fixture;
   // The calibration found that red reads 0.8 of each reference grey, green and blue read it exactly.
