@@ -227,6 +227,31 @@ TEST(AutoAdjust, MidtoneShiftIsClampedAfterTheLinearToeHalvesIt) {
   }
 }
 
+// The same preview with a dark weight of -28.5: factor 0.95, v x 0.95 =
+// -12.98 from the bin after the median, so the shift is -12, halved by the
+// linear toe to -6. An RGB frame gives every channel the mean shift, and with
+// the toe a negative one puts the channels in shift mode 0.
+TEST(AutoAdjust, MidtoneShiftFromTheBinAfterTheMedianAndItsModeUnderTheToe) {
+  const struct {
+    uint32_t colorMode;
+    bool linearToe;
+    int shift;
+    uint8_t shiftMode;
+  } cases[] = {{1, false, -12, 1}, {1, true, -6, 1}, {kColorModeRgb, false, -12, 1}, {kColorModeRgb, true, -6, 0}};
+  for (const auto& c : cases) {
+    AutoAdjustFixture f(c.colorMode);
+    f.SetPreview({Grey(1, 10), Grey(98, 40), Grey(1, 210)});
+    SetDefault(f.defaults, kDefaultAutoPipetteMidFactor1, -28.5f);
+    SetDefault(f.defaults, kDefaultLimitGammaSlope, uint8_t(c.linearToe));
+    ASSERT_TRUE(RunAutoAdjust(false, true));
+    const bool rgb = c.colorMode == kColorModeRgb;
+    for (int k = rgb ? 1 : 0; k <= (rgb ? 3 : 0); ++k) {
+      EXPECT_EQ(f.frame.tone[k].midtoneShift, c.shift) << "mode " << c.colorMode << " toe " << c.linearToe;
+      EXPECT_EQ(f.frame.tone[k].shiftMode, c.shiftMode) << "mode " << c.colorMode << " toe " << c.linearToe;
+    }
+  }
+}
+
 // Levels mode, clip 0. All at 128: shadow 127, highlight 148, every pixel next
 // to the mid-tone 127.5: s = 0, contrast 40. Half at 0, half at 255: points 0
 // and 255, every weight 1, s = 1 - 0.25, contrast trunc(40 / 4.75 + 0.5) = 8.
