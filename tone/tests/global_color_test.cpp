@@ -209,6 +209,7 @@ TEST(GlobalColorCircle, RadiiMarkerAndPointsFollowThePicturesGeometry) {
       {Positions(100, 0, 0), 82, 38},    // red: the rim at the right
       {Positions(0, 100, 100), 19, 38},  // cyan: -31.5 truncates toward the centre
       {Positions(75, 50, 50), 61, 38},   // a third saturated: 32 x 1/3 + 0.5 truncates to 11
+      {Positions(100, 100, 0), 66, 64},  // yellow, lower right: 30 x 0.866 + 0.5 truncates to 26
   };
   for (const auto& m : markers) {
     const WinPoint at = BalanceToCircleMarker(m.positions, 101, 77);
