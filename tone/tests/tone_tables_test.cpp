@@ -21,6 +21,15 @@ std::vector<uint8_t> CurveTable(const ToneBlock& block, FrameRecord* frame, int1
   return table;
 }
 
+// The calibration found that red reads 0.8 of each reference grey, green and blue read it exactly.
+void RedReadsFourFifthsOfEachGrey() {
+  for (int j = 0; j < 22; ++j) {
+    const int16_t grey = static_cast<int16_t>(250 - 11 * j);
+    gCalibrationSet.greyRow[4 * j] = static_cast<int16_t>(grey * 4 / 5);
+    gCalibrationSet.greyRow[4 * j + 1] = gCalibrationSet.greyRow[4 * j + 2] = gCalibrationSet.greyRow[4 * j + 3] = grey;
+  }
+}
+
 TEST(ToneTables, DefaultBlockGivesIdentityInEightAndSixteenBits) {
   ToneFixture fixture;
   const ToneBlock& block = fixture.frame.tone[0];
@@ -245,11 +254,7 @@ TEST(GammaTables, ModeChoosesNegativeCalibratedOrPlain) {
 // channel's grey balance (here red reads 0.8 of each grey), the master's not.
 TEST(GammaTables, CalibratedColourChannelsTakeTheirGreyBalanceAndTheMasterThePlainPower) {
   ToneFixture fixture;
-  for (int j = 0; j < 22; ++j) {
-    const int16_t grey = static_cast<int16_t>(250 - 11 * j);
-    gCalibrationSet.greyRow[4 * j] = static_cast<int16_t>(grey * 4 / 5);
-    gCalibrationSet.greyRow[4 * j + 1] = gCalibrationSet.greyRow[4 * j + 2] = gCalibrationSet.greyRow[4 * j + 3] = grey;
-  }
+  RedReadsFourFifthsOfEachGrey();
   SetDefault(fixture.defaults, kDefaultInputCmsMode, static_cast<int16_t>(3));
   const int16_t n = 256;
   std::vector<uint16_t> table(n), balanced(n), plain(n);
@@ -265,12 +270,7 @@ TEST(GammaTables, CalibratedColourChannelsTakeTheirGreyBalanceAndTheMasterThePla
 
 TEST(GammaTables, GreyBalanceFollowsTheCalibrationsGreyRow) {
   ToneFixture fixture;
-  // The calibration found that red reads 0.8 of each reference grey, green and blue read it exactly.
-  for (int j = 0; j < 22; ++j) {
-    const int16_t grey = static_cast<int16_t>(250 - 11 * j);
-    gCalibrationSet.greyRow[4 * j] = static_cast<int16_t>(grey * 4 / 5);
-    gCalibrationSet.greyRow[4 * j + 1] = gCalibrationSet.greyRow[4 * j + 2] = gCalibrationSet.greyRow[4 * j + 3] = grey;
-  }
+  RedReadsFourFifthsOfEachGrey();
   const int32_t n = 256;
   std::vector<uint16_t> red(n), green(n);
   ASSERT_TRUE(BuildGreyBalanceTable(red.data(), n, 1));
