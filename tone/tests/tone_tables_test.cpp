@@ -260,7 +260,7 @@ TEST(GammaTables, CalibratedColourChannelsTakeTheirGreyBalanceAndTheMasterThePla
   std::vector<uint16_t> table(n), balanced(n), plain(n);
   BuildGammaTable(plain.data(), n, n, 1.8);
   BuildGammaGreyBalanceTable(balanced.data(), n, 1.8, 1);
-  ASSERT_NE(balanced, plain);
+  EXPECT_NE(balanced, plain) << "the grey balance bends red";
   BuildGammaTableForMode(table.data(), n, 1.8, 1, 1, &fixture.frame);
   EXPECT_EQ(table, balanced) << "red";
   BuildGammaTableForMode(table.data(), n, 1.8, 0, 1, &fixture.frame);
