@@ -19,8 +19,8 @@ put back afterwards. Cases:
                   over a 24-bit RGB image: every capability CAP_SUPPORTEDCAPS
                   lists, with every message, in states 4 and 5, then the image
                   by that transfer as the answers announced it: grey at the
-                  image's own resolution, each pixel the mean of the source's
-                  three samples
+                  image's own resolution (the stored frame has 100 dpi), each
+                  pixel the mean of the source's three samples
   told_native, told_memory
                   over the RGB image with no frame stored by an earlier session:
                   the host sets nothing but the mechanism, and what state 4
@@ -56,6 +56,11 @@ CASES = {
     'told_native': (['--negotiate', 'told-native'], ['MSG_ENDXFER: rc=0']),
     'told_memory': (['--negotiate', 'told-memory'], ['MSG_ENDXFER: rc=0']),
 }
+
+
+# No filter, with the sharpening parameters and the screen ruling a new frame has.
+FILTER_DEFAULTS = [0, 10, 50, 100, 0, 50, 50, 0]
+SCREEN_RULING = 152
 
 
 def grey_of_rgb(x, y, channel=0, bits=8):
@@ -96,9 +101,12 @@ def main():
     sources = None
     try:
         channels = 3 if case.startswith(('conformance', 'told')) else 1
-        # The told cases start as a first session: no frame stored.
+        # The told cases start as a first session: no frame stored. The conformance table's frame is stored at
+        # 100 dpi, so that the image's own 150 dpi the table sets differs from what comes unasked.
         frames = 0 if case.startswith('told') else 1
-        problems = [] if prepare(folder, bin_folder, runner, channels, frames=frames) else ['seeding failed']
+        stored_at_100 = FILTER_DEFAULTS + [SCREEN_RULING, 100] if case.startswith('conformance') else None
+        problems = [] if prepare(folder, bin_folder, runner, channels, frames=frames,
+                                 filter=stored_at_100) else ['seeding failed']
         sources = install(prefix, bits, folder)
         # Wine's own manager; the recording one that seeding put beside the host stays unused.
         os.environ['WINEDLLOVERRIDES'] = 'twain_32=b;sane.ds=n'
