@@ -6,9 +6,11 @@
 #include "frames/settings_records.h"
 #include "state/data_source_state.h"
 
-void InitFrameRecord(FrameRecord* record, bool fromScratch) {
+namespace {
+
+void InitFrameRecordOver(FrameRecord* record, bool fromScratch, const DefaultsBlock& defaults) {
   FrameInitInputs inputs = {};
-  inputs.defaults = &gDefaults;
+  inputs.defaults = &defaults;
   inputs.scanAreaWidth = gScanAreaInches.width;
   inputs.scanAreaHeight = gScanAreaInches.height;
   // An image file has no filter, focus or lamp options; without the preview
@@ -18,6 +20,10 @@ void InitFrameRecord(FrameRecord* record, bool fromScratch) {
   inputs.quarterTurns = static_cast<uint16_t>(PreviewQuarterTurns());
   InitFrameRecordWith(record, fromScratch, inputs);
 }
+
+}  // namespace
+
+void InitFrameRecord(FrameRecord* record, bool fromScratch) { InitFrameRecordOver(record, fromScratch, gDefaults); }
 
 bool GiveDeviceDefaults(FrameRecord* record, const double focusRect[4]) {
   if (GetDefault(gDefaults, kDefaultSettingsRecordId) != 0) return false;
@@ -31,9 +37,12 @@ bool GiveDeviceDefaults(FrameRecord* record, const double focusRect[4]) {
   return true;
 }
 
-void InitPreviewFrameRecord(FrameRecord* record) {
-  const uint32_t id = GetDefault(gDefaults, kDefaultSettingsRecordId);
-  if (id == 0 || !LoadSettingsRecord(static_cast<int32_t>(id), record, false)) InitFrameRecord(record, false);
+void InitPreviewFrameRecord(FrameRecord* record) { InitPreviewFrameRecordOver(record, gDefaults); }
+
+void InitPreviewFrameRecordOver(FrameRecord* record, const DefaultsBlock& defaults) {
+  const uint32_t id = GetDefault(defaults, kDefaultSettingsRecordId);
+  if (id == 0 || !LoadSettingsRecord(static_cast<int32_t>(id), record, false))
+    InitFrameRecordOver(record, false, defaults);
   record->originX = 0.0;
   record->originY = 0.0;
   record->width = gScanAreaInches.width;

@@ -32,6 +32,9 @@ void InitFrameRecordWith(FrameRecord* record, bool fromScratch, const FrameInitI
 void InitFrameRecord(FrameRecord* record, bool fromScratch);
 // The default frame over the whole scan area.
 void InitPreviewFrameRecord(FrameRecord* record);
+// The same frame made from the given defaults block instead of gDefaults: the
+// settings record it names (from gAppStore), else the initialiser's values.
+void InitPreviewFrameRecordOver(FrameRecord* record, const DefaultsBlock& defaults);
 // A frame drawn on the preview while no default settings record is chosen
 // takes the open device's defaults: filter mode, focus mode (focus value 0
 // with a focus option), the focus point rectangle given (inches) and the

@@ -184,15 +184,11 @@ bool SelectSourceDevice() {
 
 bool LoadRecordedDeviceGeometry(FrameRecord* startFrame, bool* startFrameFound) {
   *startFrameFound = false;
-  // Outside a session the application store is closed; it is opened for the look only.
-  const bool openedHere = gAppStore == nullptr;
-  if (openedHere && !OpenAppStore()) return false;
   char path[256];
   const bool loaded = BuildDeviceTable(&gDeviceTable) > 0 &&
                       ImagePathWithoutAsking(gDeviceTable.entries[RecordedDeviceRow()], path) &&
                       LoadImageDescription(path);
   if (loaded) *startFrameFound = ReadStartFrame(gDeviceTable.entries[RecordedDeviceRow()], startFrame);
-  if (openedHere) CloseAppStore();
   return loaded;
 }
 

@@ -34,7 +34,7 @@ bool SelectSourceDevice();
 // loaded into the session state. False (nothing loaded) when only the user
 // can name the image. The first frame of the device's stored frame list, the
 // frame enabling starts from, goes into startFrame; startFrameFound says
-// whether one is stored.
+// whether one is stored. Reads the open application store (gAppStore).
 bool LoadRecordedDeviceGeometry(FrameRecord* startFrame, bool* startFrameFound);
 // Writes the open device's entry as the one to use next time.
 void SaveSelectedDevice();

@@ -9,6 +9,7 @@
 #include "foundation/memory.h"
 #include "foundation/settings_folders.h"
 #include "foundation/system.h"
+#include "frames/frame_record_init.h"
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/scan_session.h"
@@ -17,6 +18,7 @@
 #include "twain/host_choices.h"
 #include "twain/platform.h"
 #include "twain/transfers.h"
+#include "ui/main/defaults_record.h"
 #include "ui/shell/monitor_matching.h"
 
 namespace {
@@ -60,6 +62,26 @@ void EndUserInterface() {
   TearDownUserInterface();
   FreeSystemLibrary(gComctlModule);
   gComctlModule = nullptr;
+}
+
+// The frame enabling will start from, told to the host from MSG_OPENDS on: the
+// device's first stored frame, else the stand-in frame that enabling makes of
+// the stored defaults (a first session). Read from the application store,
+// opened for the look only: outside a session it is closed.
+void LoadStartFrame() {
+  const bool openedHere = gAppStore == nullptr;
+  if (openedHere && !OpenAppStore()) return SetStartFrame(nullptr);
+  FrameRecord frame{};
+  bool stored = false;
+  const bool loaded = LoadRecordedDeviceGeometry(&frame, &stored);
+  if (loaded && !stored) {
+    DefaultsBlock defaults{};
+    ReadDefaultsBlock(defaults);
+    CheckLoadedDefaults(defaults);
+    InitPreviewFrameRecordOver(&frame, defaults);
+  }
+  SetStartFrame(loaded ? &frame : nullptr);
+  if (openedHere) CloseAppStore();
 }
 
 // What the user is told when the host cannot be reached through the source manager.
@@ -119,10 +141,7 @@ TW_UINT16 OpenSource(const TwainCall& call) {
   InitializeOle();
   // Hosts negotiate before they enable the source: the resolutions, size and
   // frame they are told of are those that enabling will open.
-  FrameRecord startFrame;
-  bool startFrameFound = false;
-  LoadRecordedDeviceGeometry(&startFrame, &startFrameFound);
-  SetStartFrame(startFrameFound ? &startFrame : nullptr);
+  LoadStartFrame();
 
   gXferCount = TakesOneImageOnly(gAppIdentity) ? 1 : 65535;
   gXferMech = TWSX_NATIVE;

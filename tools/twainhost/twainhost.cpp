@@ -67,13 +67,15 @@
 //                           120 and 0 dpi); "user" has the user pick colour in the
 //                           window after the host set grey; "stored" takes a grey
 //                           100 dpi image, then opens again and sets nothing: the
-//                           stored frame is what the answers and the image give
+//                           stored frame is what the answers and the image give;
+//                           "told-native" or "told-memory" sets nothing but the
+//                           mechanism: what state 4 tells is what that transfer gives
 //     --conformance MECH    every capability CAP_SUPPORTEDCAPS lists, asked with every
 //                           message and set to a value taken, one changed and one
 //                           refused, in state 4 and (ShowUI FALSE) state 5: the
 //                           return and condition codes and the values named before
 //                           and after; then Scan and the image, by MECH (native or
-//                           memory), against the answers
+//                           memory), against the answers, written to --out
 //     --hide-ui             (with --transfer) enable with ShowUI FALSE: the source
 //                           shows its window all the same and answers TWRC_CHECKSTATUS
 //     --prescan             (with --transfer or --cancel) press Prescan with Alt
@@ -2565,10 +2567,10 @@ int main(int argc, char** argv) {
   if (!files.empty()) SaveToFiles(host, batch, files, type, actions);
   if (cancel) CancelInWindow(host, actions);
   if (!negotiate.empty() && !Negotiation(host, negotiate)) {
-    std::fprintf(stderr, "--negotiate takes native, memory, refusals or user\n");
+    std::fprintf(stderr, "--negotiate takes native, memory, refusals, user, stored, told-native or told-memory\n");
     return 2;
   }
-  if (conformance) Conformance(host, std::strcmp(conformance, "native") == 0);
+  if (conformance) Conformance(host, std::strcmp(conformance, "native") == 0, out);
   if (jobManager) RunJobManager(host, actions);
   if (manager) {
     CloseSourceManagerRoute(&host.application);

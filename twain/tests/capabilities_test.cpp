@@ -8,13 +8,16 @@
 
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
+#include "twain/host_choices.h"
 #include "twain/tests/twain_test_support.h"
 
 namespace {
 
 using Items = std::vector<uint32_t>;
 
-// An open source over an image of 8.5 x 11 inches offering 75, 150 and 300 dpi.
+// An open source over an image of 8.5 x 11 inches offering 75, 150 and 300 dpi,
+// with no frame known that enabling would start from: the answers fall back on
+// the image's own resolution.
 class CapabilityTest : public TwainModuleTest {
  protected:
   void SetUp() override {
@@ -25,6 +28,7 @@ class CapabilityTest : public TwainModuleTest {
     gResolutionList.values[0] = 75;
     gResolutionList.values[1] = 150;
     gResolutionList.values[2] = 300;
+    SetStartFrame(nullptr);
   }
 
   TW_UINT16 Ask(TW_UINT16 message, TW_CAPABILITY* capability) {

@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_store.h"
 #include "frames/scan_type.h"
+#include "records/defaults_block.h"
 #include "records/frame_record.h"
+#include "session/scan_session.h"
 #include "twain/capabilities.h"
 #include "twain/tests/twain_test_support.h"
 #include "twain/transfers.h"
+#include "ui/main/defaults_record.h"
 
 namespace {
 
@@ -208,6 +212,48 @@ TEST_F(HostStartTest, AStoredFrameIsToldBeforeEnabling) {
   EXPECT_EQ(info.BitsPerPixel, 8);
   EXPECT_EQ(info.XResolution.Whole, 100);
 }
+
+// A first session: no frame stored by an earlier one, nothing set by the
+// host. The answers before enabling are those of the frame that enabling makes
+// of the stored defaults (their quality factor times 152 lines per inch), or
+// of the built-in ones, and the image is what they said.
+struct FirstSessionCase {
+  std::string name;
+  double storedQualityFactor;  // 0: no defaults stored
+  int dpi;
+};
+
+class FirstSession : public HostStartTest, public ::testing::WithParamInterface<FirstSessionCase> {
+ protected:
+  void SeedSettings() override {
+    HostStartTest::SeedSettings();
+    if (GetParam().storedQualityFactor == 0.0) return;
+    DefaultsBlock defaults{};
+    SetBuiltInDefaults(defaults);
+    SetDefault(defaults, kDefaultQualityFactor, GetParam().storedQualityFactor);
+    ASSERT_NE(OpenAppStore(), nullptr);
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, kDefaultsType, kDefaultsRecordId, &defaults, sizeof defaults, "Defaults"));
+    CloseAppStore();
+  }
+};
+
+TEST_P(FirstSession, IsToldBeforeEnablingWhatItGets) {
+  ASSERT_EQ(Open(), TWRC_SUCCESS);
+  ExpectCurrent("state 4", TWPT_RGB, GetParam().dpi);
+  EXPECT_EQ(Current(MSG_GETCURRENT, ICAP_BITDEPTH), 8u);
+  ASSERT_EQ(Enable(0), TWRC_CHECKSTATUS);
+  ExpectCurrent("state 5", TWPT_RGB, GetParam().dpi);
+  const TW_IMAGEINFO info = ScanAndDescribe();
+  EXPECT_EQ(info.PixelType, TWPT_RGB);
+  EXPECT_EQ(info.BitsPerPixel, 24);
+  EXPECT_EQ(info.XResolution.Whole, GetParam().dpi);
+  EXPECT_EQ(info.YResolution.Whole, GetParam().dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, FirstSession,
+                         ::testing::Values(FirstSessionCase{"BuiltIn", 0.0, 152},
+                                           FirstSessionCase{"StoredHalfQuality", 0.5, 76}),
+                         [](const ::testing::TestParamInfo<FirstSessionCase>& info) { return info.param.name; });
 
 // After enabling, the window is the user's: a scan type chosen there is what
 // the answers name and the scan delivers, whatever the host set before.

@@ -1,11 +1,11 @@
 // What a host learns of the image before it enables the source: after
 // MSG_OPENDS the resolutions, size and depths are those of the image that
-// MSG_ENABLEDS opens, answered as after MSG_ENABLEDS (only the current
-// resolution follows the current frame, which enabling creates, and is the
-// image's own before it); without an
+// MSG_ENABLEDS opens, answered as after MSG_ENABLEDS (the current resolution,
+// before enabling, is that of the frame enabling will create); without an
 // image that the source can open unasked, a sequence error instead of an empty answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,34 +94,31 @@ TEST_P(SeededImageTest, AnswersBeforeEnablingAsAfter) {
     for (TW_UINT16 cap : kImageCapabilities) opened.push_back(Ask(message, cap));
 
   // The image itself, as MSG_GET describes it.
-  std::vector<uint32_t> dpi;
-  for (uint32_t resolution : c.resolutions) dpi.push_back(Fix32Bits(static_cast<int16_t>(resolution), 0));
   const HostAnswer& x = opened[0];
   EXPECT_EQ(x.rc, TWRC_SUCCESS);
   EXPECT_EQ(x.container.conType, TWON_ENUMERATION);
   EXPECT_EQ(x.container.itemType, TWTY_FIX32);
-  EXPECT_EQ(x.container.items, dpi);
-  EXPECT_EQ(opened[1].container.items, dpi);
+  EXPECT_EQ(opened[1].container.items, x.container.items);
   EXPECT_EQ(opened[2].container.items, Items{c.width});
   EXPECT_EQ(opened[3].container.items, Items{c.height});
   EXPECT_EQ(opened[4].container.items, c.depths);
 
   ASSERT_EQ(Enable(), TWRC_SUCCESS);
+  // The resolutions are the image's and, in their order, the current one:
+  // that of the frame enabling made, told before it was made.
+  ASSERT_NE(gCurrentFrame, nullptr);
+  std::vector<int16_t> listed(c.resolutions.begin(), c.resolutions.end());
+  listed.push_back(gCurrentFrame->outputResolution);
+  std::sort(listed.begin(), listed.end());
+  listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+  Items dpi;
+  for (int16_t resolution : listed) dpi.push_back(Fix32Bits(resolution, 0));
+  EXPECT_EQ(x.container.items, dpi);
+  EXPECT_EQ(CurrentItem(x.container), Fix32Bits(gCurrentFrame->outputResolution, 0));
   size_t i = 0;
   for (TW_UINT16 message : kMessages)
     for (TW_UINT16 cap : kImageCapabilities) {
-      const HostAnswer enabled = Ask(message, cap);
-      const HostAnswer& before = opened[i++];
-      if (cap == ICAP_XRESOLUTION || cap == ICAP_YRESOLUTION) {
-        // The current resolution follows the current frame, which enabling
-        // creates; before it, with no resolution set, it is the image's own.
-        const uint32_t own = dpi.back();
-        EXPECT_EQ(CurrentItem(before.container), own);
-        ASSERT_NE(gCurrentFrame, nullptr);
-        EXPECT_EQ(CurrentItem(enabled.container), Fix32Bits(gCurrentFrame->outputResolution, 0));
-        continue;
-      }
-      EXPECT_EQ(before, enabled) << "message " << message << ", capability 0x" << std::hex << cap;
+      EXPECT_EQ(opened[i++], Ask(message, cap)) << "message " << message << ", capability 0x" << std::hex << cap;
     }
 }
 
@@ -165,7 +162,8 @@ TEST_F(FreshSettingsTest, TheCalibrationImageIsKnownBeforeEnabling) {
   ASSERT_EQ(Open(), TWRC_SUCCESS);
   const HostAnswer answer = Ask(MSG_GET, ICAP_XRESOLUTION);
   EXPECT_EQ(answer.rc, TWRC_SUCCESS);
-  EXPECT_EQ(answer.container.items, (Items{Fix32Bits(50, 0), Fix32Bits(72, 0)}));
+  // The image's resolutions and that of the frame the built-in defaults make.
+  EXPECT_EQ(answer.container.items, (Items{Fix32Bits(50, 0), Fix32Bits(72, 0), Fix32Bits(152, 0)}));
   EXPECT_EQ(Ask(MSG_GET, ICAP_PHYSICALWIDTH).container.items, Items{Fix32Bits(2, 0)});
 }
 

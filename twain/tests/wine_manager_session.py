@@ -18,7 +18,13 @@ put back afterwards. Cases:
   conformance_native, conformance_memory
                   over a 24-bit RGB image: every capability CAP_SUPPORTEDCAPS
                   lists, with every message, in states 4 and 5, then the image
-                  by that transfer as the answers announced it
+                  by that transfer as the answers announced it: grey at the
+                  image's own resolution (the stored frame has 100 dpi), each
+                  pixel the mean of the source's three samples
+  told_native, told_memory
+                  over the RGB image with no frame stored by an earlier session:
+                  the host sets nothing but the mechanism, and what state 4
+                  tells is what DAT_IMAGEINFO and that transfer then give
 Exits with 77 (skipped) when this Wine has no twain_32 for the architecture.
 """
 import os
@@ -43,11 +49,23 @@ CASES = {
                 'MSG_ENDXFER: count 0', 'images transferred: 1']),
     'quit': (['--quit-click'], ['"Beenden" clicked on the floating palette', 'MSG_CLOSEDSREQ seen at the source manager']),
     'close_box': (['--close-box'], ['close box clicked', 'MSG_CLOSEDSREQ seen at the source manager']),
-    'conformance_native': (['--conformance', 'native'], ['CAP_SUPPORTEDCAPS lists 15 capabilities',
-                                                         'MSG_ENDXFER: rc=0']),
-    'conformance_memory': (['--conformance', 'memory'], ['CAP_SUPPORTEDCAPS lists 15 capabilities',
-                                                         'MSG_ENDXFER: rc=0']),
+    'conformance_native': (['--conformance', 'native', '--out', 'received.bmp'],
+                           ['CAP_SUPPORTEDCAPS lists 15 capabilities', 'MSG_ENDXFER: rc=0']),
+    'conformance_memory': (['--conformance', 'memory', '--out', 'received.pgm'],
+                           ['CAP_SUPPORTEDCAPS lists 15 capabilities', 'MSG_ENDXFER: rc=0']),
+    'told_native': (['--negotiate', 'told-native'], ['MSG_ENDXFER: rc=0']),
+    'told_memory': (['--negotiate', 'told-memory'], ['MSG_ENDXFER: rc=0']),
 }
+
+
+# No filter, with the sharpening parameters and the screen ruling a new frame has.
+FILTER_DEFAULTS = [0, 10, 50, 100, 0, 50, 50, 0]
+SCREEN_RULING = 152
+
+
+def grey_of_rgb(x, y, channel=0, bits=8):
+    """The grey sample of a colour pixel: the rounded mean of its three samples."""
+    return (sum(sample(x, y, c, bits) for c in range(3)) + 1) // 3
 
 
 def install(prefix, bits, folder):
@@ -82,8 +100,13 @@ def main():
     folder = tempfile.mkdtemp(prefix='zir_wine_manager_')
     sources = None
     try:
-        channels = 3 if case.startswith('conformance') else 1
-        problems = [] if prepare(folder, bin_folder, runner, channels) else ['seeding failed']
+        channels = 3 if case.startswith(('conformance', 'told')) else 1
+        # The told cases start as a first session: no frame stored. The conformance table's frame is stored at
+        # 100 dpi, so that the image's own 150 dpi the table sets differs from what comes unasked.
+        frames = 0 if case.startswith('told') else 1
+        stored_at_100 = FILTER_DEFAULTS + [SCREEN_RULING, 100] if case.startswith('conformance') else None
+        problems = [] if prepare(folder, bin_folder, runner, channels, frames=frames,
+                                 filter=stored_at_100) else ['seeding failed']
         sources = install(prefix, bits, folder)
         # Wine's own manager; the recording one that seeding put beside the host stays unused.
         os.environ['WINEDLLOVERRIDES'] = 'twain_32=b;sane.ds=n'
@@ -98,16 +121,17 @@ def main():
         problems += ['unexpected message box: ' + line for line in lines if line.startswith('notice:')]
         if os.path.exists(os.path.join(folder, 'fakedsm.log')):
             problems.append('the recording source manager was called instead of Wine\'s')
-        if case in ('native', 'memory'):
+        if '--out' in options:
             name = options[options.index('--out') + 1]
             path = os.path.join(folder, name)
             if not os.path.exists(path):
                 problems.append(name + ' not written')
             else:
-                # A neutral 8-bit grey frame hands on the generator's own samples.
+                # A neutral 8-bit frame hands on the generator's own samples, grey of colour as their mean.
                 data = transfer_expect.received(path, 1)
+                expected = grey_of_rgb if channels == 3 else sample
                 problems += [name + ': ' + p for p in transfer_expect.check_pixels(data, WIDTH, HEIGHT, 1, 8,
-                                                                                    list(range(256)), sample)]
+                                                                                    list(range(256)), expected)]
     finally:
         if sources:
             restore(sources, folder)

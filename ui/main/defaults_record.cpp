@@ -228,6 +228,13 @@ void ReconcileDefaultsWithColourServices(DefaultsBlock& block) {
   LoadSeparationAndConversionTables(block);
 }
 
+void ReadDefaultsBlock(DefaultsBlock& block) {
+  SetBuiltInDefaults(block);
+  // A record of another size is not this block: the built-in values stay.
+  DefaultsBlock stored;
+  if (ReadExactRecord(kDefaultsType, kDefaultsRecordId, &stored, sizeof stored)) block = stored;
+}
+
 void LoadColourBalanceAndDefaults() {
   // Without a stored record every gradation point is a control point: the
   // end points, which no click can make active, stay draggable.
@@ -242,10 +249,7 @@ void LoadColourBalanceAndDefaults() {
                   sizeof gDataSourceState.colourBalanceGear);
   // The lever has three positions (0 to 2); another value is none of them and takes the default.
   if (gDataSourceState.colourBalanceGear > 2) gDataSourceState.colourBalanceGear = 1;
-  SetBuiltInDefaults(gDefaults);
-  // A record of another size is not this block: the built-in values stay.
-  DefaultsBlock stored;
-  if (ReadExactRecord(kDefaultsType, kDefaultsRecordId, &stored, sizeof stored)) gDefaults = stored;
+  ReadDefaultsBlock(gDefaults);
   // Asked before the range check, which would lift empty levels to 0/5.
   const bool noNegativeLevels = NoNegativeLevels(gDefaults);
   CheckLoadedDefaults(gDefaults);

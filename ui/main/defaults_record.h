@@ -13,6 +13,9 @@ constexpr int32_t kDefaultsRecordId = 16000;
 // Every listed field of the block := its built-in value; the RGB basis comes
 // from the monitor matching. Bytes the list does not name keep their content.
 void SetBuiltInDefaults(DefaultsBlock& block);
+// The stored block of the application store (gAppStore), or the built-in
+// values where none of its size is stored; not yet checked.
+void ReadDefaultsBlock(DefaultsBlock& block);
 // The checks of a block just read: out-of-range values back into range.
 void CheckLoadedDefaults(DefaultsBlock& block);
 // The checks that depend on the colour services the session can offer.
