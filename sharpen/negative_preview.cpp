@@ -14,6 +14,22 @@ const NegativePreviewServices* gServices = nullptr;
 constexpr int kMaxInset = 80;
 constexpr int32_t kLevels = 65536;
 
+uint16_t SampleAt(const PreviewSamples& s, int32_t x, int32_t y, int c) {
+  return s.samples[(static_cast<size_t>(y) * 3 + c) * s.width + x];
+}
+
+// The frame's rectangle in the buffer (the whole buffer without a frame),
+// kept inside the buffer.
+PreviewRect AreaIn(const PreviewSamples& s, const FrameRecord* frame, bool large) {
+  PreviewRect r = {0, 0, static_cast<int16_t>(s.height), static_cast<int16_t>(s.width)};
+  if (frame && gServices->frameToPreviewRect) r = gServices->frameToPreviewRect(frame, large);
+  r.left = static_cast<int16_t>(std::max<int32_t>(r.left, 0));
+  r.top = static_cast<int16_t>(std::max<int32_t>(r.top, 0));
+  r.right = static_cast<int16_t>(std::min<int32_t>(r.right, s.width));
+  r.bottom = static_cast<int16_t>(std::min<int32_t>(r.bottom, s.height));
+  return r;
+}
+
 // The buffer the frame is measured on, locked for one operation.
 class LockedPreview {
  public:
@@ -36,23 +52,11 @@ class LockedPreview {
   LockedPreview& operator=(const LockedPreview&) = delete;
 
   bool locked() const { return locked_; }
+  const PreviewSamples& samples() const { return samples_; }
   int32_t width() const { return samples_.width; }
   int32_t height() const { return samples_.height; }
-  uint16_t Sample(int32_t x, int32_t y, int c) const {
-    return samples_.samples[(static_cast<size_t>(y) * 3 + c) * samples_.width + x];
-  }
-
-  // The frame's rectangle in the buffer (the whole buffer without a frame),
-  // kept inside the buffer.
-  PreviewRect Area(const FrameRecord* frame) const {
-    PreviewRect r = {0, 0, static_cast<int16_t>(height()), static_cast<int16_t>(width())};
-    if (frame && gServices->frameToPreviewRect) r = gServices->frameToPreviewRect(frame, large_);
-    r.left = static_cast<int16_t>(std::max<int32_t>(r.left, 0));
-    r.top = static_cast<int16_t>(std::max<int32_t>(r.top, 0));
-    r.right = static_cast<int16_t>(std::min<int32_t>(r.right, width()));
-    r.bottom = static_cast<int16_t>(std::min<int32_t>(r.bottom, height()));
-    return r;
-  }
+  uint16_t Sample(int32_t x, int32_t y, int c) const { return SampleAt(samples_, x, y, c); }
+  PreviewRect Area(const FrameRecord* frame) const { return AreaIn(samples_, frame, large_); }
 
  private:
   PreviewSamples samples_ = {};
@@ -78,6 +82,60 @@ int32_t BinIndex(double value, int32_t bins, bool invert) {
   position = std::min(std::max(position, 0.0), static_cast<double>(bins - 1));
   const auto index = static_cast<int32_t>(position);
   return invert ? bins - 1 - index : index;
+}
+
+// Per channel the levels of the samples in r trimmed by the inset, clipped
+// from each end by the fractions.
+bool MeasureLevels(const PreviewSamples& samples, PreviewRect r, uint16_t* low, uint16_t* high, double clipLow,
+                   double clipHigh, uint8_t inset) {
+  std::vector<uint32_t> histograms;
+  const bool clipped = clipLow > 0 || clipHigh > 0;
+  if (clipped) {
+    try {
+      histograms.assign(3 * static_cast<size_t>(kLevels), 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  const int32_t trim = std::min<int32_t>(inset, kMaxInset);
+  const int32_t dx = (r.right - r.left) * trim / 200;
+  const int32_t dy = (r.bottom - r.top) * trim / 200;
+  r.left = static_cast<int16_t>(r.left + dx);
+  r.right = static_cast<int16_t>(r.right - dx);
+  r.top = static_cast<int16_t>(r.top + dy);
+  r.bottom = static_cast<int16_t>(r.bottom - dy);
+  if (IsEmpty(r)) return false;
+  for (int c = 0; c < 3; ++c) {
+    low[c] = 65535;
+    high[c] = 0;
+  }
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    for (int c = 0; c < 3; ++c) {
+      for (int32_t x = r.left; x < r.right; ++x) {
+        const uint16_t s = SampleAt(samples, x, y, c);
+        low[c] = std::min(low[c], s);
+        high[c] = std::max(high[c], s);
+        if (clipped) ++histograms[c * static_cast<size_t>(kLevels) + s];
+      }
+    }
+  }
+  if (clipped) {
+    const double total = static_cast<double>(r.right - r.left) * (r.bottom - r.top);
+    for (int c = 0; c < 3; ++c) {
+      const uint32_t* histogram = histograms.data() + c * static_cast<size_t>(kLevels);
+      low[c] = ClippedLevel(histogram, total * clipLow, false);
+      high[c] = ClippedLevel(histogram, total * clipHigh, true);
+    }
+  }
+  return true;
+}
+
+// Bytes 2-7: the low and high level of red, green, blue; the master pair stays.
+void WriteChannelLevels(uint8_t* levels8, const uint8_t* low, const uint8_t* high) {
+  for (int c = 0; c < 3; ++c) {
+    levels8[2 + 2 * c] = low[c];
+    levels8[3 + 2 * c] = high[c];
+  }
 }
 
 // Frees the preview conversion table and puts the negative mode back on every path.
@@ -116,49 +174,9 @@ void InstallNegativePreviewServices(const NegativePreviewServices* services) { g
 bool ComputePreviewHistograms(uint16_t* low, uint16_t* high, const FrameRecord* frame, double clipLow, double clipHigh,
                               uint8_t inset) {
   if (!low || !high) return false;
-  std::vector<uint32_t> histograms;
-  const bool clipped = clipLow > 0 || clipHigh > 0;
-  if (clipped) {
-    try {
-      histograms.assign(3 * static_cast<size_t>(kLevels), 0);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-  }
   LockedPreview preview(frame, false);
   if (!preview.locked()) return false;
-  PreviewRect r = preview.Area(frame);
-  const int32_t trim = std::min<int32_t>(inset, kMaxInset);
-  const int32_t dx = (r.right - r.left) * trim / 200;
-  const int32_t dy = (r.bottom - r.top) * trim / 200;
-  r.left = static_cast<int16_t>(r.left + dx);
-  r.right = static_cast<int16_t>(r.right - dx);
-  r.top = static_cast<int16_t>(r.top + dy);
-  r.bottom = static_cast<int16_t>(r.bottom - dy);
-  if (IsEmpty(r)) return false;
-  for (int c = 0; c < 3; ++c) {
-    low[c] = 65535;
-    high[c] = 0;
-  }
-  for (int32_t y = r.top; y < r.bottom; ++y) {
-    for (int c = 0; c < 3; ++c) {
-      for (int32_t x = r.left; x < r.right; ++x) {
-        const uint16_t s = preview.Sample(x, y, c);
-        low[c] = std::min(low[c], s);
-        high[c] = std::max(high[c], s);
-        if (clipped) ++histograms[c * static_cast<size_t>(kLevels) + s];
-      }
-    }
-  }
-  if (clipped) {
-    const double total = static_cast<double>(r.right - r.left) * (r.bottom - r.top);
-    for (int c = 0; c < 3; ++c) {
-      const uint32_t* histogram = histograms.data() + c * static_cast<size_t>(kLevels);
-      low[c] = ClippedLevel(histogram, total * clipLow, false);
-      high[c] = ClippedLevel(histogram, total * clipHigh, true);
-    }
-  }
-  return true;
+  return MeasureLevels(preview.samples(), preview.Area(frame), low, high, clipLow, clipHigh, inset);
 }
 
 bool FindPreviewExtremePoints(uint16_t* dark, uint16_t* light, const FrameRecord* frame, const uint16_t* lowLimits,
@@ -265,10 +283,7 @@ bool AnalyseNegativePreview(uint8_t* levels8, float* data, double clipFraction) 
   uint8_t lowBytes[3], highBytes[3];
   if (!gServices->applyConversionLut(low, lowBytes, 1) || !gServices->applyConversionLut(high, highBytes, 1))
     return false;
-  for (int c = 0; c < 3; ++c) {
-    levels8[2 + 2 * c] = lowBytes[c];
-    levels8[3 + 2 * c] = highBytes[c];
-  }
+  WriteChannelLevels(levels8, lowBytes, highBytes);
   if (!data) return true;
   for (int c = 0; c < 3; ++c) {
     data[2 + 2 * c] = static_cast<float>(low[c] * (1.0 / 65535));
@@ -287,6 +302,22 @@ bool AnalyseNegativePreview(uint8_t* levels8, float* data, double clipFraction) 
     for (int c = 1; c <= 3; ++c) sum += std::pow(data[2 * c + end], 1.0 / gamma);
     data[end] = static_cast<float>(std::pow(sum * (1.0 / 3), gamma));
   }
+  return true;
+}
+
+bool AnalyseEightBitNegativePreview(const PreviewSamples& positive, uint8_t* levels8, double clipFraction) {
+  if (!levels8 || !gServices || !positive.samples || positive.width <= 0 || positive.height <= 0) return false;
+  const FrameRecord* frame = gServices->currentFrame ? gServices->currentFrame() : nullptr;
+  const uint8_t inset = gServices->analysisInset ? gServices->analysisInset() : 0;
+  uint16_t low[3], high[3];
+  if (!MeasureLevels(positive, AreaIn(positive, frame, false), low, high, clipFraction, 0.0, inset)) return false;
+  // The samples are display bytes at 16 bits: the levels are their bytes.
+  uint8_t lowBytes[3], highBytes[3];
+  for (int c = 0; c < 3; ++c) {
+    lowBytes[c] = static_cast<uint8_t>(low[c] / 257);
+    highBytes[c] = static_cast<uint8_t>(high[c] / 257);
+  }
+  WriteChannelLevels(levels8, lowBytes, highBytes);
   return true;
 }
 

@@ -74,3 +74,8 @@ int32_t ComputeExpansionHistograms(uint32_t* mean, uint32_t* channel1, uint32_t*
 // the channels' low and high levels; data (if given) the eight fractions of
 // the frame's negative data, the master pair from the grey-channel choice.
 bool AnalyseNegativePreview(uint8_t* levels8, float* data, double clipFraction);
+// The same measurement of the current frame for an 8-bit source, on samples
+// the caller made: the 8-bit levels of its main preview's pixels, each times
+// 257 (the scale the 16-bit analysis reaches through the conversion table).
+// Bytes 2-7 of levels8 get the levels.
+bool AnalyseEightBitNegativePreview(const PreviewSamples& positive, uint8_t* levels8, double clipFraction);

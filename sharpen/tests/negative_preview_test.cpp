@@ -241,3 +241,30 @@ TEST_F(NegativePreviewTest, AnalysisWritesTheFramesNegativeData) {
 }
 
 }  // namespace
+
+// An 8-bit source's film levels, given as display bytes times 257, are
+// measured over the current frame with the clip fraction, as the 16-bit
+// analysis measures its samples; they are already levels: no table is built.
+TEST_F(NegativePreviewTest, EightBitAnalysisMeasuresTheGivenFilmOverTheFrame) {
+  Buffer film;
+  film.Resize(20, 10);
+  for (int32_t y = 0; y < 10; ++y) {
+    for (int32_t x = 0; x < 20; ++x) {
+      const bool inside = y >= 2 && y < 8 && x >= 4 && x < 14;
+      const int levels[3] = {10 + x, 100, 50 + y};
+      for (int c = 0; c < 3; ++c) film.At(x, y, c) = static_cast<uint16_t>((inside ? levels[c] : 255) * 257);
+    }
+  }
+  film.At(5, 3, 0) = 0;  // one dust speck of 60 pixels, below the clip fraction
+  scene.frameRect = {2, 4, 8, 14};
+  const PreviewSamples samples{film.samples.data(), film.width, film.height};
+  uint8_t levels[8] = {0xAA, 0xBB, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(AnalyseEightBitNegativePreview(samples, levels, 0.02));
+  EXPECT_EQ(std::vector<uint8_t>(levels, levels + 8), (std::vector<uint8_t>{0xAA, 0xBB, 14, 23, 100, 100, 52, 57}));
+  EXPECT_EQ(scene.lutsBuilt, 0);
+  EXPECT_EQ(scene.negativeMode, 1);
+  ASSERT_TRUE(AnalyseEightBitNegativePreview(samples, levels, 0.0));
+  EXPECT_EQ(levels[2], 0) << "without clipping the speck is the red low level";
+  scene.frameRect = {2, 4, 2, 14};
+  EXPECT_FALSE(AnalyseEightBitNegativePreview(samples, levels, 0.0));
+}

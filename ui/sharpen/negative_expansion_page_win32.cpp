@@ -19,6 +19,7 @@
 #include "session/preview_store.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
+#include "ui/sharpen/negative_film_levels_win32.h"
 #include "ui/sharpen/negative_parameters.h"
 #include "ui/sharpen/negative_tool_win32.h"
 #include "state/data_source_state.h"
@@ -292,23 +293,12 @@ bool OnSetCursor(HWND page) {
   return true;
 }
 
-// An 8-bit preview is read through the levels: the preview is made again
-// with neutral levels and the identity conversion block (32 on its
-// diagonal), and the levels are found on its histograms. The preview of the
-// working levels is then taken back from the preview file.
+// An 8-bit preview is read through the levels: they are found on the
+// histograms of the preview made again with neutral levels. The preview of
+// the working levels is then taken back from the preview file.
 void DetectEightBitLevels() {
   if (!gPreviewDib || !gPreviewBaseDib || !gCurrentFrame) return;
-  uint8_t* conversion = DefaultsBytes(gDefaults, kDefaultFrameSettings);
-  uint8_t working[8], keptConversion[9];
-  std::memcpy(working, gNegativeParams8, sizeof working);
-  std::memcpy(keptConversion, conversion, sizeof keptConversion);
-  const uint8_t neutral[8] = {0, 255, 0, 255, 0, 255, 0, 255};
-  const uint8_t identity[9] = {32, 0, 0, 0, 32, 0, 0, 0, 32};
-  std::memcpy(gNegativeParams8, neutral, sizeof neutral);
-  std::memcpy(conversion, identity, sizeof identity);
-
-  StorePreviewParam();
-  if (RestorePreviewUnderProgress() && gPreviewBaseDib) {
+  WithNeutralPreview([] {
     PreviewHistogram preview = {};
     HistogramGlobalDibRect(gPreviewBaseDib, false, preview.red, preview.green, preview.blue, preview.grey, 0, 0,
                            GlobalDibWidth(gPreviewBaseDib), GlobalDibHeight(gPreviewBaseDib));
@@ -323,10 +313,7 @@ void DetectEightBitLevels() {
       for (int k = 0; k < 4; ++k) std::reverse_copy(from[k], from[k] + 256, to[k]);
       gPage.stale = false;
     }
-  }
-
-  std::memcpy(gNegativeParams8, working, sizeof working);
-  std::memcpy(conversion, keptConversion, sizeof keptConversion);
+  });
   gPage.repaint = true;
   if (HWND main = static_cast<HWND>(gMainDialog)) LayoutPreviewArea(main);
   if (gLivePreview) RefreshFramesPreview(2);
@@ -358,6 +345,8 @@ void Reset(HWND page) {
 // An 8-bit preview is read through the levels: they take effect with a new prescan.
 void ApplyEightBitLevels() {
   std::memcpy(gNegativeParams8, gNegativeToolParams8, 8);
+  // The user's levels stand: the prescan does not measure the film again.
+  MarkSetByHand();
   DeletePreviewFiles(true, true);
   HWND main = static_cast<HWND>(gMainDialog);
   if (!main) return;

@@ -11,10 +11,15 @@
 // The device's default 8-bit negative levels into the tone engine's block.
 void RestoreNegativeParameters();
 
+// Channel k's film level of each preview byte as it reads with neutral
+// levels: the level of byte b is T[255 - b]. T composes the frame's tone
+// table built without the negative flag with the complement of the one
+// built with it, both without the film conversion of the finished tables.
+void FilmLevelTable8(FrameRecord* frame, int16_t k, uint8_t T[256]);
+
 // The 8-bit levels detected on the preview's four histograms (master, red,
-// green, blue) as it reads with neutral levels. Per channel, T composes the
-// frame's tone table built without the negative flag with the complement of
-// the one built with it; the pair is T at the ends of the histogram (a
+// green, blue) as it reads with neutral levels. Per channel, with T of
+// FilmLevelTable8, the pair is T at the ends of the histogram (a
 // channel without counts keeps its pair); then every pair gets its minimum
 // range. carried: the histograms brought onto the levels through T.
 void DetectNegativeParams8(FrameRecord* frame, const PreviewHistogram& preview, uint8_t params[8],

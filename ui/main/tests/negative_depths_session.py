@@ -4,13 +4,15 @@
 usage: negative_depths_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 
 A photograph of smooth gradients is made into a colour negative as film holds it: inverted and multiplied by
-an orange mask (255, 160, 90 of full scale), then written as a 48-bit and as a 24-bit TIFF. For each file, in
+an orange mask (255, 160, 90 of full scale), then written as a 48-bit TIFF of linear samples and as a 24-bit
+TIFF encoded with the original's gamma (the source reads 16-bit samples as linear light, 8-bit ones as encoded
+with that gamma, as a neutral curve gives them back). For each file, in
 a fresh settings folder, the host chooses "Negativ" on the palette (film exposure 0.0) and scans by native
 transfer; in a second folder it first types an exposure of 2.0 stops into the negative tool. Then:
 - the preview shows what the scan delivers (means and pixels on average within 2 levels per channel);
-- the two depths give the same picture: preview and scan means per channel close together (an 8-bit
-  negative is converted between the levels the device assumes for its film, a 16-bit one between the levels
-  measured on its preview: the red of this film lies beyond the assumed levels and comes out darker);
+- the two depths give the same picture: preview and scan means per channel within a few levels (both are
+  converted between the levels measured on the film, not between levels assumed for a film: the red of this
+  film lies beyond the device's default levels and would come out darker at 8 bits);
 - the exposure moves the picture at both depths, the same way and by similar amounts.
 """
 import os
@@ -29,8 +31,9 @@ from tool_effects_session import EXPOSURE, NEGATIVE, agreement, preview_means, s
 
 WIDTH, HEIGHT = 240, 160
 MASK = (255, 160, 90)   # the film's orange mask, per channel of 255
+GAMMA = 1.8             # the original's gamma (reflective), in which the source takes 8-bit samples to be encoded
 DEPTHS = (16, 8)
-SAME_PICTURE = 20       # levels the means of the two depths may lie apart
+SAME_PICTURE = 6        # levels the means of the two depths may lie apart
 MOVES = 4               # levels the exposure moves some channel's mean at least
 SIMILAR = 0.35          # how far the two depths' moves may differ, as a part of the larger move
 EXPOSURES = {'0.0': ['--negative', ''], '2.0': ['--in-dialog', NEGATIVE, str(EXPOSURE), '2.0', '0', '--negative', '']}
@@ -41,6 +44,8 @@ def write_negative(folder, bits):
     top = (1 << bits) - 1
     positive = smooth(3, 16, WIDTH, HEIGHT) / 65535.0
     film = (1.0 - positive) * (numpy.array(MASK) / 255.0)
+    if bits == 8:
+        film = film ** (1 / GAMMA)
     img = numpy.round(film * top).astype(int).tolist()
     place = lambda t, tags: tiff.add_strips(t, tags, img, bits, 8)
     tiff.compose(folder, 'sample', img, bits, '<', place, expect=False,

@@ -34,6 +34,7 @@
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "ui/sharpen/negative_curves_page_win32.h"
+#include "ui/sharpen/negative_film_levels_win32.h"
 #include "ui/sharpen/negative_tool_win32.h"
 #include "state/data_source_state.h"
 #include "ui/shell/frame_region_refresh.h"
@@ -136,6 +137,8 @@ void RunPrescanRoad(HWND dialog) {
     SetToolButtonState(static_cast<HWND>(gPaletteWindow), kPaletteZoom, gPreviewZoomed);
   } else {
     DeletePreviewAuxFile();
+    // An 8-bit negative measured automatically is read with the levels of its film.
+    MeasureEightBitNegative();
     RunMainPrescan(dialog);
     // The new preview comes unprocessed: with the preview-correction flag it
     // shows the frames' corrections, as the scan will.

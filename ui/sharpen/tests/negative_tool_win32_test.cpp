@@ -34,6 +34,7 @@
 #include "sharpen/negative_curves.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
+#include "ui/sharpen/negative_film_levels_win32.h"
 #include "ui/sharpen/negative_tool_win32.h"
 #include "ui/sharpen/tests/negative_preview_fake_win32.h"
 #include "state/data_source_state.h"
@@ -46,10 +47,13 @@ namespace {
 enum : int {
   kExposureTrackbar = 1267, kExposureEdit = 1268, kExpandButton = 1270, kProfileCombo = 1271,
   kMakerCombo = 1274, kLineCombo = 1275, kTabControl = 1315, kFilmGroup = 1266,
-  kDataCombo = 1325, kAutoButton = 1326, kResetButton = 1327, kApplyButton = 1329, kToleranceSlider = 1346,
+  kDataCombo = 1325, kAutoButton = 1326, kResetButton = 1327, kAutoCheck = 1328, kApplyButton = 1329,
+  kToleranceSlider = 1346,
   kPreviewControl = 1047,
 };
 constexpr char kFolder[] = "negative_tool_test\\";
+// A conversion block that mixes the channels: the levels are read without it.
+constexpr uint8_t kCrosstalk[9] = {36, 254, 254, 254, 36, 254, 254, 254, 36};
 constexpr RecordType kNegativeDataType = TagFromString("NgDt");
 
 class ScriptedClock : public PlatformServicesForwarder {
@@ -139,6 +143,8 @@ class NegativeToolTest : public testing::Test {
     InstallSystemServices(nullptr);
     ResetDataSourceState();
   }
+
+  void PrescanEightBitNegative(const uint8_t lows[3], const uint8_t highs[3]);
 
   // A user profile: a copy of profile 1 with the curve count given.
   void AddProfile(int32_t id, const char* name, int16_t curves) {
@@ -537,6 +543,10 @@ TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
   EXPECT_EQ(std::memcmp(gNegativeToolParams8, eight, 8), 0);
   Tick(page, 5005);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
+  // The frame measured automatically again ("Auto" ticked), as before the levels were chosen.
+  CheckDlgButton(page, kAutoCheck, BST_CHECKED);
+  SendMessageA(page, WM_COMMAND, kAutoCheck, 0);
+  ASSERT_EQ(gCurrentFrame->reserved2048, 0);
   // The owner stands in for the main window: the new levels ask it for a new prescan.
   gOwnerCommands.clear();
   gStaticProc = reinterpret_cast<WNDPROC>(
@@ -545,6 +555,7 @@ TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
   SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gStaticProc));
   EXPECT_EQ(gOwnerCommands, std::vector<int>{10100});
   EXPECT_EQ(std::memcmp(gNegativeParams8, eight, 8), 0);
+  EXPECT_EQ(gCurrentFrame->reserved2048, 1) << "the prescan keeps the levels taken instead of measuring the film";
   Tick(page, 5005);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
 }
@@ -638,15 +649,11 @@ std::vector<uint8_t> PreviewBytes() {
   return std::vector<uint8_t>(bits, bits + size_t{GlobalDibStride(gPreviewDib)} * GlobalDibHeight(gPreviewDib));
 }
 
-// "Auto" on an 8-bit negative: the preview is read again with neutral levels
-// and the page's pairs become the original's range per channel (the current
-// gamma is the files' 1.8, so the levels come back as they are in the file);
-// the working levels, the crosstalk block, the negative flag and the preview
-// of the working levels are back afterwards. "\xDC"bernehmen" then differs,
-// and "Reset" keeps the page's levels as the saved ones.
-TEST_F(NegativeToolTest, AutoOnAnEightBitSourceFindsTheRangeOfTheOriginal) {
-  // The left half holds the lowest levels of each channel, the right half the highest.
-  const uint8_t lows[3] = {40, 60, 30}, highs[3] = {200, 180, 220};
+// An 8-bit RGB negative whose left half holds the lowest levels of each
+// channel and whose right half the highest, opened as the source, the owner
+// laid out as the main window with its preview control and prescanned with
+// the device's levels and a crosstalk conversion block.
+void NegativeToolTest::PrescanEightBitNegative(const uint8_t lows[3], const uint8_t highs[3]) {
   const int32_t width = 64, height = 40;
   std::vector<uint8_t> pixels;
   for (int32_t y = 0; y < height; ++y)
@@ -674,17 +681,27 @@ TEST_F(NegativeToolTest, AutoOnAnEightBitSourceFindsTheRangeOfTheOriginal) {
   SetDefault(gDefaults, kDefaultGammaReflective, 1.8);
   SetDeviceCapabilityDefaults(&gDeviceLayer.description);
   RestoreNegativeParameters();
-  const uint8_t crosstalk[9] = {36, 254, 254, 254, 36, 254, 254, 254, 36};
-  std::memcpy(DefaultsBytes(gDefaults, kDefaultFrameSettings), crosstalk, sizeof crosstalk);
+  std::memcpy(DefaultsBytes(gDefaults, kDefaultFrameSettings), kCrosstalk, sizeof kCrosstalk);
   gDataSourceState.frameStateArea.scratchFrame = *gCurrentFrame;
-  uint8_t working[8];
-  std::memcpy(working, gNegativeParams8, sizeof working);
 
   // The owner plays the main window with its preview control: laid out and prescanned.
   CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, width, height, owner_,
                   reinterpret_cast<HMENU>(kPreviewControl), nullptr, nullptr);
   LayoutPreviewArea(owner_);
   ASSERT_EQ(RunMainPrescan(owner_), 0);
+}
+
+// "Auto" on an 8-bit negative: the preview is read again with neutral levels
+// and the page's pairs become the original's range per channel (the current
+// gamma is the files' 1.8, so the levels come back as they are in the file);
+// the working levels, the crosstalk block, the negative flag and the preview
+// of the working levels are back afterwards. "\xDC"bernehmen" then differs,
+// and "Reset" keeps the page's levels as the saved ones.
+TEST_F(NegativeToolTest, AutoOnAnEightBitSourceFindsTheRangeOfTheOriginal) {
+  const uint8_t lows[3] = {40, 60, 30}, highs[3] = {200, 180, 220};
+  ASSERT_NO_FATAL_FAILURE(PrescanEightBitNegative(lows, highs));
+  uint8_t working[8];
+  std::memcpy(working, gNegativeParams8, sizeof working);
   const std::vector<uint8_t> before = PreviewBytes();
   ASSERT_FALSE(before.empty());
 
@@ -709,7 +726,7 @@ TEST_F(NegativeToolTest, AutoOnAnEightBitSourceFindsTheRangeOfTheOriginal) {
   EXPECT_LE(gNegativeToolParams8[1], 220 + 3);
 
   EXPECT_EQ(std::memcmp(gNegativeParams8, working, sizeof working), 0);
-  EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFrameSettings), crosstalk, sizeof crosstalk), 0);
+  EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFrameSettings), kCrosstalk, sizeof kCrosstalk), 0);
   EXPECT_EQ(gNegativeFlag, 1);
   EXPECT_EQ(PreviewBytes(), before) << "the preview of the working levels is back";
 
@@ -721,6 +738,32 @@ TEST_F(NegativeToolTest, AutoOnAnEightBitSourceFindsTheRangeOfTheOriginal) {
   Tick(page, 5005);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kResetButton)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
+}
+
+// An 8-bit negative measured automatically at prescan: the working levels of
+// red, green and blue become its film's range over the frame (the tool's
+// copy too); the master pair, the conversion block and the negative flag
+// stay. A frame whose levels were set by hand keeps the working levels.
+TEST_F(NegativeToolTest, AnEightBitNegativeMeasuredAutomaticallyTakesTheLevelsOfItsFilm) {
+  const uint8_t lows[3] = {40, 60, 30}, highs[3] = {200, 180, 220};
+  ASSERT_NO_FATAL_FAILURE(PrescanEightBitNegative(lows, highs));
+  uint8_t working[8];
+  std::memcpy(working, gNegativeParams8, sizeof working);
+  Open();
+  gCurrentFrame->reserved2048 = 1;
+  MeasureEightBitNegative();
+  EXPECT_EQ(std::memcmp(gNegativeParams8, working, sizeof working), 0) << "levels set by hand stand";
+  gCurrentFrame->reserved2048 = 0;
+  MeasureEightBitNegative();
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(gNegativeParams8[2 + 2 * c], lows[c], 3) << "channel " << c + 1;
+    EXPECT_NEAR(gNegativeParams8[3 + 2 * c], highs[c], 3) << "channel " << c + 1;
+  }
+  EXPECT_EQ(gNegativeParams8[0], working[0]);
+  EXPECT_EQ(gNegativeParams8[1], working[1]);
+  EXPECT_EQ(std::memcmp(gNegativeToolParams8, gNegativeParams8, 8), 0);
+  EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFrameSettings), kCrosstalk, sizeof kCrosstalk), 0);
+  EXPECT_EQ(gNegativeFlag, 1);
 }
 
 }  // namespace
