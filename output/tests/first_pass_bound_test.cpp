@@ -95,19 +95,12 @@ struct LeftFile {
   uintmax_t size;
 };
 
-class WriterLeftoversTest : public WriterTest {
+class WriterLeftoversTest : public EpsTemplatesTest {
  protected:
   void SetUp() override {
-    WriterTest::SetUp();
-    gBatchOutput = false;
-    ASSERT_TRUE(LoadEpsTemplates(*system_)) << "templates in " << ZIR_EPS_TEMPLATES;
+    EpsTemplatesTest::SetUp();
     folder_ = fs::path(Scratch("files"));
     fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    gOutputFormat = kFormatTiff;
-    SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
-    WriterTest::TearDown();
   }
 
   // Runs the writer over the frame into the folder, as the case's format; failed or not.
