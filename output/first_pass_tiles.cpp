@@ -74,13 +74,20 @@ void ImageFileWriter::FreeFirstPassTiles() {
 
 bool ImageFileWriter::WriteFirstPassLines(FileHandle file, uint64_t at, const uint8_t* buffer, uint64_t bytes) {
   if (bytes == 0) return true;
-  if (at == 0) PlanFirstPassTiles();
-  if (!tileRows_) return bytes <= UINT32_MAX && WriteBytesAt(file, at, buffer, static_cast<uint32_t>(bytes));
+  // The file holds the frame's rows and nothing more: rows past them or part
+  // of a row come of a fault upstream, and would grow the file without end.
   const uint64_t rowBytes = ProcessedRowBytes();
-  // Rows come in order, whole; rows past the frame's are never read back.
+  const uint64_t frameBytes = rowBytes * static_cast<uint64_t>(std::max(rows_, 0));
+  const uint64_t offset = at - firstPassOrigin_;
+  if (rowBytes == 0 || at < firstPassOrigin_ || offset % rowBytes != 0 || bytes % rowBytes != 0 ||
+      offset > frameBytes || bytes > frameBytes - offset)
+    return false;
+  if (offset == 0) PlanFirstPassTiles();
+  if (!tileRows_) return bytes <= UINT32_MAX && WriteBytesAt(file, at, buffer, static_cast<uint32_t>(bytes));
+  // Rows come in order.
   const uint64_t next = static_cast<uint64_t>(stageFirstRow_ + stagedRows_);
-  if (at != next * rowBytes || bytes % rowBytes != 0) return false;
-  for (uint64_t rows = std::min<uint64_t>(bytes / rowBytes, static_cast<uint64_t>(rows_) - next); rows > 0; --rows) {
+  if (offset != next * rowBytes) return false;
+  for (uint64_t rows = bytes / rowBytes; rows > 0; --rows) {
     StageRow(buffer);
     buffer += rowBytes;
     if (++stagedRows_ == std::min(tileRows_, rows_ - stageFirstRow_)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -264,9 +265,7 @@ void ImageFileWriter::FreePipeline() {
 }
 
 bool WriteImageFile(int16_t kind, int16_t index, int16_t count, uint8_t* cancelled) {
-  ImageFileWriter* writer = CreateImageFileWriter(kind);
-  if (!writer) return true;
-  const bool failed = writer->Run(index, count, cancelled);
-  delete writer;
-  return failed;
+  // Owned, so that a throw out of the run still closes and removes its files.
+  const std::unique_ptr<ImageFileWriter> writer(CreateImageFileWriter(kind));
+  return !writer || writer->Run(index, count, cancelled);
 }

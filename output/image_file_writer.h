@@ -74,7 +74,9 @@ class ImageFileWriter {
 
   // Processed rows for byte `at` of a first-pass file that the second pass
   // reads back: written as they come, or, when the second pass takes column
-  // blocks, gathered into tiles (see first_pass_tiles.cpp).
+  // blocks, gathered into tiles (see first_pass_tiles.cpp). False, with
+  // nothing written, for bytes that are not whole rows of the frame lying
+  // within its rows from firstPassOrigin_ on.
   bool WriteFirstPassLines(FileHandle file, uint64_t at, const uint8_t* buffer, uint64_t bytes);
 
   // Bytes of one processed row: samples per pixel x columns x bits / 8, a
@@ -110,6 +112,8 @@ class ImageFileWriter {
   int32_t windowRows_ = 0;  // descreen modes: source rows per band
   // The second pass's block limit; a format may take smaller blocks.
   uint32_t copyBlockLimit_ = kCopyBlockBytes;
+  // Where the frame's first row lies in the file the first pass writes.
+  uint64_t firstPassOrigin_ = 0;
   // The first-pass file's view while the second pass gathers column blocks; null: read.
   const uint8_t* firstPassView_ = nullptr;
   // A first pass for column blocks is stored strip by strip (tileColumns_

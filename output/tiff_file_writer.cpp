@@ -79,7 +79,7 @@ bool TiffFileWriter::WriteOutputHead() {
     return firstPassMade_;
   }
   outputMade_ = OpenTiffFile(index_, &firstPassFile_);
-  firstPassAt_ = TiffImageOffset(profileSize_);
+  firstPassOrigin_ = firstPassAt_ = TiffImageOffset(profileSize_);
   return outputMade_ && WriteHead(firstPassFile_);
 }
 
@@ -115,7 +115,8 @@ bool TiffFileWriter::FinishOutput() {
   outputMade_ = OpenTiffFile(index_, &outputFile_);
   if (!outputMade_) return false;
   outputAt_ = TiffImageOffset(profileSize_);
-  return WriteHead(outputFile_) && CopyLinesToOutput(firstPassFile_, index_, count_);
+  secondPassDone_ = WriteHead(outputFile_) && CopyLinesToOutput(firstPassFile_, index_, count_);
+  return secondPassDone_;
 }
 
 bool TiffFileWriter::Append(FileHandle file, const uint8_t* bytes, uint64_t count, uint32_t* at) {
@@ -207,6 +208,7 @@ bool TiffFileWriter::WriteOutput(const PanePreview& preview) {
   firstPassMade_ = false;
   CloseFile(outputFile_);
   outputFile_ = nullptr;
-  finished_ = true;
+  // A second pass that stopped short leaves rows missing behind a complete header.
+  finished_ = !orientationNeeded_ || secondPassDone_;
   return true;
 }

@@ -58,6 +58,7 @@ class TiffFileWriter : public ImageFileWriter {
   uint16_t photometric_ = 0;
   bool firstPassMade_ = false;
   bool outputMade_ = false;
+  bool secondPassDone_ = false;
   bool finished_ = false;
   std::vector<uint8_t> labRows_;
 };

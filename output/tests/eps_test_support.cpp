@@ -1,8 +1,14 @@
 #include "output/tests/eps_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "output/output_names.h"
+#include "records/defaults_block.h"
+#include "state/data_source_state.h"
 
 namespace {
 
@@ -65,4 +71,16 @@ std::vector<uint8_t> DecodeHexLines(const std::string& block) {
     at = end;
   }
   return bytes;
+}
+
+void EpsTemplatesTest::SetUp() {
+  WriterTest::SetUp();
+  gBatchOutput = false;
+  ASSERT_TRUE(LoadEpsTemplates(*system_)) << "templates in " << ZIR_EPS_TEMPLATES;
+}
+
+void EpsTemplatesTest::TearDown() {
+  gOutputFormat = kFormatTiff;
+  SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
+  WriterTest::TearDown();
 }

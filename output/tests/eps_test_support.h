@@ -1,5 +1,6 @@
 // What the EPS writer tests share: the templates of resources/eps loaded into
-// the scripted resources, and a reader of the files the writer makes.
+// the scripted resources, a writer test with them, and a reader of the files
+// the writer makes.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +8,18 @@
 #include <vector>
 
 #include "foundation/scripted_system.h"
+#include "output/tests/writer_test_support.h"
 
 // Puts the eight TEXT templates into the scripted system; false when a file is missing.
 bool LoadEpsTemplates(ScriptedSystem& system);
+
+// A writer test with the templates loaded and no batch output; the output
+// format and the channel default are put back afterwards.
+class EpsTemplatesTest : public WriterTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
 
 uint32_t Le32(const uint8_t* at);
 uint32_t Be32(const uint8_t* at);

@@ -58,19 +58,8 @@ const EpsCase kEpsCases[] = {
     {"dcs_separate_turned", "scan_small_rgb24", true, 0, kFormatDcs, true, 1, 0},
 };
 
-class EpsWriterTest : public WriterTest {
+class EpsWriterTest : public EpsTemplatesTest {
  protected:
-  void SetUp() override {
-    WriterTest::SetUp();
-    gBatchOutput = false;
-    ASSERT_TRUE(LoadEpsTemplates(*system_)) << "templates in " << ZIR_EPS_TEMPLATES;
-  }
-  void TearDown() override {
-    gOutputFormat = kFormatTiff;
-    SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
-    WriterTest::TearDown();
-  }
-
   // Writes the frame to name.eps in the working directory; failed or not.
   bool WriteEps(const std::string& name, FrameRecord frame, int32_t format, bool separate) {
     EXPECT_TRUE(SaveDcsOptions(DcsOptions{1, static_cast<uint8_t>(separate), 0}));
