@@ -52,6 +52,7 @@ const EpsCase kEpsCases[] = {
     {"epsf_wide", "scan_rgb24", true, 0, kFormatEpsf, false, 0, 0},
     {"epsf_wide_half_turn", "scan_rgb24", true, 0, kFormatEpsf, false, 2, 0},
     {"epsf_wide_turned", "scan_rgb24", true, 0, kFormatEpsf, false, 3, 0},
+    {"epsf_150dpi_turned", "writer_150dpi_rgb24", true, 1, kFormatEpsf, false, 1, 0},
     {"dcs_one", "scan_small_rgb24", true, 0, kFormatDcs, false, 0, 0},
     {"dcs_one_turned", "scan_small_rgb24", true, 0, kFormatDcs, false, 3, 1},
     {"dcs_separate", "scan_small_rgb24", true, 0, kFormatDcs, true, 0, 0},

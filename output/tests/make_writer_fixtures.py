@@ -1,5 +1,5 @@
 """Writes the images of the writer tests into the given folder: the band-producer
-images (each NAME.tif with its NAME.expect), an RGB image whose strips after
+images (each NAME.tif with its NAME.expect), a small RGB image at 150 dpi, an RGB image whose strips after
 the third start at the last byte of the file, so that the device delivers fewer
 rows than the header announces, the header of a 40000 x 40000 48-bit image
 (9.6 GB of samples) whose strips all point at the same few bytes, the
@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'session', 'tests'))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'color', 'tests'))
 import icc_tools  # noqa: E402
+import make_device_fixtures  # noqa: E402
 import make_psd_fixtures  # noqa: E402
 import make_scan_fixtures  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
@@ -95,6 +96,8 @@ def main():
     multi_scan_passes(out)
     tiff.striped('writer_short_rgb24', 29, 40, 3, 8, '<', 4, out=out)
     cut_strips(os.path.join(out, 'writer_short_rgb24.tif'))
+    # Above 72 dpi and small: an EPS preview reduced by the screen factor alone.
+    tiff.striped('writer_150dpi_rgb24', 50, 36, 3, 8, '<', 4, out=out, extra=make_device_fixtures.dpi(150))
     huge_header(os.path.join(out, 'writer_huge_rgb48.tif'))
     tiff.striped('writer_paths_rgb24', 30, 20, 3, 8, '<', 5, out=out,
                  extra={34377: (tiff.UNDEFINED, SOURCE_RESOURCES)})

@@ -85,6 +85,11 @@ TEST_P(TiffFileTest, HoldsThePipelinesRowsBehindItsHeader) {
   const TiffCase& c = GetParam();
   SetDefault(gDefaults, kDefaultThreeChannelOutput, c.threeChannelOutput);
   SetDefault(gDefaults, kDefaultOutputCmsMode, c.outputCmsMode);
+  // The monitor's gamma, primaries and white point, so that L*a*b* rows carry colour.
+  SetDefault(gDefaults, kDefaultDisplayGamma, 1.8f);
+  const float primaries[6] = {0.625f, 0.34f, 0.28f, 0.595f, 0.155f, 0.07f}, white[2] = {0.3127f, 0.329f};
+  std::memcpy(DefaultsBytes(gDefaults, kDefaultPrimaries), primaries, sizeof primaries);
+  std::memcpy(DefaultsBytes(gDefaults, kDefaultWhitePoint), white, sizeof white);
   FrameRecord frame = OpenFrame(c.image, c.bits, c.rgb, c.rows);
   frame.quarterTurns = c.quarterTurns;
   frame.mirrorH = c.mirrorH;
@@ -106,9 +111,17 @@ TEST_P(TiffFileTest, HoldsThePipelinesRowsBehindItsHeader) {
   EXPECT_EQ(strip, 1278u);
   ASSERT_EQ(bytes, rows.size());
   ASSERT_GE(file.size(), strip + bytes);
-  // L*a*b* keeps a and b signed in the file; check_tiff_outputs.py compares them.
   if (c.outputCmsMode != 4) {
     EXPECT_EQ(std::memcmp(&file[strip], rows.data(), bytes), 0);
+  } else {
+    // L*a*b* keeps L and turns a and b from the offset form into signed a x 256.
+    for (uint32_t i = 0; i + 1 < bytes; i += 2) {
+      const uint16_t offsetForm = Le16(&rows[i]);
+      const double a = offsetForm * 254.0 / 65535.0 - 127.0;
+      const auto signedForm = static_cast<uint16_t>(static_cast<int16_t>(a * 256.0 + 0.5));  // truncated
+      const uint16_t want = i / 2 % 3 == 0 ? offsetForm : signedForm;
+      ASSERT_EQ(Le16(&file[strip + i]), want) << "sample " << i / 2;
+    }
   }
   EXPECT_FALSE(FileExists((name + "0000.tif").c_str()));
 

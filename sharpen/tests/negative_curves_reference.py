@@ -188,6 +188,9 @@ def main():
     # range) and a steep step that overshoots.
     crowded = [[0] * 6, [100, 2000] * 3, [101, 9000] * 3, [102, 9100] * 3, [16000, 16000] * 3, [32767] * 6]
     step = [[0] * 6, [15000, 500] * 3, [16000, 32000] * 3, [17000, 32500] * 3, [32767] * 6]
+    # Inputs that differ by channel, on a small scale: the average channel's
+    # inputs round up (8 + 9 + 9 gives 9, not 8).
+    mixed = [[0] * 6, [2, 5000, 3, 5000, 3, 5000], [4, 20000, 5, 20000, 5, 20000], [8, 32767, 9, 32767, 9, 32767]]
     profiles = {
         'three': three,
         'one': [smooth_curve(13, 0.2)],
@@ -195,6 +198,7 @@ def main():
         'sixty_one': [smooth_curve(61, 0.1)],
         'crowded': [crowded],
         'step': [step],
+        'mixed': [mixed],
     }
     curve_runs = [
         # profile, exposure, x0, x1, y0, y1, channel, gamma, entries
@@ -213,6 +217,7 @@ def main():
         ('crowded', 0.0, 0, 50, 0, 65535, 0, 0.0, 60),
         ('step', 0.0, 0, 400, 0, 65535, 2, 0.0, 401),
         ('step', 0.0, 0, 400, 65535, 0, 2, 0.0, 401),
+        ('mixed', 0.0, 0, 400, 0, 65535, 0, 0.0, 401),
     ]
     table_runs = [
         # kind, profile, exposure, low, high, channel, gamma, size

@@ -204,6 +204,8 @@ SCALE_CASES = [
     # layout, width, rows, out width, out rows
     ('grey8', 64, 60, 20, 19),     # linear
     ('rgb8', 50, 48, 25, 24),      # ratio exactly 1.0: linear
+    ('rgb8', 50, 48, 17, 24),      # ratio 1.0 and a narrower output: linear (truncated) across too
+    ('grey8', 12, 4, 5, 2),        # two work rows: the last one is the copy of the first at the end
     ('rgb16', 45, 41, 17, 13),     # odd source sizes
     ('grey16', 40, 30, 31, 23),    # cubic: more output rows than halved rows
     ('rgb8', 30, 26, 24, 29),      # cubic
