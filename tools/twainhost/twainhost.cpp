@@ -1158,7 +1158,10 @@ void PickSettingsItem(Host& host, HWND window, const std::string& prefix, int cl
   std::printf("settings item picked: %s (%d of %d)\n", prefix.c_str(), item + 1, count);
   gCleanUpEntries = cleanUpEntries;
   gCleanUpWorked = false;
-  const UINT_PTR person = cleanUpEntries > 0 ? SetTimer(nullptr, 0, 50, ActInCleanUpDialog) : 0;
+  // The clean-up dialog comes from the list's "Löschen..." item only.
+  const std::string cleanUpItem = "L\\xF6schen";
+  const bool cleanUp = cleanUpEntries > 0 && prefix.compare(0, cleanUpItem.size(), cleanUpItem) == 0;
+  const UINT_PTR person = cleanUp ? SetTimer(nullptr, 0, 50, ActInCleanUpDialog) : 0;
   SendMessageA(found.control, CB_SETCURSEL, item, 0);
   PostMessageA(GetParent(found.control), WM_COMMAND, MAKEWPARAM(1034, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(found.control));
@@ -1689,6 +1692,7 @@ void ClickPaletteTab(Host& host, HWND palette, int index) {
   SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
   MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&item), 2);
   ClickAt(host, tabs, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  RunEventsUntil(host, [&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == index; }, 3000);
   std::printf("palette tab %d clicked: tab %d selected, page %d shown\n", index,
               static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)), ShownPalettePage(palette));
 }
@@ -1724,6 +1728,10 @@ void ExerciseDensitometer(Host& host, HWND window) {
   GetWindowRect(GetDlgItem(window, 1047), &preview);
   SetForegroundWindow(GetAncestor(window, GA_ROOT));
   MoveMouseTo(host, (preview.left + preview.right) / 2, (preview.top + preview.bottom) / 2);
+  RunEventsUntil(host, [&] {
+    HWND panel = DensitometerPanel(palette);
+    return panel && ShownText(panel, 1169) != "-";
+  }, 5000, "the densitometer's reading of the preview");
   for (int step = 0; step < 7; ++step) {
     HWND panel = DensitometerPanel(palette);
     if (!panel) {
@@ -1737,7 +1745,9 @@ void ExerciseDensitometer(Host& host, HWND window) {
                 ShownText(panel, 1174).c_str(), ShownText(panel, 1175).c_str(), ShownText(panel, 1180).c_str(),
                 ShownText(panel, 1181).c_str(), ShownText(panel, 1182).c_str(), ShownText(panel, 1183).c_str(),
                 frame.bottom - frame.top);
+    const std::string model = ShownText(panel, 1188);
     ClickWithMouse(host, GetDlgItem(panel, 1188));
+    RunEventsUntil(host, [&] { return ShownText(panel, 1188) != model; }, 3000, "the densitometer's next model");
   }
   if (HWND floating = DensitometerWindow()) {
     // The window's close box sends this.

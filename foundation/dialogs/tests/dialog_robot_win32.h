@@ -16,13 +16,12 @@ class DialogRobot {
   // Waits (up to 10 s, stretched) for a top-level dialog of this process
   // whose caption contains the text (any dialog for an empty text), then runs
   // the actions once it has finished its initialisation; a dialog that does
-  // not come fails the test by its caption.
+  // not come fails the test by its caption and ends the program.
   DialogRobot(std::string caption, std::function<void(HWND dialog)> actions)
       : thread_([caption, actions] {
-          if (HWND dialog = WaitForShown("the dialog \"" + caption + "\"", [&] { return FindDialog(caption); })) {
-            WaitForWindowThread(dialog);
-            actions(dialog);
-          }
+          HWND dialog = WaitForModal("the dialog \"" + caption + "\"", [&] { return FindDialog(caption); });
+          WaitForWindowThread(dialog);
+          actions(dialog);
         }) {}
   ~DialogRobot() {
     if (thread_.joinable()) thread_.join();

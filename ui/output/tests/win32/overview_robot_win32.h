@@ -19,10 +19,9 @@ class OverviewRobot {
  public:
   explicit OverviewRobot(std::function<void(HWND dialog)> actions)
       : thread_([actions] {
-          if (HWND dialog = WaitForShownWindow(kOverviewClass, nullptr)) {
-            WaitForWindowThread(dialog);
-            actions(dialog);
-          }
+          HWND dialog = WaitForModal("the overview window", [] { return FindWindowA(kOverviewClass, nullptr); });
+          WaitForWindowThread(dialog);
+          actions(dialog);
         }) {}
   ~OverviewRobot() {
     if (thread_.joinable()) thread_.join();
