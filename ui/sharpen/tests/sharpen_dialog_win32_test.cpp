@@ -239,7 +239,7 @@ TEST_F(SharpenDialog, AnAmountAboveTheRangeIsStoredAs500AndShownSoTwoSecondsLate
     storedAtOnce = frame->sharpen942;
     shownAtOnce = Text(d, kSharpenAmountEdit);
     input_.ticks += 1500;
-    Sleep(1300);  // at least one tick of timer 5006
+    SendMessageA(d, WM_TIMER, kSharpenCorrectionTimer, 0);  // a tick before the correction is due
     shownBeforeDue = Text(d, kSharpenAmountEdit);
     beepsBeforeDue = input_.Beeps().size();
     input_.ticks += 600;
@@ -514,7 +514,7 @@ TEST_F(SharpenDialog, ThePrescanButtonReadsUpdateWithShiftOverAPickedDetail) {
   Run([&](HWND d) {
     plain = Text(d, kSharpenPrescanButton);
     input_.shift = true;
-    Sleep(400);  // timer 5011
+    SendMessageA(d, WM_TIMER, kSharpenHintTimer, 0);  // a tick that reads the keys
     withShiftOnly = Text(d, kSharpenPrescanButton);
     gSharpenPreview.detail = DRect{1, 1, 0.1, 0.1};
     WaitUntil([&] { return Text(d, kSharpenPrescanButton) == "Update"; }, 4000);
