@@ -665,17 +665,13 @@ HWND SourceWindow() {
 std::atomic<bool> gPressTaken{false};
 std::atomic<bool> gPressReturned{false};
 
-// Runs the messages as a host's loop does until none has come for a while.
+// Runs the messages as a host's loop does until its queue holds none but the
+// source's timer ticks: what the host's last action set going has been
+// handled. What comes of it later (an image announced, a dialog shown) the
+// caller waits for by name.
 void RunEvents(Host& host) {
-  DWORD quietSince = GetTickCount();
-  while (GetTickCount() - quietSince < 300) {
-    MSG message;
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      Sleep(10);
-      continue;
-    }
-    // The source's windows keep timers running: their ticks are not activity.
-    if (message.message != WM_TIMER) quietSince = GetTickCount();
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_LBUTTONDOWN) gPressTaken = true;
     TW_EVENT event = {&message, MSG_NULL};
     if (host.Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) != TWRC_DSEVENT) {
@@ -683,7 +679,27 @@ void RunEvents(Host& host) {
       DispatchMessageA(&message);
     }
     if (message.message == WM_LBUTTONDOWN) gPressReturned = true;
+    // The source's windows keep timers running: their ticks alone never end.
+    if (message.message == WM_TIMER && HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_TIMER)) == 0) break;
   }
+}
+
+// Runs the events until done() holds; false when it has not after limitMs,
+// stretched, and then, when what names the awaited event, a failure naming it.
+template <typename Done>
+bool RunEventsUntil(Host& host, Done done, DWORD limitMs, const char* what = nullptr) {
+  const DWORD start = GetTickCount();
+  for (RunEvents(host); !done(); RunEvents(host)) {
+    if (GetTickCount() - start > Stretched(limitMs)) {
+      if (what) {
+        std::printf("FAIL %s: not come within %lu ms\n", what, static_cast<unsigned long>(Stretched(limitMs)));
+        ++gFailures;
+      }
+      return false;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  return true;
 }
 
 // The pointer moved to a point of the screen, with the button changes of flags there.
@@ -859,12 +875,8 @@ HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui, bool showUi = true) {
   ui->hParent = CreateHostWindow();
   host.Expect("MSG_ENABLEDS", DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, ui,
               showUi ? TWRC_SUCCESS : TWRC_CHECKSTATUS);
-  RunEvents(host);
+  if (!RunEventsUntil(host, [] { return SourceWindow() != nullptr; }, 10000, "the source's window")) return nullptr;
   HWND window = SourceWindow();
-  if (!window) {
-    Fail("the source's window", 0, 1);
-    return nullptr;
-  }
   // The preview control's size and its place in the window (as a snapshot shows it).
   RECT r, outer;
   HWND preview = GetDlgItem(window, 1047);
@@ -941,7 +953,7 @@ void OpenInWindow(Host& host, HWND window, const std::string& path) {
   gOpenImage.path = WindowsPath(path);
   gOpenImage.expected = true;
   Press(host, window, 1012, false);
-  if (!gOpenImage.answered) Fail("the open-image dialog shown", 0, 1);
+  RunEventsUntil(host, [] { return gOpenImage.answered != 0; }, 30000, "the open-image dialog after Prescan");
   gOpenImage.expected = false;
 }
 
@@ -1040,7 +1052,7 @@ void DragWithMouse(Host& host, HWND window, LPTHREAD_START_ROUTINE person, Mouse
   SendMouseAt(0, drag->from);
   RunEvents(host);
   HANDLE thread = CreateThread(nullptr, 0, person, drag, 0, nullptr);
-  while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) RunEvents(host);
+  RunEventsUntil(host, [&] { return WaitForSingleObject(thread, 0) != WAIT_TIMEOUT; }, 60000, "the drag's end");
   CloseHandle(thread);
   RunEvents(host);
 }
@@ -1097,6 +1109,7 @@ std::string Escaped(const char* text);
 // selected, "Löschen" and "Beenden" pressed. Runs as a thread timer, which the
 // dialog's modal loop dispatches.
 int gCleanUpEntries = 0;
+bool gCleanUpWorked = false;
 
 void PrintCleanUpEntries(HWND list, const char* when) {
   std::printf("clean-up entries %s:", when);
@@ -1113,6 +1126,7 @@ void CALLBACK ActInCleanUpDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND dialog = FindWindowA(nullptr, "Resourcen L\xf6schen");
   if (!dialog || !IsWindowVisible(dialog)) return;
   KillTimer(nullptr, timer);
+  gCleanUpWorked = true;
   HWND list = GetDlgItem(dialog, 1471);
   PrintCleanUpEntries(list, "shown");
   for (int i = 0; i < gCleanUpEntries; ++i) SendMessageA(list, LB_SETSEL, TRUE, i);
@@ -1145,12 +1159,20 @@ void PickSettingsItem(Host& host, HWND window, const std::string& prefix, int cl
   }
   std::printf("settings item picked: %s (%d of %d)\n", prefix.c_str(), item + 1, count);
   gCleanUpEntries = cleanUpEntries;
-  const UINT_PTR person = cleanUpEntries > 0 ? SetTimer(nullptr, 0, 50, ActInCleanUpDialog) : 0;
+  gCleanUpWorked = false;
+  // The clean-up dialog comes from the list's "Löschen..." item only.
+  const std::string cleanUpItem = "L\\xF6schen";
+  const bool cleanUp = cleanUpEntries > 0 && prefix.compare(0, cleanUpItem.size(), cleanUpItem) == 0;
+  const UINT_PTR person = cleanUp ? SetTimer(nullptr, 0, 50, ActInCleanUpDialog) : 0;
   SendMessageA(found.control, CB_SETCURSEL, item, 0);
   PostMessageA(GetParent(found.control), WM_COMMAND, MAKEWPARAM(1034, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(found.control));
-  RunEvents(host);
-  if (person) KillTimer(nullptr, person);
+  if (person) {
+    RunEventsUntil(host, [] { return gCleanUpWorked; }, 10000, "the clean-up dialog \"Resourcen L\\xF6schen\"");
+    KillTimer(nullptr, person);
+  } else {
+    RunEvents(host);
+  }
 }
 
 // A press of the tool strip's turn button (turn 0: none); the window's place and size after it, and its preview's size.
@@ -1211,6 +1233,7 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
     if (window) PickSettingsItem(host, window, item, actions.cleanUpEntries);
   for (int turn = 0; window && actions.turns > 0 && turn <= actions.turns; ++turn) TurnInWindow(host, window, turn);
   TakeSnapshot(window, actions);
+  const int closeBefore = SourceManagerCount(kCloseRequest);
   if (window && actions.closeKey) {
     SetForegroundWindow(window);
     SendKey(VK_CONTROL, false);
@@ -1233,11 +1256,9 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
   } else if (window) {
     Press(host, window, IDCANCEL, false);
   }
-  if (SourceManagerSaw(kCloseRequest)) {
+  if (RunEventsUntil(host, [=] { return SourceManagerCount(kCloseRequest) > closeBefore; }, 10000,
+                     "MSG_CLOSEDSREQ at the source manager"))
     std::printf("MSG_CLOSEDSREQ seen at the source manager\n");
-  } else {
-    Fail("MSG_CLOSEDSREQ at the source manager", 0, 1);
-  }
   DisableAndClose(host, &ui, &assigned);
 }
 
@@ -1428,12 +1449,12 @@ void ChooseNegative(Host& host, HWND window, const std::string& snapshot) {
   }
   SendMessageA(combo, CB_SETCURSEL, 1, 0);
   PostMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(1032, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-  RunEvents(host);
-  HWND tool = FindWindowA("QBFloatingDialog", "Negativ");
-  if (!tool || !IsWindowVisible(tool)) {
-    Fail("the negative tool window shown", 0, 1);
-    return;
-  }
+  const auto shownTool = [] {
+    HWND tool = FindWindowA("QBFloatingDialog", "Negativ");
+    return tool && IsWindowVisible(tool) ? tool : nullptr;
+  };
+  if (!RunEventsUntil(host, [&] { return shownTool() != nullptr; }, 10000, "the negative tool window shown")) return;
+  HWND tool = shownTool();
   std::printf("negative tool: shown\n");
   ClickWithMouse(host, GetDlgItem(tool, 1270));
   HWND wheels[2] = {};
@@ -1673,6 +1694,7 @@ void ClickPaletteTab(Host& host, HWND palette, int index) {
   SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
   MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&item), 2);
   ClickAt(host, tabs, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  RunEventsUntil(host, [&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == index; }, 3000);
   std::printf("palette tab %d clicked: tab %d selected, page %d shown\n", index,
               static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)), ShownPalettePage(palette));
 }
@@ -1708,6 +1730,10 @@ void ExerciseDensitometer(Host& host, HWND window) {
   GetWindowRect(GetDlgItem(window, 1047), &preview);
   SetForegroundWindow(GetAncestor(window, GA_ROOT));
   MoveMouseTo(host, (preview.left + preview.right) / 2, (preview.top + preview.bottom) / 2);
+  RunEventsUntil(host, [&] {
+    HWND panel = DensitometerPanel(palette);
+    return panel && ShownText(panel, 1169) != "-";
+  }, 5000, "the densitometer's reading of the preview");
   for (int step = 0; step < 7; ++step) {
     HWND panel = DensitometerPanel(palette);
     if (!panel) {
@@ -1721,12 +1747,14 @@ void ExerciseDensitometer(Host& host, HWND window) {
                 ShownText(panel, 1174).c_str(), ShownText(panel, 1175).c_str(), ShownText(panel, 1180).c_str(),
                 ShownText(panel, 1181).c_str(), ShownText(panel, 1182).c_str(), ShownText(panel, 1183).c_str(),
                 frame.bottom - frame.top);
+    const std::string model = ShownText(panel, 1188);
     ClickWithMouse(host, GetDlgItem(panel, 1188));
+    RunEventsUntil(host, [&] { return ShownText(panel, 1188) != model; }, 3000, "the densitometer's next model");
   }
   if (HWND floating = DensitometerWindow()) {
     // The window's close box sends this.
     PostMessageA(floating, WM_SYSCOMMAND, SC_CLOSE, 0);
-    RunEvents(host);
+    RunEventsUntil(host, [] { return DensitometerWindow() == nullptr; }, 10000, "the densitometer window closed");
   }
   ReportDensitometerPlace(palette, "after closing its window");
   ClickPaletteTab(host, palette, 2);
@@ -1749,20 +1777,6 @@ std::string HintLineText(HWND window) {
   char text[300] = "";
   GetDlgItemTextA(window, 1214, text, sizeof text);
   return text;
-}
-
-// Runs the events until done() holds; false when it has not after limitMs,
-// stretched (the source's windows refresh their hints on 250 ms timers,
-// tooltips after a pause).
-template <typename Done>
-bool RunEventsUntil(Host& host, Done done, DWORD limitMs) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > Stretched(limitMs)) return false;
-    RunEvents(host);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-  }
-  return true;
 }
 
 BOOL CALLBACK FindShownTooltip(HWND window, LPARAM found) {
@@ -1981,7 +1995,8 @@ bool RunGuidedSequence(Host& host, HWND window, const std::string& path) {
 
   // The timer waits through dropped clicks for the dialog to show.
   const UINT_PTR person = SetTimer(nullptr, 0, 50, KeepFirstAndLastSteps);
-  ClickUntil(host, GetDlgItem(guided, 1293), [] { return gGuidedSetupDone; });
+  if (!ClickUntil(host, GetDlgItem(guided, 1293), [] { return gGuidedSetupDone; }))
+    Fail("the guided palette's dialog \"Einstellungen\" after Option", 0, 1);
   KillTimer(nullptr, person);
   GetWindowRect(guided, &g);
   std::printf("guided palette: %d step buttons, %s\n", VisibleGuidedSteps(guided),
@@ -2075,7 +2090,7 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   }
   HWND window = EnableInWindow(host, &ui, !actions.hideUi);
   if (!actions.choosePath.empty()) {
-    if (!gOpenImage.answered) Fail("the open-image dialog shown at MSG_ENABLEDS", 0, 1);
+    RunEventsUntil(host, [] { return gOpenImage.answered != 0; }, 30000, "the open-image dialog at MSG_ENABLEDS");
     gOpenImage.expected = false;
   }
   if (window && actions.prescan) Press(host, window, 1012, true);
@@ -2086,7 +2101,8 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
   if (window && actions.negative) ChooseNegative(host, window, actions.negativeSnapshot);
   // Work left for a dialog or tool window that has come by now.
   if (gDialogWork.stage == 1 || (gDialogWork.stage == 0 && !gDialogWork.step.title.empty()))
-    RunEventsUntil(host, [] { return gDialogWork.stage == 2; }, 10000);
+    RunEventsUntil(host, [] { return gDialogWork.stage == 2; }, 10000,
+                   ("the dialog \"" + gDialogWork.step.title + "\" worked").c_str());
   if (window && actions.hints) ReportHints(host, window);
   if (window && actions.fieldId != 0) TypeIntoField(host, window, actions.fieldId, actions.fieldText);
   TakeSnapshot(window, actions);
@@ -2109,11 +2125,9 @@ void Transfer(Host& host, bool native, bool batch, const std::string& out, const
     RefusedScan(host, window, &ui, &assigned, readyBefore);
     return;
   }
-  if (SourceManagerSaw(kXferReady)) {
+  if (RunEventsUntil(host, [=] { return SourceManagerCount(kXferReady) > readyBefore; }, 60000,
+                     "MSG_XFERREADY at the source manager"))
     std::printf("MSG_XFERREADY seen at the source manager\n");
-  } else {
-    Fail("MSG_XFERREADY at the source manager", 0, 1);
-  }
   PullImages(host, native, out);
   DisableAndClose(host, &ui, &assigned);
 }
@@ -2158,7 +2172,8 @@ void Interactive(Host& host, bool native, const std::string& out, const std::str
   }
   HWND window = EnableInWindow(host, &ui);
   // A source with a recent image shows that one instead of the chosen.
-  if (!choosePath.empty() && !gOpenImage.answered) Fail("the open-image dialog shown at MSG_ENABLEDS", 0, 1);
+  if (!choosePath.empty())
+    RunEventsUntil(host, [] { return gOpenImage.answered != 0; }, 30000, "the open-image dialog at MSG_ENABLEDS");
   gOpenImage.expected = false;
   if (!window) {
     DisableAndClose(host, &ui, &assigned);
@@ -2206,7 +2221,7 @@ void SaveToFiles(Host& host, bool batch, const std::string& path, const std::str
     gSaveAs.path = WindowsPath(path);
     gSaveAs.typeName = type.empty() ? FileTypeOf(path) : type;
     Press(host, window, 1017, false);
-    if (!gSaveAs.answered) Fail("the save-as dialog shown", 0, 1);
+    RunEventsUntil(host, [] { return gSaveAs.answered != 0; }, 30000, "the save-as dialog after Scan");
   }
   if (SourceManagerSaw(kXferReady)) Fail("no MSG_XFERREADY in file mode", 1, 0);
   std::printf("scan written to files\n");
@@ -2286,10 +2301,9 @@ HWND PressCtrlJ(Host& host, HWND window, const char* where) {
   SendKey('J', false);
   SendKey('J', true);
   SendKey(VK_CONTROL, true);
-  RunEvents(host);
+  RunEventsUntil(host, [] { return JobManagerWindow() != nullptr; }, 10000, "the job manager after Ctrl+J");
   HWND manager = JobManagerWindow();
   std::printf("Ctrl+J on the %s: job manager %s\n", where, manager ? "open" : "not open");
-  if (!manager) Fail("the job manager after Ctrl+J", 0, 1);
   return manager;
 }
 
@@ -2327,19 +2341,22 @@ void RunJobManager(Host& host, const WindowActions& actions) {
   HWND manager = window ? PressCtrlJ(host, window, "main window") : nullptr;
   if (manager) {
     PostMessageA(manager, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    RunEvents(host);
+    RunEventsUntil(host, [] { return JobManagerWindow() == nullptr; }, 10000, "the job manager closed");
     std::printf("job manager closed: %s\n", JobManagerWindow() ? "no" : "yes");
     HWND palette = PaletteWindow();
     manager = palette ? PressCtrlJ(host, palette, "palette") : nullptr;
   }
   if (manager) {
     ClickWithMouse(host, GetDlgItem(manager, 1004));
-    RunEvents(host);
     HWND list = GetDlgItem(manager, 1250);
-    std::printf("job rows: %d\n", static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)));
+    const auto rows = [list] { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); };
+    RunEventsUntil(host, [&] { return rows() > 0; }, 10000, "the job rows added");
+    std::printf("job rows: %d\n", rows());
     ClickWithMouse(host, GetDlgItem(manager, 1010));
-    RunEvents(host);
-    std::printf("rows marked written: %d\n", RowsMarkedWritten(host, manager));
+    int marked = 0;
+    RunEventsUntil(host, [&] { return (marked = RowsMarkedWritten(host, manager)) == rows(); }, 30000,
+                   "every job row marked written");
+    std::printf("rows marked written: %d\n", marked);
     // Without a window manager the main window may lie over its tool windows.
     SetWindowPos(manager, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SendMessageA(list, LB_SETTOPINDEX, 0, 0);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "ui/output/tests/win32/capture_printer_win32.h"
 #include "ui/output/tests/win32/overview_robot_win32.h"
@@ -62,8 +63,7 @@ TEST_F(OverviewPrintTest, PrintButtonPrintsTheContactSheet) {
       PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, inside);
       PostMessageA(button, WM_LBUTTONUP, 0, inside);
       // The overview ends once the printer has written the job.
-      for (int tries = 0; tries < 3000 && GetFileAttributesA(capture.c_str()) == INVALID_FILE_ATTRIBUTES; ++tries)
-        Sleep(10);
+      WaitUntil([&] { return GetFileAttributesA(capture.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000);
       PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     SendMessageA(window_, WM_COMMAND, MAKEWPARAM(kCommandOverview, BN_CLICKED), 0);

@@ -9,21 +9,19 @@
 #include <string>
 #include <thread>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
+
 class DialogRobot {
  public:
-  // Waits (up to 10 s) for a top-level dialog of this process whose caption
-  // contains the text (any dialog for an empty text), then runs the actions.
+  // Waits (up to 10 s, stretched) for a top-level dialog of this process
+  // whose caption contains the text (any dialog for an empty text), then runs
+  // the actions once it has finished its initialisation; a dialog that does
+  // not come fails the test by its caption and ends the program.
   DialogRobot(std::string caption, std::function<void(HWND dialog)> actions)
       : thread_([caption, actions] {
-          HWND dialog = nullptr;
-          for (int tries = 0; tries < 1000 && !dialog; ++tries) {
-            dialog = FindDialog(caption);
-            if (!dialog) Sleep(10);
-          }
-          if (dialog) {
-            Sleep(200);  // let the dialog finish its initialisation
-            actions(dialog);
-          }
+          HWND dialog = WaitForModal("the dialog \"" + caption + "\"", [&] { return FindDialog(caption); });
+          WaitForWindowThread(dialog);
+          actions(dialog);
         }) {}
   ~DialogRobot() {
     if (thread_.joinable()) thread_.join();
@@ -51,13 +49,9 @@ class DialogRobot {
     return text;
   }
 
-  // Waits up to timeoutMs until the window's text is the expected one.
+  // Waits up to timeoutMs (stretched) until the window's text is the expected one.
   static bool WaitForText(HWND window, const std::string& expected, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 20) {
-      if (TextOf(window) == expected) return true;
-      Sleep(20);
-    }
-    return false;
+    return WaitUntil([&] { return TextOf(window) == expected; }, timeoutMs);
   }
 
   // Types the characters into the window as keystrokes would.

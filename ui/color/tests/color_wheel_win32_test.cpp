@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "color/color_wheel_model.h"
 #include "foundation/color_hsl.h"
 #include "foundation/memory.h"
@@ -109,11 +110,6 @@ void SendMouse(DWORD flags, POINT at) {
   SendInput(1, &input, sizeof input);
 }
 
-bool WaitFor(const std::atomic<bool>& flag, DWORD milliseconds) {
-  for (DWORD waited = 0; !flag && waited < milliseconds; waited += 10) Sleep(10);
-  return flag;
-}
-
 class ColorWheelControl : public testing::Test {
  protected:
   void SetUp() override {
@@ -171,7 +167,7 @@ class ColorWheelControl : public testing::Test {
       SendMouse(0, path.front());
       Sleep(100);
       SendMouse(MOUSEEVENTF_LEFTDOWN, path.front());
-      pressSeen = WaitFor(gPressTaken, 10000);
+      pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
       for (size_t i = 1; i < path.size(); ++i) {
         Sleep(60);
         SendMouse(0, path[i]);

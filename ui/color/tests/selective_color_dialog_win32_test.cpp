@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
+#include "foundation/dialogs/testing/event_wait.h"
 #include "color/matrix12_presets.h"
 #include "color/matrix_presets.h"
 #include "color/matrix_wheel.h"
@@ -64,13 +66,6 @@ std::string Text(HWND dialog, int item) {
   char text[64] = {};
   GetDlgItemTextA(dialog, item, text, sizeof text);
   return text;
-}
-
-template <typename Done>
-bool WaitFor(Done done, int tries = 300) {
-  for (int i = 0; i < tries; ++i, Sleep(10))
-    if (done()) return true;
-  return done();
 }
 
 RECT ScreenRect(HWND dialog, int item) {
@@ -124,11 +119,11 @@ HWND ClickTab(HWND dialog, int tab) {
   PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageA(tabs, WM_LBUTTONUP, 0, at);
   const uint32_t mode = tab == 0 ? 1 : 2;
-  WaitFor([&] {
+  WaitUntil([&] {
     HWND page = PageOf(dialog);
     return gCurrentFrame->selectiveColorMode == mode && page && IsWindowVisible(page) &&
            (GetDlgItem(page, 1386) != nullptr) == (tab == 1);
-  });
+  }, 3000);
   return PageOf(dialog);
 }
 
@@ -222,14 +217,11 @@ class SelectiveColorDialogTest : public testing::Test {
   // Runs the dialog as the palette does; the robot's steps start once it shows.
   void Run(std::function<void(HWND)> steps, bool withPage = true) {
     std::thread robot([steps, withPage] {
-      for (int i = 0; i < 400; ++i, Sleep(25)) {
+      steps(WaitForModal(std::string("the dialog \"") + kTitle + "\"" + (withPage ? " with its page" : ""), [withPage] {
         HWND dialog = FindWindowA("#32770", kTitle);
-        if (!dialog || !IsWindowVisible(dialog) || (withPage && !(PageOf(dialog) && IsWindowVisible(PageOf(dialog)))))
-          continue;
-        steps(dialog);
-        return;
-      }
-      ExitProcess(3);   // no dialog within 10 s: the modal loop would wait for ever
+        const bool pageShown = dialog && PageOf(dialog) && IsWindowVisible(PageOf(dialog));
+        return !withPage || pageShown ? dialog : nullptr;
+      }));
     });
     SelectiveColorDialog(owner_);
     robot.join();
@@ -250,7 +242,7 @@ class SelectiveColorDialogTest : public testing::Test {
   void Drain() {
     const int before = gDrained;
     PostMessageA(owner_, kDrainMessage, 0, 0);
-    WaitFor([before] { return gDrained > before; });
+    WaitUntil([before] { return gDrained > before; }, 3000);
   }
 
   ScriptedInput input_;
@@ -293,18 +285,18 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     notes.rangeLabel = Text(page, 1202);
     notes.resetText = Text(page, 3);
     input_.altDown = true;
-    WaitFor([&] { return Text(page, 3) == "Reset All"; });
+    WaitUntil([&] { return Text(page, 3) == "Reset All"; }, 3000);
     notes.resetAltText = Text(page, 3);
     input_.altDown = false;
-    WaitFor([&] { return Text(page, 3) == "Reset"; });
+    WaitUntil([&] { return Text(page, 3) == "Reset"; }, 3000);
     // The mark under column 0 at f = 3: sector 3 alone; Shift on the only one keeps it, on column 2 adds 5.
     ClickControl(page, 1400);
-    WaitFor([] { return Selected() == std::vector<int>{3}; });
+    WaitUntil([] { return Selected() == std::vector<int>{3}; }, 3000);
     notes.afterMark = Selected();
     input_.shiftDown = true;
     ClickControl(page, 1400);
     ClickControl(page, 1402);
-    WaitFor([] { return Selected() == std::vector<int>{3, 5}; });
+    WaitUntil([] { return Selected() == std::vector<int>{3, 5}; }, 3000);
     notes.afterShiftMark = Selected();
     input_.shiftDown = false;
     // Typing -15 into sector 3's green; Ctrl+Z (F5 here) and again; the step key adds 1.
@@ -312,13 +304,13 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     notes.typed = Cell(3, G);
     HWND edit = GetDlgItem(page, 1301);
     PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
-    WaitFor([] { return Cell(3, G) == 0; });
+    WaitUntil([] { return Cell(3, G) == 0; }, 3000);
     notes.undone = Cell(3, G);
     PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
-    WaitFor([] { return Cell(3, G) == -15; });
+    WaitUntil([] { return Cell(3, G) == -15; }, 3000);
     notes.redone = Cell(3, G);
     PostMessageA(edit, WM_KEYDOWN, VK_F6, 0);
-    WaitFor([] { return Cell(3, G) == -14; });
+    WaitUntil([] { return Cell(3, G) == -14; }, 3000);
     notes.stepped = Cell(3, G);
     // Reset with Alt clears all 72 cells, hidden ones included; Ctrl+Z brings them all back.
     input_.altDown = true;
@@ -326,7 +318,7 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     input_.altDown = false;
     notes.afterResetAll = {Cell(3, R), Cell(3, G), Cell(10, M)};
     PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
-    WaitFor([] { return Cell(10, M) == 5; });
+    WaitUntil([] { return Cell(10, M) == 5; }, 3000);
     notes.afterUndoAll = {Cell(3, R), Cell(3, G), Cell(10, M)};
     // The six-colour tab: the twelve-colour page goes (its edits stay), page 247 comes, mode word 1; back: mode word 2.
     HWND six = ClickTab(dialog, 0);
@@ -379,13 +371,13 @@ TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
     // Sectors 0 and 4 selected: Shift in the lower half of L adds 10 to red and cyan of 0, green and magenta of 4.
     input_.shiftDown = true;
     ClickControl(page, 1404);   // column 4 shows sector 4 at f = 0
-    WaitFor([] { return Selected() == std::vector<int>{0, 4}; });
+    WaitUntil([] { return Selected() == std::vector<int>{0, 4}; }, 3000);
     PressBar(page, kBarL, true);
     input_.shiftDown = false;
     notes.afterShiftL = {Cell(0, R), Cell(0, C), Cell(4, G), Cell(4, M)};
     // Sector 0 alone; H, lower half (d = +1): magenta 0 gives red -1, yellow +2; magenta 4 gives red +1, magenta 2.
     ClickControl(page, 1400);
-    WaitFor([] { return Selected() == std::vector<int>{0}; });
+    WaitUntil([] { return Selected() == std::vector<int>{0}; }, 3000);
     Type(page, 1300 + R, "");
     Type(page, 1300 + C, "");
     PressBar(page, kBarH, true);
@@ -406,14 +398,14 @@ TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
     PostMouse(page, WM_LBUTTONDOWN, c);
     PostMouse(page, WM_MOUSEMOVE, POINT{c.x + g.dotRadius + g.unit, c.y});
     PostMouse(page, WM_LBUTTONUP, POINT{c.x + g.dotRadius + g.unit, c.y});
-    WaitFor([] { return Cell(0, R) == 50; });
+    WaitUntil([] { return Cell(0, R) == 50; }, 3000);
     notes.centreDrag = Cell(0, R);
     // Red's handle (at the line's end) dragged twice as far: 100, kept beyond the range.
     const POINT handle = {c.x + g.dotRadius + 1 + g.unit, c.y};
     PostMouse(page, WM_LBUTTONDOWN, handle);
     PostMouse(page, WM_MOUSEMOVE, POINT{c.x + g.dotRadius + 2 * g.unit, c.y});
     PostMouse(page, WM_LBUTTONUP, POINT{c.x + g.dotRadius + 2 * g.unit, c.y});
-    WaitFor([] { return Cell(0, R) == 100; });
+    WaitUntil([] { return Cell(0, R) == 100; }, 3000);
     notes.beyondRim = Cell(0, R);
     SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
   }, false);
@@ -499,7 +491,7 @@ TEST_F(SelectiveColorDialogTest, ColourPickOnThePreview) {
     input[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
     input[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
     SendInput(2, input, sizeof(INPUT));
-    notes.realClickPicked = WaitFor([] { return gColorMatrix12State.currentSector == 4; }, 100);
+    notes.realClickPicked = WaitUntil([] { return gColorMatrix12State.currentSector == 4; }, 1000);
     if (!notes.realClickPicked) {
       PostMessageA(owner_, kPickMessage, green.x, green.y);
       Drain();
@@ -542,7 +534,7 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
     for (int id : {Field6(G, M), Field6(Y, R), Field6(R, R)}) notes.grid.push_back(Text(page, id));
     notes.zoom = Text(page, 1202);
     ClickControl(page, 1407);
-    WaitFor([&] { return Text(page, 1202) == "2x"; });
+    WaitUntil([&] { return Text(page, 1202) == "2x"; }, 3000);
     notes.zoomIn = Text(page, 1202);
     // Typing into blue -> cyan makes blue current and the only selected colour; rounded half up.
     Type(page, Field6(B, C), "-15.6");
@@ -559,11 +551,11 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
     Drain();
     notes.afterShiftOnOnly = SelectedColours();
     ClickControl(page, 1400 + G);
-    WaitFor([] { return SelectedColours().size() == 2; });
+    WaitUntil([] { return SelectedColours().size() == 2; }, 3000);
     notes.afterShiftAdd = SelectedColours();
     input_.shiftDown = false;
     ClickControl(page, 1400 + G);
-    WaitFor([] { return SelectedColours() == std::vector<int>{G}; });
+    WaitUntil([] { return SelectedColours() == std::vector<int>{G}; }, 3000);
     notes.afterPlain = SelectedColours();
     // Reset with Alt: all six rows, and the zoom back to "1x".
     input_.altDown = true;
@@ -640,7 +632,7 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
     input_.cursorY = lower.y;
     input_.buttonDown = true;
     PostMouse(page, WM_LBUTTONDOWN, lower);
-    WaitFor([] { return Cell6(R, R) >= 3; });
+    WaitUntil([] { return Cell6(R, R) >= 3; }, 3000);
     input_.cursorY = bar.top + 1;
     Drain();
     const int16_t left = Cell6(R, R);
@@ -675,7 +667,7 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
     send(POINT{c.x + 5, c.y}, 0);
     send(right, 0);
     send(right, MOUSEEVENTF_LEFTUP);
-    notes.realDrag = WaitFor([] { return Cell6(R, R) == 50; }, 100);
+    notes.realDrag = WaitUntil([] { return Cell6(R, R) == 50; }, 1000);
     input_.realCursor = false;
     if (!notes.realDrag) {   // where the pointer cannot be moved: the messages the drag gives
       PostMouse(page, WM_LBUTTONDOWN, c);
@@ -816,10 +808,10 @@ TEST_F(SelectiveColorDialogTest, SixColourPickOnThePreview) {
       SendInput(2, input, sizeof(INPUT));
     };
     click(POINT{preview.left + 150, preview.top + 75});
-    notes.delivered = WaitFor([] { return gSixColourPage.currentColour == G; }, 100);
+    notes.delivered = WaitUntil([] { return gSixColourPage.currentColour == G; }, 1000);
     notes.colours.push_back(gSixColourPage.currentColour);
     click(POINT{preview.left + 50, preview.top + 75});
-    WaitFor([] { return gSixColourPage.currentColour == R; }, 100);
+    WaitUntil([] { return gSixColourPage.currentColour == R; }, 1000);
     notes.colours.push_back(gSixColourPage.currentColour);
     notes.selected = SelectedColours();
     input_.realCursor = false;

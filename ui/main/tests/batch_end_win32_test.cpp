@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/prompts.h"
 #include "ui/main/batch_end.h"
 
@@ -18,20 +19,12 @@ TEST(BatchEnd, NoticeShowsAndTheSoundIsAResource) {
   std::string text;
   // Plays the person who reads the notice and presses OK.
   std::thread reader([&] {
-    for (int i = 0; i < 400; ++i) {
-      HWND box = FindWindowA("#32770", "Hinweis");
-      if (box) {
-        char buffer[64] = {};
-        GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
-        text = buffer;
-        seen = true;
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-        return;
-      }
-      Sleep(25);
-    }
-    // No notice within 10 s: the box would wait for ever.
-    ExitProcess(3);
+    HWND box = WaitForModalDialog("Hinweis");
+    char buffer[64] = {};
+    GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+    text = buffer;
+    seen = true;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
   });
   // The real box, not the test programs' answer to unexpected prompts.
   PromptResponder* const testDefault = InstalledPromptResponder();

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "color/matrix12_presets.h"
 #include "color/selective_color.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
@@ -106,13 +107,7 @@ void Chord(WORD modifier, WORD key) {
   SendKey(modifier, true);
 }
 
-HWND WaitForDialog(const char* title) {
-  for (int i = 0; i < 400; ++i, Sleep(25)) {
-    HWND dialog = FindWindowA("#32770", title);
-    if (dialog && IsWindowVisible(dialog)) return dialog;
-  }
-  return nullptr;
-}
+HWND WaitForDialog(const char* title) { return WaitForShownWindow("#32770", title); }
 
 std::string Text(HWND dialog, int id) {
   char text[64] = {};
@@ -121,8 +116,7 @@ std::string Text(HWND dialog, int id) {
 }
 
 bool WaitForText(HWND dialog, int id, const std::string& wanted) {
-  for (int i = 0; i < 300 && Text(dialog, id) != wanted; ++i) Sleep(10);
-  return Text(dialog, id) == wanted;
+  return WaitUntil([&] { return Text(dialog, id) == wanted; }, 3000);
 }
 
 // The person's typing: the field's text selected and replaced key by key.
@@ -462,7 +456,7 @@ TEST_F(ExpertDialogOnMainWindow, CtrlZShowsTheUndoneValuesInTheFixedPointReadout
     readouts.push_back(Text(panel, corrected));
     Chord(VK_CONTROL, 'Z');  // and the raise again
     keysArrived = WaitForText(d, 1038, "170");
-    for (int i = 0; keysArrived && i < 300 && Text(panel, corrected) == readouts.back(); ++i) Sleep(10);
+    if (keysArrived) WaitUntil([&] { return Text(panel, corrected) != readouts.back(); }, 3000);
     readouts.push_back(Text(panel, corrected));
     Press(d, kCancel);
   });
@@ -789,7 +783,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTab
     if (HWND d = WaitForDialog("Selektive Farbkorrektur")) {
       opened = true;
       HWND page = nullptr;
-      for (int i = 0; i < 200 && !(page = FindWindowExA(d, nullptr, "#32770", nullptr)); ++i) Sleep(10);
+      WaitUntil([&] { return (page = FindWindowExA(d, nullptr, "#32770", nullptr)) != nullptr; }, 2000);
       pageShown = page && GetDlgItem(page, 1300) && GetDlgItem(page, kMaskCombo);
       char text[64] = "";
       TCITEMA item = {};
@@ -823,7 +817,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTab
         }
         Sleep(60);
         SendMouse(MOUSEEVENTF_LEFTUP, corners[3]);
-        for (int i = 0; i < 300 && std::strcmp(gCurrentFrame->maskName, "Lasso_1") != 0; ++i) Sleep(10);
+        WaitUntil([] { return std::strcmp(gCurrentFrame->maskName, "Lasso_1") == 0; }, 3000);
         Sleep(100);
         char shown[128] = "";
         const int selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
@@ -866,7 +860,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonShowsTheSix
     if (HWND d = WaitForDialog("Selektive Farbkorrektur")) {
       opened = true;
       HWND page = nullptr;
-      for (int i = 0; i < 200 && !(page = FindWindowExA(d, nullptr, "#32770", nullptr)); ++i) Sleep(10);
+      WaitUntil([&] { return (page = FindWindowExA(d, nullptr, "#32770", nullptr)) != nullptr; }, 2000);
       tab = static_cast<int>(SendMessageA(GetDlgItem(d, 1374), TCM_GETCURSEL, 0, 0));
       sixColourPage = page && GetDlgItem(page, 1335) && !GetDlgItem(page, 1386);
       if (sixColourPage) {
@@ -874,7 +868,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonShowsTheSix
         SendMouse(0, blue);
         Sleep(100);
         Click(blue);
-        for (int i = 0; i < 200 && gSixColourPage.currentColour != 2; ++i) Sleep(10);
+        WaitUntil([] { return gSixColourPage.currentColour == 2; }, 2000);
         for (int k = 0; k < 6; ++k)
           if (gSixColourPage.selected[k]) selected.push_back(k);
         Press(page, 2);
@@ -985,9 +979,9 @@ TEST_F(HistogramOnMainWindow, AltShowsTheUncorrectedHistogramAndTheFixedPointIsS
     Sleep(300);
     corrected = GraphPixels(d);
     clock_.altHeld = true;
-    for (int i = 0; i < 100 && (uncorrected = GraphPixels(d)) == corrected; ++i) Sleep(20);
+    WaitUntil([&] { return (uncorrected = GraphPixels(d)) != corrected; }, 2000);
     clock_.altHeld = false;
-    for (int i = 0; i < 100 && (again = GraphPixels(d)) != corrected; ++i) Sleep(20);
+    WaitUntil([&] { return (again = GraphPixels(d)) == corrected; }, 2000);
     // The graph's tool: registered by the dialog and the control's id, over its rectangle.
     HWND tips = TooltipWindowOf(d);
     TTTOOLINFOA tool = {};

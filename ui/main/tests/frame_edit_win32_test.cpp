@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "color/color_profile_set.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
@@ -464,11 +465,6 @@ LRESULT CALLBACK NotePress(int code, WPARAM message, LPARAM info) {
   return CallNextHookEx(nullptr, code, message, info);
 }
 
-bool WaitFor(const std::atomic<bool>& flag, DWORD milliseconds) {
-  for (DWORD waited = 0; !flag && waited < milliseconds; waited += 10) Sleep(10);
-  return flag;
-}
-
 TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
   // Other tests' windows share the display: keep ours above them.
   SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -483,7 +479,7 @@ TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
     SendMouse(0, from);
     Sleep(150);
     SendMouse(MOUSEEVENTF_LEFTDOWN, from);
-    pressSeen = WaitFor(gPressTaken, 10000);
+    pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
     Sleep(100);
     for (int i = 1; i <= 5; ++i) {
       SendMouse(0, POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
@@ -560,7 +556,7 @@ TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWind
     Sleep(150);
     shiftSeen = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
     SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-    pressSeen = WaitFor(gPressTaken, 10000);
+    pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
     Sleep(100);
     SendMouse(MOUSEEVENTF_LEFTUP, at);
     Sleep(100);
@@ -1173,7 +1169,7 @@ TEST_F(MainWindowFrameEdit, ARealDragInsideTheCurrentFrameMovesIt) {
     SendMouse(0, from);
     Sleep(150);
     SendMouse(MOUSEEVENTF_LEFTDOWN, from);
-    pressSeen = WaitFor(gPressTaken, 10000);
+    pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
     Sleep(300);
     for (int i = 1; i <= 5; ++i) {
       SendMouse(0, POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});

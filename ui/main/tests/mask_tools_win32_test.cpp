@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/global_dib.h"
 #include "foundation/memory.h"
@@ -158,8 +159,7 @@ void SendMouse(DWORD flags, POINT at) {
 }
 
 bool WaitAbove(const std::atomic<int>& counter, int above) {
-  for (int waited = 0; counter <= above && waited < 10000; waited += 5) Sleep(5);
-  return counter > above;
+  return WaitUntil([&] { return counter > above; }, 10000);
 }
 
 // A person's hand: each step waits until the window's loop has seen it.
@@ -237,7 +237,7 @@ TEST_F(MainWindowMasks, ARealPolygonAndLassoEachStoreAMaskAndNameTheFrame) {
     handOk = ok;
     handDone = true;
   });
-  for (int waited = 0; !IsKeyDown(kVirtualKeyLeftButton) && waited < 10000; waited += 5) Sleep(5);
+  WaitUntil([] { return IsKeyDown(kVirtualKeyLeftButton); }, 10000);
   DrawMaskWithMouse(dialog_, dialog_, true, kMaskToolLasso);
   lasso.join();
   ASSERT_TRUE(handOk) << "the window did not follow the drag";

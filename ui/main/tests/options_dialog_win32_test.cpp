@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_record_init.h"
@@ -811,8 +811,12 @@ TEST_F(OptionsDialogTest, AutomaticMonitorMatchingWarnsUntilTheWarningIsSuppress
     std::string text, box;
     RunDialog([&](HWND dialog) {
       PickAutomaticMonitorMatching(ShownPage(dialog));
+      // Where it is suppressed, the warning's absence is looked for a second.
       HWND warning = nullptr;
-      for (int i = 0; i < (suppressed ? 40 : 400) && !warning; ++i, Sleep(25)) warning = FindWindowA("#32770", "Warnung");
+      if (suppressed)
+        WaitUntil([&] { return (warning = FindWindowA("#32770", "Warnung")) != nullptr; }, 1000);
+      else
+        warning = WaitForShownWindow("#32770", "Warnung");
       if (warning) {
         warned = true;
         text = Text(warning, 1439);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/global_dib.h"
 #include "session/preview_store.h"
@@ -26,6 +27,12 @@
 #include "ui/main/tests/guided_palette_opening.h"
 
 namespace {
+
+// The shown sharpening dialog, while the page's thread runs it.
+HWND ShownSharpenDialog() {
+  HWND found = FindWindowA("#32770", nullptr);
+  return found && IsWindowVisible(found) && GetDlgItem(found, kSharpenAmountEdit) ? found : nullptr;
+}
 
 class SharpenFromFramePage : public testing::Test {
  protected:
@@ -69,11 +76,8 @@ class SharpenFromFramePage : public testing::Test {
     std::atomic<bool> done{false};
     std::thread person([&] {
       HWND dialog = nullptr;
-      for (int i = 0; i < 100 && !dialog; ++i, Sleep(20)) {
-        HWND found = FindWindowA("#32770", nullptr);
-        if (found && IsWindowVisible(found) && GetDlgItem(found, kSharpenAmountEdit)) dialog = found;
-      }
-      if (dialog) {
+      // Not every kind opens the dialog: its absence is what some choices show.
+      if (WaitUntil([&] { return (dialog = ShownSharpenDialog()) != nullptr; }, 2000)) {
         seen.opened = true;
         char text[128] = {};
         GetWindowTextA(dialog, text, sizeof text);
@@ -81,7 +85,7 @@ class SharpenFromFramePage : public testing::Test {
         seen.maskGroup = IsWindowVisible(GetDlgItem(dialog, kSharpenMaskGroup)) != FALSE;
         seen.descreenGroup = IsWindowVisible(GetDlgItem(dialog, kSharpenDescreenGroup)) != FALSE;
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(endButton, BN_CLICKED), 0);
-        for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(10);
+        WaitUntil([&] { return !IsWindow(dialog); }, 2000);
       }
       done = true;
     });
@@ -155,12 +159,7 @@ TEST_F(SharpenFromFramePage, AClickIntoThePreviewAfterPrescanPicksTheDetail) {
   std::atomic<bool> done{false}, picked{false};
   std::string buttonWithShift;
   std::thread person([&] {
-    HWND dialog = nullptr;
-    for (int i = 0; i < 400 && !dialog; ++i, Sleep(25)) {
-      HWND found = FindWindowA("#32770", nullptr);
-      if (found && IsWindowVisible(found) && GetDlgItem(found, kSharpenAmountEdit)) dialog = found;
-    }
-    if (dialog) {
+    if (HWND dialog = WaitForShown("the sharpening dialog", ShownSharpenDialog)) {
       // The dialog put aside, away from the point to click.
       SetWindowPos(dialog, HWND_TOPMOST, 0, GetSystemMetrics(SM_CYSCREEN) - 300, 0, 0, SWP_NOSIZE);
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kSharpenPrescanButton, BN_CLICKED), 0);
@@ -169,9 +168,9 @@ TEST_F(SharpenFromFramePage, AClickIntoThePreviewAfterPrescanPicksTheDetail) {
       SendMouse(MOUSEEVENTF_LEFTDOWN, at);
       Sleep(100);
       SendMouse(MOUSEEVENTF_LEFTUP, at);
-      for (int i = 0; i < 300 && !picked; ++i, Sleep(20)) picked = gSharpenPreview.detail.width != 0;
+      picked = WaitUntil([] { return gSharpenPreview.detail.width != 0; }, 6000);
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-      for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(10);
+      WaitUntil([&] { return !IsWindow(dialog); }, 2000);
     }
     done = true;
   });

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/memory.h"
 #include "frames/task_route_palette.h"
@@ -114,13 +115,7 @@ TEST_F(GuidedPaletteWindow, ClosedAtStartWhenThePreferencesSaySo) {
   EXPECT_EQ(Palette(), nullptr);
 }
 
-HWND WaitForSetupDialog() {
-  for (int i = 0; i < 400; ++i, Sleep(25)) {
-    HWND dialog = FindWindowA("#32770", "Einstellungen");
-    if (dialog && IsWindowVisible(dialog)) return dialog;
-  }
-  return nullptr;
-}
+HWND WaitForSetupDialog() { return WaitForShownWindow("#32770", "Einstellungen"); }
 
 // A person opens the setup dialog with Option, turns off steps 2, 4, 6 and 9,
 // tries to turn off step 11 as well (only two would be left), and ends with
@@ -160,13 +155,7 @@ TEST_F(GuidedPaletteWindow, TheSetupDialogChoosesTheStepsAndKeepsTwo) {
   }
 }
 
-HWND WaitForOutputSizeDialog() {
-  for (int i = 0; i < 400; ++i, Sleep(25)) {
-    HWND dialog = FindWindowA("#32770", "Ausgabe");
-    if (dialog && IsWindowVisible(dialog)) return dialog;
-  }
-  return nullptr;
-}
+HWND WaitForOutputSizeDialog() { return WaitForShownWindow("#32770", "Ausgabe"); }
 
 // A person clicks the output step twice (the first click only focuses it),
 // types a new output width into the dialog beside the palette, and ends with
@@ -261,7 +250,10 @@ TEST_F(GuidedPaletteWindow, AnOutputWidthThatIsNoNumberIsPutRightAfterThePause) 
     pendingWhileTyped = gPendingEditId;
     char text[64] = "x";
     // The check comes on the dialog's 250 ms timer once the 2000 ms pause has passed.
-    for (int i = 0; i < 400 && std::string(text) == "x"; ++i, Sleep(25)) GetDlgItemTextA(dialog, 1257, text, sizeof text);
+    WaitUntil([&] {
+      GetDlgItemTextA(dialog, 1257, text, sizeof text);
+      return std::string(text) != "x";
+    }, 10000);
     shownAfterCheck = text;
     DWORD from = 0, to = 0;
     SendDlgItemMessageA(dialog, 1257, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));

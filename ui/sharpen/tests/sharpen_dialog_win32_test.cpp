@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/global_dib.h"
@@ -97,13 +99,6 @@ void Slide(HWND dialog, int slider, int position) {
 
 bool Shown(HWND dialog, int item) { return IsWindowVisible(GetDlgItem(dialog, item)) != FALSE; }
 
-template <typename Done>
-bool WaitFor(Done done, int tries = 400) {
-  for (int i = 0; i < tries; ++i, Sleep(10))
-    if (done()) return true;
-  return done();
-}
-
 std::vector<uint8_t> Pixels(const DibHeader* dib) {
   const uint8_t* bits = GlobalDibBits(dib);
   return std::vector<uint8_t>(bits, bits + GlobalDibStride(dib) * GlobalDibHeight(dib));
@@ -157,13 +152,10 @@ class SharpenDialog : public testing::Test {
   // Runs the dialog with the robot's steps; the steps end it.
   INT_PTR Run(std::function<void(HWND)> steps) {
     std::thread robot([steps] {
-      for (int i = 0; i < 400; ++i, Sleep(25)) {
+      steps(WaitForModal("the sharpening dialog", [] {
         HWND dialog = FindWindowA("#32770", nullptr);
-        if (!dialog || !IsWindowVisible(dialog) || !GetDlgItem(dialog, kSharpenAmountEdit)) continue;
-        steps(dialog);
-        return;
-      }
-      ExitProcess(3);  // no dialog within 10 s: the modal loop would wait for ever
+        return dialog && GetDlgItem(dialog, kSharpenAmountEdit) ? dialog : nullptr;
+      }));
     });
     const INT_PTR result = RunSharpenDialog(owner_);
     robot.join();
@@ -247,11 +239,11 @@ TEST_F(SharpenDialog, AnAmountAboveTheRangeIsStoredAs500AndShownSoTwoSecondsLate
     storedAtOnce = frame->sharpen942;
     shownAtOnce = Text(d, kSharpenAmountEdit);
     input_.ticks += 1500;
-    Sleep(1300);  // at least one tick of timer 5006
+    SendMessageA(d, WM_TIMER, kSharpenCorrectionTimer, 0);  // a tick before the correction is due
     shownBeforeDue = Text(d, kSharpenAmountEdit);
     beepsBeforeDue = input_.Beeps().size();
     input_.ticks += 600;
-    WaitFor([&] { return Text(d, kSharpenAmountEdit) == "500"; });
+    WaitUntil([&] { return Text(d, kSharpenAmountEdit) == "500"; }, 4000);
     shownWhenDue = Text(d, kSharpenAmountEdit);
     selection = static_cast<DWORD>(SendDlgItemMessageA(d, kSharpenAmountEdit, EM_GETSEL, 0, 0));
     Click(d, IDOK);
@@ -522,10 +514,10 @@ TEST_F(SharpenDialog, ThePrescanButtonReadsUpdateWithShiftOverAPickedDetail) {
   Run([&](HWND d) {
     plain = Text(d, kSharpenPrescanButton);
     input_.shift = true;
-    Sleep(400);  // timer 5011
+    SendMessageA(d, WM_TIMER, kSharpenHintTimer, 0);  // a tick that reads the keys
     withShiftOnly = Text(d, kSharpenPrescanButton);
     gSharpenPreview.detail = DRect{1, 1, 0.1, 0.1};
-    WaitFor([&] { return Text(d, kSharpenPrescanButton) == "Update"; });
+    WaitUntil([&] { return Text(d, kSharpenPrescanButton) == "Update"; }, 4000);
     withDetail = Text(d, kSharpenPrescanButton);
     input_.shift = false;
     Click(d, IDOK);

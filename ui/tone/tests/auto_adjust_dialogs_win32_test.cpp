@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/dialog_services.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
@@ -63,18 +64,11 @@ class ToneDialogs : public testing::Test {
   // Runs the robot's steps against the dialog with the caption once it shows.
   static std::thread Robot(const char* caption, std::function<void(HWND)> steps) {
     return std::thread([caption, steps] {
-      for (int i = 0; i < 400; ++i) {
-        HWND dialog = FindWindowA("#32770", caption);
-        if (dialog && IsWindowVisible(dialog)) {
-          // For a person to look at: the dialog as it opened, as a bitmap file.
-          if (const char* folder = std::getenv("ZIR_TONE_DIALOG_SHOTS"))
-            SaveWindowBitmap(dialog, std::string(folder) + "/" + caption + ".bmp");
-          steps(dialog);
-          return;
-        }
-        Sleep(25);
-      }
-      ExitProcess(3);   // no dialog within 10 s: the modal loop would wait for ever
+      HWND dialog = WaitForModalDialog(caption);
+      // For a person to look at: the dialog as it opened, as a bitmap file.
+      if (const char* folder = std::getenv("ZIR_TONE_DIALOG_SHOTS"))
+        SaveWindowBitmap(dialog, std::string(folder) + "/" + caption + ".bmp");
+      steps(dialog);
     });
   }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
@@ -125,13 +126,6 @@ POINT InDialog(HWND dialog, POINT screen) {
   return screen;
 }
 
-template <typename Done>
-bool WaitFor(Done done, int tries = 300) {
-  for (int i = 0; i < tries; ++i, Sleep(10))
-    if (done()) return true;
-  return done();
-}
-
 class GlobalColorDialog : public ToneDialogTest<ScriptedInput> {
  protected:
   void SetUp() override {
@@ -182,8 +176,8 @@ TEST_F(GlobalColorDialog, SlidersDotsGridAndCancel) {
     input_.releaseAfterSleeps = 60;
     input_.buttonDown = true;
     PostClick(dialog, 1112);
-    WaitFor([&] { return !input_.buttonDown; });
-    WaitFor([&] { return input_.Sleeps().size() >= 60; });
+    WaitUntil([&] { return !input_.buttonDown; }, 3000);
+    WaitUntil([&] { return input_.Sleeps().size() >= 60; }, 3000);
     notes.sleeps = input_.Sleeps();
     notes.positionAfterDot = Position(dialog, kRedSlider);
     notes.pointsAfterDot = RedPoints(*gCurrentFrame);
@@ -226,7 +220,7 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
       return s;
     };
     auto waitAndNote = [&](std::vector<bool> wanted) {
-      WaitFor([&] { return selection() == wanted; });
+      WaitUntil([&] { return selection() == wanted; }, 3000);
       notes.selections.push_back(selection());
     };
     // A plain click on the midtones' check mark: midtones alone.
@@ -253,8 +247,8 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
                    WinPoint{x, lever.top + 2 * h / 3}, WinPoint{x, lever.bottom - 1}});
     input_.buttonDown = true;
     PostClick(dialog, kGearLever);
-    WaitFor([&] { return !input_.buttonDown; });
-    WaitFor([] { return gColorBalanceGear == 2; });
+    WaitUntil([&] { return !input_.buttonDown; }, 3000);
+    WaitUntil([] { return gColorBalanceGear == 2; }, 3000);
     notes.gears.push_back(gColorBalanceGear);
     notes.redPoint3.push_back(gCurrentFrame->tone[1].gradationY[3]);
     notes.positionsAfterLever = Positions(dialog);
@@ -263,11 +257,11 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
     notes.undo.push_back(Positions(dialog));
     notes.redPoint3.push_back(gCurrentFrame->tone[1].gradationY[3]);
     PostMessageA(GetDlgItem(dialog, kRedSlider), WM_KEYDOWN, VK_F5, 0);
-    WaitFor([&] { return Position(dialog, kRedSlider) == 70; });
+    WaitUntil([&] { return Position(dialog, kRedSlider) == 70; }, 3000);
     notes.undo.push_back(Positions(dialog));
     notes.redPoint3.push_back(gCurrentFrame->tone[1].gradationY[3]);
     PostMessageA(GetDlgItem(dialog, kRedSlider), WM_KEYDOWN, VK_F5, 0);
-    WaitFor([&] { return Position(dialog, kRedSlider) == 50; });
+    WaitUntil([&] { return Position(dialog, kRedSlider) == 50; }, 3000);
     notes.undo.push_back(Positions(dialog));
     notes.redPoint3.push_back(gCurrentFrame->tone[1].gradationY[3]);
     SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
@@ -314,7 +308,7 @@ TEST_F(GlobalColorDialog, CircleHoverSetAndStepping) {
     const POINT rim = InDialog(dialog, POINT{centre.x + rx, centre.y});
     PostPress(dialog, rim);
     PostRelease(dialog, rim);
-    WaitFor([&] { return Position(dialog, kRedSlider) == 100; });
+    WaitUntil([&] { return Position(dialog, kRedSlider) == 100; }, 3000);
     notes.fromRim = Positions(dialog);
     // Back to the middle, then held in the lower-left corner: the green sector's steps.
     SendDlgItemMessageA(dialog, 3, BM_CLICK, 0, 0);
@@ -322,7 +316,7 @@ TEST_F(GlobalColorDialog, CircleHoverSetAndStepping) {
     const POINT corner{circle.left + 2, circle.bottom - 3};
     input_.cursor = WinPoint{corner.x, corner.y};
     PostPress(dialog, InDialog(dialog, corner));
-    WaitFor([&] { return Position(dialog, kRedSlider) == 0 && Position(dialog, kBlueSlider) == 0; }, 1000);
+    WaitUntil([&] { return Position(dialog, kRedSlider) == 0 && Position(dialog, kBlueSlider) == 0; }, 10000);
     PostRelease(dialog, InDialog(dialog, corner));
     Sleep(100);
     notes.stepped = Positions(dialog);

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/file_io.h"
@@ -97,12 +99,6 @@ class GradationDialog : public ToneDialogTest<ScriptedInput> {
     HWND control = GetDlgItem(dialog, item);
     PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-  }
-  template <typename Done>
-  static bool WaitFor(Done done) {
-    for (int i = 0; i < 200; ++i, Sleep(10))
-      if (done()) return true;
-    return false;
   }
 };
 
@@ -292,7 +288,7 @@ TEST_F(GradationDialog, ResetAltShiftModeDisplayChannelsAndUndo) {
     for (int b = 0; b < 4; ++b) notes.greenOnly[b] = BlockReset(gCurrentFrame->tone[b]);
     // Ctrl+Z's command through the dialog's own accelerators: the reset undone.
     PostMessageA(GetDlgItem(dialog, 1036), WM_KEYDOWN, VK_F5, 0);
-    notes.undone = WaitFor([] { return !BlockReset(gCurrentFrame->tone[2]); });
+    notes.undone = WaitUntil([] { return !BlockReset(gCurrentFrame->tone[2]); }, 2000);
     // Alt held: the label reads "Reset All" away from the graph, and Reset takes all three colours.
     input_.altDown = true;
     input_.cursor = WinPoint{-100, -100};
@@ -320,11 +316,11 @@ TEST_F(GradationDialog, ResetAltShiftModeDisplayChannelsAndUndo) {
     // The N/L switch by a click on its symbol.
     notes.imageBefore = reinterpret_cast<HANDLE>(SendDlgItemMessageA(dialog, 1115, STM_GETIMAGE, IMAGE_BITMAP, 0));
     PostClick(dialog, 1115);
-    WaitFor([] { return gCurrentFrame->tone[0].shiftMode == 1; });
+    WaitUntil([] { return gCurrentFrame->tone[0].shiftMode == 1; }, 2000);
     for (int b = 0; b < 4; ++b) notes.shift[b] = gCurrentFrame->tone[b].shiftMode;
     notes.imageAfter = reinterpret_cast<HANDLE>(SendDlgItemMessageA(dialog, 1115, STM_GETIMAGE, IMAGE_BITMAP, 0));
     PostClick(dialog, 1115);
-    WaitFor([] { return gCurrentFrame->tone[3].shiftMode == 0; });
+    WaitUntil([] { return gCurrentFrame->tone[3].shiftMode == 0; }, 2000);
     notes.shiftBack = gCurrentFrame->tone[3].shiftMode;
     // RGB display: levels, point 0 in edit 1041.
     SendDlgItemMessageA(dialog, 1076, BM_CLICK, 0, 0);
@@ -333,7 +329,7 @@ TEST_F(GradationDialog, ResetAltShiftModeDisplayChannelsAndUndo) {
     notes.rgbLowest = Text(dialog, 1041);
     // A click on the blue channel's button goes through the message filter.
     PostClick(dialog, 1080);
-    WaitFor([] { return gToneChannelMask == 8; });
+    WaitUntil([] { return gToneChannelMask == 8; }, 2000);
     notes.maskAfterClick = gToneChannelMask;
     SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
   });
@@ -562,14 +558,9 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
     RecordStoreAdd(gAppStore, kGradationPresetType, 500, soft, 480, "Extern");
     // The clean-up dialog opens modally: the person looks at its list and ends it.
     std::thread person([&notes] {
-      for (int i = 0; i < 400; ++i, Sleep(25)) {
-        HWND cleanup = FindWindowA("#32770", "Resourcen L\xF6schen");
-        if (!cleanup || !IsWindowVisible(cleanup)) continue;
-        notes.cleanupOffered = static_cast<int>(SendDlgItemMessageA(cleanup, 1471, LB_GETCOUNT, 0, 0));
-        PostMessageA(cleanup, WM_COMMAND, 1470, 0);
-        return;
-      }
-      ExitProcess(3);
+      HWND cleanup = WaitForModalDialog("Resourcen L\xF6schen");
+      notes.cleanupOffered = static_cast<int>(SendDlgItemMessageA(cleanup, 1471, LB_GETCOUNT, 0, 0));
+      PostMessageA(cleanup, WM_COMMAND, 1470, 0);
     });
     Choose(dialog, 6);   // "Löschen..." of seven items
     person.join();
@@ -654,16 +645,16 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
     notes.xBefore = gCurrentFrame->tone[1].gradationX[3];
     POINT at = PointOnScreen(dialog, 3);
     SendMouse(0, at);
-    notes.hovered = WaitFor([] { return gHoveredGradationPoint == 3; });
+    notes.hovered = WaitUntil([] { return gHoveredGradationPoint == 3; }, 2000);
     gPreviewPaints.clear();
     SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-    notes.startedDrag = WaitFor([dialog] { return CaptureHeld(dialog); });
+    notes.startedDrag = WaitUntil([dialog] { return CaptureHeld(dialog); }, 2000);
     for (int step = 1; step <= 4; ++step) SendMouse(0, POINT{at.x, at.y - 8 * step});
-    WaitFor([] { return gPreviewPaints.size() >= 2; });
+    WaitUntil([] { return gPreviewPaints.size() >= 2; }, 2000);
     notes.latticeDuringDrag = static_cast<int>(gPreviewPaints.size());
     SaveWindowBitmap(dialog, "gradation_point_drag.bmp");
     SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x, at.y - 32});
-    notes.endedDrag = WaitFor([dialog] { return !CaptureHeld(dialog) && gLivePreview == 1; });
+    notes.endedDrag = WaitUntil([dialog] { return !CaptureHeld(dialog) && gLivePreview == 1; }, 2000);
     notes.afterRelease = static_cast<int>(gPreviewPaints.size()) - notes.latticeDuringDrag;
     notes.after = gCurrentFrame->tone[1].gradationY[3];
     notes.xAfter = gCurrentFrame->tone[1].gradationX[3];
@@ -672,25 +663,25 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
     notes.soloBefore = gCurrentFrame->tone[1].gradationY[4];
     at = PointOnScreen(dialog, 4);
     SendMouse(0, at);
-    WaitFor([] { return gHoveredGradationPoint == 4; });
+    WaitUntil([] { return gHoveredGradationPoint == 4; }, 2000);
     input_.ctrlDown = true;
     SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-    WaitFor([] { return gActivePoints[4] == 1; });
+    WaitUntil([] { return gActivePoints[4] == 1; }, 2000);
     input_.ctrlDown = false;
-    WaitFor([dialog] { return CaptureHeld(dialog); });
+    WaitUntil([dialog] { return CaptureHeld(dialog); }, 2000);
     SendMouse(0, POINT{at.x, at.y + 12});
     std::memcpy(notes.duringSolo, gActivePoints, 7);
     SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x, at.y + 12});
-    notes.soloEnded = WaitFor([] { return gActivePoints[4] == 0; });
+    notes.soloEnded = WaitUntil([] { return gActivePoints[4] == 0; }, 2000);
     std::memcpy(notes.afterSolo, gActivePoints, 7);
     notes.soloPoint = gCurrentFrame->tone[1].gradationY[4];
     // Alt on the active point 2: inactive now, and not dragged.
     at = PointOnScreen(dialog, 2);
     SendMouse(0, at);
-    WaitFor([] { return gHoveredGradationPoint == 2; });
+    WaitUntil([] { return gHoveredGradationPoint == 2; }, 2000);
     input_.altDown = true;
     SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-    WaitFor([] { return gActivePoints[2] == 0; });
+    WaitUntil([] { return gActivePoints[2] == 0; }, 2000);
     input_.altDown = false;
     SendMouse(MOUSEEVENTF_LEFTUP, at);
     std::memcpy(notes.afterAlt, gActivePoints, 7);

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
 #include "frames/frame_list.h"
@@ -56,13 +57,6 @@ std::string Text(HWND dialog, int item) {
 }
 
 void Type(HWND dialog, int item, const char* text) { SendDlgItemMessageA(dialog, item, WM_SETTEXT, 0, (LPARAM)text); }
-
-template <typename Done>
-bool WaitFor(Done done, int tries = 400) {
-  for (int i = 0; i < tries; ++i, Sleep(10))
-    if (done()) return true;
-  return done();
-}
 
 class HistogramDialog : public ToneDialogTest<ScriptedInput> {
  protected:
@@ -115,7 +109,7 @@ TEST_F(HistogramDialog, TypedShadowIsClampedAndCorrectedTwoSecondsLater) {
     Type(dialog, 1118, "190");
     afterSecond = frame->tone[1].inputLow;
     input_.ticks += 2100;
-    WaitFor([&] { return Text(dialog, 1118) == "180"; });
+    WaitUntil([&] { return Text(dialog, 1118) == "180"; }, 4000);
     shownLater = Text(dialog, 1118);
     Close(dialog, IDOK);
   });
@@ -156,10 +150,10 @@ TEST_F(HistogramDialog, MidtoneIsHeldToTwentyAndMinPullsTheEndAlong) {
     Type(dialog, 1120, "20");
     endLowSoon = frame->tone[1].endLow;
     // The clock runs on while the timers look at it.
-    WaitFor([&] {
+    WaitUntil([&] {
       input_.ticks += 50;
       return frame->tone[1].endLow == 20 && Text(dialog, 1122) == "20";
-    });
+    }, 4000);
     endShown = Text(dialog, 1122);
     Close(dialog, IDOK);
   });

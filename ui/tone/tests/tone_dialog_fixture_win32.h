@@ -12,6 +12,7 @@
 #include <functional>
 #include <thread>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/system.h"
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
@@ -65,15 +66,7 @@ class ToneDialogTest : public testing::Test {
   // Runs the dialog over the owner; the robot's steps start once a visible
   // dialog with the caption shows.
   void RunModal(const char* caption, void (*runDialog)(HWND owner), std::function<void(HWND)> steps) {
-    std::thread robot([caption, steps] {
-      for (int i = 0; i < 400; ++i, Sleep(25)) {
-        HWND dialog = FindWindowA("#32770", caption);
-        if (!dialog || !IsWindowVisible(dialog)) continue;
-        steps(dialog);
-        return;
-      }
-      ExitProcess(3);   // no dialog within 10 s: the modal loop would wait for ever
-    });
+    std::thread robot([caption, steps] { steps(WaitForModalDialog(caption)); });
     runDialog(owner_);
     robot.join();
   }

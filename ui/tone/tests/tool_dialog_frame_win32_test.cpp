@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/scripted_system.h"
 #include "state/data_source_state.h"
 #include "ui/tone/tool_dialog_frame_win32.h"
@@ -74,12 +75,7 @@ TEST(ToolDialogFrame, AcceleratorsReachTheToolAndTypedValuesAreCorrectedLater) {
 
   std::vector<std::string> shown;
   std::thread robot([&] {
-    HWND dialog = nullptr;
-    for (int i = 0; i < 400; ++i, Sleep(25)) {
-      dialog = FindWindowA("#32770", "Werkzeug");
-      if (dialog && IsWindowVisible(dialog)) break;
-    }
-    if (!dialog) ExitProcess(3);
+    HWND dialog = WaitForModalDialog("Werkzeug");
     HWND edit = GetDlgItem(dialog, kEdit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     SendMessageA(edit, WM_CHAR, '8', 0);
@@ -95,7 +91,7 @@ TEST(ToolDialogFrame, AcceleratorsReachTheToolAndTypedValuesAreCorrectedLater) {
     shown.push_back(std::to_string(start) + "-" + std::to_string(end));
     // A key of the main accelerators, through the tool's own message loop.
     PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
-    for (int i = 0; i < 200 && gAcceleratorCommands == 0; ++i) Sleep(10);
+    WaitUntil([&] { return gAcceleratorCommands != 0; }, 2000);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   });
   EXPECT_EQ(RunToolDialog(900, nullptr, TestToolProc, 0), 1);

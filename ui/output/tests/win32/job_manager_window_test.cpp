@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
@@ -922,14 +923,12 @@ class JobThumbnailThreadTest : public JobManagerWindowTest {
   bool IsPictureEntry(int16_t n) { return Entry(n).Kind() == kJobOverview; }
   // Pumps as the host does until every entry of a picture has its thumbnail.
   bool WaitForThumbnails() {
-    for (int waited = 0; waited < 30000; waited += 10) {
+    return WaitUntil([this] {
       Pump();
       bool all = true;
       for (int16_t n = 1; n <= gJobList->Count(); ++n) all = all && (!IsPictureEntry(n) || Entry(n).HasThumbnail());
-      if (all) return true;
-      Sleep(10);
-    }
-    return false;
+      return all;
+    }, 30000);
   }
   static std::vector<uint32_t> Pixels(const uint32_t* bits, const WinRect& r) {
     return bits ? std::vector<uint32_t>(bits, bits + size_t(r.right - r.left) * size_t(r.bottom - r.top))
@@ -1025,10 +1024,10 @@ TEST_F(JobThumbnailThreadTest, ThePreviewIsReadOnTheWindowsThreadOnly) {
   ASSERT_FALSE(Entry(1).HasThumbnail());
   gPreviewShown = true;
   AddPictures({1});  // the thread starts for all three
-  for (int waited = 0; waited < 30000 && gJobList->NeedsThumbnails(); waited += 10) {
+  WaitUntil([this] {
     Pump();
-    Sleep(10);
-  }
+    return !gJobList->NeedsThumbnails();
+  }, 30000);
   EXPECT_FALSE(gJobList->NeedsThumbnails());
   std::lock_guard<std::mutex> hold(gPreviewReadersLock);
   EXPECT_EQ(gPreviewReaders, std::set<DWORD>{GetCurrentThreadId()});

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/file_io.h"
 #include "foundation/record_store.h"
@@ -54,25 +55,18 @@ class JpegOptionsDialog : public testing::Test {
   // Runs the dialog while the robot notes what it shows and does the steps.
   int Run(Seen* seen, std::function<void(HWND)> steps, const char* shot = nullptr) {
     std::thread robot([seen, steps, shot] {
-      for (int i = 0; i < 400; ++i) {
-        HWND dialog = FindWindowA("#32770", "JPEG-Optionen");
-        if (dialog && IsWindowVisible(dialog)) {
-          char caption[64] = {};
-          GetWindowTextA(dialog, caption, sizeof caption);
-          seen->caption = caption;
-          HWND slider = GetDlgItem(dialog, 1477);
-          seen->step = static_cast<int>(SendMessageA(slider, TBM_GETPOS, 0, 0));
-          seen->minimum = static_cast<int>(SendMessageA(slider, TBM_GETRANGEMIN, 0, 0));
-          seen->maximum = static_cast<int>(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0));
-          for (int radio = 1482; radio <= 1484; ++radio)
-            if (IsDlgButtonChecked(dialog, radio) == BST_CHECKED) seen->checkedRadio = radio;
-          if (shot) SaveWindowBitmap(dialog, shot);
-          steps(dialog);
-          return;
-        }
-        Sleep(25);
-      }
-      ExitProcess(3);  // no dialog within 10 s: the modal loop would wait for ever
+      HWND dialog = WaitForModalDialog("JPEG-Optionen");
+      char caption[64] = {};
+      GetWindowTextA(dialog, caption, sizeof caption);
+      seen->caption = caption;
+      HWND slider = GetDlgItem(dialog, 1477);
+      seen->step = static_cast<int>(SendMessageA(slider, TBM_GETPOS, 0, 0));
+      seen->minimum = static_cast<int>(SendMessageA(slider, TBM_GETRANGEMIN, 0, 0));
+      seen->maximum = static_cast<int>(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0));
+      for (int radio = 1482; radio <= 1484; ++radio)
+        if (IsDlgButtonChecked(dialog, radio) == BST_CHECKED) seen->checkedRadio = radio;
+      if (shot) SaveWindowBitmap(dialog, shot);
+      steps(dialog);
     });
     const int result = RunJpegOptionsDialog(owner_);
     robot.join();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "output/overview_grid.h"
 #include "session/overview_window.h"
 #include "ui/output/overview_window_win32.h"
@@ -18,18 +19,9 @@ class OverviewRobot {
  public:
   explicit OverviewRobot(std::function<void(HWND dialog)> actions)
       : thread_([actions] {
-          HWND dialog = nullptr;
-          for (int tries = 0; tries < 1000 && !dialog; ++tries) {
-            dialog = FindWindowA(kOverviewClass, nullptr);
-            if (!dialog || !IsWindowVisible(dialog)) {
-              dialog = nullptr;
-              Sleep(10);
-            }
-          }
-          if (dialog) {
-            SendMessageA(dialog, WM_NULL, 0, 0);  // through the dialog's queue: initialisation is over
-            actions(dialog);
-          }
+          HWND dialog = WaitForModal("the overview window", [] { return FindWindowA(kOverviewClass, nullptr); });
+          WaitForWindowThread(dialog);
+          actions(dialog);
         }) {}
   ~OverviewRobot() {
     if (thread_.joinable()) thread_.join();

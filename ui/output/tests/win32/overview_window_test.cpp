@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
 #include "ui/output/tests/win32/overview_robot_win32.h"
 #include "foundation/memory.h"
@@ -81,8 +82,7 @@ size_t RenderedCount() {
 }
 
 bool WaitForRendered(size_t count) {
-  for (int waited = 0; waited < 30000 && RenderedCount() < count; waited += 20) Sleep(20);
-  return RenderedCount() >= count;
+  return WaitUntil([count] { return RenderedCount() >= count; }, 30000);
 }
 
 struct Added {
@@ -123,14 +123,13 @@ BOOL CALLBACK FindShownTooltip(HWND window, LPARAM found) {
 
 // The text of the tooltip the thread shows, once it shows one (up to 5 s).
 std::string ShownTooltipText(DWORD thread) {
-  for (int waited = 0; waited < 5000; waited += 50) {
+  char text[300] = "";
+  WaitUntil([&] {
     HWND tooltip = nullptr;
     EnumThreadWindows(thread, FindShownTooltip, reinterpret_cast<LPARAM>(&tooltip));
-    char text[300] = "";
-    if (tooltip && GetWindowTextA(tooltip, text, sizeof text) > 0) return text;
-    Sleep(50);
-  }
-  return "";
+    return tooltip && GetWindowTextA(tooltip, text, sizeof text) > 0;
+  }, 5000);
+  return text;
 }
 
 // The dialog as a picture in the working folder, to look at.
@@ -313,10 +312,7 @@ TEST_F(OverviewWindowTest, PointerOverASortButtonShowsItsHintAndTooltip) {
       MovePointerTo({(r.left + r.right) / 2 - 2, (r.top + r.bottom) / 2});
       MovePointerTo({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
       char text[300] = "";
-      for (int waited = 0; waited < 3000 && text[0] == '\0'; waited += 50) {
-        Sleep(50);
-        GetWindowTextA(hintLine, text, sizeof text);
-      }
+      WaitUntil([&] { return GetWindowTextA(hintLine, text, sizeof text) > 0; }, 3000);
       hint = text;
       if (tooltips) tip = ShownTooltipText(thread);
       PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -447,7 +443,7 @@ TEST_F(OverviewWindowTest, ResizeAndScrollWhileRenderingLeavePaintingToTheDialog
         SendMessageA(dialog, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1000)));
       // The progress bar goes when the pass has ended and its cells are taken in.
       WaitForRendered(kCells);
-      for (int waited = 0; waited < 30000 && IsWindowVisible(GetDlgItem(dialog, 1542)); waited += 20) Sleep(20);
+      WaitUntil([&] { return !IsWindowVisible(GetDlgItem(dialog, 1542)); }, 30000);
       shown = ReadGrid(dialog, kCells, kGap);
       InvalidateRect(GetDlgItem(dialog, 1230), nullptr, FALSE);
       UpdateWindow(GetDlgItem(dialog, 1230));

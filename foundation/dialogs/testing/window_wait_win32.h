@@ -1,0 +1,45 @@
+// Waits of window tests for a window or a dialog to show, up to a deadline
+// that ZIR_WAIT_FACTOR stretches; one that does not come fails the test by
+// its name, before any later symptom of its absence.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "foundation/dialogs/testing/event_wait.h"
+
+// The window find() gives once it is shown; null, and a failure naming it, when it has not come.
+inline HWND WaitForShown(const std::string& name, const std::function<HWND()>& find, int milliseconds = 10000) {
+  HWND window = nullptr;
+  if (WaitUntil([&] { return (window = find()) != nullptr && IsWindowVisible(window); }, milliseconds)) return window;
+  ADD_FAILURE() << name << " did not show within " << milliseconds * WaitFactor() << " ms";
+  return nullptr;
+}
+
+// The shown top-level window of the class and caption (either may be null).
+inline HWND WaitForShownWindow(const char* className, const char* caption, int milliseconds = 10000) {
+  const std::string name = std::string("the window \"") + (caption ? caption : className ? className : "") + "\"";
+  return WaitForShown(name, [=] { return FindWindowA(className, caption); }, milliseconds);
+}
+
+// Sends nothing through the window's thread: returns once that thread takes
+// messages again, so a dialog found shown has finished its initialisation.
+inline void WaitForWindowThread(HWND window) { SendMessageA(window, WM_NULL, 0, 0); }
+
+// For a robot thread while the test's own thread sits in the dialog's modal
+// loop: the shown dialog; when it does not come, the failure naming it is
+// reported and the program ends, as that loop would otherwise wait for ever.
+inline HWND WaitForModal(const std::string& name, const std::function<HWND()>& find) {
+  HWND dialog = WaitForShown(name, find);
+  if (!dialog) ExitProcess(3);
+  return dialog;
+}
+
+// The shown dialog box ("#32770") of the caption, for a robot as above.
+inline HWND WaitForModalDialog(const char* caption) {
+  return WaitForModal(std::string("the dialog \"") + caption + "\"", [=] { return FindWindowA("#32770", caption); });
+}
