@@ -94,24 +94,28 @@ TEST(Hsl, GreyKeepsTheDefaultHue) {
 
 struct SextantCase {
   int sextant;
+  double fraction;  // of the way through the sextant
   double r, g, b;
 };
 class HslSextants : public testing::TestWithParam<SextantCase> {};
 
-// Hue in the middle of each sextant, full saturation, half lightness:
-// v = 1, m = 0 and both middle values 0.5.
+// Full saturation, half lightness: v = 1, m = 0; the middle values are the
+// fraction (rising) and 1 - fraction (falling), equal in a sextant's middle.
 TEST_P(HslSextants, FollowTheSextantTable) {
   double r = -1, g = -1, b = -1;
-  HslToRgb((GetParam().sextant + 0.5) / 6.0, 1.0, 0.5, &r, &g, &b);
+  HslToRgb((GetParam().sextant + GetParam().fraction) / 6.0, 1.0, 0.5, &r, &g, &b);
   EXPECT_NEAR(r, GetParam().r, 1e-12);
   EXPECT_NEAR(g, GetParam().g, 1e-12);
   EXPECT_NEAR(b, GetParam().b, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HslSextants,
-                         testing::Values(SextantCase{0, 1, 0.5, 0}, SextantCase{1, 0.5, 1, 0},
-                                         SextantCase{2, 0, 1, 0.5}, SextantCase{3, 0, 0.5, 1},
-                                         SextantCase{4, 0.5, 0, 1}, SextantCase{5, 1, 0, 0.5}));
+                         testing::Values(SextantCase{0, 0.5, 1, 0.5, 0}, SextantCase{1, 0.5, 0.5, 1, 0},
+                                         SextantCase{2, 0.5, 0, 1, 0.5}, SextantCase{3, 0.5, 0, 0.5, 1},
+                                         SextantCase{4, 0.5, 0.5, 0, 1}, SextantCase{5, 0.5, 1, 0, 0.5},
+                                         SextantCase{0, 0.25, 1, 0.25, 0}, SextantCase{1, 0.25, 0.75, 1, 0},
+                                         SextantCase{2, 0.25, 0, 1, 0.25}, SextantCase{3, 0.25, 0, 0.75, 1},
+                                         SextantCase{4, 0.25, 0.25, 0, 1}, SextantCase{5, 0.25, 1, 0, 0.75}));
 
 TEST(Hsl, RoundTripsColours) {
   const double colours[][3] = {{1, 0, 0}, {0.2, 0.4, 0.6}, {0.9, 0.8, 0.1}, {0.3, 0.1, 0.25}};

@@ -38,6 +38,9 @@ TEST(MemHandle, ResizeKeepsLargerHandlesAndReplacesSmallerOnes) {
   EXPECT_EQ(handle, before) << "shrinking keeps the handle";
   EXPECT_EQ(handle->data[0], 42);
   EXPECT_EQ(MemHandleSize(handle), 100u);
+  ResizeMemHandle(&handle, 100);
+  EXPECT_EQ(handle, before) << "the same size keeps the handle";
+  EXPECT_EQ(handle->data[0], 42);
 
   ResizeMemHandle(&handle, 200);
   ASSERT_NE(handle, nullptr);

@@ -178,6 +178,29 @@ TEST(Geometry, MoveInsideLetsLeftAndTopWin) {
   EXPECT_FALSE(IsRectInside(WinRect{0, 0, 101, 100}, bounds));
 }
 
+// Whichever edge is brought inside, the rectangle moves whole and keeps its size.
+TEST(Geometry, MoveInsideMovesTheWholeRectangle) {
+  const WinRect bounds{0, 0, 100, 100};
+  const struct {
+    WinRect from, to;
+  } cases[] = {
+      {{120, 10, 140, 30}, {80, 10, 100, 30}},  // past the right edge
+      {{-15, 10, 5, 30}, {0, 10, 20, 30}},      // past the left edge
+      {{10, 90, 30, 120}, {10, 70, 30, 100}},   // past the bottom edge
+      {{10, -20, 30, 10}, {10, 0, 30, 30}},     // past the top edge
+      {{10, -50, 30, 150}, {10, 0, 30, 200}},   // taller than the bounds: the top wins
+      {{20, 20, 40, 40}, {20, 20, 40, 40}},     // inside: unchanged
+  };
+  for (const auto& c : cases) {
+    WinRect r = c.from;
+    MoveRectInside(&r, bounds);
+    EXPECT_EQ(r.left, c.to.left) << c.from.left << "," << c.from.top;
+    EXPECT_EQ(r.top, c.to.top) << c.from.left << "," << c.from.top;
+    EXPECT_EQ(r.right, c.to.right) << c.from.left << "," << c.from.top;
+    EXPECT_EQ(r.bottom, c.to.bottom) << c.from.left << "," << c.from.top;
+  }
+}
+
 TEST(Geometry, PointsCentresAndDoubleRects) {
   WinPoint p{150, -3};
   ClampPointToRect(&p, WinRect{0, 0, 100, 50});

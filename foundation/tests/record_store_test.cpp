@@ -221,6 +221,7 @@ TEST_F(RecordStoreTest, FindsByNameAndByPrefixExceptListed) {
   ASSERT_TRUE(RecordStoreFind(store_, kGrad, "Kurve 2", &id));
   EXPECT_EQ(id, 151);
   EXPECT_FALSE(RecordStoreFind(store_, kGrad, "kurve 2", &id));
+  EXPECT_FALSE(RecordStoreFind(store_, kGrad, "Kurve", &id)) << "the start of a name is not the name";
   EXPECT_FALSE(RecordStoreFind(store_, kGrad, "Kurve 3", &id)) << "another type";
   NameNode* except = PushNameNode(nullptr, "Kurve 1");
   except = PushNameNode(except, "Kurve 2");

@@ -90,6 +90,30 @@ TEST_F(MaskStoreTest, ANewMaskTakesTheSmallestFreeIdAndAFreeName) {
   EXPECT_EQ(prompts.Asked(0).textId, kNewMaskPromptString);
 }
 
+// The name dialog proposes "Maske_" and the smallest id in 1..65534 that no mask uses.
+TEST_F(MaskStoreTest, TheProposedNameCarriesTheSmallestFreeId) {
+  const struct {
+    std::vector<uint16_t> taken;
+    uint16_t id;
+    const char* proposed;
+  } cases[] = {
+      {{}, 1, "Maske_1"},
+      {{2, 3}, 1, "Maske_1"},
+      {{1, 2, 4}, 3, "Maske_3"},
+  };
+  for (const auto& c : cases) {
+    for (uint16_t id : c.taken) StoreMask(id, ("Andere_" + std::to_string(id)).c_str());
+    char name[kNameSize] = "";
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kName, c.proposed);
+    EXPECT_EQ(NewMaskName(name, nullptr), c.id) << c.proposed;
+    EXPECT_STREQ(name, c.proposed);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).initial, c.proposed);
+    for (uint16_t id : c.taken) RecordStoreDelete(gAppStore, kMaskRecordType, id);
+  }
+}
+
 TEST_F(MaskStoreTest, CancellingTheNameStoresNothing) {
   char name[kNameSize] = "";
   ScopedPrompts prompts;

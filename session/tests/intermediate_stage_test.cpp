@@ -1,6 +1,7 @@
 // The 16-bit intermediate stage: which tables a frame gets and how rows pass them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -125,6 +126,20 @@ TEST_F(IntermediateStageTest, ScannerProfilesBuildTheCubeAndRoundTripThroughTheG
   std::vector<uint16_t> words(in.size());
   ASSERT_TRUE(ApplyIntermediateTo16(in.data(), words.data(), 1, 256, 3, 1, 256, 1, 256));
   EXPECT_EQ(words[300], gIntermediate.outputTables16[1][in[300] >> 2] << 2);
+}
+
+// The gamma divisor takes its share out of the input gamma: at the read's own
+// gamma the input tables are linear and only the output gamma is left.
+TEST_F(IntermediateStageTest, TheGammaDivisorLeavesTheOutputGammaAlone) {
+  SetDefault<int16_t>(defaults_, kDefaultInputCmsMode, kInputColorScannerProfiles);
+  SetDefault(defaults_, kDefaultZirGamma, 1.8);
+  frame_.bitsPerChannel = 16;
+  ASSERT_TRUE(BuildIntermediateTables(&frame_, 1.8));
+  std::vector<uint16_t> in(3 * 256);
+  for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<uint16_t>(i * 85 + 40);
+  std::vector<uint16_t> out(in.size());
+  ASSERT_TRUE(ApplyIntermediate16(in.data(), out.data(), 1, 256, 1, 256, 1, 256));
+  for (size_t i = 16; i < in.size(); ++i) EXPECT_NEAR(out[i], 65535 * std::pow(in[i] / 65535.0, 1.8), 40) << i;
 }
 
 TEST_F(IntermediateStageTest, NullBuffersFail) {

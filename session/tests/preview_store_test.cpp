@@ -10,10 +10,14 @@
 #include "foundation/file_names.h"
 #include "foundation/pstring.h"
 #include "foundation/paths.h"
+#include "frames/frame_record_init.h"
+#include "records/defaults_block.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "session/tests/session_test_environment.h"
 #include "state/data_source_state.h"
+#include "tone/curve_tables.h"
+#include "tone/tone_engine_state.h"
 
 namespace {
 
@@ -85,6 +89,58 @@ TEST_F(PreviewStoreTest, StoreRowsKeepThreePlanesAndCopyGrey) {
   EXPECT_EQ(pixel[1], 0x34);
   EXPECT_EQ(pixel[2], 0x12);
   EXPECT_EQ(PreviewConversionLut(), nullptr);  // freed after the render
+}
+
+TEST_F(PreviewStoreTest, GreyRowsFollowEachOtherAtOnePlaneEach) {
+  gHighBitPreview = true;
+  ASSERT_TRUE(AllocPreviewBuffers(3, 2));
+  // Two grey rows of two samples, then samples that are no row of theirs.
+  const uint16_t grey[8] = {5, 6, 7, 8, 90, 91, 92, 93};
+  ASSERT_TRUE(StoreRowsIn(grey, 1, 2, 2, true));
+  uint16_t out[2][6];
+  ASSERT_TRUE(StoreRowsOut(&out[0][0], 1, 2, 2));
+  EXPECT_EQ(std::vector<uint16_t>(out[0], out[0] + 6), std::vector<uint16_t>({5, 6, 5, 6, 5, 6}));
+  EXPECT_EQ(std::vector<uint16_t>(out[1], out[1] + 6), std::vector<uint16_t>({7, 8, 7, 8, 7, 8}));
+}
+
+// A correction of one channel shows in that channel of the preview only.
+TEST_F(PreviewStoreTest, EachPlaneTakesItsOwnChannelsCurve) {
+  DefaultsBlock defaults;
+  std::memset(&defaults, 0, sizeof defaults);
+  SetDefault(defaults, kDefaultGammaReflective, 1.8);
+  SetDefault(defaults, kDefaultZirGamma, 1.0);
+  SetDefault<int16_t>(defaults, kDefaultToneOutputHigh, 256);
+  SetDefault<int16_t>(defaults, kDefaultToneEndHigh, 256);
+  FrameInitInputs inputs = {};
+  inputs.defaults = &defaults;
+  inputs.scanAreaWidth = 1.0;
+  inputs.scanAreaHeight = 1.0;
+  FrameRecord frame;
+  std::memset(&frame, 0, sizeof frame);
+  InitFrameRecordWith(&frame, true, inputs);
+  frame.colorMode = kColorModeRgb;
+  frame.tone[1].outputHigh = 128;  // red ends at half its range
+  FrameRecord* current = &frame;
+  uint8_t lightSource = 0;
+  BindToneEngine({&current, &defaults, &lightSource});
+
+  gHighBitPreview = true;
+  ASSERT_TRUE(AllocPreviewBuffers(1, 1));
+  const uint16_t rgb[3] = {0xC000, 0xC000, 0xC000};
+  ASSERT_TRUE(StoreRowsIn(rgb, 0, 1, 1, false));
+  ASSERT_TRUE(RenderStoreToDib(gPreviewDib, &frame));
+  const uint8_t* pixel = GlobalDibBits(gPreviewDib);
+  uint8_t curve[3][kPreviewLutEntries];
+  for (int16_t c = 0; c < 3; ++c) {
+    ComputeToneTables(curve[c], frame.tone[c + 1], static_cast<int16_t>(kPreviewLutEntries),
+                      static_cast<int16_t>(c + 1), 1, &frame, 1.0);
+  }
+  const size_t index = 0xC000 >> kPreviewLutShift;
+  EXPECT_LT(pixel[2], pixel[1]) << "the red correction darkens red alone";
+  EXPECT_EQ(pixel[2], curve[0][index]);
+  EXPECT_EQ(pixel[1], curve[1][index]);
+  EXPECT_EQ(pixel[0], curve[2][index]);
+  BindToneEngine({&gCurrentFrame, &gDefaults, &gLightSourceFlag});
 }
 
 TEST_F(PreviewStoreTest, SamplingAndResampling) {

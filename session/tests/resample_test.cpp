@@ -178,12 +178,24 @@ TEST_F(ResampleTest, SwapExchangesTheFirstTwoChannels) {
 }
 
 TEST_F(ResampleTest, ThirdsMixChannelsOneAndTwoFromTheNextLine) {
-  ASSERT_TRUE(ResampleSetup(1, 1, 3, 1.0, 0, 0, 0, 0, 1, 4));
-  // Lines 0..2, planes (channel 0, 1, 2); channel 0 stays unmixed.
-  const std::vector<uint8_t> source = {30, 30, 30, 90, 90, 90, 150, 150, 150};
-  const std::vector<uint8_t> out = Run<uint8_t>(ResampleRgb8, 3, 1, 3, 1, source);
-  // 30 / 3 + 2 * 90 / 3 = 70; 90 / 3 + 2 * 150 / 3 = 130; the last line mixes with itself.
-  EXPECT_EQ(out, (std::vector<uint8_t>{30, 70, 70, 90, 130, 130, 150, 150, 150}));
+  // Three lines of one pixel, each line's three planes at one level; channel 0
+  // stays unmixed, channels 1 and 2 take line k / 3 + 2 x line k+1 / 3, each
+  // third truncated, and the last line mixes with itself.
+  const struct {
+    uint8_t levels[3];
+    std::vector<uint8_t> rows;
+  } cases[] = {
+      // 30 / 3 + 2 * 90 / 3 = 70; 90 / 3 + 2 * 150 / 3 = 130.
+      {{30, 90, 150}, {30, 70, 70, 90, 130, 130, 150, 150, 150}},
+      // 10 / 3 + 2 * 20 / 3 = 3 + 13 = 16 (not 16.67 rounded); 20 / 3 + 2 * 40 / 3 = 6 + 26; 13 + 26.
+      {{10, 20, 40}, {10, 16, 16, 20, 32, 32, 40, 39, 39}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ResampleSetup(1, 1, 3, 1.0, 0, 0, 0, 0, 1, 4));
+    std::vector<uint8_t> source;
+    for (uint8_t level : c.levels) source.insert(source.end(), 3, level);
+    EXPECT_EQ(Run<uint8_t>(ResampleRgb8, 3, 1, 3, 1, source), c.rows) << int{c.levels[0]};
+  }
 }
 
 TEST_F(ResampleTest, LineArtSetsBitsForDarkSamples) {

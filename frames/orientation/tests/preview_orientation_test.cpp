@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"6 bytes", {1, 0, 0, 0, 0, 1, 2, 0}, 6, false},
                       RecordCase{"10 bytes", {1, 0, 0, 0, 0, 1, 2, 0, 0, 0}, 10, false},
                       RecordCase{"not valid", {0, 0, 0, 0, 0, 1, 2, 0}, 8, false},
+                      RecordCase{"valid field 2", {2, 0, 0, 0, 0, 1, 2, 0}, 8, false},
                       RecordCase{"turns beyond 3", {1, 0, 0, 0, 0, 1, 4, 0}, 8, false},
                       RecordCase{"left-right mirror 2", {1, 0, 0, 0, 2, 0, 0, 0}, 8, false},
                       RecordCase{"top-bottom mirror 255", {1, 0, 0, 0, 0, 255, 0, 0}, 8, false}));
