@@ -134,9 +134,11 @@ struct MaskedRow {
       in[3 * k + 2] = static_cast<uint8_t>(40);
     }
   }
-  void Apply() {
+  // The pixels from frame column x0 on, as a band that starts there hands them over.
+  void Apply(uint16_t x0 = 0) {
     ApplySelectiveColor8(in.data(), out.data(), SelectiveColorEntries(gSelectiveFrameSet),
-                         gSelectiveFrameSet.entryCount, 100, 3, 1, 0, 20, &gSelectiveFrameSet);
+                         gSelectiveFrameSet.entryCount, static_cast<uint16_t>(100 - x0), 3, 1, x0, 20,
+                         &gSelectiveFrameSet);
   }
   bool Same(int k) const { return std::memcmp(&in[3 * k], &out[3 * k], 3) == 0; }
 };
@@ -150,6 +152,18 @@ TEST_F(MaskServicesTest, PixelsOutsideTheMaskAreCopiedBitForBitIntoAnotherBuffer
   MaskedRow row;
   row.Apply();
   for (int k = 0; k < 100; ++k) EXPECT_EQ(row.Same(k), k < 10 || k >= 50) << k;
+}
+
+TEST_F(MaskServicesTest, ABandIsMaskedAtItsOwnColumnsOfTheFrame) {
+  int16_t matrix[kSelectiveCells] = {};
+  matrix[0] = -40;
+  const WinRect frame{0, 0, 100, 80};
+  ASSERT_EQ(BuildSelectiveColorLuts(matrix, &gSelectiveFrameSet, "Maske_3", &frame, 0), 0);
+  for (uint16_t x0 : {5, 30}) {
+    MaskedRow row;
+    row.Apply(x0);
+    for (int k = 0; k < 100 - x0; ++k) EXPECT_EQ(row.Same(k), x0 + k < 10 || x0 + k >= 50) << x0 << " " << k;
+  }
 }
 
 TEST_F(MaskServicesTest, AZeroMatrixDropsTheOldMaskRegion) {
