@@ -211,6 +211,19 @@ TEST(It8Reference, SectionsAndKeywordsAsWritten) {
   EXPECT_DOUBLE_EQ(after.data.rows[0][0].X, ValueOf('X', 0, 0));
 }
 
+// A taken data row restarts the counter, so a later format section can give a
+// field the sample column's number: the sample's value is still not stored.
+TEST(It8Reference, TheSampleColumnIsNeverStoredInAField) {
+  const Parsed p = Parse(
+      "BEGIN_DATA_FORMAT\nXYZ_X SAMPLE_ID\nEND_DATA_FORMAT\nBEGIN_DATA\nGS1\nEND_DATA\n"
+      "BEGIN_DATA_FORMAT\nXYZ_Y XYZ_Z\nEND_DATA_FORMAT\nBEGIN_DATA\nA01 42 7\nEND_DATA\n");
+  EXPECT_EQ(p.data.hasXyz, 1);
+  const It8Patch& a1 = p.data.rows[0][0];
+  EXPECT_EQ(a1.present, 1);
+  EXPECT_EQ(a1.Y, 0);
+  EXPECT_EQ(a1.Z, 7);
+}
+
 TEST(It8Reference, OutsideBytesStayWithinTheText) {
   // A very long token, a long number, a NUL inside, and a block whose last byte is no NUL.
   std::string text = TextOf(TextLayout());
@@ -244,6 +257,16 @@ TEST(It8Reference, StoredInTheCalibrationTables) {
   EXPECT_EQ(tables->reference[12][0].present, 0);
   EXPECT_EQ(tables->reference[0][20].present, 0);
   EXPECT_EQ(tables->reference[0][19].present, 1);
+  // Each flag is copied on its own: a reference of one kind of values only.
+  for (const char* format : {"SAMPLE_ID LAB_L LAB_A LAB_B", "SAMPLE_ID XYZ_X XYZ_Y XYZ_Z"}) {
+    TextLayout layout;
+    layout.format = format;
+    const Parsed one = Parse(TextOf(layout));
+    StoreReferenceInCalibration(tables, &one.data);
+    EXPECT_EQ(tables->referenceHasXyz, one.data.hasXyz) << format;
+    EXPECT_EQ(tables->referenceHasLab, one.data.hasLab) << format;
+    EXPECT_NE(tables->referenceHasXyz, tables->referenceHasLab) << format;
+  }
   StoreReferenceInCalibration(tables, nullptr);
   StoreReferenceInCalibration(nullptr, &p.data);
   delete tables;
