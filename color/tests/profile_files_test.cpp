@@ -130,6 +130,17 @@ TEST_F(ProfileFiles, TheComboTakesAtMost255ProfilesOfAList) {
   EXPECT_EQ(highest, 255u);
 }
 
+// Equal descriptions keep the list's order: a later twin goes after the earlier ones,
+// so each line of the combo still chooses the file it chose before.
+TEST_F(ProfileFiles, TwinDescriptionsKeepTheListOrderInTheCombo) {
+  for (const char* name : {"one.icc", "two.icc", "three.icc"})
+    Put(separationFolder_, name, SmallProfile("prtr", "CMYK", "Same"));
+  std::vector<uint32_t> data;
+  for (const ProfileComboEntry& e : ProfileComboEntries())
+    if (e.text == "Same") data.push_back(e.data);
+  EXPECT_EQ(data, (std::vector<uint32_t>{1, 2, 3}));
+}
+
 TEST_F(ProfileFiles, TheCmykNameResolvesExactlyForTablesAndIgnoringCaseForProfiles) {
   Put(separationFolder_, "Euro.ast", {0});
   Put(separationFolder_, "myprof.icc", SmallProfile("prtr", "CMYK", "Mine"));
