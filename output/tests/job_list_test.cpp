@@ -17,6 +17,7 @@
 #include "output/job_cache.h"
 #include "output/job_hooks.h"
 #include "output/job_list.h"
+#include "output/job_manager.h"
 #include "output/output_names.h"
 #include "output/tests/writer_test_support.h"
 #include "records/defaults_block.h"
@@ -329,12 +330,19 @@ TEST_F(JobListTest, BookkeepingOfTheList) {
   NthJobNode(*list_, 3)->item->SetStatus(kJobFailed);
   EXPECT_EQ(list_->CountRunnableEntries(selection), 1);
 
+  // A deleted entry puts the job window's "*" back; a deletion out of range does nothing.
+  list_->MarkStored();
   list_->DeleteEntry(2);
   EXPECT_EQ(list_->Count(), 2);
   EXPECT_STREQ(NthJobNode(*list_, 2)->item->frame.name, "Drei");
   EXPECT_EQ(NthJobNode(*list_, 2)->prev, list_->Head());
+  char title[64];
+  JobTitle(*list_, title, sizeof title);
+  EXPECT_EQ(std::string(title).substr(std::string(title).size() - 2), " *");
+  list_->MarkStored();
   list_->DeleteEntry(5);
   EXPECT_EQ(list_->Count(), 2);
+  EXPECT_FALSE(list_->IsModified());
 
   list_->MarkStored();
   list_->SetOutputFolder("d:\\ausgabe", true);
