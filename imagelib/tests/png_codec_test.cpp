@@ -196,7 +196,7 @@ int WritePng(const std::string& path, const Bytes& pixels, int width, int height
 TEST(PngWriter, RgbFilesCarryGammaResolutionAndInterlaceAsAsked) {
   const int width = 21, height = 13;
   const Bytes rgb = TestRgb(width, height);
-  const ImageResolution resolution = {3780, 3780, 1};
+  const ImageResolution resolution = {3780, 2835, 1};  // unequal: each axis is its own
   struct Case {
     const char* file;
     double gamma;
@@ -205,7 +205,7 @@ TEST(PngWriter, RgbFilesCarryGammaResolutionAndInterlaceAsAsked) {
     const char* checks;
   };
   for (const Case& c : {Case{"written_rgb.png", 0, 0, nullptr, "gAMA=none pHYs=1,1,0"},
-                        Case{"written_gamma.png", 0.345, 0, &resolution, "gAMA=34500 pHYs=3780,3780,1"},
+                        Case{"written_gamma.png", 0.345, 0, &resolution, "gAMA=34500 pHYs=3780,2835,1"},
                         Case{"written_adam7.png", 0.345, 1, nullptr, "gAMA=34500 pHYs=1,1,0"}}) {
     SCOPED_TRACE(c.file);
     int error = -1;
