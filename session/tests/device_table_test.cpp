@@ -118,6 +118,9 @@ TEST_F(DeviceTableTest, FindRowByNameLooksFromRowTwoOn) {
   ASSERT_TRUE(TakeImage(Fixture("img2.tif")));
   EXPECT_EQ(FindDeviceRowByName(gDeviceTable, "img2.tif"), 3);
   EXPECT_EQ(FindDeviceRowByName(gDeviceTable, "img9.tif"), 0);
+  // The fixed rows are never found, also once images are listed.
+  EXPECT_EQ(FindDeviceRowByName(gDeviceTable, "Bild \xf6" "ffnen...  "), 0);
+  EXPECT_EQ(FindDeviceRowByName(gDeviceTable, "\xdc" "bersicht...    "), 0);
 }
 
 TEST_F(DeviceTableTest, BrokenImageIsReportedAndDropped) {
