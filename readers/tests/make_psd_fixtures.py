@@ -105,6 +105,7 @@ def main():
     write("own_rgb16_raw.psd", psd(depth=16, packed=False, resources=resolution(150) + resource(1039, profile)))
     write("own_grey16_rle_4ch.psd", psd(channels=4, depth=16, mode=1))
     write("own_res1005_300.psd", psd(resources=resource(1000, b"x") + resolution(300)))
+    write("own_res1005_zero.psd", psd(resources=resolution(0)))
     write("own_cmyk.psd", psd(channels=4, mode=4))
     write("own_depth32.psd", psd(depth=32, packed=False))
     write("own_depth1.psd", psd(depth=1, mode=3, packed=False))

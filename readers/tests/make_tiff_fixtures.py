@@ -225,6 +225,9 @@ def good_fixtures(out):
     striped('rgb4_be', 11, 5, 3, 4, '>', 2, out=out)
     striped('single_strip_no_counts', 17, 6, 3, 8, '<', 6, drop=(279,), out=out)
     striped('orientation8', 5, 3, 1, 8, '<', 3, extra={274: (SHORT, [8])}, out=out)
+    # 118 pixels per centimetre is 299.72 dpi; without a Y resolution the X one holds for both.
+    striped('resolution_x_only_cm', 5, 3, 1, 8, '<', 3, extra={296: (SHORT, [3]), 282: (RATIONAL, [(118, 1)])},
+            out=out)
     striped('resolution_zero_denominator', 5, 3, 1, 8, '<', 3, extra={282: (RATIONAL, [(300, 0)])}, out=out)
     striped('with_resources', 9, 7, 3, 8, '<', 7, extra={34377: (UNDEFINED, resources_blob())}, out=out)
     tiled('tiled_rgb8', 37, 21, 3, 8, 16, 16, '<', out=out)
@@ -246,21 +249,23 @@ def good_fixtures(out):
     struct.pack_into('<I', data, offsets[0] + 2 + 12 * len(tags), offsets[0])
     open(os.path.join(out, 'ifd_loop.tif'), 'wb').write(data)
 
-    # Full image and its reduced subimage.
-    full, small = image(40, 30, 3, 8), image(10, 7, 1, 8)
-    tiff = Tiff('>')
-    small_tags = base_tags(10, 7, 1, 8)
-    small_tags[254] = (LONG, [1])
-    add_strips(tiff, small_tags, small, 8, 3)
-    full_tags = base_tags(40, 30, 3, 8)
-    full_tags[254] = (LONG, [0])
-    add_strips(tiff, full_tags, full, 8, 8)
-    tiff.new_ifd().update(small_tags)  # the reduced one first: the full image is found by its type
-    tiff.new_ifd().update(full_tags)
-    data, _ = tiff.build()
-    open(os.path.join(out, 'with_reduced.tif'), 'wb').write(data)
-    write_expect(os.path.join(out, 'with_reduced.expect'), full, 8)
-    write_expect(os.path.join(out, 'with_reduced_small.expect'), small, 8)
+    # Full image and its reduced subimage, marked by the new subfile type or by the old one (2: reduced).
+    for name, type_tag, kind, reduced_type, full_type in (('with_reduced', 254, LONG, 1, 0),
+                                                          ('with_reduced_old_type', 255, SHORT, 2, 1)):
+        full, small = image(40, 30, 3, 8), image(10, 7, 1, 8)
+        tiff = Tiff('>')
+        small_tags = base_tags(10, 7, 1, 8)
+        small_tags[type_tag] = (kind, [reduced_type])
+        add_strips(tiff, small_tags, small, 8, 3)
+        full_tags = base_tags(40, 30, 3, 8)
+        full_tags[type_tag] = (kind, [full_type])
+        add_strips(tiff, full_tags, full, 8, 8)
+        tiff.new_ifd().update(small_tags)  # the reduced one first: the full image is found by its type
+        tiff.new_ifd().update(full_tags)
+        data, _ = tiff.build()
+        open(os.path.join(out, name + '.tif'), 'wb').write(data)
+        write_expect(os.path.join(out, name + '.expect'), full, 8)
+        write_expect(os.path.join(out, name + '_small.expect'), small, 8)
 
     # The image data ends in the middle of line 7: the IFD comes first, the data after it.
     img = image(20, 10, 1, 8)

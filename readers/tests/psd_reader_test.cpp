@@ -107,7 +107,8 @@ TEST_P(PsdHeaders, GiveTheirIdAndReadSafely) {
 INSTANTIATE_TEST_SUITE_P(
     Files, PsdHeaders,
     ::testing::Values(HeaderCase{"im_rgb8_rle.psd", kReaderOk, 300}, HeaderCase{"own_rgb8_rle.psd", kReaderOk, 72},
-                      HeaderCase{"own_res1005_300.psd", kReaderOk, 300}, HeaderCase{"own_rgb16_raw.psd", kReaderOk, 150},
+                      HeaderCase{"own_res1005_300.psd", kReaderOk, 300},
+                      HeaderCase{"own_res1005_zero.psd", kReaderOk, 72}, HeaderCase{"own_rgb16_raw.psd", kReaderOk, 150},
                       HeaderCase{"own_cmyk.psd", kErrBadPhotometric, 0},
                       HeaderCase{"own_depth32.psd", kErrBadBitsPerSample, 0},
                       HeaderCase{"own_depth1.psd", kErrBadBitsPerSample, 0},

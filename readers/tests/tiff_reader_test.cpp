@@ -98,6 +98,11 @@ TEST(TiffReader, HeaderResolutionAndTexts) {
   EXPECT_EQ(info.yResolution, 72u);
   EXPECT_STREQ(info.documentName, "");
 
+  auto centimetres = OpenTiff("resolution_x_only_cm");
+  ASSERT_EQ(centimetres->ReadHeader(&info), 0);
+  EXPECT_EQ(info.xResolution, 300u) << "118 pixels per centimetre, rounded";
+  EXPECT_EQ(info.yResolution, 300u) << "no Y resolution: the X one";
+
   auto zeroDenominator = OpenTiff("resolution_zero_denominator");
   ASSERT_EQ(zeroDenominator->ReadHeader(&info), 0);
   EXPECT_EQ(info.xResolution, 72u);
@@ -236,6 +241,16 @@ TEST(TiffReader, ReducedSubimageAndRawRead) {
   std::vector<uint8_t> raw(size_t{small.width} * small.height, 0xEE);
   reduced->ReadRawData(raw.data());
   for (uint32_t i = 0; i < raw.size(); ++i) EXPECT_EQ(raw[i], small.samples[i]) << i;
+
+  // The older subfile type marks the reduced image with 2 and the full one with 1.
+  const ExpectedImage oldSmall = LoadExpected("with_reduced_old_type_small");
+  auto oldType = OpenTiff("with_reduced_old_type", true);
+  ASSERT_EQ(oldType->ReadHeader(&info), 0);
+  EXPECT_EQ(info.width, oldSmall.width);
+  EXPECT_TRUE(oldType->SupportsRawRead());
+  auto oldTypeFull = OpenTiff("with_reduced_old_type");
+  ASSERT_EQ(oldTypeFull->ReadHeader(&info), 0);
+  EXPECT_EQ(info.width, full.width);
 
   auto withoutReduced = OpenTiff("grey8_le", true);
   ASSERT_EQ(withoutReduced->ReadHeader(nullptr), 0) << "no reduced subimage: the first IFD";

@@ -112,8 +112,12 @@ TEST_F(DeviceLayerTest, OpenRowTakesTheImageName) {
   BuildDeviceTable(&gDeviceTable);
   gDeviceLayer.deviceIndex = 1;
   ASSERT_TRUE(OpenImageDevice(Fixture("grey40.tif").c_str()));
-  const uint8_t* name = gDeviceTable.entries[1].name;
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "grey40.tif");
+  const auto rowName = [](int row) {
+    const uint8_t* name = gDeviceTable.entries[row].name;
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  };
+  EXPECT_EQ(rowName(1), "grey40.tif");
+  EXPECT_EQ(rowName(0), "Bild \xf6" "ffnen...  ");  // the other rows keep their names
   EXPECT_EQ(gResolutionList.count, 1);
   EXPECT_EQ(gResolutionList.values[0], 40);
 }

@@ -68,9 +68,11 @@ TEST_F(DeviceTableTest, SeventhImageTrimsToFiveAndTakesIdSix) {
 
 TEST_F(DeviceTableTest, SamePathReopensItsRowAndKeepsTheList) {
   for (int i = 1; i <= 3; ++i) ASSERT_TRUE(TakeImage(Fixture("img" + std::to_string(i) + ".tif")));
+  gDeviceLayer.changePending = false;
   ASSERT_TRUE(TakeImage(Fixture("img1.tif")));
   EXPECT_EQ(RecentNames(), std::vector<std::string>({"img1.tif", "img2.tif", "img3.tif"}));
   EXPECT_EQ(gDeviceLayer.deviceIndex, 2);
+  EXPECT_TRUE(gDeviceLayer.changePending);
 }
 
 TEST_F(DeviceTableTest, SameNameFromAnotherFolderMovesToTheEnd) {
@@ -116,6 +118,9 @@ TEST_F(DeviceTableTest, FindRowByNameLooksFromRowTwoOn) {
   ASSERT_TRUE(TakeImage(Fixture("img2.tif")));
   EXPECT_EQ(FindDeviceRowByName(gDeviceTable, "img2.tif"), 3);
   EXPECT_EQ(FindDeviceRowByName(gDeviceTable, "img9.tif"), 0);
+  // The fixed rows are never found, also once images are listed.
+  EXPECT_EQ(FindDeviceRowByName(gDeviceTable, "Bild \xf6" "ffnen...  "), 0);
+  EXPECT_EQ(FindDeviceRowByName(gDeviceTable, "\xdc" "bersicht...    "), 0);
 }
 
 TEST_F(DeviceTableTest, BrokenImageIsReportedAndDropped) {

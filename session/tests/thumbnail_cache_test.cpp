@@ -1,6 +1,7 @@
 // The thumbnail cache, the overview cells and the overview record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -209,23 +210,29 @@ TEST_F(ThumbnailCacheTest, CellsFollowThePatternsAndSortKeys) {
 }
 
 TEST_F(ThumbnailCacheTest, PruneKeepsOnlyTheFolderImages) {
-  WriteImage("a.tif", "1");
-  WriteImage("B.jpg", "2");
+  // Enough cells that the search by name, ignoring case, must go both ways.
+  const std::vector<std::string> images = {"a.tif", "B.jpg", "c.tif", "D.psd", "e.tif"};
   DibHeader bitmap = Bitmap(1, 1);
   std::vector<uint8_t> pixels(bitmap.sizeImage);
-  ASSERT_TRUE(StoreThumbnail(folder_.c_str(), "a.tif", bitmap, pixels.data()));
-  ASSERT_TRUE(StoreThumbnail(folder_.c_str(), "B.jpg", bitmap, pixels.data()));
-  ASSERT_TRUE(DeleteFileAt((folder_ + "a.tif").c_str()));
+  for (const std::string& image : images) {
+    WriteImage(image, "1");
+    ASSERT_TRUE(StoreThumbnail(folder_.c_str(), image.c_str(), bitmap, pixels.data()));
+  }
+  ASSERT_TRUE(DeleteFileAt((folder_ + "c.tif").c_str()));
   int count = CountFolderImages(folder_.c_str());
   FillOverviewCells(folder_.c_str(), count);
   SortOverviewCells(kSortByName, count);
   PruneThumbnailCache(folder_.c_str(), count);
   FileHandle cache = OpenExistingFile(CachePath().c_str());
-  ASSERT_EQ(RecordStoreCount(cache, kThumbnailType), 1);
-  char name[kRecordNameSize];
-  ASSERT_TRUE(RecordStoreNameByIndex(cache, kThumbnailType, 1, name));
-  EXPECT_STREQ(name, "B.jpg");
+  std::vector<std::string> kept;
+  for (int index = 1; index <= RecordStoreCount(cache, kThumbnailType); ++index) {
+    char name[kRecordNameSize];
+    ASSERT_TRUE(RecordStoreNameByIndex(cache, kThumbnailType, index, name));
+    kept.push_back(name);
+  }
   CloseFile(cache);
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, std::vector<std::string>({"B.jpg", "D.psd", "a.tif", "e.tif"}));
 }
 
 TEST_F(ThumbnailCacheTest, CellGeometryFitsAndCentres) {

@@ -144,6 +144,17 @@ TEST(PointCorrection, APointBendsItsSourceOntoTheTableAtItsTarget) {
   for (int i = 1; i < 256; ++i) EXPECT_GE(table[i], table[i - 1]) << "entry " << i;
 }
 
+// A point picked on black that only lifts it is a point too: any tone above 0 counts.
+TEST(PointCorrection, APointOnBlackLiftsTheTablesStart) {
+  ToneCurve curve(kFrameCurvePoints);
+  const CurvePoint point = Point(0, 0, 0, 51 / 255.0);
+  ASSERT_TRUE(curve.AddCurvePoint(&point));
+  std::vector<uint8_t> table = Ramp8();
+  ASSERT_TRUE(curve.BuildPointCorrectionTable(table.data(), 0, 256, 256, 0, 255, 0, 255, nullptr, 0));
+  EXPECT_EQ(table[0], 51);
+  EXPECT_EQ(table[255], 255);
+}
+
 TEST(PointCorrection, SixteenBitTablesUseTheirLevels) {
   ToneCurve curve(kFrameCurvePoints);
   const CurvePoint point = Point(0, 0, 0.25, 0.5);
