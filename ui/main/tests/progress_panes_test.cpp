@@ -82,6 +82,7 @@ TEST_F(ProgressPanes, SmallCopyDivisorsFitTwiceThePaneAndComeNearestTheLimit) {
   } cases[] = {
       {"photo", 200, 150, 6000, 4000, false, 31, 193, 129},
       {"one below, above the limit", 1000, 1000, 1000, 1000, false, 6, 166, 166},
+      {"as near above as below: the divisor stays", 200, 150, 200, 200, false, 2, 100, 100},
       {"wide", 200, 50, 1000, 200, false, 3, 333, 66},
       {"wide turned: tested as 200 x 1000", 200, 50, 1000, 200, true, 9, 111, 22},
       {"rows of 16000 bytes, not 16664", 5000, 5000, 100000, 50, false, 25, 4000, 2},
