@@ -74,19 +74,29 @@ TEST_F(PreviewPipetteTest, BrightnessAlertsAskBeforeTheEndPointsMove) {
 }
 
 TEST_F(PreviewPipetteTest, BlackAndWhitePointsWriteTheChannelsEndPoints) {
-  const int16_t masterLow = frame.tone[0].inputLow;
-  ASSERT_TRUE(Apply(kPipetteBlack, Sample(30, 60, 90)));
-  for (int c = 1; c <= 3; ++c) {
-    EXPECT_EQ(frame.tone[c].inputLow, 30 * c) << c;
-    EXPECT_EQ(frame.tone[c].outputLow, 25) << c;  // 10 x 256 / 100
-    EXPECT_EQ(frame.tone[c].endLow, 0) << c;
-  }
-  EXPECT_EQ(frame.tone[0].inputLow, masterLow) << "the master block stays for RGB";
-  ASSERT_TRUE(Apply(kPipetteWhite, Sample(200, 210, 220)));
-  for (int c = 1; c <= 3; ++c) {
-    EXPECT_EQ(frame.tone[c].inputHigh, 190 + 10 * c) << c;
-    EXPECT_EQ(frame.tone[c].outputHigh, 255 - 12) << c;  // 255 - 5 x 256 / 100
-    EXPECT_EQ(frame.tone[c].endHigh, 255) << c;
+  // The output values are the options' percentages of 256: 50 per cent is 128, not 127.
+  const struct {
+    int16_t shadow, highlight, outputLow, outputHigh;
+  } cases[] = {{10, 5, 25, 255 - 12}, {50, 50, 128, 255 - 128}};
+  const FrameRecord start = frame;
+  for (const auto& c : cases) {
+    frame = start;
+    SetDefault<int16_t>(gDefaults, kDefaultShadowTargetInverse, c.shadow);
+    SetDefault<int16_t>(gDefaults, kDefaultHighlightTargetPercent, c.highlight);
+    const int16_t masterLow = frame.tone[0].inputLow;
+    ASSERT_TRUE(Apply(kPipetteBlack, Sample(30, 60, 90)));
+    for (int ch = 1; ch <= 3; ++ch) {
+      EXPECT_EQ(frame.tone[ch].inputLow, 30 * ch) << ch;
+      EXPECT_EQ(frame.tone[ch].outputLow, c.outputLow) << "shadow " << c.shadow;
+      EXPECT_EQ(frame.tone[ch].endLow, 0) << ch;
+    }
+    EXPECT_EQ(frame.tone[0].inputLow, masterLow) << "the master block stays for RGB";
+    ASSERT_TRUE(Apply(kPipetteWhite, Sample(200, 210, 220)));
+    for (int ch = 1; ch <= 3; ++ch) {
+      EXPECT_EQ(frame.tone[ch].inputHigh, 190 + 10 * ch) << ch;
+      EXPECT_EQ(frame.tone[ch].outputHigh, c.outputHigh) << "highlight " << c.highlight;
+      EXPECT_EQ(frame.tone[ch].endHigh, 255) << ch;
+    }
   }
 }
 
@@ -140,19 +150,27 @@ TEST_F(PreviewPipetteTest, EveryEndPointClickRemovesTheNeutralPoints) {
 }
 
 TEST_F(PreviewPipetteTest, NeutralPointAimsAtTheFixedTarget) {
-  SetDefault<uint8_t>(gDefaults, kDefaultMidPipetteTargetOn, 1);
-  SetDefault<uint8_t>(gDefaults, kDefaultMidPipetteTarget, 50);  // 127.5, used as 127
-  ASSERT_TRUE(Apply(kPipetteNeutral, Sample(100, 120, 140, 25, 75)));
-  EXPECT_DOUBLE_EQ(frame.fixedPoints[0].x, 0.25);
-  EXPECT_DOUBLE_EQ(frame.fixedPoints[0].y, 0.75);
-  for (int c = 1; c <= 3; ++c) {
-    uint8_t table[kCurveTableBytes];
-    FrameRecord plain = frame;
-    std::memset(plain.tone[c].fixedPointValues, 0, sizeof plain.tone[c].fixedPointValues);
-    BuildChannelCurveTable(table, &plain, static_cast<int16_t>(c));
-    const int expected = static_cast<int>(InverseLookup8(table, 127, 255) + 0.5);
-    EXPECT_EQ(frame.tone[c].fixedPointValues[0].source, 80 + 20 * c) << c;
-    EXPECT_NEAR(frame.tone[c].fixedPointValues[0].target, expected, 1) << c;
+  // The option is a darkness in per cent: 50 is 127.5, used as 127; 20 is 204.
+  const struct {
+    uint8_t percent, grey;
+  } cases[] = {{50, 127}, {20, 204}};
+  const FrameRecord start = frame;
+  for (const auto& t : cases) {
+    frame = start;
+    SetDefault<uint8_t>(gDefaults, kDefaultMidPipetteTargetOn, 1);
+    SetDefault<uint8_t>(gDefaults, kDefaultMidPipetteTarget, t.percent);
+    ASSERT_TRUE(Apply(kPipetteNeutral, Sample(100, 120, 140, 25, 75)));
+    EXPECT_DOUBLE_EQ(frame.fixedPoints[0].x, 0.25);
+    EXPECT_DOUBLE_EQ(frame.fixedPoints[0].y, 0.75);
+    for (int c = 1; c <= 3; ++c) {
+      uint8_t table[kCurveTableBytes];
+      FrameRecord plain = frame;
+      std::memset(plain.tone[c].fixedPointValues, 0, sizeof plain.tone[c].fixedPointValues);
+      BuildChannelCurveTable(table, &plain, static_cast<int16_t>(c));
+      const int expected = static_cast<int>(InverseLookup8(table, t.grey, 255) + 0.5);
+      EXPECT_EQ(frame.tone[c].fixedPointValues[0].source, 80 + 20 * c) << c;
+      EXPECT_NEAR(frame.tone[c].fixedPointValues[0].target, expected, 1) << "per cent " << int(t.percent);
+    }
   }
 }
 
