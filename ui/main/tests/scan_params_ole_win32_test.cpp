@@ -273,6 +273,8 @@ TEST_F(ScanParamsOle, ADroppedRecordIsRepairedAsAStoredOne) {
   EXPECT_EQ(dropped.tone[0].gammaFactor, 1.0);
   EXPECT_EQ(dropped.outputScaleX, kDefaultOutputScale);
   EXPECT_EQ(dropped.outputScaleY, 250.0f) << "a value in range stays";
+  EXPECT_EQ(dropped.hasName, 0) << "the copy is untitled";
+  EXPECT_EQ(FrameListHead()->next->frame.hasName, 1) << "the frame it came from keeps its name";
   target->Release();
 }
 
