@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <set>
+
 #include "foundation/memory.h"
+#include "foundation/scripted_system.h"
+#include "foundation/system.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
@@ -73,6 +77,17 @@ TEST(ChannelButtonImagesTest, TheGradationButtonsFollowSelectionDisplayAndModel)
   EXPECT_NE(Image(dialog, 1076), rgbMaster);
   EXPECT_NE(Image(dialog, 1078), red);
   EXPECT_NE(Image(dialog, 1081), model);
+  // Each model has its own picture in each display.
+  std::set<LPARAM> modelImages;
+  for (uint8_t rgb : {1, 0}) {
+    SetDefault<uint8_t>(gDefaults, kDefaultColorModelRgb, rgb);
+    for (uint16_t m : {0, 1, 2}) {
+      gToneColourModel = m;
+      SetColourModelButtonImage(dialog, 1081);
+      if (rgb || m != 0) modelImages.insert(Image(dialog, 1081));  // model 0 is grey in both
+    }
+  }
+  EXPECT_EQ(modelImages.size(), 5u);
   // Model 3 leaves the model button as it was.
   const LPARAM cmyModel = Image(dialog, 1081);
   gToneColourModel = 3;
@@ -82,6 +97,27 @@ TEST(ChannelButtonImagesTest, TheGradationButtonsFollowSelectionDisplayAndModel)
   FreeButtonBitmaps();
   gToneChannelMask = kToneMaskMaster;
   gToneColourModel = 0;
+  SetModuleInstance(module);
+}
+
+TEST(ChannelButtonImagesTest, AltOnTheMasterButtonStillSelectsAllThreeChannels) {
+  const ModuleHandle module = GetModuleInstance();
+  SetModuleInstance(GetModuleHandleA(nullptr));
+  LoadButtonBitmaps();
+  HWND dialog = ButtonDialog();
+  FrameRecord frame{};
+  frame.colorMode = kColorModeRgb;
+  gCurrentFrame = &frame;
+  gToneChannelMask = 0x05;  // master and channel 2
+  ScopedScriptedSystem system;
+  system->keysDown.insert(kVirtualKeyAlt);
+  SelectChannelButton(dialog, 0, 181);
+  EXPECT_EQ(gToneChannelMask, 0x0F);
+  for (int id = 1078; id <= 1080; ++id) EXPECT_TRUE(Pressed(dialog, id)) << id;
+  gCurrentFrame = nullptr;
+  DestroyWindow(dialog);
+  FreeButtonBitmaps();
+  gToneChannelMask = kToneMaskMaster;
   SetModuleInstance(module);
 }
 
