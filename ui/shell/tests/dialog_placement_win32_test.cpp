@@ -52,6 +52,9 @@ TEST_F(PlacementTest, ControlAtTheLeftEdgeComesBackToo) {
   MoveWindow(Item(201), 0, 5, 50, 10, FALSE);
   HideByOffscreen(Item(201), nullptr, false);
   EXPECT_EQ(Rect(201).left, kOffscreenX);
+  // Exactly at the offscreen offset it counts as hidden: a second hide leaves it.
+  EXPECT_TRUE(HideByOffscreen(Item(201), nullptr, false));
+  EXPECT_EQ(Rect(201).left, kOffscreenX);
   EXPECT_FALSE(ShowFromOffscreen(Item(201), nullptr, false));
   EXPECT_EQ(Rect(201).left, 0);
 }
