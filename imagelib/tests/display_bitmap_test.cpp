@@ -1,9 +1,12 @@
 // CreateDisplayBitmap under Wine's gdi32: the bitmap holds the pixels, as a
-// device-dependent bitmap and as a DIB section.
+// device-dependent bitmap and as a DIB section; a device that cannot take DIBs
+// is refused.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winspool.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "imagelib/display_bitmap.h"
@@ -24,6 +27,17 @@ Bytes Pixels() {
       rgb.insert(rgb.end(), {static_cast<uint8_t>(x * 36), static_cast<uint8_t>(y * 60 + 5),
                              static_cast<uint8_t>(200 - x * 10 - y * 7)});
   return rgb;
+}
+
+// The first printer installed in this prefix, or an empty name.
+std::string FirstPrinter() {
+  DWORD needed = 0, count = 0;
+  EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
+  std::vector<BYTE> block(needed);
+  if (needed == 0 || !EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 4, block.data(), needed, &needed, &count) ||
+      count == 0)
+    return "";
+  return reinterpret_cast<const PRINTER_INFO_4A*>(block.data())->pPrinterName;
 }
 
 // The bitmap's pixels as top-down R, G, B, through a 24-bit GetDIBits.
@@ -79,6 +93,24 @@ TEST(DisplayBitmap, TakesTheGivenDeviceAndPalette) {
   DeleteObject(bitmap);
   DeleteObject(palette);
   ReleaseDC(GetDesktopWindow(), window);
+}
+
+// A PostScript printer blits and stretches bitmaps but cannot take a DIB as one.
+TEST(DisplayBitmap, RefusesADeviceWithoutDibSupportWith26) {
+  const std::string name = FirstPrinter();
+  if (name.empty()) GTEST_SKIP() << "no printer is installed in this Wine prefix";
+  HDC printer = CreateDCA("WINSPOOL", name.c_str(), nullptr, nullptr);
+  if (!printer) GTEST_SKIP() << "printer " << name << " gives no device context";
+  if (GetDeviceCaps(printer, RASTERCAPS) & RC_DI_BITMAP) {
+    DeleteDC(printer);
+    GTEST_SKIP() << "printer " << name << " takes DIBs";
+  }
+  const Bytes pixels = Pixels();
+  HBITMAP bitmap = CreateDisplayBitmap(pixels.data(), kWidth, kHeight, nullptr, printer);
+  EXPECT_EQ(bitmap, nullptr);
+  EXPECT_EQ(GetLastImageError(), kImageNoDibDevice);
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(printer);
 }
 
 TEST(DisplayBitmap, RefusesNullPixelsAndAnEmptySizeWith5) {

@@ -157,6 +157,18 @@ TEST(JpegFileInfo, KeepsAnApp1MarkerWithItsBytes) {
   EXPECT_EQ(CountJpegComments(), 0);
 }
 
+TEST(JpegFileInfo, KeepsApp14ButNotApp15) {
+  ASSERT_EQ(ReadInfo("app14_app15.jpg").result, 1);
+  ASSERT_EQ(CountJpegMarkers(), 1);
+  uint8_t* data = nullptr;
+  int length = 0;
+  int marker = 0;
+  ASSERT_EQ(GetJpegMarker(0, &data, &length, &marker), 1);
+  EXPECT_EQ(marker, 0xEE);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), static_cast<size_t>(length)), "vierzehn");
+  GlobalBlockFree(data);
+}
+
 TEST(JpegFileInfo, App0AloneKeepsNoMarker) {
   ASSERT_EQ(ReadInfo("cjpeg.jpg").result, 1);
   EXPECT_EQ(CountJpegMarkers(), 0);

@@ -92,10 +92,14 @@ TEST(JpegWriter, WithoutSamplingTheLibrarysDefaultApplies) {
 // identify checks the density of written_72dpi.jpg as well (check_jpeg_density.py).
 TEST(JpegWriter, WritesTheDensityOrItsDefault) {
   const ImageResolution dpi72 = {72, 72, 1};
+  // Unequal densities keep the horizontal and vertical apart on the way out and back in.
+  const ImageResolution wide = {300, 150, 2};
   PnmImage source = ReadPnm("source.ppm");
   ASSERT_EQ(WriteJpeg("written_72dpi.jpg", source, 75, 0, &dpi72).error, kImageOk);
+  ASSERT_EQ(WriteJpeg("written_300x150dpcm.jpg", source, 75, 0, &wide).error, kImageOk);
   ASSERT_EQ(WriteJpeg("written_no_density.jpg", source, 75, 0, nullptr).error, kImageOk);
   for (const auto& expected : {std::make_pair("written_72dpi.jpg", dpi72),
+                               std::make_pair("written_300x150dpcm.jpg", wide),
                                std::make_pair("written_no_density.jpg", ImageResolution{1, 1, 0})}) {
     ImageStream stream = OpenFileSource(expected.first);
     int width = 0, height = 0, bits = 0;

@@ -83,6 +83,9 @@ def main():
     segs, rest = segments(open("cjpeg.jpg", "rb").read())
     app1 = bytes((i * 11 + 3) & 0xFF for i in range(100))
     open("app1.jpg", "wb").write(join(segs[:1] + [segment(0xE1, app1)] + segs[1:], rest))
+    # The last application marker that is kept, and the one after it that is not.
+    open("app14_app15.jpg", "wb").write(
+        join(segs[:1] + [segment(0xEE, b"vierzehn"), segment(0xEF, b"fuenfzehn")] + segs[1:], rest))
 
     # A file cut inside its scan, and the reader's reference pixels.
     cjpeg_bytes = open("cjpeg.jpg", "rb").read()

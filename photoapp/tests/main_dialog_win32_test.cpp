@@ -349,9 +349,10 @@ TEST_F(MainDialogTest, OriginalShowsTheImageAtItsOwnSizeInBothViews) {
   }
 }
 
-TEST_F(MainDialogTest, SystemMenuCommand16OpensTheAboutBox) {
+// The menu's command 16 and the last of its range, 31, both open the About box.
+TEST_F(MainDialogTest, SystemMenuCommands16To31OpenTheAboutBox) {
   std::string menu_text;
-  bool about_seen = false;
+  int about_seen = 0;
   Run({[&] {
          char text[64] = {};
          GetMenuStringA(GetSystemMenu(dialog_.GetSafeHwnd(), FALSE), IDM_ABOUTBOX, text, sizeof text, MF_BYCOMMAND);
@@ -359,11 +360,16 @@ TEST_F(MainDialogTest, SystemMenuCommand16OpensTheAboutBox) {
          PostMessageA(dialog_.GetSafeHwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
        },
        Step("About PhotoRefiner", [&] {
-         about_seen = true;
+         ++about_seen;
+         PostMessageA(FindWindowA(nullptr, "About PhotoRefiner"), WM_COMMAND, IDOK, 0);
+         PostMessageA(dialog_.GetSafeHwnd(), WM_SYSCOMMAND, 31, 0);
+       }),
+       Step("About PhotoRefiner", [&] {
+         ++about_seen;
          PostMessageA(FindWindowA(nullptr, "About PhotoRefiner"), WM_COMMAND, IDOK, 0);
        })});
   EXPECT_EQ(menu_text, "&About PhotoRefiner...");
-  EXPECT_TRUE(about_seen);
+  EXPECT_EQ(about_seen, 2);
 }
 
 }  // namespace

@@ -905,6 +905,7 @@ class JobThumbnailThreadTest : public JobManagerWindowTest {
     InstallJobWindowHooks(JobWindowHooks());
     InstallSessionUserInterfaceHooks(SessionUserInterfaceHooks());
     gOverviewWindow = overviewWindow_;
+    gSession = nullptr;
     JobManagerWindowTest::TearDown();
     SetModuleInstance(module_);
   }
@@ -946,8 +947,36 @@ class JobThumbnailThreadTest : public JobManagerWindowTest {
     EXPECT_NE(shown, raw) << "entry " << n << " shows its correction";
   }
   std::string PathOf(int16_t n) { return static_cast<FileJobItem&>(Entry(n)).imagePath; }
+  // A frame of the whole of picture 1 as the opened device gives it, named so
+  // that the run writes name.tif into the job's output folder.
+  FrameRecord PictureFrame(const char* name) {
+    gSession = &session_;
+    SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
+    EXPECT_TRUE(OpenImageDevice(Picture(1).c_str()));
+    const ImageFileInfo info = gDeviceLayer.openedInfo;
+    FrameRecord frame = {};
+    FrameInitInputs inputs = {};
+    inputs.defaults = &gDefaults;
+    inputs.scanAreaWidth = info.width / 72.0;
+    inputs.scanAreaHeight = info.height / 72.0;
+    InitFrameRecordWith(&frame, true, inputs);
+    frame.bitsPerChannel = 8;
+    frame.colorMode = 2;
+    frame.filterMode = 0;
+    frame.bitDepthChoice = 0;
+    frame.originX = frame.originY = 0;
+    frame.outputResolution = 72;
+    frame.width = info.width / 72.0;
+    frame.height = info.height / 72.0;
+    frame.scanPixelWidth = static_cast<uint16_t>(info.width);
+    frame.scanPixelHeight = static_cast<uint16_t>(info.height);
+    frame.hasName = 1;
+    std::strcpy(frame.name, name);
+    return frame;
+  }
 
   std::string pictures_;
+  SessionBlock session_ = {};
   ModuleHandle module_ = nullptr;
   OverviewWindowFunction overviewWindow_ = nullptr;
 };
@@ -1083,29 +1112,7 @@ TEST_F(JobThumbnailThreadTest, TheOverviewAddsTheChosenPicturesAsEntries) {
 // ticked, its status is reset and the picture written, and the job is stored
 // with the entry written.
 TEST_F(JobThumbnailThreadTest, MultiJobRunsTheFailedEntryAgainOnlyWith1468Ticked) {
-  SessionBlock session = {};
-  gSession = &session;
-  SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
-  ASSERT_TRUE(OpenImageDevice(Picture(1).c_str()));
-  const ImageFileInfo info = gDeviceLayer.openedInfo;
-  FrameRecord frame = {};
-  FrameInitInputs inputs = {};
-  inputs.defaults = &gDefaults;
-  inputs.scanAreaWidth = info.width / 72.0;
-  inputs.scanAreaHeight = info.height / 72.0;
-  InitFrameRecordWith(&frame, true, inputs);
-  frame.bitsPerChannel = 8;
-  frame.colorMode = 2;
-  frame.filterMode = 0;
-  frame.bitDepthChoice = 0;
-  frame.originX = frame.originY = 0;
-  frame.outputResolution = 72;
-  frame.width = info.width / 72.0;
-  frame.height = info.height / 72.0;
-  frame.scanPixelWidth = static_cast<uint16_t>(info.width);
-  frame.scanPixelHeight = static_cast<uint16_t>(info.height);
-  frame.hasName = 1;
-  std::strcpy(frame.name, "Bild");
+  FrameRecord frame = PictureFrame("Bild");
   OpenJobManager();
   AddOverviewFileJob(&frame, 0, Picture(1).c_str(), nullptr);
   EndOverviewJobAdds();
@@ -1132,7 +1139,36 @@ TEST_F(JobThumbnailThreadTest, MultiJobRunsTheFailedEntryAgainOnlyWith1468Ticked
     ASSERT_TRUE(WaitForThumbnails());
     SaveAs("Eins");
   }
-  gSession = nullptr;
+}
+
+// With no row selected "Starten" runs every entry; with a selection only the selected ones.
+TEST_F(JobThumbnailThreadTest, StartenRunsTheSelectedEntriesOrAllOfThem) {
+  FrameRecord eins = PictureFrame("Eins"), zwei = PictureFrame("Zwei");
+  OpenJobManager();
+  AddOverviewFileJob(&eins, 0, Picture(1).c_str(), nullptr);
+  AddOverviewFileJob(&zwei, 0, Picture(1).c_str(), nullptr);
+  EndOverviewJobAdds();
+  ASSERT_TRUE(WaitForThumbnails());
+  char folder[MAX_PATH] = "";
+  gJobList->GetOutputFolder(folder);
+  const std::string first = std::string(folder) + "\\Eins.tif", second = std::string(folder) + "\\Zwei.tif";
+  DeleteFileA(first.c_str());
+  DeleteFileA(second.c_str());
+
+  Select({1});
+  {
+    ScopedPrompts none;
+    Command(1010);
+  }
+  EXPECT_FALSE(FileExists(first.c_str())) << "the entry left unselected ran";
+  EXPECT_TRUE(FileExists(second.c_str())) << "the selected entry did not run";
+
+  Select({});
+  {
+    ScopedPrompts none;
+    Command(1010);
+  }
+  EXPECT_TRUE(FileExists(first.c_str())) << "without a selection the first entry did not run";
 }
 
 }  // namespace

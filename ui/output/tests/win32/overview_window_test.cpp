@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
@@ -93,6 +94,13 @@ Added gAdded;
 void RecordAdd(int count, const uint16_t* cells, void* const* thumbnails, const FrameRecord*, uint8_t) {
   gAdded.cells.assign(cells, cells + count);
   gAdded.thumbnails = static_cast<int>(std::count_if(thumbnails, thumbnails + count, [](void* t) { return t; }));
+}
+
+// The sort requests the overview makes of its client, then the client's sort.
+std::vector<std::pair<int, int>> gSorts;
+void RecordingSort(int code, int count) {
+  gSorts.push_back({code, count});
+  SortOverviewCells(code, count);
 }
 
 void ClickCell(const ShownGrid& shown, int cell, std::set<int> keys) {
@@ -363,6 +371,20 @@ TEST_F(OverviewWindowTest, AddModeHandsTheChosenCellsOnAfterTheOptionsDialog) {
   EXPECT_EQ(okText, "Hinzuf\xfcgen");
   EXPECT_EQ(gAdded.cells, std::vector<uint16_t>({2, 9}));
   EXPECT_EQ(gAdded.thumbnails, 2);
+}
+
+TEST_F(OverviewWindowTest, EachSortButtonAsksForItsOwnOrder) {
+  params_.sortCells = RecordingSort;
+  gSorts.clear();
+  {
+    OverviewRobot robot([](HWND dialog) {
+      for (int button : {1012, 1013, 1011}) DialogRobot::Click(dialog, button);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  // By size, by date, by name, each over every cell.
+  EXPECT_EQ(gSorts, (std::vector<std::pair<int, int>>{{1, kCells}, {2, kCells}, {0, kCells}}));
 }
 
 TEST_F(OverviewWindowTest, SelectAllWorksInAddModeOnly) {
