@@ -200,6 +200,18 @@ TEST_F(MainWindowFrameEdit, SelectingAFrameShowsItOnTheFramePage) {
   EXPECT_STREQ(text, "255");
 }
 
+// Ctrl+A, as the accelerator table gives it to the palette: the current frame
+// takes the whole scan area; Ctrl+Z gives it its place back.
+TEST_F(MainWindowFrameEdit, CtrlASpreadsTheCurrentFrameOverTheScanAreaAndCtrlZTakesItBack) {
+  HWND palette = static_cast<HWND>(gPaletteWindow);
+  const FrameRecord before = FrameListHead()->frame;
+  SendMessageA(palette, WM_COMMAND, 40008, 0);
+  EXPECT_EQ(CountFrames(), 2);
+  ExpectCurrent(0, 0, 8, 6);
+  SendMessageA(palette, WM_COMMAND, 40001, 0);
+  ExpectCurrent(before.originX, before.originY, before.width, before.height);
+}
+
 TEST_F(MainWindowFrameEdit, TheDeleteButtonRemovesTheCurrentFrameButNotTheLast) {
   SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1223, BN_CLICKED), 0);
   ASSERT_EQ(CountFrames(), 1);

@@ -187,12 +187,12 @@ TEST(PrescanFrame, FitsTheScanAreaIntoThePreviewHeight) {
     uint16_t resolution;
     uint16_t percent;
     double exact;
-    uint32_t originX;
+    uint32_t originX, originY;
   } cases[] = {
-      {480, true, 100, 60, 60.0, 60},
-      {2800, false, 300, 117, 350.0 * 100 / 300, 350},  // above every entry: the last
-      {4000, true, 300, 150, 150.0, 450},               // and the percent clamped
-      {200, false, 50, 50, 50.0, 25},                   // need 25 takes the first entry
+      {480, true, 100, 60, 60.0, 60, 30},
+      {2800, false, 300, 117, 350.0 * 100 / 300, 350, 175},  // above every entry: the last
+      {4000, true, 300, 150, 150.0, 450, 225},               // and the percent clamped
+      {200, false, 50, 50, 50.0, 25, 13},                    // need 25 takes the first entry; 12.5 rounds up
   };
   const DeviceScaleLimits limits{10, 150, 0};
   for (const Case& c : cases) {
@@ -207,6 +207,7 @@ TEST(PrescanFrame, FitsTheScanAreaIntoThePreviewHeight) {
     EXPECT_EQ(frame.scanPixelWidth, 600);
     EXPECT_EQ(frame.scanPixelHeight, c.height);
     EXPECT_EQ(frame.scanOriginX, c.originX) << c.height;
+    EXPECT_EQ(frame.scanOriginY, c.originY) << c.height;
   }
 }
 

@@ -36,20 +36,24 @@ TEST_F(PaletteInfoTest, OnlyAThreeByteRecordSaysWhereTheDensitometerLives) {
   }
 }
 
+// A record of a wrong size, longer or shorter, gives nothing of itself to the one saved.
 TEST_F(PaletteInfoTest, SavingReplacesTheRecordWithItsThreeBytes) {
-  const uint8_t wrong[5] = {9, 9, 9, 9, 9};
-  ASSERT_TRUE(RecordStoreAdd(gAppStore, kPaletteInfoType, kPaletteInfoId, wrong, sizeof wrong, "old"));
-  LoadPaletteInfo();
-  gPaletteInfo.densitometerDocked = 1;
-  SavePaletteInfo();
-  EXPECT_EQ(RecordStoreCount(gAppStore, kPaletteInfoType), 1);
-  uint32_t size = 0;
-  ASSERT_TRUE(RecordStoreSize(gAppStore, kPaletteInfoType, kPaletteInfoId, &size));
-  EXPECT_EQ(size, 3u);
-  uint8_t bytes[3] = {};
-  ASSERT_TRUE(RecordStoreRead(gAppStore, kPaletteInfoType, kPaletteInfoId, bytes, sizeof bytes));
-  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 3), std::vector<uint8_t>({1, 1, 1}));
-  EXPECT_EQ(NameOf(gAppStore, kPaletteInfoType, kPaletteInfoId), "Palette Info");
+  for (const std::vector<uint8_t>& wrong : {std::vector<uint8_t>(5, 9), std::vector<uint8_t>(2, 9)}) {
+    RecordStoreDelete(gAppStore, kPaletteInfoType, kPaletteInfoId);
+    ASSERT_TRUE(RecordStoreAdd(gAppStore, kPaletteInfoType, kPaletteInfoId, wrong.data(),
+                               static_cast<uint32_t>(wrong.size()), "old"));
+    LoadPaletteInfo();
+    gPaletteInfo.densitometerDocked = 1;
+    SavePaletteInfo();
+    EXPECT_EQ(RecordStoreCount(gAppStore, kPaletteInfoType), 1);
+    uint32_t size = 0;
+    ASSERT_TRUE(RecordStoreSize(gAppStore, kPaletteInfoType, kPaletteInfoId, &size));
+    EXPECT_EQ(size, 3u);
+    uint8_t bytes[3] = {};
+    ASSERT_TRUE(RecordStoreRead(gAppStore, kPaletteInfoType, kPaletteInfoId, bytes, sizeof bytes));
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 3), std::vector<uint8_t>({1, 1, 1})) << wrong.size() << " bytes";
+    EXPECT_EQ(NameOf(gAppStore, kPaletteInfoType, kPaletteInfoId), "Palette Info");
+  }
 }
 
 // h0 = 200, d = 18: CMYK shows its fourth row and the total ink, grey one row.

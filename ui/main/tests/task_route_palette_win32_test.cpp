@@ -2,13 +2,16 @@
 // when its preferences ask for it, tool-strip button 1217 closes and reopens
 // it, the tool windows list it, unused steps leave the palette shorter, and
 // its setup dialog chooses the steps, and its output step opens the output
-// size dialog beside it.
+// size dialog beside it. With it the shell's tool windows: a modal dialog
+// disables all of them, the main window carries the others, they share one
+// caption look, and Return ends a held step.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <thread>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/memory.h"
@@ -38,6 +41,16 @@ int WindowHeight(HWND window) {
   RECT r = {};
   GetWindowRect(window, &r);
   return r.bottom - r.top;
+}
+
+// A key pressed or released on the keyboard, as the system's input queue takes it.
+void SendKey(WORD key, DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
 }
 
 class GuidedPaletteWindow : public StoresTest {
@@ -125,10 +138,13 @@ TEST_F(GuidedPaletteWindow, TheSetupDialogChoosesTheStepsAndKeepsTwo) {
     OpenMainDialog();
     HWND palette = Palette();
     ASSERT_NE(palette, nullptr);
-    bool step11Kept = false, hintsShown = false, openAtStartShown = false;
+    HWND main = static_cast<HWND>(gMainDialog);
+    HWND floating = static_cast<HWND>(gPaletteWindow);
+    bool step11Kept = false, hintsShown = false, openAtStartShown = false, toolWindowsDisabled = false;
     std::thread person([&] {
       HWND dialog = WaitForSetupDialog();
       if (!dialog) return;
+      toolWindowsDisabled = !IsWindowEnabled(main) && !IsWindowEnabled(floating) && !IsWindowEnabled(palette);
       hintsShown = IsDlgButtonChecked(dialog, 1307) == BST_CHECKED;
       openAtStartShown = IsDlgButtonChecked(dialog, 1287) == BST_CHECKED;
       for (int box : {1299, 1301, 1304, 1319, 1302}) SendDlgItemMessageA(dialog, box, BM_CLICK, 0, 0);
@@ -140,7 +156,9 @@ TEST_F(GuidedPaletteWindow, TheSetupDialogChoosesTheStepsAndKeepsTwo) {
     person.join();
     EXPECT_TRUE(hintsShown && openAtStartShown);
     EXPECT_TRUE(step11Kept) << "two used steps stay";
-    EXPECT_TRUE(IsWindowEnabled(palette)) << "the tool windows are enabled again";
+    EXPECT_TRUE(toolWindowsDisabled) << "the main window and both palettes take no input while the dialog runs";
+    EXPECT_TRUE(IsWindowEnabled(palette) && IsWindowEnabled(floating) && IsWindowEnabled(main))
+        << "the tool windows are enabled again";
     const TaskRoutePrefs& prefs = gTaskRoutePalette->Prefs();
     if (button == IDOK) {
       EXPECT_EQ(CountUsedSteps(prefs), 2);
@@ -153,6 +171,68 @@ TEST_F(GuidedPaletteWindow, TheSetupDialogChoosesTheStepsAndKeepsTwo) {
     }
     DestroyMainDialog();
   }
+}
+
+// The main window carries the floating windows: disabled or enabled by
+// anyone, it disables or enables them with it.
+TEST_F(GuidedPaletteWindow, DisablingTheMainWindowDisablesTheFloatingWindowsWithIt) {
+  HWND main = OpenMainDialog();
+  HWND floating = static_cast<HWND>(gPaletteWindow);
+  HWND guided = Palette();
+  ASSERT_TRUE(floating && guided);
+  EnableWindow(main, FALSE);
+  EXPECT_FALSE(IsWindowEnabled(floating));
+  EXPECT_FALSE(IsWindowEnabled(guided));
+  EnableWindow(main, TRUE);
+  EXPECT_TRUE(IsWindowEnabled(floating));
+  EXPECT_TRUE(IsWindowEnabled(guided));
+}
+
+// The colour of a window's caption bar at its middle, below the caption's text.
+COLORREF CaptionColour(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  HDC dc = GetWindowDC(window);
+  const COLORREF colour = GetPixel(dc, (r.right - r.left) / 2,
+                                   GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) - 3);
+  ReleaseDC(window, dc);
+  return colour;
+}
+
+void Activate(HWND window) {
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+// Moving from the main window to its palette keeps both captions active;
+// another program's window takes the active look from all of them at once.
+TEST_F(GuidedPaletteWindow, TheToolWindowsShareOneCaptionLook) {
+  HWND main = OpenMainDialog();
+  HWND floating = static_cast<HWND>(gPaletteWindow);
+  ASSERT_NE(floating, nullptr);
+  HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200,
+                               120, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  Activate(main);
+  const COLORREF active = CaptionColour(main);
+  Activate(other);
+  const COLORREF inactive = CaptionColour(main);
+  if (active == inactive || GetActiveWindow() != other) {
+    DestroyWindow(other);
+    GTEST_SKIP() << "the display shows no caption state of its own";
+  }
+  EXPECT_EQ(CaptionColour(floating), inactive);
+  Activate(main);
+  Activate(floating);
+  ASSERT_EQ(GetActiveWindow(), floating);
+  EXPECT_EQ(CaptionColour(main), active) << "the main window's caption looks inactive beside its palette";
+  EXPECT_EQ(CaptionColour(floating), active);
+  Activate(other);
+  EXPECT_EQ(CaptionColour(main), inactive);
+  EXPECT_EQ(CaptionColour(floating), inactive);
+  DestroyWindow(other);
 }
 
 HWND WaitForOutputSizeDialog() { return WaitForShownWindow("#32770", "Ausgabe"); }
@@ -224,6 +304,25 @@ TEST_F(GuidedPaletteWindow, TheFrameStepAsksThroughThePromptsAndHoldsTheSequence
   EXPECT_EQ(prompts.Asked(0).textId, 1805u);
   EXPECT_FALSE(prompts.Asked(0).text.empty());
   EXPECT_EQ(gGuidedSequenceHeld, 1);
+
+  // Return typed on the keyboard in the main window ends the hold.
+  HWND main = static_cast<HWND>(gMainDialog);
+  SetForegroundWindow(main);
+  if (GetForegroundWindow() != main) {
+    DestroyMainDialog();
+    gGuidedSequenceHeld = 0;
+    GTEST_SKIP() << "the main window did not come to the foreground";
+  }
+  SendKey(VK_RETURN, 0);
+  SendKey(VK_RETURN, KEYEVENTF_KEYUP);
+  const bool released = WaitUntil(
+      [] {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        return gGuidedSequenceHeld == 0;
+      },
+      5000);
+  EXPECT_TRUE(released) << "Return in the main window did not end the frame step";
   DestroyMainDialog();
   gGuidedSequenceHeld = 0;
 }

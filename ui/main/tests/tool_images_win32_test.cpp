@@ -22,6 +22,7 @@
 #include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/guided_palette_opening.h"
 #include "ui/main/tool_images.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/main/win32/floating_palette_win32.h"
 #include "ui/main/win32/tool_bitmaps_win32.h"
 #include "ui/main/win32/tool_strip_images_win32.h"
@@ -396,6 +397,50 @@ TEST_F(ToolImages, ARealClickOnEachHalfOfTheMirrorButtonMirrorsThePreview) {
     EXPECT_EQ(Frame().mirrorV, c.mirrorV);
     ExpectShows(dialog_, c.button, c.image);
   }
+}
+
+RECT WindowRectOf(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+// Collapsed, the tabs hide and the four buttons rise to where the tabs began,
+// the margin below them kept; expanded, everything is where it was.
+TEST_F(ToolImages, CollapsingThePaletteLiftsItsButtonsAndExpandingPutsThemBack) {
+  HWND tabs = GetDlgItem(palette_, 1286);
+  const RECT tabRect = WindowRectOf(tabs);
+  const RECT window = WindowRectOf(palette_);
+  const int buttons[] = {1012, 1017, 1018, 1019};
+  RECT before[4];
+  for (int i = 0; i < 4; ++i) before[i] = WindowRectOf(GetDlgItem(palette_, buttons[i]));
+  SendMessageA(palette_, WM_COMMAND, 1301, 0);
+  EXPECT_FALSE(GetWindowLongA(tabs, GWL_STYLE) & WS_VISIBLE);
+  const RECT lifted = WindowRectOf(GetDlgItem(palette_, 1012));
+  EXPECT_EQ(lifted.top, tabRect.top);
+  EXPECT_EQ(WindowRectOf(palette_).bottom - lifted.bottom, window.bottom - before[0].bottom);
+  SendMessageA(palette_, WM_COMMAND, 1301, 0);
+  EXPECT_TRUE(GetWindowLongA(tabs, GWL_STYLE) & WS_VISIBLE);
+  for (int i = 0; i < 4; ++i) {
+    const RECT after = WindowRectOf(GetDlgItem(palette_, buttons[i]));
+    EXPECT_TRUE(EqualRect(&after, &before[i])) << "button " << buttons[i] << " is not back in its place";
+  }
+  const RECT expanded = WindowRectOf(palette_);
+  EXPECT_TRUE(EqualRect(&expanded, &window));
+}
+
+// The densitometer's turn button turns the frame a quarter on; with Shift a quarter back.
+TEST_F(ToolImages, TheDensitometersTurnButtonTurnsTheFrameAndShiftTurnsItBack) {
+  HWND panel = static_cast<HWND>(gDensitometerPanel);
+  ASSERT_NE(panel, nullptr);
+  SendMessageA(panel, WM_COMMAND, 1208, 0);
+  EXPECT_EQ(Frame().quarterTurns, 1);
+  ScopedScriptedSystem system;
+  system->keysDown = {VK_SHIFT};
+  SendMessageA(panel, WM_COMMAND, 1208, 0);
+  EXPECT_EQ(Frame().quarterTurns, 0);
+  SendMessageA(panel, WM_COMMAND, 1208, 0);
+  EXPECT_EQ(Frame().quarterTurns, 3);
 }
 
 TEST_F(ToolImages, ThePalettesArrowAndLogoAreItsOwnAndGoWithIt) {

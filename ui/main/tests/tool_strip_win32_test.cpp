@@ -28,6 +28,8 @@
 #include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/bitmap_pixels.h"
 #include "ui/main/tests/guided_palette_opening.h"
+#include "ui/main/tests/stores_fixture.h"
+#include "ui/shell/window_state_records.h"
 #include "ui/main/win32/tool_strip_win32.h"
 
 namespace {
@@ -251,6 +253,36 @@ TEST_F(ToolStrip, TheShellPaintsTheToolWindowsAndMapsTheirRectangles) {
   EXPECT_EQ(inDialog.bottom - inDialog.top, client.bottom);
   MapRectBetweenWindows(dialog_, control, &inDialog);
   EXPECT_TRUE(EqualRect(&inDialog, &client));
+}
+
+// With the stores open: the four-value button steps its stored setting one
+// on, and with Shift one back, round the four values.
+class ToolStripSettings : public StoresTest {
+ protected:
+  void SetUp() override {
+    StoresTest::SetUp();
+    ASSERT_TRUE(CreateMainDialog());
+    RunPostedGuidedPaletteCommand();
+  }
+  void TearDown() override {
+    DestroyMainDialog();
+    StoresTest::TearDown();
+  }
+};
+
+TEST_F(ToolStripSettings, TheFourValueButtonStepsItsStoredSettingRound) {
+  HWND dialog = static_cast<HWND>(gMainDialog);
+  ASSERT_EQ(ReadTdemSetting(), 1);
+  for (int expected : {2, 3, 0, 1}) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1226, BN_CLICKED), 0);
+    EXPECT_EQ(ReadTdemSetting(), expected);
+  }
+  ScopedScriptedSystem system;
+  system->keysDown = {0x10};
+  for (int expected : {0, 3}) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1226, BN_CLICKED), 0);
+    EXPECT_EQ(ReadTdemSetting(), expected) << "with Shift";
+  }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TEST(MainWindowSizing, PreviewKeepsItsRatioWithinMinimumAndWorkArea) {
       {"bottom edge: the height leads", 6, {10, 10, 410, 310}, {10, 10, 610, 310}},
       {"left edge: the right edge stays", 1, {50, 10, 410, 310}, {50, 10, 410, 190}},
       {"top-left corner: bottom-right stays, pulled back inside", 4, {50, 60, 410, 310}, {0, 60, 500, 310}},
+      {"bottom-left corner: the top-right corner stays", 7, {500, 10, 900, 310}, {300, 10, 900, 310}},
       {"too large: both sides shrink to the work area", 0, {0, 0, 2100, 1100}, {0, 0, 1000, 500}},
       {"too small: raised to the minimum", 2, {0, 0, 105, 55}, {0, 0, 120, 60}},
       {"beyond the work area: moved back", 0, {900, 700, 1300, 900}, {600, 600, 1000, 800}},
