@@ -25,15 +25,23 @@ def display_of(runner, folder):
 
 
 def shown_windows(display):
-    """{caption: (x, y, width, height)} of the mapped top-level windows with a caption."""
-    tree = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True,
-                          env={**os.environ, 'DISPLAY': display}).stdout
+    """{caption: (x, y, width, height)} of the mapped top-level windows with a caption. Wine makes a window's
+    X window when the window is created, at its first place and unmapped: a dialog is listed only once it is
+    shown, so that its place is the one it was moved to before showing."""
+    env = {**os.environ, 'DISPLAY': display}
+    tree = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True, env=env).stdout
     windows = {}
-    for match in re.finditer(r'0x[0-9a-f]+ "([^"]+)": \(.*?\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', tree):
-        caption, width, height, x, y = match.group(1), *map(int, match.groups()[1:])
-        if width > 1 and height > 1:
-            windows.setdefault(caption, (x, y, width, height))
+    for match in re.finditer(r'(0x[0-9a-f]+) "([^"]+)": \(.*?\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', tree):
+        window, caption, width, height, x, y = match.group(1), match.group(2), *map(int, match.groups()[2:])
+        if width > 1 and height > 1 and caption not in windows and is_viewable(window, env):
+            windows[caption] = (x, y, width, height)
     return windows
+
+
+def is_viewable(window, env):
+    """Whether the X window is mapped and all its ancestors are."""
+    info = subprocess.run(['xwininfo', '-id', window], capture_output=True, text=True, env=env).stdout
+    return 'Map State: IsViewable' in info
 
 
 def changed_share(first, second):
