@@ -86,6 +86,14 @@ TEST(GlobalDib, CopyNeedsEqualGeometry) {
   FillGlobalDib(wide.get(), 0);
   CopyGlobalDib(a.get(), wide.get());
   EXPECT_EQ(Pixel(wide.get(), 0, 0)[0], 0);
+  // Three and four 24-bit pixels fill the same padded row: the widths still differ.
+  DibPtr narrow = MakeDib(4, 3, 24);
+  FillGlobalDib(narrow.get(), 0);
+  ASSERT_EQ(narrow->sizeImage, a->sizeImage);
+  CopyGlobalDib(a.get(), narrow.get());
+  EXPECT_EQ(Pixel(narrow.get(), 0, 0)[0], 0);
+  CopyGlobalDibRect(a.get(), narrow.get(), WinRect{0, 0, 3, 4});
+  EXPECT_EQ(Pixel(narrow.get(), 2, 3)[0], 0);
   CopyGlobalDibRect(a.get(), b.get(), WinRect{1, 1, 9, 3});
   EXPECT_EQ(Pixel(b.get(), 0, 1)[0], 0);
   EXPECT_EQ(Pixel(b.get(), 3, 2)[0], 0x11);
@@ -156,6 +164,12 @@ TEST(GlobalDib, Measurements) {
   EXPECT_EQ(grey[55], 1u);
   HistogramGlobalDibRect(dib.get(), true, r, g, b, grey, 0, 0, 2, 2);  // adds, not cleared
   EXPECT_EQ(r[245], 4u);
+  // Grey is the channels' mean, truncated: 301 / 3 counts at 100.
+  DibPtr one = MakeDib(1, 1, 24);
+  SetPixel(one.get(), 0, 0, 100, 100, 101);
+  uint32_t oneGrey[256] = {};
+  HistogramGlobalDibRect(one.get(), false, r, g, b, oneGrey, 0, 0, 1, 1);
+  EXPECT_EQ(oneGrey[100], 1u);
 
   uint8_t average[3] = {9, 9, 9};
   ASSERT_TRUE(AverageColorInGreyRange(average, dib.get(), false, 0, 100, all));

@@ -78,6 +78,20 @@ TEST(ConvertLines16, EverySampleIsTheRoundedBlendOfItsTwoEntries) {
   }
 }
 
+// A reader keeps its mapping between lines; a table set anew (another gamma
+// for the next scan) must map the next lines, not the old table's values.
+TEST(ConvertLines16, ATableSetAnewMapsTheNextLines) {
+  ImageFileReader reader("no-such-image");
+  reader.SetGammaTable(Table14([](uint32_t i) { return static_cast<uint16_t>(i); }), 14, 0);
+  uint16_t sample = 400;
+  ASSERT_TRUE(reader.ConvertLines16(&sample, 1, 1, 1, 16, 1, 1, 1));
+  EXPECT_EQ(sample, 400);
+  reader.SetGammaTable(Table14([](uint32_t i) { return static_cast<uint16_t>(16383 - i); }), 14, 0);
+  sample = 400;
+  ASSERT_TRUE(reader.ConvertLines16(&sample, 1, 1, 1, 16, 1, 1, 1));
+  EXPECT_EQ(sample, (16383 - 100) << 2);
+}
+
 TEST(ConvertLines16, ChannelsAndStrides) {
   ImageFileReader reader("no-such-image");
   ASSERT_TRUE(reader.BuildGammaTables(14, 3));

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "foundation/dialogs/alerts.h"
+#include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/log/caught_exception.h"
 #include "foundation/log/log_platform.h"
 #include "foundation/paths.h"
@@ -133,6 +136,28 @@ namespace {
 
 // What a boundary that the host calls does with an exception: a log line, and
 // whether the caller is told of a memory shortage or of another failure.
+// A log that cannot be made is reported once in the module's life: the
+// second session without a log runs without a second alert.
+TEST_F(LogFile, AnOpenFailureIsShownOnce) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the temporary folder is moved through TMPDIR, which only the host build reads";
+#else
+  const std::string saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", (saved + "/no-such-folder").c_str(), 1);
+  system_->strings[kLogOpenFailedString] = "no log";
+  {
+    ScopedPrompts prompts;
+    prompts.Reply(kAnswerOk);
+    LogOpen(true);
+    LogOpen(true);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked(0).text, "no log");
+    EXPECT_EQ(prompts.Asked(0).titleId, kErrorCaptionString);
+  }
+  setenv("TMPDIR", saved.c_str(), 1);
+#endif
+}
+
 TEST_F(LogFile, CaughtExceptionsAreLoggedWithTheirKind) {
   struct Case {
     void (*raise)();
