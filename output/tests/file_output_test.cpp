@@ -196,6 +196,8 @@ TEST_F(FileOutputTest, TheChosenFileIsStoredWithItsTypesExtension) {
                {"bild.png", 2, "bild.png.jpg", kFormatJpeg},
                {"bild.jpeg", 2, "bild.jpg", kFormatJpeg},
                {"bild.TIF", 1, "bild.TIF.tif", kFormatTiff}};
+  // Each choice for the unnamed frame uses up one number of the untitled counter.
+  unsigned untitled = gUntitledCounter;
   for (const Case& c : cases) {
     ScopedPrompts prompts;
     prompts.Accept(PromptKind::kSaveImage, Scratch(c.answer), c.filterIndex);
@@ -205,12 +207,15 @@ TEST_F(FileOutputTest, TheChosenFileIsStoredWithItsTypesExtension) {
     // A 16-bit frame: TIFF and JPEG only.
     const std::string filter = prompts.Asked(0).filter;
     EXPECT_EQ(filter, Bytes("TIFF (*.tif)\0*.tif\0JPEG (*.jpg)\0*.jpg\0"));
+    EXPECT_EQ(prompts.Asked(0).initial, "Unbenannt-" + std::to_string(untitled++)) << c.answer;
   }
-  // The untitled counter named the proposal and counted the choices.
-  ScopedPrompts prompts;
-  prompts.Cancel(PromptKind::kSaveImage);
-  EXPECT_FALSE(ChooseScanOutputFile(nullptr));
-  EXPECT_EQ(prompts.Asked(0).initial, "Unbenannt-" + std::to_string(gUntitledCounter));
+  // A cancelled choice proposes the next number and uses none.
+  for (int i = 0; i < 2; ++i) {
+    ScopedPrompts prompts;
+    prompts.Cancel(PromptKind::kSaveImage);
+    EXPECT_FALSE(ChooseScanOutputFile(nullptr));
+    EXPECT_EQ(prompts.Asked(0).initial, "Unbenannt-" + std::to_string(untitled));
+  }
 }
 
 // A stored base name that is no plain file name (it would lead the proposed

@@ -169,6 +169,25 @@ TEST_F(NegativePreviewTest, ExtremePointsCountOnlyPixelsWithinTheLimits) {
   }
 }
 
+// Of pixels equally dark (or light) the first in row order is kept.
+TEST_F(NegativePreviewTest, ExtremePointsKeepTheFirstOfEquallyBrightPixels) {
+  for (uint16_t& sample : scene.main.samples) sample = 500;
+  const struct {
+    int32_t x, y;
+    uint16_t value[3];
+  } kPixels[] = {{1, 0, {100, 200, 300}}, {5, 3, {300, 200, 100}}, {2, 1, {900, 800, 700}}, {7, 4, {700, 800, 900}}};
+  for (const auto& pixel : kPixels)
+    for (int c = 0; c < 3; ++c) scene.main.At(pixel.x, pixel.y, c) = pixel.value[c];
+  // Limits of 0 and 1024 make every fraction, and so each sum, exact.
+  const uint16_t lo[3] = {0, 0, 0}, hi[3] = {1024, 1024, 1024};
+  uint16_t dark[3], light[3];
+  ASSERT_TRUE(FindPreviewExtremePoints(dark, light, &scene.frame, lo, hi));
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(dark[c], kPixels[0].value[c]) << "channel " << c;
+    EXPECT_EQ(light[c], kPixels[2].value[c]) << "channel " << c;
+  }
+}
+
 TEST_F(NegativePreviewTest, PointerMeanIsClippedToThePreviewAndFollowsTheOrientation) {
   uint16_t out[3];
   ASSERT_TRUE(ReadPreviewPixel(out, 10, 20, 1));
@@ -177,6 +196,10 @@ TEST_F(NegativePreviewTest, PointerMeanIsClippedToThePreviewAndFollowsTheOrienta
   ASSERT_TRUE(ReadPreviewPixel(out, 0, 0, 2));  // 3 x 3 pixels left: mean 1, rounded
   EXPECT_EQ(out[0], 1);
   EXPECT_EQ(out[2], 200);
+  ASSERT_TRUE(ReadPreviewPixel(out, 0, 0, 1));  // 2 x 2 pixels left: mean 0.5 rounds up
+  EXPECT_EQ(out[0], 1);
+  EXPECT_EQ(out[1], 1);
+  EXPECT_EQ(out[2], 100);
   scene.swapAxes = true;
   ASSERT_TRUE(ReadPreviewPixel(out, 20, 10, 0));
   EXPECT_EQ(out[0], 10);

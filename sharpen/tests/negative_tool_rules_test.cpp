@@ -233,6 +233,11 @@ TEST(NegativeExpansionRules, EdgeColoursGiveTheMaskPairs) {
   uint16_t kept[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_FALSE(EdgeColoursToMask(a, b, c, c, kept));  // equal edge colours
   EXPECT_FALSE(EdgeColoursToMask(a, a, c, d, kept));
+  // A black shadow colour and a white highlight put the low level of a
+  // full-scale darkest pixel at exactly 1: no valid range.
+  const uint16_t full[3] = {65535, 65535, 65535}, half[3] = {32768, 32768, 32768};
+  const uint16_t black[3] = {0, 0, 0};
+  EXPECT_FALSE(EdgeColoursToMask(full, half, black, full, kept));
   for (int i = 0; i < 8; ++i) EXPECT_EQ(kept[i], i + 1);
 }
 
