@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -268,6 +269,7 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     bool sixShowsItsPage = false;
     std::string cellAfterReturn;
     std::string afterScrollLeft, rangeAfterResetAll;
+    std::vector<int> pageOffset;
   } notes;
   Run([&](HWND dialog) {
     HWND tabs = GetDlgItem(dialog, kTabs);
@@ -282,6 +284,12 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     }
     notes.tab = static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
     HWND page = PageOf(dialog);
+    // The page stands 30 pixels below the tab control's top, centred across it.
+    RECT tabsAt = {}, pageAt = {};
+    GetWindowRect(tabs, &tabsAt);
+    GetWindowRect(page, &pageAt);
+    notes.pageOffset = {pageAt.top - tabsAt.top,
+                        (pageAt.left - tabsAt.left) - (tabsAt.right - pageAt.right)};
     for (int id : {1300, 1301, 1306}) notes.grid.push_back(Text(page, id));
     notes.rangeLabel = Text(page, 1202);
     // The window scrolled left by one: sector 3 in column 1; then back.
@@ -345,6 +353,9 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
   });
   EXPECT_EQ(notes.tabs, (std::vector<std::string>{"Color Matrix 6", "Color Matrix 12"}));
   EXPECT_EQ(notes.tab, 1);
+  ASSERT_EQ(notes.pageOffset.size(), 2u);
+  EXPECT_EQ(notes.pageOffset[0], 30);
+  EXPECT_LE(std::abs(notes.pageOffset[1]), 1);   // equal margins, give or take the halving
   EXPECT_EQ(notes.grid, (std::vector<std::string>{"7", "", ""}));   // 0 shows empty
   EXPECT_EQ(notes.rangeLabel, "1x");
   EXPECT_EQ(notes.resetText, "Reset");
