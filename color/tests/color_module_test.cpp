@@ -225,6 +225,16 @@ TEST_F(ColorModuleCalls, ElementReadsQuerySizeThenRead) {
   EXPECT_EQ(CmsIsColorProfileValid(profile, &valid), 0);
   EXPECT_EQ(valid, 1);
   EXPECT_EQ(CmsCloseColorProfile(profile), 0);
+
+  // A profile whose size word disagrees with its length: the call succeeds and answers invalid.
+  std::vector<uint8_t> damaged = profileBytes;
+  damaged[3] ^= 1;
+  const ColorProfileLocation damagedAt{kProfileFromMemory, damaged.data(), static_cast<uint32_t>(damaged.size())};
+  ASSERT_EQ(CmsOpenColorProfile(&profile, &damagedAt, 0), 0);
+  valid = 1;
+  EXPECT_EQ(CmsIsColorProfileValid(profile, &valid), 0);
+  EXPECT_EQ(valid, 0);
+  EXPECT_EQ(CmsCloseColorProfile(profile), 0);
 }
 
 TEST_F(ColorModuleCalls, TransformsTakeTheRenderingIntentOfTheDefaults) {

@@ -190,6 +190,23 @@ TEST(ColorWheelModel, HslSettingConvergesToTheNearestColourTheLimitsAllow) {
   EXPECT_NEAR(wheel.channels[1].value, g, 1e-9);
   EXPECT_NEAR(wheel.channels[2].value, b, 1e-9);
 
+  // A lightness above what red's limit allows: the rounds reach the highest
+  // the limits leave, green and blue at 1 beside red at 0.6.
+  const double wide[3] = {1.0, 1.0, 1.0}, none[3] = {0.0, 0.0, 0.0};
+  SetWheelUpperLimits(&wheel, wide);
+  SetWheelLowerLimits(&wheel, none);
+  SetWheelUpperLimits(&wheel, upper);
+  SetWheelLowerLimits(&wheel, lower);
+  SetColour(&wheel, 0.5, 0.5, 0.5);
+  ClearFlags(&wheel);
+  const double bright = 0.9;
+  SetWheelHsl(&wheel, nullptr, nullptr, &bright);
+  WheelHsl(wheel, &h, &s, &l);
+  EXPECT_NEAR(l, 0.8, 1e-3);
+  EXPECT_GT(wheel.channels[1].value, 0.99);
+  EXPECT_GT(wheel.channels[2].value, 0.99);
+  EXPECT_TRUE(wheel.changed[kWheelLightnessChanged]);
+
   // Limits that allow no saturation at all: the colour stays grey and no flag says otherwise.
   const double pinned[3] = {0.5, 0.5, 0.5};
   SetWheelLowerLimits(&wheel, pinned);
@@ -326,6 +343,24 @@ TEST(ColorWheelModel, TheBarHandleAndABarPointMapTheSameLightness) {
     double top;
     ASSERT_TRUE(BarLightnessAt(wheel, width, height, {width - 3, 2}, &top));
     EXPECT_EQ(top, c.inverted ? 0.0 : 1.0);
+  }
+  // The handle's centre lies on the bar's line of the colour's own lightness.
+  for (const Case& c : cases) {
+    ColorWheelModel wheel;
+    wheel.barVertical = c.vertical;
+    wheel.barInverted = c.inverted;
+    const int width = c.vertical ? 12 : 150, height = c.vertical ? 150 : 12;
+    for (double grey : {0.0, 1.0}) {
+      SetColour(&wheel, grey, grey, grey);
+      std::vector<uint8_t> pixels(width * height * 4, 0);
+      RenderWheelBar(wheel, width, height, 0x00C0C0C0, pixels.data(), width * 4);
+      const WinRect handle = BarHandleRect(wheel, width, height);
+      const int x = (handle.left + handle.right - 1) / 2, y = (handle.top + handle.bottom - 1) / 2;
+      const uint8_t* p = &pixels[(y * width + x) * 4];
+      const int level = static_cast<int>(grey * 255);
+      EXPECT_EQ((std::vector<int>{p[2], p[1], p[0]}), (std::vector<int>{level, level, level}))
+          << c.vertical << c.inverted << " " << grey;
+    }
   }
   ColorWheelModel shortBar;
   shortBar.barVertical = 1;

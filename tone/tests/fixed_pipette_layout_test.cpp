@@ -85,6 +85,8 @@ TEST(FixedPipetteLayoutTest, RowsFollowTheLargerModelAndTheWindowTheSetPoints) {
       {0xF, {kPointRgb, kPointGrey, kPointHsl, kPointGrey}, 3, 3, -20, true, true, 196, 106},
       // Point 4's model counts only while it is set.
       {0x7, {kPointRgb, kPointRgb, kPointRgb, kPointCmyk}, 3, 3, -20, true, true, 196, 106},
+      // Points 1 and 4 alone: point 4 stands in the right column.
+      {0x9, {kPointRgb, kPointRgb, kPointRgb, kPointRgb}, 3, 3, -20, true, true, 196, 106},
   };
   for (const auto& c : cases) {
     const FixedPipetteLayout l = LayOutFixedPipette(c.setMask, c.models, kGeometry);

@@ -453,7 +453,7 @@ TEST_F(It8Dialog, EndingOverAZoomedPreviewShowsTheWholeScanAreaAgain) {
   }
 }
 
-TEST_F(It8Dialog, AFailedRunNamesItsStepAndLeavesOkDisabled) {
+TEST_F(It8Dialog, AFailedRunNamesItsStepAndLeavesOkDisabledUntilLoeschen) {
   struct Case {
     const char* what;
     bool chooseReference;
@@ -476,12 +476,16 @@ TEST_F(It8Dialog, AFailedRunNamesItsStepAndLeavesOkDisabled) {
       prompts.Accept(PromptKind::kOpenFile, reference_);
     else
       prompts.Cancel(PromptKind::kOpenFile);
-    DialogView failed{};
+    DialogView failed{}, reset{};
     ASSERT_TRUE(OpenDialog([&](HWND dialog) {
       Run(dialog);
       failed = View(dialog);
+      // "Löschen" puts the identity in force, which OK may keep.
+      Click(dialog, 1008);
+      reset = View(dialog);
       Click(dialog, IDCANCEL);
     })) << c.what;
+    EXPECT_TRUE(reset.okEnabled) << c.what;
     EXPECT_EQ(failed.status, TextOf(c.status)) << c.what;
     EXPECT_FALSE(failed.okEnabled) << c.what;
     EXPECT_FALSE(failed.exportEnabled) << c.what;

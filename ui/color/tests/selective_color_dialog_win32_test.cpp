@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -267,6 +268,8 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     uint32_t modeAfterSix = 0, modeAfterTwelve = 0;
     bool sixShowsItsPage = false;
     std::string cellAfterReturn;
+    std::string afterScrollLeft, rangeAfterResetAll;
+    std::vector<int> pageOffset;
   } notes;
   Run([&](HWND dialog) {
     HWND tabs = GetDlgItem(dialog, kTabs);
@@ -281,8 +284,20 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     }
     notes.tab = static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0));
     HWND page = PageOf(dialog);
+    // The page stands 30 pixels below the tab control's top, centred across it.
+    RECT tabsAt = {}, pageAt = {};
+    GetWindowRect(tabs, &tabsAt);
+    GetWindowRect(page, &pageAt);
+    notes.pageOffset = {pageAt.top - tabsAt.top,
+                        (pageAt.left - tabsAt.left) - (tabsAt.right - pageAt.right)};
     for (int id : {1300, 1301, 1306}) notes.grid.push_back(Text(page, id));
     notes.rangeLabel = Text(page, 1202);
+    // The window scrolled left by one: sector 3 in column 1; then back.
+    ClickControl(page, 1386);
+    WaitUntil([&] { return Text(page, 1306) == "7"; }, 3000);
+    notes.afterScrollLeft = Text(page, 1306);
+    ClickControl(page, 1387);
+    WaitUntil([&] { return Text(page, 1300) == "7"; }, 3000);
     notes.resetText = Text(page, 3);
     input_.altDown = true;
     WaitUntil([&] { return Text(page, 3) == "Reset All"; }, 3000);
@@ -299,8 +314,8 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     WaitUntil([] { return Selected() == std::vector<int>{3, 5}; }, 3000);
     notes.afterShiftMark = Selected();
     input_.shiftDown = false;
-    // Typing -15 into sector 3's green; Ctrl+Z (F5 here) and again; the step key adds 1.
-    Type(page, 1301, "-15");
+    // Typing -14.6 (-15, rounded) into sector 3's green; Ctrl+Z (F5 here) and again; the step key adds 1.
+    Type(page, 1301, "-14.6");
     notes.typed = Cell(3, G);
     HWND edit = GetDlgItem(page, 1301);
     PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
@@ -312,11 +327,15 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     PostMessageA(edit, WM_KEYDOWN, VK_F6, 0);
     WaitUntil([] { return Cell(3, G) == -14; }, 3000);
     notes.stepped = Cell(3, G);
-    // Reset with Alt clears all 72 cells, hidden ones included; Ctrl+Z brings them all back.
+    // Reset with Alt clears all 72 cells, hidden ones included, and the wheel's range
+    // goes back to "1x"; Ctrl+Z brings the cells all back.
+    ClickControl(page, 1407);
+    WaitUntil([&] { return Text(page, 1202) == "2x"; }, 3000);
     input_.altDown = true;
     SendDlgItemMessageA(page, 3, BM_CLICK, 0, 0);
     input_.altDown = false;
     notes.afterResetAll = {Cell(3, R), Cell(3, G), Cell(10, M)};
+    notes.rangeAfterResetAll = Text(page, 1202) + " " + std::to_string(gColorMatrix12State.wheelRange);
     PostMessageA(edit, WM_KEYDOWN, VK_F5, 0);
     WaitUntil([] { return Cell(10, M) == 5; }, 3000);
     notes.afterUndoAll = {Cell(3, R), Cell(3, G), Cell(10, M)};
@@ -334,6 +353,9 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
   });
   EXPECT_EQ(notes.tabs, (std::vector<std::string>{"Color Matrix 6", "Color Matrix 12"}));
   EXPECT_EQ(notes.tab, 1);
+  ASSERT_EQ(notes.pageOffset.size(), 2u);
+  EXPECT_EQ(notes.pageOffset[0], 30);
+  EXPECT_LE(std::abs(notes.pageOffset[1]), 1);   // equal margins, give or take the halving
   EXPECT_EQ(notes.grid, (std::vector<std::string>{"7", "", ""}));   // 0 shows empty
   EXPECT_EQ(notes.rangeLabel, "1x");
   EXPECT_EQ(notes.resetText, "Reset");
@@ -346,6 +368,8 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
   EXPECT_EQ(notes.redone, -15);
   EXPECT_EQ(notes.stepped, -14);
   EXPECT_EQ(notes.afterResetAll, (std::vector<int16_t>{0, 0, 0}));
+  EXPECT_EQ(notes.rangeAfterResetAll, "1x 50");
+  EXPECT_EQ(notes.afterScrollLeft, "7");
   EXPECT_EQ(notes.afterUndoAll, (std::vector<int16_t>{7, -14, 5}));
   EXPECT_EQ(notes.modeAfterSix, 1u);
   EXPECT_TRUE(notes.sixShowsItsPage);
@@ -519,7 +543,9 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
   struct Notes {
     int tab = -1;
     std::vector<std::string> grid;
-    std::string zoom, zoomIn;
+    std::string zoom, zoomIn, zoomOut;
+    int16_t stepped = 0;
+    std::string steppedText;
     int16_t typed = 0, typedComma = 0, typedText = 1;
     uint16_t currentAfterTyping = 9;
     std::vector<int> afterTyping, afterShiftOnOnly, afterShiftAdd, afterPlain;
@@ -536,6 +562,11 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
     ClickControl(page, 1407);
     WaitUntil([&] { return Text(page, 1202) == "2x"; }, 3000);
     notes.zoomIn = Text(page, 1202);
+    ClickControl(page, 1406);
+    WaitUntil([&] { return Text(page, 1202) == "1x"; }, 3000);
+    notes.zoomOut = Text(page, 1202) + " " + std::to_string(gSixColourPage.wheelScale);
+    ClickControl(page, 1407);
+    WaitUntil([&] { return Text(page, 1202) == "2x"; }, 3000);
     // Typing into blue -> cyan makes blue current and the only selected colour; rounded half up.
     Type(page, Field6(B, C), "-15.6");
     notes.typed = Cell6(B, C);
@@ -543,6 +574,11 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
     notes.afterTyping = SelectedColours();
     Type(page, Field6(B, G), "12,6");
     notes.typedComma = Cell6(B, G);
+    // The step-down key (F7 here) takes 1 off the focused field.
+    PostMessageA(GetDlgItem(page, Field6(B, G)), WM_KEYDOWN, VK_F7, 0);
+    WaitUntil([] { return Cell6(B, G) == 12; }, 3000);
+    notes.stepped = Cell6(B, G);
+    notes.steppedText = Text(page, Field6(B, G));
     Type(page, Field6(B, B), "x");
     notes.typedText = Cell6(B, B);
     // Shift on the only selected column keeps it; Shift on green adds green; a plain click: green alone.
@@ -580,10 +616,14 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
   EXPECT_EQ(notes.grid, (std::vector<std::string>{"7", "-3", ""}));
   EXPECT_EQ(notes.zoom, "1x");
   EXPECT_EQ(notes.zoomIn, "2x");
+  EXPECT_EQ(notes.zoomOut, "1x 50");
   EXPECT_EQ(notes.typed, -15);
+
   EXPECT_EQ(notes.currentAfterTyping, B);
   EXPECT_EQ(notes.afterTyping, std::vector<int>{B});
   EXPECT_EQ(notes.typedComma, 13);
+  EXPECT_EQ(notes.stepped, 12);
+  EXPECT_EQ(notes.steppedText, "12");
   EXPECT_EQ(notes.typedText, 0);
   EXPECT_EQ(notes.afterShiftOnOnly, std::vector<int>{B});
   EXPECT_EQ(notes.afterShiftAdd, (std::vector<int>{G, B}));

@@ -157,6 +157,8 @@ TEST_F(GlobalColorDialog, SlidersDotsGridAndCancel) {
   // Red point 1 sits low with an earlier shift larger than itself: its base is limited at opening.
   frame->tone[1].gradationY[1] = 3;
   frame->globalColorOffset[1].values[0] = 5;
+  // Blue point 2 at 65 is 74.6 ink percent, shown rounded.
+  frame->tone[3].gradationY[2] = 65;
   const FrameRecord opened = *frame;
   struct Notes {
     std::vector<std::string> grid, gridAfter;
@@ -182,6 +184,10 @@ TEST_F(GlobalColorDialog, SlidersDotsGridAndCancel) {
     notes.positionAfterDot = Position(dialog, kRedSlider);
     notes.pointsAfterDot = RedPoints(*gCurrentFrame);
     input_.releaseAfterSleeps = -1;
+    // The highlights alone, then Abbruch: the stored range selection stays.
+    const HANDLE allSelected = Image(dialog, 1085);
+    PostClick(dialog, 1084);
+    WaitUntil([&] { return Image(dialog, 1085) != allSelected; }, 3000);
     SendDlgItemMessageA(dialog, 2, BM_CLICK, 0, 0);
   });
   // CMY display: 100 - v x 0.390625, rounded; points 4, 3, 2 of each channel.

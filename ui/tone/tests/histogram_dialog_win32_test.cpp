@@ -14,14 +14,17 @@
 #include <thread>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
+#include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
+#include "tone/tone_window_hooks.h"
 #include "ui/tone/histogram_dialog_win32.h"
 #include "ui/tone/histogram_scales_win32.h"
 
@@ -101,7 +104,7 @@ class HistogramDialog : public ToneDialogTest<ScriptedInput> {
 TEST_F(HistogramDialog, TypedShadowIsClampedAndCorrectedTwoSecondsLater) {
   FrameRecord* frame = SeedFrame();
   for (ToneBlock& b : frame->tone) b.inputHigh = 200;
-  std::string shownLater;
+  std::string shownLater, notANumberLater;
   int16_t afterFirst = 0, afterSecond = 0;
   Run([&](HWND dialog) {
     Type(dialog, 1118, "150");
@@ -111,11 +114,17 @@ TEST_F(HistogramDialog, TypedShadowIsClampedAndCorrectedTwoSecondsLater) {
     input_.ticks += 2100;
     WaitUntil([&] { return Text(dialog, 1118) == "180"; }, 4000);
     shownLater = Text(dialog, 1118);
+    // Text that is not a number keeps the value and is put right two seconds later.
+    Type(dialog, 1118, "abc");
+    input_.ticks += 2100;
+    WaitUntil([&] { return Text(dialog, 1118) == "180"; }, 4000);
+    notANumberLater = Text(dialog, 1118);
     Close(dialog, IDOK);
   });
   EXPECT_EQ(afterFirst, 150);
   EXPECT_EQ(afterSecond, 180);
   EXPECT_EQ(shownLater, "180");
+  EXPECT_EQ(notANumberLater, "180");
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(frame->tone[c].inputLow, 180) << c;
 }
 
@@ -164,6 +173,97 @@ TEST_F(HistogramDialog, MidtoneIsHeldToTwentyAndMinPullsTheEndAlong) {
   EXPECT_EQ(endShown, "20");
 }
 
+// Each end of the output range and its end value: typing one past the other
+// pulls the other along two seconds later, in the frame and in its edit.
+struct PullAlong {
+  const char* name;
+  int16_t ToneBlock::*typed;
+  int16_t ToneBlock::*pulled;
+  int16_t typedStart, pulledStart;
+  int edit, pulledEdit;
+  const char* text;
+  int16_t wanted;
+};
+
+TEST_F(HistogramDialog, EachRangeEndPullsItsPartnerAlongTwoSecondsLater) {
+  const PullAlong kCases[] = {
+      {"the low end raised past Min", &ToneBlock::endLow, &ToneBlock::outputLow, 30, 40, 1122, 1120, "60", 60},
+      {"Max raised past the high end", &ToneBlock::outputHigh, &ToneBlock::endHigh, 200, 210, 1121, 1048, "230", 230},
+      {"the high end lowered past Max", &ToneBlock::endHigh, &ToneBlock::outputHigh, 210, 200, 1048, 1121, "190",
+       190},
+  };
+  FrameRecord* frame = SeedFrame();
+  const FrameRecord fresh = *frame;
+  for (const PullAlong& c : kCases) {
+    SCOPED_TRACE(c.name);
+    *frame = fresh;
+    for (ToneBlock& b : frame->tone) b.*c.typed = c.typedStart, b.*c.pulled = c.pulledStart;
+    int16_t pulledSoon = 0;
+    std::string shown;
+    Run([&](HWND dialog) {
+      Type(dialog, c.edit, c.text);
+      pulledSoon = frame->tone[1].*c.pulled;
+      std::string wanted = std::to_string(c.wanted);
+      WaitUntil([&] {
+        input_.ticks += 50;
+        return frame->tone[1].*c.pulled == c.wanted && Text(dialog, c.pulledEdit) == wanted;
+      }, 4000);
+      shown = Text(dialog, c.pulledEdit);
+      Close(dialog, IDOK);
+    });
+    EXPECT_EQ(pulledSoon, c.pulledStart);
+    EXPECT_EQ(frame->tone[1].*c.typed, c.wanted);
+    EXPECT_EQ(frame->tone[1].*c.pulled, c.wanted);
+    EXPECT_EQ(shown, std::to_string(c.wanted));
+  }
+}
+
+TEST_F(HistogramDialog, TheShiftModeButtonSwitchesEveryBlockAndItsImage) {
+  FrameRecord* frame = SeedFrame();
+  HANDLE before = nullptr, after = nullptr;
+  Run([&](HWND dialog) {
+    before = reinterpret_cast<HANDLE>(SendDlgItemMessageA(dialog, 1115, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    HWND button = GetDlgItem(dialog, 1115);
+    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    WaitUntil([&] { return frame->tone[0].shiftMode == 1; }, 3000);
+    after = reinterpret_cast<HANDLE>(SendDlgItemMessageA(dialog, 1115, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    Close(dialog, IDOK);
+  });
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(frame->tone[k].shiftMode, 1) << k;
+  EXPECT_NE(after, before);   // "L" instead of "N"
+}
+
+// With a preview (the main window's images) the cast-removal row shows: the
+// typed percentage puts the slider at half of it, and the slider stores twice
+// its position.
+TEST_F(HistogramDialog, CastRemovalSliderAndPercentFollowEachOther) {
+  FrameRecord* frame = SeedFrame();
+  frame->castRemoval = 0;
+  gPreviewDib = CreateGlobalDib(32, 32, 24, true);
+  gPreviewBaseDib = CreateGlobalDib(32, 32, 24, true);
+  ToneWindowHooks hooks;
+  hooks.previewImage = [](bool corrected) -> const DibHeader* { return corrected ? gPreviewDib : gPreviewBaseDib; };
+  InstallToneWindowHooks(hooks);
+  int sliderAfterTyping = -1, percentAfterSlider = -1;
+  Run([&](HWND dialog) {
+    Type(dialog, 1049, "37");
+    sliderAfterTyping = static_cast<int>(SendDlgItemMessageA(dialog, 1050, TBM_GETPOS, 0, 0));
+    // Seven steps right with the keyboard: the slider at 25.
+    HWND slider = GetDlgItem(dialog, 1050);
+    for (int i = 0; i < 7; ++i) SendMessageA(slider, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageA(slider, WM_KEYUP, VK_RIGHT, 0);
+    percentAfterSlider = frame->castRemoval;
+    Close(dialog, IDOK);
+  });
+  InstallToneWindowHooks(ToneWindowHooks{});
+  FreeGlobalDib(gPreviewDib);
+  FreeGlobalDib(gPreviewBaseDib);
+  gPreviewDib = gPreviewBaseDib = nullptr;
+  EXPECT_EQ(sliderAfterTyping, 18);
+  EXPECT_EQ(percentAfterSlider, 50);
+}
+
 TEST_F(HistogramDialog, CancelRestoresTheWholeFrameAndResetOnlyTheSelectedChannel) {
   FrameRecord* frame = SeedFrame();
   for (ToneBlock& b : frame->tone) b.inputLow = 30, b.gradationY[3] = 140;
@@ -188,29 +288,53 @@ TEST_F(HistogramDialog, CancelRestoresTheWholeFrameAndResetOnlyTheSelectedChanne
   EXPECT_EQ(frame->tone[3].inputLow, 30);
 }
 
-TEST_F(HistogramDialog, OutputHighDragTakesTheEndAlongAndBack) {
+// An output or end marker dragged past its partner takes the partner along;
+// dragged back beyond its start, the partner returns to its value at the
+// start of the drag, not beyond it. The frame changes at the release.
+struct PartnerDrag {
+  const char* name;
+  int strip;
+  bool fromBottom;
+  int16_t ToneBlock::*marker;
+  int16_t ToneBlock::*partner;
+  int16_t start, partnerStart;
+  int out, back;   // pixels: past the partner, then back beyond the start
+};
+
+TEST_F(HistogramDialog, OutputAndEndMarkersTakeTheirPartnerAlongAndBack) {
+  const PartnerDrag kCases[] = {
+      {"Max past the high end", 1169, true, &ToneBlock::outputHigh, &ToneBlock::endHigh, 200, 220, 60, -80},
+      {"Min past the low end", 1169, true, &ToneBlock::outputLow, &ToneBlock::endLow, 60, 40, -60, 80},
+      {"the high end past Max", 1170, false, &ToneBlock::endHigh, &ToneBlock::outputHigh, 200, 190, -60, 80},
+      {"the low end past Min", 1170, false, &ToneBlock::endLow, &ToneBlock::outputLow, 40, 60, 60, -80},
+  };
   FrameRecord* frame = SeedFrame();
-  for (ToneBlock& b : frame->tone) b.outputHigh = 200, b.endHigh = 220;
-  int16_t endDuring = 0, endBack = 0, highBack = 0, frameDuring = 0;
-  Run([&](HWND dialog) {
-    DragStripMarker(dialog, 1169, 200, true, 60);
-    endDuring = gToneWorkingCopy.endHigh;
-    frameDuring = frame->tone[0].outputHigh;
-    MoveTo(dialog, -80);
-    endBack = gToneWorkingCopy.endHigh;
-    highBack = gToneWorkingCopy.outputHigh;
-    Release(dialog);
-    Close(dialog, IDOK);
-  });
-  EXPECT_GT(endDuring, 220);
-  EXPECT_EQ(frameDuring, 200);   // the frame changes at the release
-  EXPECT_EQ(endBack, 220);
-  EXPECT_LT(highBack, 200);
-  EXPECT_EQ(frame->tone[1].outputHigh, highBack);
-  EXPECT_EQ(frame->tone[1].endHigh, 220);
+  const FrameRecord fresh = *frame;
+  for (const PartnerDrag& c : kCases) {
+    SCOPED_TRACE(c.name);
+    *frame = fresh;
+    for (ToneBlock& b : frame->tone) b.*c.marker = c.start, b.*c.partner = c.partnerStart;
+    int16_t partnerOut = 0, partnerBack = 0, markerBack = 0, frameDuring = 0;
+    Run([&](HWND dialog) {
+      DragStripMarker(dialog, c.strip, c.start, c.fromBottom, c.out);
+      partnerOut = gToneWorkingCopy.*c.partner;
+      frameDuring = frame->tone[0].*c.marker;
+      MoveTo(dialog, c.back);
+      partnerBack = gToneWorkingCopy.*c.partner;
+      markerBack = gToneWorkingCopy.*c.marker;
+      Release(dialog);
+      Close(dialog, IDOK);
+    });
+    EXPECT_EQ(frameDuring, c.start);
+    EXPECT_GT((partnerOut - c.partnerStart) * c.out, 0) << partnerOut;   // along, in the drag's direction
+    EXPECT_EQ(partnerBack, c.partnerStart);
+    EXPECT_LT((markerBack - c.start) * c.out, 0) << markerBack;
+    EXPECT_EQ(frame->tone[1].*c.marker, markerBack);
+    EXPECT_EQ(frame->tone[1].*c.partner, c.partnerStart);
+  }
 }
 
-TEST_F(HistogramDialog, InputLowDragFollowsTheDisplayAndStopsTwentyBelowHigh) {
+TEST_F(HistogramDialog, InputMarkersFollowTheDisplayAndStopTwentyApart) {
   FrameRecord* frame = SeedFrame();
   for (ToneBlock& b : frame->tone) b.inputLow = 50, b.inputHigh = 120;
   frame->tone[1].inputLow = 40;   // channel offsets stay differences
@@ -239,6 +363,18 @@ TEST_F(HistogramDialog, InputLowDragFollowsTheDisplayAndStopsTwentyBelowHigh) {
     Close(dialog, IDCANCEL);
   });
   EXPECT_LT(cmyRight, cmyBefore);
+
+  // The highlight marker dragged far left stops twenty above the shadow point.
+  SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
+  int16_t highStopped = 0, low = 0;
+  Run([&](HWND dialog) {
+    low = gToneWorkingCopy.inputLow;
+    DragStripMarker(dialog, 1168, gToneWorkingCopy.inputHigh, false, -300);
+    highStopped = gToneWorkingCopy.inputHigh;
+    Release(dialog);
+    Close(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(highStopped, low + 20);
 }
 
 }  // namespace
