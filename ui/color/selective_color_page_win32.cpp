@@ -1,5 +1,6 @@
 #include "ui/color/selective_color_page_win32.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "color/matrix_wheel.h"
@@ -69,12 +70,14 @@ void WriteField(int source, int target, int16_t value) {
   --gPage.guard;
 }
 
-// Digits, "." or ",", a sign; anything else reads as 0. Rounded half up.
+// Digits, "." or ",", a sign; anything else reads as 0. Rounded to the
+// nearest whole value on both sides of 0, as the twelve-colour page does: a
+// typed -16 stays -16 (truncating -15.5 would store -15).
 int16_t ReadField(int field) {
   bool invalid = false;
-  const double value = ReadNumberFromEdit(gPage.page, field, 0, &invalid) + 0.5;
-  if (invalid || value <= -32768 || value >= 32768) return 0;
-  return static_cast<int16_t>(value);
+  const double value = ReadNumberFromEdit(gPage.page, field, 0, &invalid);
+  if (invalid || value <= -32768.5 || value >= 32767.5) return 0;
+  return static_cast<int16_t>(std::lround(value));
 }
 
 void ShowFields() {

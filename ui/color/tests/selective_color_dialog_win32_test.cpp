@@ -567,7 +567,8 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
     notes.zoomOut = Text(page, 1202) + " " + std::to_string(gSixColourPage.wheelScale);
     ClickControl(page, 1407);
     WaitUntil([&] { return Text(page, 1202) == "2x"; }, 3000);
-    // Typing into blue -> cyan makes blue current and the only selected colour; rounded half up.
+    // Typing into blue -> cyan makes blue current and the only selected colour; rounded to the nearest,
+    // below 0 as above it.
     Type(page, Field6(B, C), "-15.6");
     notes.typed = Cell6(B, C);
     notes.currentAfterTyping = gSixColourPage.currentColour;
@@ -617,7 +618,7 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
   EXPECT_EQ(notes.zoom, "1x");
   EXPECT_EQ(notes.zoomIn, "2x");
   EXPECT_EQ(notes.zoomOut, "1x 50");
-  EXPECT_EQ(notes.typed, -15);
+  EXPECT_EQ(notes.typed, -16);
 
   EXPECT_EQ(notes.currentAfterTyping, B);
   EXPECT_EQ(notes.afterTyping, std::vector<int>{B});
