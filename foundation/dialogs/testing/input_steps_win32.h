@@ -1,0 +1,116 @@
+// The steps of a real gesture (a pointer move, a button pressed or let go, a
+// key), each sent as input and waited for until the system holds it and the
+// window's thread has taken it, up to a deadline that ZIR_WAIT_FACTOR
+// stretches. A loaded machine then paces the gesture as slowly as it needs,
+// and a step the window never takes fails by its name instead of hanging.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "foundation/dialogs/testing/event_wait.h"
+
+class InputSteps {
+ public:
+  using Report = std::function<void(const std::string&)>;
+
+  // window: the window whose thread takes the steps; none for a window whose
+  // thread follows the input in a loop that another program cannot see, when
+  // a step is taken once the system holds it. report: what is done
+  // with a step not taken (by default it is printed as a failure). looks,
+  // when given, counts the product's looks at the pointer and the buttons: a
+  // loop that follows the mouse without taking messages has taken a step
+  // once it has looked twice since.
+  explicit InputSteps(HWND window, Report report = {}, const std::atomic<unsigned>* looks = nullptr,
+                      int milliseconds = 10000)
+      : window_(window), report_(std::move(report)), looks_(looks), milliseconds_(milliseconds) {}
+
+  bool Move(POINT at) { return Send(0, at, "the move to"); }
+  bool Press(POINT at) { return Send(MOUSEEVENTF_LEFTDOWN, at, "the press at"); }
+  bool Release(POINT at) { return Send(MOUSEEVENTF_LEFTUP, at, "the release at"); }
+  bool Click(POINT at) { return Move(at) && Press(at) && Release(at); }
+
+  bool Key(WORD key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    const unsigned looked = Looks();
+    SendInput(1, &input, sizeof input);
+    const std::string step = std::string(up ? "the release of key " : "the press of key ") + std::to_string(key);
+    return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked);
+  }
+
+  // Whether every step so far was taken.
+  bool AllTaken() const { return !failed_; }
+
+ private:
+  bool Send(DWORD flags, POINT at, const char* what) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    const unsigned looked = Looks();
+    SendInput(1, &input, sizeof input);
+    const std::string step = std::string(what) + " " + std::to_string(at.x) + "," + std::to_string(at.y);
+    const bool pressed = flags == MOUSEEVENTF_LEFTDOWN, released = flags == MOUSEEVENTF_LEFTUP;
+    return Taken(
+        step,
+        [=] {
+          POINT cursor;
+          if (!GetCursorPos(&cursor) || std::abs(cursor.x - at.x) > 1 || std::abs(cursor.y - at.y) > 1) return false;
+          const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+          return !(pressed && !down) && !(released && down);
+        },
+        looked);
+  }
+
+  unsigned Looks() const { return looks_ ? looks_->load() : 0; }
+
+  // The step is in the system once held() is true, and taken by the window's
+  // thread once that thread has answered two messages sent after it (the
+  // first may be answered just before the input is handled) or, for a loop
+  // that takes no messages, once it has looked twice.
+  bool Taken(const std::string& step, const std::function<bool()>& held, unsigned looked) {
+    if (failed_) return false;
+    const int limit = milliseconds_ * WaitFactor();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+    int answers = 0;
+    const int answersWanted = window_ ? 2 : 0;
+    while (!held() || (answers < answersWanted && Looks() - looked < 2)) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        Fail(step + " was not taken within " + std::to_string(limit) + " ms");
+        return false;
+      }
+      DWORD_PTR result = 0;
+      if (held() && SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 20, &result))
+        ++answers;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  void Fail(const std::string& message) {
+    failed_ = true;
+    if (report_)
+      report_(message);
+    else
+      std::printf("FAIL %s\n", message.c_str());
+  }
+
+  HWND window_;
+  Report report_;
+  const std::atomic<unsigned>* looks_;
+  int milliseconds_;
+  bool failed_ = false;
+};
