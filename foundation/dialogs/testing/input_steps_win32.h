@@ -21,13 +21,14 @@ class InputSteps {
  public:
   using Report = std::function<void(const std::string&)>;
 
-  // window: the window whose thread takes the steps; none for a window whose
-  // thread follows the input in a loop that another program cannot see, when
-  // a step is taken once the system holds it. report: what is done
-  // with a step not taken (by default it is printed as a failure). looks,
-  // when given, counts the product's looks at the pointer and the buttons: a
-  // loop that follows the mouse without taking messages has taken a step
-  // once it has looked twice since.
+  // window: the window whose thread takes the steps (from another thread);
+  // none for a window whose thread follows the input in a loop that another
+  // program cannot see, when a step is taken once the system holds it.
+  // report: what is done with a step not taken (by default it is printed as
+  // a failure); later steps are still sent, without waiting. looks, when
+  // given, counts the product's looks at the pointer: a loop that follows
+  // the mouse without taking messages has taken a step once it has looked
+  // twice since.
   explicit InputSteps(HWND window, Report report = {}, const std::atomic<unsigned>* looks = nullptr,
                       int milliseconds = 10000)
       : window_(window), report_(std::move(report)), looks_(looks), milliseconds_(milliseconds) {}
@@ -35,7 +36,11 @@ class InputSteps {
   bool Move(POINT at) { return Send(0, at, "the move to"); }
   bool Press(POINT at) { return Send(MOUSEEVENTF_LEFTDOWN, at, "the press at"); }
   bool Release(POINT at) { return Send(MOUSEEVENTF_LEFTUP, at, "the release at"); }
-  bool Click(POINT at) { return Move(at) && Press(at) && Release(at); }
+  // Every step is sent, so that the button is never left held.
+  bool Click(POINT at) {
+    const bool moved = Move(at), pressed = Press(at);
+    return Release(at) && moved && pressed;
+  }
 
   bool Key(WORD key, bool up) {
     INPUT input = {};
@@ -43,8 +48,8 @@ class InputSteps {
     input.ki.wVk = key;
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    const unsigned looked = Looks();
     SendInput(1, &input, sizeof input);
+    const unsigned looked = Looks();
     const std::string step = std::string(up ? "the release of key " : "the press of key ") + std::to_string(key);
     return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked);
   }
@@ -59,8 +64,9 @@ class InputSteps {
     input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    const unsigned looked = Looks();
     SendInput(1, &input, sizeof input);
+    // Counted from here, a look reads what was sent.
+    const unsigned looked = Looks();
     const std::string step = std::string(what) + " " + std::to_string(at.x) + "," + std::to_string(at.y);
     const bool pressed = flags == MOUSEEVENTF_LEFTDOWN, released = flags == MOUSEEVENTF_LEFTUP;
     return Taken(

@@ -9,6 +9,7 @@
 
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
+#include "foundation/system_services.h"
 
 class PointerLookCounter : public PlatformServicesForwarder {
  public:
@@ -22,4 +23,15 @@ class PointerLookCounter : public PlatformServicesForwarder {
   }
   std::atomic<unsigned> looks{0};
   std::atomic<unsigned> buttonLooks{0};
+};
+
+// Counting for the lifetime of a test scope.
+class ScopedPointerLooks {
+ public:
+  ScopedPointerLooks() { InstallSystemServices(&counter_); }
+  ~ScopedPointerLooks() { InstallSystemServices(nullptr); }
+  const std::atomic<unsigned>* looks() const { return &counter_.looks; }
+
+ private:
+  PointerLookCounter counter_;
 };

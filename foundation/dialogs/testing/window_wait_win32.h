@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,33 @@ inline HWND WaitForShownWindow(const char* className, const char* caption, int m
 // Sends nothing through the window's thread: returns once that thread takes
 // messages again, so a dialog found shown has finished its initialisation.
 inline void WaitForWindowThread(HWND window) { SendMessageA(window, WM_NULL, 0, 0); }
+
+// A marker message taken off the queue of the thread it was posted to.
+inline std::atomic<bool> gPostedMarkerTaken{false};
+inline const UINT kPostedMarker = RegisterWindowMessageA("QbZirTestPostedMarker");
+inline LRESULT CALLBACK NotePostedMarker(int code, WPARAM removal, LPARAM message) {
+  if (code == HC_ACTION && removal == PM_REMOVE && reinterpret_cast<const MSG*>(message)->message == kPostedMarker)
+    gPostedMarkerTaken = true;
+  return CallNextHookEx(nullptr, code, removal, message);
+}
+
+// Returns once the window's thread (of this process) has handled what was
+// posted to the window before: a marker posted after it is taken off the
+// queue, and a message sent then is answered once that handling is done.
+// False, and a failure naming the window's posts, when the marker is not taken in time.
+inline bool WaitForPostedHandled(HWND window, int milliseconds = 10000) {
+  gPostedMarkerTaken = false;
+  HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, NotePostedMarker, nullptr, GetWindowThreadProcessId(window, nullptr));
+  PostMessageA(window, kPostedMarker, 0, 0);
+  const bool taken = WaitUntil([] { return gPostedMarkerTaken.load(); }, milliseconds);
+  UnhookWindowsHookEx(hook);
+  if (taken)
+    WaitForWindowThread(window);
+  else
+    ADD_FAILURE() << "the messages posted to the window were not handled within " << milliseconds * WaitFactor()
+                  << " ms";
+  return taken;
+}
 
 // Returns once the window and its children have painted what they had to:
 // the painting is sent to the window's thread and done before this returns.
