@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/input_steps_win32.h"
 #include "tools/tests/window_of_class.h"
 
@@ -62,20 +61,6 @@ bool Resolve(const char* text, Place* place) {
   std::printf("point %s: %ld,%ld (client %ldx%ld)\n", text, at.x, at.y, client.right, client.bottom);
   *place = Place{window, at};
   return true;
-}
-
-// Whether the thread of the window holds the mouse capture comes to wanted
-// within the time; a slow machine's window takes the press late.
-bool WaitForCapture(HWND window, bool wanted, int milliseconds) {
-  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-  return WaitUntil(
-      [&] {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        const bool held = GetGUIThreadInfo(thread, &info) && info.hwndCapture;
-        return held == wanted;
-      },
-      milliseconds);
 }
 
 // The path, once every window has painted what it has to: the painting is
@@ -145,8 +130,7 @@ int main(int argc, char** argv) {
   steps.Move(from.at);
   steps.Press(from.at);
   if (!plain)
-    std::printf("pressed: %s\n", WaitForCapture(from.window, true, 10000) ? "the window holds the mouse"
-                                                                             : "no capture seen");
+    std::printf("pressed: %s\n", steps.WaitForCapture(true) ? "the window holds the mouse" : "no capture seen");
   rest();
   POINT at = from.at;
   for (size_t i = 1; i + 1 < places.size(); ++i) {
@@ -164,7 +148,7 @@ int main(int argc, char** argv) {
   if (plain) {
     rest();
   } else {
-    std::printf("let go: %s\n", WaitForCapture(from.window, false, 20000) ? "the drag ended" : "still held");
+    std::printf("let go: %s\n", steps.WaitForCapture(false) ? "the drag ended" : "still held");
   }
   if (after) SaveScreen(PaintedScreen(after));
   std::printf("done\n");

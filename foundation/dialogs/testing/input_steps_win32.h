@@ -54,6 +54,24 @@ class InputSteps {
     return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked);
   }
 
+  // Waits until the window's thread holds the mouse capture (as a drag that
+  // follows the pointer does) or, when held is false, has given it back.
+  bool WaitForCapture(bool held) {
+    if (failed_) return false;
+    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+    if (WaitUntil(
+            [&] {
+              GUITHREADINFO info = {};
+              info.cbSize = sizeof info;
+              return GetGUIThreadInfo(thread, &info) && (info.hwndCapture != nullptr) == held;
+            },
+            milliseconds_))
+      return true;
+    Fail(std::string(held ? "the capture of the mouse" : "the capture's end") + " did not come within " +
+         std::to_string(milliseconds_ * WaitFactor()) + " ms");
+    return false;
+  }
+
   // Whether every step so far was taken.
   bool AllTaken() const { return !failed_; }
 

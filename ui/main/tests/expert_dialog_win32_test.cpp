@@ -781,8 +781,9 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTab
         EXPECT_TRUE(waiting) << "the page did not wait for the press";
         const POINT corners[] = {{area.left + 20, area.top + 20}, {area.left + 80, area.top + 25},
                                  {area.left + 70, area.top + 70}, {area.left + 25, area.top + 60}};
+        // While the page waits for the press, only the system takes the pointer's way there.
+        GestureInto(nullptr).Move(corners[0]);
         InputSteps hand = Gesture(preview);
-        hand.Move(corners[0]);
         hand.Press(corners[0]);
         for (const POINT& p : corners) hand.Move(p);
         hand.Release(corners[3]);

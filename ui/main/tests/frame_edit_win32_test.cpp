@@ -1147,13 +1147,15 @@ TEST_F(MainWindowFrameEdit, ARealDragInsideTheCurrentFrameMovesIt) {
   gPressTaken = false;
   HHOOK hook = SetWindowsHookExA(WH_MOUSE, NotePress, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
-  ScopedPointerLooks looks;
   std::atomic<bool> done{false}, pressSeen{false};
   std::thread person([&] {
-    InputSteps hand = GestureInto(control_, looks.looks());
+    InputSteps hand = GestureInto(control_);
     hand.Move(from);
     hand.Press(from);
     pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
+    // The frame's drag holds the mouse; held still a moment, the drag takes its start where it was pressed.
+    hand.WaitForCapture(true);
+    hand.Move(from);
     for (int i = 1; i <= 5; ++i) hand.Move(POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
     hand.Release(to);
     done = true;
