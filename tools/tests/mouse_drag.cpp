@@ -6,8 +6,9 @@
 // thread has taken it. --shot saves the screen as a .bmp just before letting
 // go, --after once the drag has ended. --plain: the window follows the button
 // in a loop of its own that reads the pointer and takes no messages, without
-// the capture; what that loop has read another program cannot see, so the
-// pointer rests at each point for it.
+// the capture; the press is taken once the window's thread takes it off its
+// queue, the release once that thread answers again, but which points the
+// loop has read another program cannot see, so the pointer rests at each.
 // (Keys held during a drag come from the display: Wine's drag loop does not see
 // keys injected here.) --where only prints the points' places on the screen.
 //   mouse_drag [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT
@@ -28,8 +29,10 @@
 
 namespace {
 
-// How long the pointer rests at each point of a --plain drag for the window's loop to read it.
-constexpr DWORD kPlainRestMs = 200;
+// How long the pointer rests at each point of a --plain drag for the window's
+// loop to read it, and after the press, which that loop reads where the
+// pointer is when it starts.
+constexpr DWORD kPlainRestMs = 200, kPlainPressRestMs = 700;
 
 struct Place {
   HWND window;
@@ -123,33 +126,35 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Place& from = places.front();
-  InputSteps steps(plain ? nullptr : from.window);
+  InputSteps steps(from.window), inLoop(plain ? nullptr : from.window);
   const auto rest = [&] {
     if (plain) Sleep(kPlainRestMs);
   };
   steps.Move(from.at);
-  steps.Press(from.at);
-  if (!plain)
+  if (plain) {
+    steps.PressIntoLoop(from.at);
+    Sleep(kPlainPressRestMs);
+  } else {
+    steps.Press(from.at);
     std::printf("pressed: %s\n", steps.WaitForCapture(true) ? "the window holds the mouse" : "no capture seen");
-  rest();
+    // Held still a moment: a drag that holds the mouse takes its start where it was pressed.
+    steps.Move(from.at);
+  }
   POINT at = from.at;
   for (size_t i = 1; i + 1 < places.size(); ++i) {
     at = places[i].at;
-    steps.Move(at);
+    inLoop.Move(at);
     rest();
   }
   const POINT to = places.back().at, start = at;
   for (int step = 1; step <= 5; ++step) {
-    steps.Move(POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5});
+    inLoop.Move(POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5});
     rest();
   }
-  if (shot) SaveScreen(PaintedScreen(shot));
+  // The window's own loop paints nothing asked of it until it ends.
+  if (shot) SaveScreen(plain ? shot : PaintedScreen(shot));
   steps.Release(to);
-  if (plain) {
-    rest();
-  } else {
-    std::printf("let go: %s\n", steps.WaitForCapture(false) ? "the drag ended" : "still held");
-  }
+  if (!plain) std::printf("let go: %s\n", steps.WaitForCapture(false) ? "the drag ended" : "still held");
   if (after) SaveScreen(PaintedScreen(after));
   std::printf("done\n");
   return 0;

@@ -33,9 +33,14 @@ class InputSteps {
                       int milliseconds = 10000)
       : window_(window), report_(std::move(report)), looks_(looks), milliseconds_(milliseconds) {}
 
-  bool Move(POINT at) { return Send(0, at, "the move to"); }
-  bool Press(POINT at) { return Send(MOUSEEVENTF_LEFTDOWN, at, "the press at"); }
-  bool Release(POINT at) { return Send(MOUSEEVENTF_LEFTUP, at, "the release at"); }
+  bool Move(POINT at) { return Send(0, at, "the move to", 2); }
+  bool Press(POINT at) { return Send(MOUSEEVENTF_LEFTDOWN, at, "the press at", 2); }
+  bool Release(POINT at) { return Send(MOUSEEVENTF_LEFTUP, at, "the release at", 2); }
+  // A press whose handling follows the pointer in a loop that takes no
+  // messages (and is not counted by looks): taken once the window's thread
+  // has answered one message sent after it, as it takes the press off its
+  // queue at the same time.
+  bool PressIntoLoop(POINT at) { return Send(MOUSEEVENTF_LEFTDOWN, at, "the press at", 1); }
   // Every step is sent, so that the button is never left held.
   bool Click(POINT at) {
     const bool moved = Move(at), pressed = Press(at);
@@ -51,7 +56,7 @@ class InputSteps {
     SendInput(1, &input, sizeof input);
     const unsigned looked = Looks();
     const std::string step = std::string(up ? "the release of key " : "the press of key ") + std::to_string(key);
-    return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked);
+    return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked, 2);
   }
 
   // Waits until the window's thread holds the mouse capture (as a drag that
@@ -76,12 +81,15 @@ class InputSteps {
   bool AllTaken() const { return !failed_; }
 
  private:
-  bool Send(DWORD flags, POINT at, const char* what) {
+  bool Send(DWORD flags, POINT at, const char* what, int answersWanted) {
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    // The display's pointer moved with the input: where the pointer has
+    // rested a while, or a loop reads it from the display, Wine gives that one.
+    SetCursorPos(at.x, at.y);
     SendInput(1, &input, sizeof input);
     // Counted from here, a look reads what was sent.
     const unsigned looked = Looks();
@@ -90,26 +98,49 @@ class InputSteps {
     return Taken(
         step,
         [=] {
+          const POINT wanted = Clipped(at);
           POINT cursor;
-          if (!GetCursorPos(&cursor) || std::abs(cursor.x - at.x) > 1 || std::abs(cursor.y - at.y) > 1) return false;
+          const bool there = GetCursorPos(&cursor) && std::abs(cursor.x - wanted.x) <= 1 &&
+                             std::abs(cursor.y - wanted.y) <= 1;
+          if (!there && !InSizingLoop()) return false;
           const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
           return !(pressed && !down) && !(released && down);
         },
-        looked);
+        looked, answersWanted);
+  }
+
+  // Whether the window's thread runs the system's loop that moves or sizes
+  // a window: that loop keeps the pointer within the sizes the window may take.
+  bool InSizingLoop() const {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return window_ && GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) &&
+           (info.flags & GUI_INMOVESIZE);
+  }
+
+  // Where the system puts the pointer sent to the point: inside the screen
+  // and inside the rectangle it is confined to (a window's sizing loop
+  // confines it to the sizes the window may take).
+  static POINT Clipped(POINT at) {
+    RECT clip;
+    if (!GetClipCursor(&clip)) return at;
+    const auto inside = [](LONG v, LONG low, LONG high) { return v < low ? low : v > high ? high : v; };
+    return POINT{inside(at.x, clip.left, clip.right - 1), inside(at.y, clip.top, clip.bottom - 1)};
   }
 
   unsigned Looks() const { return looks_ ? looks_->load() : 0; }
 
   // The step is in the system once held() is true, and taken by the window's
-  // thread once that thread has answered two messages sent after it (the
-  // first may be answered just before the input is handled) or, for a loop
-  // that takes no messages, once it has looked twice.
-  bool Taken(const std::string& step, const std::function<bool()>& held, unsigned looked) {
+  // thread once that thread has answered the messages wanted, sent after it
+  // (the first is answered just before the input is taken off the queue, the
+  // second once its handling is done) or, for a loop that takes no messages,
+  // once it has looked twice.
+  bool Taken(const std::string& step, const std::function<bool()>& held, unsigned looked, int answersWanted) {
     if (failed_) return false;
     const int limit = milliseconds_ * WaitFactor();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
     int answers = 0;
-    const int answersWanted = window_ ? 2 : 0;
+    if (!window_) answersWanted = 0;
     while (!held() || (answers < answersWanted && Looks() - looked < 2)) {
       if (std::chrono::steady_clock::now() > deadline) {
         Fail(step + " was not taken within " + std::to_string(limit) + " ms");
