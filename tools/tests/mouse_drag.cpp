@@ -6,9 +6,8 @@
 // thread has taken it. --shot saves the screen as a .bmp just before letting
 // go, --after once the drag has ended. --plain: the window follows the button
 // in a loop of its own that reads the pointer and takes no messages, without
-// the capture; the press is taken once the window's thread takes it off its
-// queue, the release once that thread answers again, but which points the
-// loop has read another program cannot see, so the pointer rests at each.
+// the capture; what that loop has read another program cannot see, so the
+// pointer rests at each point for it.
 // (Keys held during a drag come from the display: Wine's drag loop does not see
 // keys injected here.) --where only prints the points' places on the screen.
 //   mouse_drag [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT
@@ -28,11 +27,6 @@
 #include "tools/tests/window_of_class.h"
 
 namespace {
-
-// How long the pointer rests at each point of a --plain drag for the window's
-// loop to read it, and after the press, which that loop reads where the
-// pointer is when it starts.
-constexpr DWORD kPlainRestMs = 200, kPlainPressRestMs = 700;
 
 struct Place {
   HWND window;
@@ -98,6 +92,31 @@ bool SaveScreen(const char* path) {
   return written;
 }
 
+// A --plain drag: the window's own loop reads the pointer and takes no
+// messages, which another program cannot see, so the pointer rests at each
+// point for it (stretched as waits are where programs run slower).
+void PlainDrag(POINT from, const std::vector<Place>& places, const char* shot) {
+  const auto send = [](DWORD flags, POINT at, DWORD restMs) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof input);
+    Sleep(restMs * WaitFactor());
+  };
+  send(0, from, 200);
+  send(MOUSEEVENTF_LEFTDOWN, from, 700);
+  POINT at = from;
+  for (size_t i = 1; i + 1 < places.size(); ++i) send(0, at = places[i].at, 400);
+  const POINT to = places.back().at, start = at;
+  for (int step = 1; step <= 5; ++step)
+    send(0, POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5}, 150);
+  Sleep(300 * WaitFactor());
+  if (shot) SaveScreen(shot);
+  send(MOUSEEVENTF_LEFTUP, to, 1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,35 +145,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Place& from = places.front();
-  InputSteps steps(from.window), inLoop(plain ? nullptr : from.window);
-  const auto rest = [&] {
-    if (plain) Sleep(kPlainRestMs);
-  };
-  steps.Move(from.at);
   if (plain) {
-    steps.PressIntoLoop(from.at);
-    Sleep(kPlainPressRestMs);
+    PlainDrag(from.at, places, shot);
   } else {
+    InputSteps steps(from.window);
+    steps.Move(from.at);
     steps.Press(from.at);
     std::printf("pressed: %s\n", steps.WaitForCapture(true) ? "the window holds the mouse" : "no capture seen");
     // Held still a moment: a drag that holds the mouse takes its start where it was pressed.
     steps.Move(from.at);
+    POINT at = from.at;
+    for (size_t i = 1; i + 1 < places.size(); ++i) steps.Move(at = places[i].at);
+    const POINT to = places.back().at, start = at;
+    for (int step = 1; step <= 5; ++step)
+      steps.Move(POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5});
+    if (shot) SaveScreen(PaintedScreen(shot));
+    steps.Release(to);
+    std::printf("let go: %s\n", steps.WaitForCapture(false) ? "the drag ended" : "still held");
   }
-  POINT at = from.at;
-  for (size_t i = 1; i + 1 < places.size(); ++i) {
-    at = places[i].at;
-    inLoop.Move(at);
-    rest();
-  }
-  const POINT to = places.back().at, start = at;
-  for (int step = 1; step <= 5; ++step) {
-    inLoop.Move(POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5});
-    rest();
-  }
-  // The window's own loop paints nothing asked of it until it ends.
-  if (shot) SaveScreen(plain ? shot : PaintedScreen(shot));
-  steps.Release(to);
-  if (!plain) std::printf("let go: %s\n", steps.WaitForCapture(false) ? "the drag ended" : "still held");
   if (after) SaveScreen(PaintedScreen(after));
   std::printf("done\n");
   return 0;
