@@ -33,14 +33,9 @@ class InputSteps {
                       int milliseconds = 10000)
       : window_(window), report_(std::move(report)), looks_(looks), milliseconds_(milliseconds) {}
 
-  bool Move(POINT at) { return Send(0, at, "the move to", 2); }
-  bool Press(POINT at) { return Send(MOUSEEVENTF_LEFTDOWN, at, "the press at", 2); }
-  bool Release(POINT at) { return Send(MOUSEEVENTF_LEFTUP, at, "the release at", 2); }
-  // A press whose handling follows the pointer in a loop that takes no
-  // messages (and is not counted by looks): taken once the window's thread
-  // has answered one message sent after it, as it takes the press off its
-  // queue at the same time.
-  bool PressIntoLoop(POINT at) { return Send(MOUSEEVENTF_LEFTDOWN, at, "the press at", 1); }
+  bool Move(POINT at) { return Send(0, at, "the move to"); }
+  bool Press(POINT at) { return Send(MOUSEEVENTF_LEFTDOWN, at, "the press at"); }
+  bool Release(POINT at) { return Send(MOUSEEVENTF_LEFTUP, at, "the release at"); }
   // Every step is sent, so that the button is never left held.
   bool Click(POINT at) {
     const bool moved = Move(at), pressed = Press(at);
@@ -56,7 +51,7 @@ class InputSteps {
     SendInput(1, &input, sizeof input);
     const unsigned looked = Looks();
     const std::string step = std::string(up ? "the release of key " : "the press of key ") + std::to_string(key);
-    return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked, 2);
+    return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked);
   }
 
   // Waits until the window's thread holds the mouse capture (as a drag that
@@ -81,7 +76,7 @@ class InputSteps {
   bool AllTaken() const { return !failed_; }
 
  private:
-  bool Send(DWORD flags, POINT at, const char* what, int answersWanted) {
+  bool Send(DWORD flags, POINT at, const char* what) {
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -106,7 +101,7 @@ class InputSteps {
           const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
           return !(pressed && !down) && !(released && down);
         },
-        looked, answersWanted);
+        looked);
   }
 
   // Whether the window's thread runs the system's loop that moves or sizes
@@ -131,16 +126,16 @@ class InputSteps {
   unsigned Looks() const { return looks_ ? looks_->load() : 0; }
 
   // The step is in the system once held() is true, and taken by the window's
-  // thread once that thread has answered the messages wanted, sent after it
-  // (the first is answered just before the input is taken off the queue, the
+  // thread once that thread has answered two messages sent after it (the
+  // first is answered just before the input is taken off the queue, the
   // second once its handling is done) or, for a loop that takes no messages,
   // once it has looked twice.
-  bool Taken(const std::string& step, const std::function<bool()>& held, unsigned looked, int answersWanted) {
+  bool Taken(const std::string& step, const std::function<bool()>& held, unsigned looked) {
     if (failed_) return false;
     const int limit = milliseconds_ * WaitFactor();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
     int answers = 0;
-    if (!window_) answersWanted = 0;
+    const int answersWanted = window_ ? 2 : 0;
     while (!held() || (answers < answersWanted && Looks() - looked < 2)) {
       if (std::chrono::steady_clock::now() > deadline) {
         Fail(step + " was not taken within " + std::to_string(limit) + " ms");
