@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "photoapp/controls/hyperlink.h"
 #include "photoapp/tests/scripted_boxes.h"
 #include "photoapp/tests/test_resources.h"
@@ -46,7 +47,7 @@ std::string ReadLog() {
 
 // Waits for the recorder's line; the recorder runs as a process of its own.
 std::string AwaitLogLine() {
-  for (int i = 0; i < 200 && ReadLog().empty(); ++i) Sleep(50);
+  WaitUntil([] { return !ReadLog().empty(); }, 10000);
   std::string line = ReadLog();
   if (!line.empty() && line.back() == '\n') line.pop_back();
   return line;

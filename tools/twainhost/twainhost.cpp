@@ -156,12 +156,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/input_steps_win32.h"
 #include "tools/twainhost/source_manager_route.h"
 #include "twain/twain_records.h"
 
 namespace {
 
-int gFailures = 0;
+std::atomic<int> gFailures{0};  // counted by the person's thread of a drag too
 // What could not be tried, and why; the exit code is then kSkipped.
 std::string gSkipped;
 constexpr int kSkipped = 77;
@@ -961,7 +962,7 @@ void OpenInWindow(Host& host, HWND window, const std::string& path) {
 // thread runs the window's messages: the system's sizing loop for a border,
 // the source's own loop for a drag on its preview.
 struct MouseDrag {
-  DWORD windowThread;
+  HWND window;
   POINT from, to;
   int presses;  // how often the press was made
 };
@@ -977,18 +978,26 @@ bool WaitForSizingLoop(DWORD thread) {
   return false;
 }
 
+// The steps of a person's gesture on the window, each waited for until the
+// window's thread has taken it; one not taken is a failure of the run.
+InputSteps StepsInto(HWND window) {
+  return InputSteps(window, [](const std::string& message) {
+    std::printf("FAIL %s\n", message.c_str());
+    ++gFailures;
+  });
+}
+
 DWORD WINAPI DragBorder(LPVOID argument) {
   auto* drag = static_cast<MouseDrag*>(argument);
-  SendMouseAt(MOUSEEVENTF_LEFTDOWN, drag->from);
+  InputSteps hand = StepsInto(drag->window);
+  hand.Press(drag->from);
   drag->presses = 1;
-  if (WaitForSizingLoop(drag->windowThread)) {
-    for (int step = 1; step <= 8; ++step) {
-      SendMouseAt(0, POINT{drag->from.x + (drag->to.x - drag->from.x) * step / 8,
-                           drag->from.y + (drag->to.y - drag->from.y) * step / 8});
-      Sleep(40);
-    }
+  if (WaitForSizingLoop(GetWindowThreadProcessId(drag->window, nullptr))) {
+    for (int step = 1; step <= 8; ++step)
+      hand.Move(POINT{drag->from.x + (drag->to.x - drag->from.x) * step / 8,
+                      drag->from.y + (drag->to.y - drag->from.y) * step / 8});
   }
-  SendMouseAt(MOUSEEVENTF_LEFTUP, drag->to);
+  hand.Release(drag->to);
   return 0;
 }
 
@@ -999,6 +1008,9 @@ void MovePointer(DWORD flags, POINT at) {
   SendMouseAt(flags, at);
 }
 
+// The source's loop follows the pointer by reading it, between the messages
+// it takes: nothing the host sees shows which point it has read, so the
+// pointer rests at each point of a drag that long for it.
 constexpr DWORD kPointerStepMs = 20;
 
 // The pointer kept at a point for steps moves (a pixel up and back, so that it never rests).
@@ -1040,8 +1052,8 @@ DWORD WINAPI DragInPreview(LPVOID argument) {
     // Held at the end a moment: a loop slower than the moves takes the last one before the release.
     HoldPointerAt(drag->to, 15);
     if (!gPressReturned || drag->presses == kMostPresses) break;
-    MovePointer(MOUSEEVENTF_LEFTUP, drag->to);
-    Sleep(300);
+    SetCursorPos(drag->to.x, drag->to.y);
+    StepsInto(drag->window).Release(drag->to);
   }
   MovePointer(MOUSEEVENTF_LEFTUP, drag->to);
   return 0;
@@ -1064,7 +1076,7 @@ void ResizeInWindow(Host& host, HWND window, int width, int height) {
   GetWindowRect(window, &r);
   // Inside the sizing border, where the pointer takes the diagonal arrows.
   const LONG inset = GetSystemMetrics(SM_CXFRAME) / 2;
-  MouseDrag drag = {GetCurrentThreadId(), POINT{r.right - 1 - inset, r.bottom - 1 - inset},
+  MouseDrag drag = {window, POINT{r.right - 1 - inset, r.bottom - 1 - inset},
                     POINT{r.left + width - 1 - inset, r.top + height - 1 - inset}, 0};
   DragWithMouse(host, window, DragBorder, &drag);
   GetWindowRect(window, &r);
@@ -1553,7 +1565,7 @@ void ClickOnPreview(Host& host, HWND window, int x, int y) {
 void DragOnPreview(Host& host, HWND window, int x, int y, int x2, int y2) {
   HWND preview = SourcePreview(window);
   if (!preview) return;
-  MouseDrag drag = {GetCurrentThreadId(), PointOnPreview(preview, x, y), PointOnPreview(preview, x2, y2), 0};
+  MouseDrag drag = {preview, PointOnPreview(preview, x, y), PointOnPreview(preview, x2, y2), 0};
   DragWithMouse(host, GetAncestor(preview, GA_ROOT), DragInPreview, &drag);
   std::printf("preview dragged from %d%%, %d%% to %d%%, %d%% (presses: %d)\n", x, y, x2, y2, drag.presses);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "color/color_wheel_model.h"
 #include "foundation/color_hsl.h"
 #include "foundation/memory.h"
@@ -100,16 +101,6 @@ bool Updating(HWND control) {
   return GetUpdateRect(control, &r, FALSE) != 0;
 }
 
-// A person moving the mouse: press, move along the points, release.
-void SendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
 class ColorWheelControl : public testing::Test {
  protected:
   void SetUp() override {
@@ -164,17 +155,13 @@ class ColorWheelControl : public testing::Test {
     gPressTaken = false;
     std::atomic<bool> done{false}, pressSeen{false};
     std::thread person([&] {
-      SendMouse(0, path.front());
-      Sleep(100);
-      SendMouse(MOUSEEVENTF_LEFTDOWN, path.front());
+      // A person moving the mouse: press, move along the points, release.
+      InputSteps hand = GestureInto(dialog_);
+      hand.Move(path.front());
+      hand.Press(path.front());
       pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
-      for (size_t i = 1; i < path.size(); ++i) {
-        Sleep(60);
-        SendMouse(0, path[i]);
-      }
-      Sleep(200);
-      SendMouse(MOUSEEVENTF_LEFTUP, path.back());
-      Sleep(200);
+      for (size_t i = 1; i < path.size(); ++i) hand.Move(path[i]);
+      hand.Release(path.back());
       done = true;
     });
     while (!done) {

@@ -51,8 +51,10 @@ class ScriptedInput : public PlatformServicesForwarder {
   std::atomic<uint32_t> ticks{1000};
   std::atomic<bool> shiftDown{false}, altDown{false}, ctrlDown{false}, buttonDown{false}, realCursor{false};
   std::atomic<int> cursorX{0}, cursorY{0};
+  std::atomic<unsigned> buttonLooks{0};  // the product's looks at the left button
   uint32_t TickCount() override { return ticks; }
   bool AsyncKeyDown(int key) override {
+    if (key == kVirtualKeyLeftButton) ++buttonLooks;
     if (realCursor) return PlatformServicesForwarder::AsyncKeyDown(key);
     return (key == VK_SHIFT && shiftDown) || (key == VK_MENU && altDown) || (key == VK_CONTROL && ctrlDown) ||
            (key == kVirtualKeyLeftButton && buttonDown);
@@ -677,7 +679,9 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
     input_.cursorY = bar.top + 1;
     Drain();
     const int16_t left = Cell6(R, R);
-    Sleep(300);
+    // Each repeat looks at the button: a few repeats have come and gone.
+    const unsigned looks = input_.buttonLooks;
+    EXPECT_TRUE(WaitUntil([&] { return input_.buttonLooks - looks >= 3; }, 3000)) << "the held bar stopped repeating";
     Drain();
     notes.afterLeaving = static_cast<int16_t>(Cell6(R, R) - left);
     input_.buttonDown = false;
@@ -694,20 +698,12 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
     MapWindowPoints(GetDlgItem(page, kWheel), nullptr, &c, 1);
     const POINT right = {c.x + g.dotRadius + g.unit, c.y};
     input_.realCursor = true;
-    auto send = [](POINT p, DWORD flags) {
-      INPUT i = {};
-      i.type = INPUT_MOUSE;
-      i.mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-      i.mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-      i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-      SendInput(1, &i, sizeof i);
-      Sleep(50);
-    };
-    send(c, 0);
-    send(c, MOUSEEVENTF_LEFTDOWN);
-    send(POINT{c.x + 5, c.y}, 0);
-    send(right, 0);
-    send(right, MOUSEEVENTF_LEFTUP);
+    InputSteps hand(GetDlgItem(page, kWheel), [](const std::string& message) { std::printf("%s\n", message.c_str()); });
+    hand.Move(c);
+    hand.Press(c);
+    hand.Move(POINT{c.x + 5, c.y});
+    hand.Move(right);
+    hand.Release(right);
     notes.realDrag = WaitUntil([] { return Cell6(R, R) == 50; }, 1000);
     input_.realCursor = false;
     if (!notes.realDrag) {   // where the pointer cannot be moved: the messages the drag gives

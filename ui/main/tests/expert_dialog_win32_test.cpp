@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/window_wait_win32.h"
+#include "foundation/dialogs/testing/pointer_looks.h"
 #include "color/matrix12_presets.h"
 #include "color/selective_color.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
@@ -54,8 +55,9 @@ constexpr int kGraph = 1099, kGraphToggle = 1101, kDisplaySwitch = 1098, kReport
 constexpr int kOk = 1075, kCancel = 1074;
 constexpr char kExpertTitle[] = "Experten Dialog", kMidPipetteTitle[] = "Mitten-Pipette";
 
-// The real system with a clock, a speaker and an Alt key of the test's own.
-class ClockAndSpeaker : public PlatformServicesForwarder {
+// The real system with a clock, a speaker and an Alt key of the test's own,
+// counting the looks of the loops that follow the pointer.
+class ClockAndSpeaker : public PointerLookCounter {
  public:
   std::atomic<uint32_t> ticks{50000};
   std::atomic<int> beeps{0};
@@ -63,7 +65,7 @@ class ClockAndSpeaker : public PlatformServicesForwarder {
   void SoundBeep(uint32_t) override { ++beeps; }
   uint32_t TickCount() override { return ticks; }
   bool AsyncKeyDown(int key) override {
-    return (key == VK_MENU && altHeld) || PlatformServicesForwarder::AsyncKeyDown(key);
+    return (key == VK_MENU && altHeld) || PointerLookCounter::AsyncKeyDown(key);
   }
 };
 
@@ -72,22 +74,6 @@ std::atomic<int> gNegativeRefreshes{0};
 LRESULT CALLBACK CountNegativeRefreshes(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kRefreshNegativeToolMessage) ++gNegativeRefreshes;
   return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void SendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
-void Click(POINT at) {
-  SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-  Sleep(30);
-  SendMouse(MOUSEEVENTF_LEFTUP, at);
-  Sleep(30);
 }
 
 void SendKey(WORD key, bool up) {
@@ -197,6 +183,13 @@ class ExpertDialogOnMainWindow : public StoresTest {
     HWND button = GetDlgItem(palette_, id);
     return button && WindowFromPoint(Centre(button)) == button;
   }
+  // The steps of the person's gesture on the window, each waited for until taken.
+  InputSteps Gesture(HWND window) { return GestureInto(window, &clock_.looks); }
+  // The person's click on the palette's button, from the pointer's way there to the release.
+  void ClickPaletteButton(int id) {
+    InputSteps hand = Gesture(palette_);
+    hand.Click(Centre(GetDlgItem(palette_, id)));
+  }
   // This thread runs the windows (the dialog's modal loop among them) until the person is done.
   static void RunWindowsWhile(std::thread& person, const std::atomic<bool>& done) {
     MSG message;
@@ -263,10 +256,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheExpertButtonShowsTheGridItsDispl
   int height = 0, collapsedHeight = 0, restoredHeight = 0, refreshesAfterSwitch = -1;
   uint8_t displayAfterSwitch = 1;
   std::thread person([&] {
-    const POINT at = Centre(GetDlgItem(palette_, kExpertButton));
-    SendMouse(0, at);
-    Sleep(100);
-    Click(at);
+    ClickPaletteButton(kExpertButton);
     HWND d = WaitForDialog(kExpertTitle);
     if (d) {
       for (int row = 0; row < kExpertRows; ++row) labels.Add(d, ExpertRowLabelId(row));
@@ -475,13 +465,9 @@ TEST_F(ExpertDialogOnMainWindow, ADoublePressOfThePipetteButtonShowsOnlyTheMidPi
   std::string header;
   int32_t target = -1;
   std::thread person([&] {
-    // The middle of the button takes the neutral pipette's cursor; two presses within 250 ms.
-    const POINT at = Centre(GetDlgItem(palette_, kPipetteButton));
-    SendMouse(0, at);
-    Sleep(100);
-    Click(at);
-    Sleep(100);
-    Click(at);
+    // The middle of the button takes the neutral pipette's cursor; two presses within 250 ms of the scripted clock.
+    ClickPaletteButton(kPipetteButton);
+    ClickPaletteButton(kPipetteButton);
     HWND d = WaitForDialog(kMidPipetteTitle);
     opened = d != nullptr;
     if (d) {
@@ -666,10 +652,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheGradationButtonOpensTheGradation
   std::string firstItem;
   uint16_t chosenPoint = 0;
   std::thread person([&] {
-    const POINT at = Centre(GetDlgItem(palette_, kGradationButton));
-    SendMouse(0, at);
-    Sleep(100);
-    Click(at);
+    ClickPaletteButton(kGradationButton);
     if (HWND d = WaitForDialog("Gradation")) {
       opened = true;
       HWND combo = GetDlgItem(d, kPresetCombo);
@@ -698,10 +681,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheGlobalColourButtonOpensTheGlobal
   std::atomic<bool> done{false};
   bool opened = false;
   std::thread person([&] {
-    const POINT at = Centre(GetDlgItem(palette_, kGlobalColourButton));
-    SendMouse(0, at);
-    Sleep(100);
-    Click(at);
+    ClickPaletteButton(kGlobalColourButton);
     if (HWND d = WaitForDialog("Globale Farbkorrektur")) {
       opened = true;
       Press(d, kGlobalColourCancel);
@@ -722,10 +702,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheHistogramButtonOpensTheHistogram
   std::atomic<bool> done{false};
   bool opened = false, castRowInside = false;
   std::thread person([&] {
-    const POINT at = Centre(GetDlgItem(palette_, kHistogramButton));
-    SendMouse(0, at);
-    Sleep(100);
-    Click(at);
+    ClickPaletteButton(kHistogramButton);
     if (HWND d = WaitForDialog("Histogramm")) {
       opened = true;
       RECT window = {}, cast = {};
@@ -776,10 +753,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTab
   std::string tabText;
   std::string chosenMask;
   std::thread person([&] {
-    const POINT at = Centre(GetDlgItem(palette_, kSelectiveColourButton));
-    SendMouse(0, at);
-    Sleep(100);
-    Click(at);
+    ClickPaletteButton(kSelectiveColourButton);
     if (HWND d = WaitForDialog("Selektive Farbkorrektur")) {
       opened = true;
       HWND page = nullptr;
@@ -794,31 +768,26 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonOpensTheTab
       tabText = text;
       // The dialog off the preview, then the pick.
       SetWindowPos(d, HWND_TOPMOST, area.right + 10, 0, 0, 0, SWP_NOSIZE);
-      SendMouse(0, pick);
-      Sleep(100);
-      Click(pick);
-      for (int i = 0; i < 200 && gColorMatrix12State.currentSector != static_cast<uint32_t>(expectedSector); ++i)
-        Sleep(10);
-      picked = gColorMatrix12State.currentSector == static_cast<uint32_t>(expectedSector);
+      Gesture(preview).Click(pick);
+      picked = WaitUntil([&] { return gColorMatrix12State.currentSector == static_cast<uint32_t>(expectedSector); },
+                         2000);
       if (page) {
         // "<Neue Maske / Maske erweitern>": the page waits for the press, the drag draws the lasso.
         HWND combo = GetDlgItem(page, kMaskCombo);
+        const unsigned buttonLooks = clock_.buttonLooks;
         PostMessageA(combo, CB_SETCURSEL, 1, 0);
         PostMessageA(page, WM_COMMAND, MAKEWPARAM(kMaskCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-        Sleep(200);
+        const bool waiting = WaitUntil([&] { return clock_.buttonLooks - buttonLooks >= 2; }, 10000);
+        EXPECT_TRUE(waiting) << "the page did not wait for the press";
         const POINT corners[] = {{area.left + 20, area.top + 20}, {area.left + 80, area.top + 25},
                                  {area.left + 70, area.top + 70}, {area.left + 25, area.top + 60}};
-        SendMouse(0, corners[0]);
-        Sleep(50);
-        SendMouse(MOUSEEVENTF_LEFTDOWN, corners[0]);
-        for (const POINT& p : corners) {
-          Sleep(60);
-          SendMouse(0, p);
-        }
-        Sleep(60);
-        SendMouse(MOUSEEVENTF_LEFTUP, corners[3]);
+        // While the page waits for the press, only the system takes the pointer's way there.
+        GestureInto(nullptr).Move(corners[0]);
+        InputSteps hand = Gesture(preview);
+        hand.Press(corners[0]);
+        for (const POINT& p : corners) hand.Move(p);
+        hand.Release(corners[3]);
         WaitUntil([] { return std::strcmp(gCurrentFrame->maskName, "Lasso_1") == 0; }, 3000);
-        Sleep(100);
         char shown[128] = "";
         const int selected = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
         SendMessageA(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(shown));
@@ -853,10 +822,7 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonShowsTheSix
   int tab = -1;
   std::vector<int> selected;
   std::thread person([&] {
-    const POINT at = Centre(GetDlgItem(palette_, kSelectiveColourButton));
-    SendMouse(0, at);
-    Sleep(100);
-    Click(at);
+    ClickPaletteButton(kSelectiveColourButton);
     if (HWND d = WaitForDialog("Selektive Farbkorrektur")) {
       opened = true;
       HWND page = nullptr;
@@ -864,10 +830,8 @@ TEST_F(ExpertDialogOnMainWindow, ARealClickOnTheSelectiveColourButtonShowsTheSix
       tab = static_cast<int>(SendMessageA(GetDlgItem(d, 1374), TCM_GETCURSEL, 0, 0));
       sixColourPage = page && GetDlgItem(page, 1335) && !GetDlgItem(page, 1386);
       if (sixColourPage) {
-        const POINT blue = Centre(GetDlgItem(page, kBlueSelector));
-        SendMouse(0, blue);
-        Sleep(100);
-        Click(blue);
+        HWND selector = GetDlgItem(page, kBlueSelector);
+        Gesture(selector).Click(Centre(selector));
         WaitUntil([] { return gSixColourPage.currentColour == 2; }, 2000);
         for (int k = 0; k < 6; ++k)
           if (gSixColourPage.selected[k]) selected.push_back(k);
@@ -976,7 +940,7 @@ TEST_F(HistogramOnMainWindow, AltShowsTheUncorrectedHistogramAndTheFixedPointIsS
   std::vector<COLORREF> corrected, uncorrected, again;
   bool graphToolByRectangle = false;
   RunHistogram([&](HWND d) {
-    Sleep(300);
+    WaitForPainted(d);
     corrected = GraphPixels(d);
     clock_.altHeld = true;
     WaitUntil([&] { return (uncorrected = GraphPixels(d)) != corrected; }, 2000);
@@ -1015,22 +979,19 @@ TEST_F(HistogramOnMainWindow, AGraphMarkerDragChangesOnlyItsPanesChannel) {
   bool reached = false;
   RunHistogram([&](HWND d) {
     SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    Sleep(300);
+    WaitForPainted(d);
     const int pane = PaneOf(1 << 2);
     if (pane >= 0) {
       const POINT at = MarkerOnScreen(d, pane, 2);
       reached = GetAncestor(WindowFromPoint(at), GA_ROOT) == d;
       if (reached) {
-        SendMouse(0, POINT{at.x - 1, at.y});
-        Sleep(100);
-        SendMouse(0, at);
-        Sleep(100);
-        SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-        Sleep(300);   // the press is taken where the pointer is when the dialog reads it
-        for (int dx = 10; dx <= 200; dx += 10, Sleep(30)) SendMouse(0, POINT{at.x + dx, at.y});
-        Sleep(100);
-        SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x + 200, at.y});
-        Sleep(200);
+        // The press is taken where the pointer is when the dialog reads it.
+        InputSteps hand = Gesture(d);
+        hand.Move(POINT{at.x - 1, at.y});
+        hand.Move(at);
+        hand.Press(at);
+        for (int dx = 10; dx <= 200; dx += 10) hand.Move(POINT{at.x + dx, at.y});
+        hand.Release(POINT{at.x + 200, at.y});
       }
     }
     Press(d, 1);

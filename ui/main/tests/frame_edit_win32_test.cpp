@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/pointer_looks.h"
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "color/color_profile_set.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
@@ -459,15 +461,6 @@ TEST_F(MainWindowFrameEdit, TheLampButtonsChoiceGoesToTheNextNewFrame) {
   SetDefault(gDefaults, kDefaultSettingsRecordId, uint32_t{0});
 }
 
-void SendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
 // Set when the window thread takes the press off its queue: a person holds the
 // button until the window has reacted, however slowly a loaded machine runs.
 std::atomic<bool> gPressTaken{false};
@@ -486,20 +479,15 @@ TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
   gPressTaken = false;
   HHOOK hook = SetWindowsHookExA(WH_MOUSE, NotePress, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
+  ScopedPointerLooks looks;
   std::atomic<bool> done{false}, pressSeen{false};
   std::thread person([&] {
-    SendMouse(0, from);
-    Sleep(150);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, from);
+    InputSteps hand = GestureInto(control_, looks.looks());
+    hand.Move(from);
+    hand.Press(from);
     pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
-    Sleep(100);
-    for (int i = 1; i <= 5; ++i) {
-      SendMouse(0, POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
-      Sleep(60);
-    }
-    Sleep(300);
-    SendMouse(MOUSEEVENTF_LEFTUP, to);
-    Sleep(200);
+    for (int i = 1; i <= 5; ++i) hand.Move(POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
+    hand.Release(to);
     done = true;
   });
   MSG message;
@@ -561,19 +549,18 @@ TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWind
   gPressTaken = false;
   HHOOK hook = SetWindowsHookExA(WH_MOUSE, NotePress, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
+  ScopedPointerLooks looks;
   std::atomic<bool> done{false}, pressSeen{false}, shiftSeen{false};
   std::thread person([&] {
-    SendMouse(0, at);
+    InputSteps hand = GestureInto(control_, looks.looks());
+    hand.Move(at);
     SendKey(VK_SHIFT, 0);
-    Sleep(150);
-    shiftSeen = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
-    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    shiftSeen = WaitUntil([] { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }, 2000);
+    hand.Press(at);
     pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
-    Sleep(100);
-    SendMouse(MOUSEEVENTF_LEFTUP, at);
-    Sleep(100);
+    hand.Release(at);
     SendKey(VK_SHIFT, KEYEVENTF_KEYUP);
-    Sleep(200);
+    WaitForWindowThread(control_);
     done = true;
   });
   MSG message;
@@ -1134,18 +1121,14 @@ TEST_F(MainWindowFrameEdit, TheFilmstripButtonThenAPressOnThePreviewSetTheOffset
   // The forced prescan posted after the press finds no room for a preview in this window and says so.
   ScopedPrompts prompts;
   prompts.Reply(kAnswerOk);
+  ScopedPointerLooks looks;
   std::atomic<int> step{0};
   std::thread person([&] {
+    InputSteps hand = GestureInto(dialog_, looks.looks());
     for (POINT at : {onButton, onPreview}) {
-      SendMouse(0, at);
-      Sleep(150);
-      SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-      Sleep(150);
-      SendMouse(MOUSEEVENTF_LEFTUP, at);
+      hand.Click(at);
       // The window takes the click before the next one comes.
-      for (int waited = 0; waited < 10000 && gPreviewToolMode != (step == 0 ? kFilmstripOffsetMode : 0);
-           waited += 10)
-        Sleep(10);
+      WaitUntil([&] { return gPreviewToolMode == (step == 0 ? kFilmstripOffsetMode : 0); }, 10000);
       ++step;
     }
   });
@@ -1178,18 +1161,15 @@ TEST_F(MainWindowFrameEdit, ARealDragInsideTheCurrentFrameMovesIt) {
   ASSERT_NE(hook, nullptr);
   std::atomic<bool> done{false}, pressSeen{false};
   std::thread person([&] {
-    SendMouse(0, from);
-    Sleep(150);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, from);
+    InputSteps hand = GestureInto(control_);
+    hand.Move(from);
+    hand.Press(from);
     pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
-    Sleep(300);
-    for (int i = 1; i <= 5; ++i) {
-      SendMouse(0, POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
-      Sleep(100);
-    }
-    Sleep(300);
-    SendMouse(MOUSEEVENTF_LEFTUP, to);
-    Sleep(300);
+    // The frame's drag holds the mouse; held still a moment, the drag takes its start where it was pressed.
+    hand.WaitForCapture(true);
+    hand.Move(from);
+    for (int i = 1; i <= 5; ++i) hand.Move(POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
+    hand.Release(to);
     done = true;
   });
   MSG message;

@@ -14,6 +14,7 @@
 
 #include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/global_dib.h"
 #include "foundation/memory.h"
 #include "foundation/record_store.h"
@@ -228,8 +229,8 @@ TEST_F(MainWindowMasks, ARealPolygonAndLassoEachStoreAMaskAndNameTheFrame) {
   // The lasso: the button held from the press along the way, let go at the end.
   handDone = handOk = false;
   std::thread lasso([&] {
-    SendMouse(0, OnScreen(At(0.7, 0.2)));
-    Sleep(100);
+    // No loop follows the pointer yet: the move is taken once the system has it.
+    GestureInto(nullptr).Move(OnScreen(At(0.7, 0.2)));
     bool ok = hand.Press(OnScreen(At(0.7, 0.2)));
     for (auto p : {At(0.8, 0.2), At(0.9, 0.2), At(0.9, 0.35), At(0.9, 0.5), At(0.7, 0.5)})
       ok = ok && hand.MoveTo(OnScreen(p));

@@ -58,29 +58,13 @@ class ScriptedClock : public PlatformServicesForwarder {
   uint32_t TickCount() override { return ticks; }
 };
 
-void SendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
 POINT Centre(HWND window) {
   RECT r;
   GetWindowRect(window, &r);
   return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-void Click(HWND window) {
-  const POINT at = Centre(window);
-  SendMouse(0, at);
-  Sleep(100);
-  SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-  Sleep(30);
-  SendMouse(MOUSEEVENTF_LEFTUP, at);
-}
+void Click(HWND window) { GestureInto(window).Click(Centre(window)); }
 
 // The shown dialog of the title, waited for up to a deadline stretched by ZIR_WAIT_FACTOR; null when it did not come.
 HWND WaitForWindow(const char* title) {

@@ -129,16 +129,6 @@ TEST_F(SharpenFromFramePage, DescreeningKindsOpenTheDialogAndOtherKindsDoNot) {
   EXPECT_EQ(gCurrentFrame->filterMode, 0);
 }
 
-
-void SendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
 // "Prescan" in the dialog, then a real click into the main window's preview
 // picks the detail there; the click draws no frame on the preview.
 TEST_F(SharpenFromFramePage, AClickIntoThePreviewAfterPrescanPicksTheDetail) {
@@ -163,11 +153,7 @@ TEST_F(SharpenFromFramePage, AClickIntoThePreviewAfterPrescanPicksTheDetail) {
       // The dialog put aside, away from the point to click.
       SetWindowPos(dialog, HWND_TOPMOST, 0, GetSystemMetrics(SM_CYSCREEN) - 300, 0, 0, SWP_NOSIZE);
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kSharpenPrescanButton, BN_CLICKED), 0);
-      SendMouse(0, at);
-      Sleep(150);
-      SendMouse(MOUSEEVENTF_LEFTDOWN, at);
-      Sleep(100);
-      SendMouse(MOUSEEVENTF_LEFTUP, at);
+      GestureInto(control).Click(at);
       picked = WaitUntil([] { return gSharpenPreview.detail.width != 0; }, 6000);
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       WaitUntil([&] { return !IsWindow(dialog); }, 2000);

@@ -271,6 +271,7 @@ TEST_F(GuidedPaletteWindow, TheOutputStepOpensTheOutputSizeDialogBesideThePalett
     });
     SetActiveWindow(palette);
     SendMessageA(stepNine, BM_CLICK, 0, 0);
+    // The palette takes a second click within its focus-click time as the first's echo: that time must pass.
     Sleep(2 * kTaskRouteFocusClickMs);
     SendMessageA(stepNine, BM_CLICK, 0, 0);
     person.join();
@@ -296,6 +297,7 @@ TEST_F(GuidedPaletteWindow, TheFrameStepAsksThroughThePromptsAndHoldsTheSequence
   prompts.Reply(IDOK);
   SetActiveWindow(palette);
   SendMessageA(frameStep, BM_CLICK, 0, 0);
+  // The palette takes a second click within its focus-click time as the first's echo: that time must pass.
   Sleep(2 * kTaskRouteFocusClickMs);
   SendMessageA(frameStep, BM_CLICK, 0, 0);
   ASSERT_EQ(prompts.Asked().size(), 1u);
@@ -361,6 +363,7 @@ TEST_F(GuidedPaletteWindow, AnOutputWidthThatIsNoNumberIsPutRightAfterThePause) 
   });
   SetActiveWindow(palette);
   SendMessageA(stepNine, BM_CLICK, 0, 0);
+  // The palette takes a second click within its focus-click time as the first's echo: that time must pass.
   Sleep(2 * kTaskRouteFocusClickMs);
   SendMessageA(stepNine, BM_CLICK, 0, 0);
   person.join();

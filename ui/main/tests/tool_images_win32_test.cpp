@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
 #include "frames/orientation/preview_orientation.h"
@@ -342,15 +343,6 @@ TEST_F(ToolImages, EachHalfOfTheMirrorButtonTogglesItsMirror) {
   ExpectShows(dialog_, 1209, 312);
 }
 
-void SendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
 // A person clicks the upper half of 1207, then the lower half.
 TEST_F(ToolImages, ARealClickOnEachHalfOfTheMirrorButtonMirrorsThePreview) {
   SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -375,12 +367,7 @@ TEST_F(ToolImages, ARealClickOnEachHalfOfTheMirrorButtonMirrorsThePreview) {
   for (const auto& c : clicks) {
     std::atomic<bool> done{false};
     std::thread person([&] {
-      SendMouse(0, c.at);
-      Sleep(100);
-      SendMouse(MOUSEEVENTF_LEFTDOWN, c.at);
-      Sleep(150);
-      SendMouse(MOUSEEVENTF_LEFTUP, c.at);
-      Sleep(200);
+      GestureInto(mirror).Click(c.at);
       done = true;
     });
     MSG message;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
@@ -324,7 +325,7 @@ TEST_F(GlobalColorDialog, CircleHoverSetAndStepping) {
     PostPress(dialog, InDialog(dialog, corner));
     WaitUntil([&] { return Position(dialog, kRedSlider) == 0 && Position(dialog, kBlueSlider) == 0; }, 10000);
     PostRelease(dialog, InDialog(dialog, corner));
-    Sleep(100);
+    WaitForPostedHandled(dialog);
     notes.stepped = Positions(dialog);
     // Each tick waited one sixtieth of a second (16 ms) before the timer was set again.
     const std::vector<uint32_t> sleeps = input_.Sleeps();

@@ -598,16 +598,6 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
   CloseFile(gAppStore);
 }
 
-void SendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-  Sleep(40);
-}
-
 // Where point p of the working copy lies on the dialog's graph, on the screen.
 POINT PointOnScreen(HWND dialog, int p) {
   RECT graph;
@@ -641,19 +631,20 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
   } notes;
   Run([&](HWND dialog) {
     SetForegroundWindow(dialog);
+    InputSteps hand = GestureInto(dialog);
     notes.before = gCurrentFrame->tone[1].gradationY[3];
     notes.xBefore = gCurrentFrame->tone[1].gradationX[3];
     POINT at = PointOnScreen(dialog, 3);
-    SendMouse(0, at);
+    hand.Move(at);
     notes.hovered = WaitUntil([] { return gHoveredGradationPoint == 3; }, 2000);
     gPreviewPaints.clear();
-    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    hand.Press(at);
     notes.startedDrag = WaitUntil([dialog] { return CaptureHeld(dialog); }, 2000);
-    for (int step = 1; step <= 4; ++step) SendMouse(0, POINT{at.x, at.y - 8 * step});
+    for (int step = 1; step <= 4; ++step) hand.Move(POINT{at.x, at.y - 8 * step});
     WaitUntil([] { return gPreviewPaints.size() >= 2; }, 2000);
     notes.latticeDuringDrag = static_cast<int>(gPreviewPaints.size());
     SaveWindowBitmap(dialog, "gradation_point_drag.bmp");
-    SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x, at.y - 32});
+    hand.Release(POINT{at.x, at.y - 32});
     notes.endedDrag = WaitUntil([dialog] { return !CaptureHeld(dialog) && gLivePreview == 1; }, 2000);
     notes.afterRelease = static_cast<int>(gPreviewPaints.size()) - notes.latticeDuringDrag;
     notes.after = gCurrentFrame->tone[1].gradationY[3];
@@ -662,30 +653,30 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
     // Ctrl on the inactive point 4: the only active inner point while it is dragged.
     notes.soloBefore = gCurrentFrame->tone[1].gradationY[4];
     at = PointOnScreen(dialog, 4);
-    SendMouse(0, at);
+    hand.Move(at);
     WaitUntil([] { return gHoveredGradationPoint == 4; }, 2000);
     input_.ctrlDown = true;
-    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    hand.Press(at);
     WaitUntil([] { return gActivePoints[4] == 1; }, 2000);
     input_.ctrlDown = false;
     WaitUntil([dialog] { return CaptureHeld(dialog); }, 2000);
-    SendMouse(0, POINT{at.x, at.y + 12});
+    hand.Move(POINT{at.x, at.y + 12});
     std::memcpy(notes.duringSolo, gActivePoints, 7);
-    SendMouse(MOUSEEVENTF_LEFTUP, POINT{at.x, at.y + 12});
+    hand.Release(POINT{at.x, at.y + 12});
     notes.soloEnded = WaitUntil([] { return gActivePoints[4] == 0; }, 2000);
     std::memcpy(notes.afterSolo, gActivePoints, 7);
     notes.soloPoint = gCurrentFrame->tone[1].gradationY[4];
     // Alt on the active point 2: inactive now, and not dragged.
     at = PointOnScreen(dialog, 2);
-    SendMouse(0, at);
+    hand.Move(at);
     WaitUntil([] { return gHoveredGradationPoint == 2; }, 2000);
     input_.altDown = true;
-    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    hand.Press(at);
     WaitUntil([] { return gActivePoints[2] == 0; }, 2000);
     input_.altDown = false;
-    SendMouse(MOUSEEVENTF_LEFTUP, at);
+    hand.Release(at);
     std::memcpy(notes.afterAlt, gActivePoints, 7);
-    SendMouse(0, POINT{0, 0});
+    hand.Move(POINT{0, 0});
     SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
   });
   input_.realCursor = false;

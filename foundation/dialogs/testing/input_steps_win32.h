@@ -1,0 +1,166 @@
+// The steps of a real gesture (a pointer move, a button pressed or let go, a
+// key), each sent as input and waited for until the system holds it and the
+// window's thread has taken it, up to a deadline that ZIR_WAIT_FACTOR
+// stretches. A loaded machine then paces the gesture as slowly as it needs,
+// and a step the window never takes fails by its name instead of hanging.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "foundation/dialogs/testing/event_wait.h"
+
+class InputSteps {
+ public:
+  using Report = std::function<void(const std::string&)>;
+
+  // window: the window whose thread takes the steps (from another thread);
+  // none for a window whose thread follows the input in a loop that another
+  // program cannot see, when a step is taken once the system holds it.
+  // report: what is done with a step not taken (by default it is printed as
+  // a failure); later steps are still sent, without waiting. looks, when
+  // given, counts the product's looks at the pointer: a loop that follows
+  // the mouse without taking messages has taken a step once it has looked
+  // twice since.
+  explicit InputSteps(HWND window, Report report = {}, const std::atomic<unsigned>* looks = nullptr,
+                      int milliseconds = 10000)
+      : window_(window), report_(std::move(report)), looks_(looks), milliseconds_(milliseconds) {}
+
+  bool Move(POINT at) { return Send(0, at, "the move to"); }
+  bool Press(POINT at) { return Send(MOUSEEVENTF_LEFTDOWN, at, "the press at"); }
+  bool Release(POINT at) { return Send(MOUSEEVENTF_LEFTUP, at, "the release at"); }
+  // Every step is sent, so that the button is never left held.
+  bool Click(POINT at) {
+    const bool moved = Move(at), pressed = Press(at);
+    return Release(at) && moved && pressed;
+  }
+
+  bool Key(WORD key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+    const unsigned looked = Looks();
+    const std::string step = std::string(up ? "the release of key " : "the press of key ") + std::to_string(key);
+    return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked);
+  }
+
+  // Waits until the window's thread holds the mouse capture (as a drag that
+  // follows the pointer does) or, when held is false, has given it back.
+  bool WaitForCapture(bool held) {
+    if (failed_) return false;
+    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+    if (WaitUntil(
+            [&] {
+              GUITHREADINFO info = {};
+              info.cbSize = sizeof info;
+              return GetGUIThreadInfo(thread, &info) && (info.hwndCapture != nullptr) == held;
+            },
+            milliseconds_))
+      return true;
+    Fail(std::string(held ? "the capture of the mouse" : "the capture's end") + " did not come within " +
+         std::to_string(milliseconds_ * WaitFactor()) + " ms");
+    return false;
+  }
+
+  // Whether every step so far was taken.
+  bool AllTaken() const { return !failed_; }
+
+ private:
+  bool Send(DWORD flags, POINT at, const char* what) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    // The display's pointer moved with the input: where the pointer has
+    // rested a while, or a loop reads it from the display, Wine gives that one.
+    SetCursorPos(at.x, at.y);
+    SendInput(1, &input, sizeof input);
+    // Counted from here, a look reads what was sent.
+    const unsigned looked = Looks();
+    const std::string step = std::string(what) + " " + std::to_string(at.x) + "," + std::to_string(at.y);
+    const bool pressed = flags == MOUSEEVENTF_LEFTDOWN, released = flags == MOUSEEVENTF_LEFTUP;
+    return Taken(
+        step,
+        [=] {
+          const POINT wanted = Clipped(at);
+          POINT cursor;
+          const bool there = GetCursorPos(&cursor) && std::abs(cursor.x - wanted.x) <= 1 &&
+                             std::abs(cursor.y - wanted.y) <= 1;
+          if (!there && !InSizingLoop()) return false;
+          const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+          return !(pressed && !down) && !(released && down);
+        },
+        looked);
+  }
+
+  // Whether the window's thread runs the system's loop that moves or sizes
+  // a window: that loop keeps the pointer within the sizes the window may take.
+  bool InSizingLoop() const {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return window_ && GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) &&
+           (info.flags & GUI_INMOVESIZE);
+  }
+
+  // Where the system puts the pointer sent to the point: inside the screen
+  // and inside the rectangle it is confined to (a window's sizing loop
+  // confines it to the sizes the window may take).
+  static POINT Clipped(POINT at) {
+    RECT clip;
+    if (!GetClipCursor(&clip)) return at;
+    const auto inside = [](LONG v, LONG low, LONG high) { return v < low ? low : v > high ? high : v; };
+    return POINT{inside(at.x, clip.left, clip.right - 1), inside(at.y, clip.top, clip.bottom - 1)};
+  }
+
+  unsigned Looks() const { return looks_ ? looks_->load() : 0; }
+
+  // The step is in the system once held() is true, and taken by the window's
+  // thread once that thread has answered two messages sent after it (the
+  // first is answered just before the input is taken off the queue, the
+  // second once its handling is done) or, for a loop that takes no messages,
+  // once it has looked twice.
+  bool Taken(const std::string& step, const std::function<bool()>& held, unsigned looked) {
+    if (failed_) return false;
+    const int limit = milliseconds_ * WaitFactor();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+    int answers = 0;
+    const int answersWanted = window_ ? 2 : 0;
+    while (!held() || (answers < answersWanted && Looks() - looked < 2)) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        Fail(step + " was not taken within " + std::to_string(limit) + " ms");
+        return false;
+      }
+      DWORD_PTR result = 0;
+      if (held() && SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 20, &result))
+        ++answers;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  void Fail(const std::string& message) {
+    failed_ = true;
+    if (report_)
+      report_(message);
+    else
+      std::printf("FAIL %s\n", message.c_str());
+  }
+
+  HWND window_;
+  Report report_;
+  const std::atomic<unsigned>* looks_;
+  int milliseconds_;
+  bool failed_ = false;
+};
