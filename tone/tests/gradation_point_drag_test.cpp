@@ -114,6 +114,18 @@ TEST(GradationDrag, FreePointsSpreadBetweenTheNearestActiveOnes) {
   const Dragged squeezed = Drag(Identity(), 3, -110, 0, {false, false}, active);
   const uint16_t left[4] = {0, 18, 35, 70};
   for (int p = 0; p < 4; ++p) EXPECT_EQ(squeezed.block.gradationX[p], left[p]) << p;
+  // A free point close below point 6 is held 4 px left of it.
+  ToneBlock crowded = Identity();
+  crowded.gradationX[5] = crowded.gradationY[5] = 250;
+  const Dragged held = Drag(crowded, 3, 20, 0, {false, false}, active);
+  const uint16_t right[7] = {0, 37, 74, 148, 202, 251, 256};
+  for (int p = 0; p < 7; ++p) EXPECT_EQ(held.block.gradationX[p], right[p]) << p;
+  // On a plot of 163 px the spread points go to their nearest pixels and back.
+  GradationPlot narrow;
+  ASSERT_TRUE(MakeGradationPlot(WinRect{0, 0, 169, 149}, &narrow));
+  const Dragged spread = Drag(Identity(), 3, 20, 0, {false, false}, active, narrow);
+  const uint16_t onPixels[7] = {0, 39, 79, 158, 207, 232, 256};
+  for (int p = 0; p < 7; ++p) EXPECT_EQ(spread.block.gradationX[p], onPixels[p]) << p;
 }
 
 class FreePoints : public testing::Test {
