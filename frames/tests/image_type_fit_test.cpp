@@ -41,6 +41,7 @@ TEST(ImageTypeFitTest, EachTypeFitsTheValuesItsAdjustmentLeaves) {
       {"type 4 without it", 0, 4, plain, false, false},
       {"type 6 needs the shadow at 0", 0, 6, [](ToneBlock& b, int) { b.inputLow = 3; }, false, false},
       {"type 7 needs the highlight at 256", 0, 7, [](ToneBlock& b, int) { b.inputHigh = 250; }, false, false},
+      {"type 7 with the highlight at 256", 0, 7, plain, false, true},
       // Only blocks 1-3 count for an RGB frame.
       {"RGB: the master block is not looked at", 2, 8, [](ToneBlock& b, int k) { if (k == 0) b.contrast = 9; },
        false, true},

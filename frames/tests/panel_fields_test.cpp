@@ -76,6 +76,7 @@ struct RulingCase {
   int16_t ruling;
   int16_t resolution;
   bool pending;
+  double qualityFactor = 2.0;
 };
 
 class ScreenRulingEdit : public testing::TestWithParam<RulingCase> {};
@@ -83,6 +84,7 @@ class ScreenRulingEdit : public testing::TestWithParam<RulingCase> {};
 TEST_P(ScreenRulingEdit, SetsTheResolutionThroughTheQualityFactor) {
   const RulingCase& c = GetParam();
   FrameRecord frame = PanelFrame();
+  frame.qualityFactor = c.qualityFactor;
   EXPECT_EQ(ApplyScreenRulingEdit(&frame, kLimits, c.typed, c.unitFactor), c.pending);
   EXPECT_EQ(frame.screenRuling, c.ruling);
   EXPECT_EQ(frame.outputResolution, c.resolution);
@@ -95,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RulingCase{Typed(60), 2.54, 152, 305, false},
                     // at most trunc(80000 / 200), at least ceil(5000 / 200)
                     RulingCase{Typed(500), 1.0, 400, 800, true}, RulingCase{Typed(10), 1.0, 25, 50, true},
+                    // at Q 1.5 at most trunc(80000 / 150) = 533 whole lines
+                    RulingCase{Typed(600), 1.0, 533, 800, true, 1.5},
                     RulingCase{kNotANumber, 1.0, 150, 300, true}));
 
 struct QualityCase {
@@ -424,6 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FilterKinds,
     testing::Values(FilterCase{false, 3, 3, {0, 1, 2, 3}}, FilterCase{true, 0, 0, {0, 5, 1, 2, 3}},
                     FilterCase{true, 1, 2, {0, 6, 5, 4, 9, 1, 2, 3}},
+                    FilterCase{true, 2, 1, {0, 11, 6, 5, 4, 1, 2, 3}},
                     FilterCase{true, 3, 3, {0, 12, 11, 6, 5, 4, 9, 10, 1, 2, 3}}));
 
 TEST(FilterKinds, WithoutAutomaticSharpeningTheItemsAreTheFourPlainOnes) {

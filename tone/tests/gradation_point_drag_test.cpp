@@ -64,8 +64,8 @@ struct Dragged {
 };
 
 // Point p dragged in RGB display from its place by (dx, dy) px.
-Dragged Drag(ToneBlock block, int p, int dx, int dy, DragModifiers keys, const uint8_t active[7]) {
-  const GradationPlot plot = UnitPlot();
+Dragged Drag(ToneBlock block, int p, int dx, int dy, DragModifiers keys, const uint8_t active[7],
+             const GradationPlot& plot = UnitPlot()) {
   const WinPoint start = GradationPointOnPlot(plot, block, p, true);
   GradationDrag drag;
   StartGradationDrag(&drag, plot, p, start, block);
@@ -94,6 +94,10 @@ TEST(GradationDrag, EndPointsMoveOnlyVerticallyAndInnerPointsKeepTheirGaps) {
   const Dragged shift = Drag(block, 3, 20, -10, {true, false}, kAllActive);
   EXPECT_EQ(shift.block.gradationX[3], 128);
   EXPECT_EQ(shift.block.gradationY[3], 138);
+  // On a plot of more levels than pixels a point's pixel does not lead back to its level: x stays as it was.
+  GradationPlot narrow;
+  ASSERT_TRUE(MakeGradationPlot(WinRect{0, 0, 169, 149}, &narrow));
+  EXPECT_EQ(Drag(block, 3, 20, -10, {true, false}, kAllActive, narrow).block.gradationX[3], 128);
   // Shift with a move along x alone is no move.
   EXPECT_FALSE(Drag(block, 3, 20, 0, {true, false}, kAllActive).moved);
   const Dragged still = Drag(block, 3, 0, 0, {false, false}, kAllActive);
@@ -110,6 +114,18 @@ TEST(GradationDrag, FreePointsSpreadBetweenTheNearestActiveOnes) {
   const Dragged squeezed = Drag(Identity(), 3, -110, 0, {false, false}, active);
   const uint16_t left[4] = {0, 18, 35, 70};
   for (int p = 0; p < 4; ++p) EXPECT_EQ(squeezed.block.gradationX[p], left[p]) << p;
+  // A free point close below point 6 is held 4 px left of it.
+  ToneBlock crowded = Identity();
+  crowded.gradationX[5] = crowded.gradationY[5] = 250;
+  const Dragged held = Drag(crowded, 3, 20, 0, {false, false}, active);
+  const uint16_t right[7] = {0, 37, 74, 148, 202, 251, 256};
+  for (int p = 0; p < 7; ++p) EXPECT_EQ(held.block.gradationX[p], right[p]) << p;
+  // On a plot of 163 px the spread points go to their nearest pixels and back.
+  GradationPlot narrow;
+  ASSERT_TRUE(MakeGradationPlot(WinRect{0, 0, 169, 149}, &narrow));
+  const Dragged spread = Drag(Identity(), 3, 20, 0, {false, false}, active, narrow);
+  const uint16_t onPixels[7] = {0, 39, 79, 158, 207, 232, 256};
+  for (int p = 0; p < 7; ++p) EXPECT_EQ(spread.block.gradationX[p], onPixels[p]) << p;
 }
 
 class FreePoints : public testing::Test {
@@ -138,6 +154,16 @@ TEST_F(FreePoints, InactivePointsEndOnTheSplineThroughTheActiveOnes) {
   RecomputeFreeGradationPoints();
   EXPECT_EQ(gToneWorkingCopy.gradationY[1], 5);
   EXPECT_EQ(gToneWorkingCopy.gradationY[2], before.gradationY[2]);
+  // The two end points alone: the free points lie on the line between them.
+  gToneWorkingCopy = Identity();
+  gToneWorkingCopy.gradationY[6] = 200;
+  const uint8_t ends[7] = {1, 0, 0, 0, 0, 0, 1};
+  std::memcpy(gActivePoints, ends, sizeof ends);
+  RecomputeFreeGradationPoints();
+  const uint16_t endX[2] = {0, 256}, endY[2] = {0, 200};
+  CurveSpline(endX, endY, 2, 256, table);
+  for (int p = 1; p <= 5; ++p) EXPECT_EQ(gToneWorkingCopy.gradationY[p], table[gToneWorkingCopy.gradationX[p]]) << p;
+  EXPECT_LT(gToneWorkingCopy.gradationY[3], 128);
 }
 
 }  // namespace

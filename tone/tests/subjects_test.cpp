@@ -111,7 +111,11 @@ TEST_F(SubjectStore, StoredSubjectsAreRecordsIndexPlus116) {
   ASSERT_TRUE(LoadSubjectParameters(13, &p));
   EXPECT_EQ(p.contrast, 8);
   EXPECT_FALSE(LoadSubjectParameters(14, &p));
-  EXPECT_FALSE(LoadSubjectParameters(140, &p));   // id 256 is beyond the stored range
+  // The last stored id, 255, is subject 139; id 256 is beyond the stored range.
+  Store(255, 9, "Last");
+  ASSERT_TRUE(LoadSubjectParameters(139, &p));
+  EXPECT_EQ(p.contrast, 9);
+  EXPECT_FALSE(LoadSubjectParameters(140, &p));
 }
 
 TEST_F(SubjectStore, DeletingRenumbersTheLaterSubjects) {

@@ -120,7 +120,9 @@ TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
   const FrameRecord opened = *frame;
   struct Notes {
     std::string lowest, highest, afterTyping, beforeDue, afterDue, selection, cancelled;
-    int beepsAfterDue = 0, beepsAfterCancelled = 0;
+    int beepsAfterDue = 0, beepsAfterCancelled = 0, beepsAfterContrast = 0;
+    int16_t contrastValue = 0;
+    std::string contrastAfterDue;
     int typedLevel = -1;
     int lattice = 0, exactAfterEnd = 0;
     std::string brightness;
@@ -157,6 +159,13 @@ TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
     // The tick takes the frame as applied and marks the gradation tool active.
     Tick(dialog, kGradationApplyTimer);
     notes.activeAfterTick = gCurrentFrame->gradationToolActive;
+    // An expert value beyond its range: stored at the limit at once, the edit put right 2000 ms later.
+    Type(dialog, 1036, "80");
+    notes.contrastValue = gCurrentFrame->tone[1].contrast;
+    input_.ticks += 2001;
+    Tick(dialog, kGradationApplyTimer);
+    notes.contrastAfterDue = Text(dialog, 1036);
+    notes.beepsAfterContrast = input_.beeps;
     // A gesture on the brightness trackbar: three steps by its arrow key, a
     // repeated position, then the key released (the end of the gesture).
     gPreviewPaints.clear();
@@ -191,6 +200,9 @@ TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
   EXPECT_EQ(notes.cancelled, "30");
   EXPECT_EQ(notes.beepsAfterCancelled, 1);
   EXPECT_EQ(notes.activeAfterTick, 1);
+  EXPECT_EQ(notes.contrastValue, 50);
+  EXPECT_EQ(notes.contrastAfterDue, "50");
+  EXPECT_EQ(notes.beepsAfterContrast, 2);
   EXPECT_EQ(notes.sliderPosition, 53);
   EXPECT_EQ(notes.brightness, "6");
   EXPECT_EQ(notes.brightnessValue, 6);
