@@ -2,12 +2,9 @@
 // own: presses at the first point, waits until the pressed window's thread
 // has taken the mouse (a drag holds the capture), jumps to each further point
 // but the last, goes to the last in small steps and lets go there, then waits
-// until the capture is given back. Each step waits until the pressed window's
-// thread has taken it. --shot saves the screen as a .bmp just before letting
-// go, --after once the drag has ended. --plain: the window follows the button
-// in a loop of its own that reads the pointer and takes no messages, without
-// the capture; what that loop has read another program cannot see, so the
-// pointer rests at each point for it.
+// until the capture is given back. --shot saves the screen as a .bmp just
+// before letting go, --after once the drag has ended. --plain: the window
+// follows the button itself without taking the capture, so nothing is waited for.
 // (Keys held during a drag come from the display: Wine's drag loop does not see
 // keys injected here.) --where only prints the points' places on the screen.
 //   mouse_drag [--plain] [--shot PATH] [--after PATH] POINT [POINT...] POINT
@@ -23,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/testing/input_steps_win32.h"
+#include "foundation/dialogs/testing/event_wait.h"
 #include "tools/tests/window_of_class.h"
 
 namespace {
@@ -60,11 +57,27 @@ bool Resolve(const char* text, Place* place) {
   return true;
 }
 
-// The path, once every window has painted what it has to: the painting is
-// sent to each window's thread, and is done when this returns.
-const char* PaintedScreen(const char* path) {
-  RedrawWindow(GetDesktopWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  return path;
+void SendMouse(DWORD flags, POINT at) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
+// Whether the thread of the window holds the mouse capture comes to wanted
+// within the time; a slow machine's window takes the press late.
+bool WaitForCapture(HWND window, bool wanted, int milliseconds) {
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  return WaitUntil(
+      [&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        const bool held = GetGUIThreadInfo(thread, &info) && info.hwndCapture;
+        return held == wanted;
+      },
+      milliseconds);
 }
 
 // The screen as a 24-bit .bmp.
@@ -90,31 +103,6 @@ bool SaveScreen(const char* path) {
   ReleaseDC(nullptr, screen);
   std::printf("screen %s %s\n", written ? "saved to" : "not saved to", path);
   return written;
-}
-
-// A --plain drag: the window's own loop reads the pointer and takes no
-// messages, which another program cannot see, so the pointer rests at each
-// point for it (stretched as waits are where programs run slower).
-void PlainDrag(POINT from, const std::vector<Place>& places, const char* shot) {
-  const auto send = [](DWORD flags, POINT at, DWORD restMs) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    SendInput(1, &input, sizeof input);
-    Sleep(restMs * WaitFactor());
-  };
-  send(0, from, 200);
-  send(MOUSEEVENTF_LEFTDOWN, from, 700);
-  POINT at = from;
-  for (size_t i = 1; i + 1 < places.size(); ++i) send(0, at = places[i].at, 400);
-  const POINT to = places.back().at, start = at;
-  for (int step = 1; step <= 5; ++step)
-    send(0, POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5}, 150);
-  Sleep(300 * WaitFactor());
-  if (shot) SaveScreen(shot);
-  send(MOUSEEVENTF_LEFTUP, to, 1000);
 }
 
 }  // namespace
@@ -145,25 +133,37 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Place& from = places.front();
+  SendMouse(0, from.at);
+  Sleep(200);
+  SendMouse(MOUSEEVENTF_LEFTDOWN, from.at);
   if (plain) {
-    PlainDrag(from.at, places, shot);
+    Sleep(500);
   } else {
-    InputSteps steps(from.window);
-    steps.Move(from.at);
-    steps.Press(from.at);
-    std::printf("pressed: %s\n", steps.WaitForCapture(true) ? "the window holds the mouse" : "no capture seen");
-    // Held still a moment: a drag that holds the mouse takes its start where it was pressed.
-    steps.Move(from.at);
-    POINT at = from.at;
-    for (size_t i = 1; i + 1 < places.size(); ++i) steps.Move(at = places[i].at);
-    const POINT to = places.back().at, start = at;
-    for (int step = 1; step <= 5; ++step)
-      steps.Move(POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5});
-    if (shot) SaveScreen(PaintedScreen(shot));
-    steps.Release(to);
-    std::printf("let go: %s\n", steps.WaitForCapture(false) ? "the drag ended" : "still held");
+    std::printf("pressed: %s\n", WaitForCapture(from.window, true, 10000) ? "the window holds the mouse"
+                                                                            : "no capture seen");
   }
-  if (after) SaveScreen(PaintedScreen(after));
+  Sleep(200);
+  POINT at = from.at;
+  for (size_t i = 1; i + 1 < places.size(); ++i) {
+    at = places[i].at;
+    SendMouse(0, at);
+    Sleep(400);
+  }
+  const POINT to = places.back().at, start = at;
+  for (int step = 1; step <= 5; ++step) {
+    SendMouse(0, POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5});
+    Sleep(150);
+  }
+  Sleep(300);
+  if (shot) SaveScreen(shot);
+  SendMouse(MOUSEEVENTF_LEFTUP, to);
+  if (plain) {
+    Sleep(500);
+  } else {
+    std::printf("let go: %s\n", WaitForCapture(from.window, false, 20000) ? "the drag ended" : "still held");
+  }
+  Sleep(500);
+  if (after) SaveScreen(after);
   std::printf("done\n");
   return 0;
 }
