@@ -100,12 +100,6 @@ bool DeviceFailingRender(void* font, void* dc, int cell, uint8_t selected, void*
   return false;
 }
 
-std::string ResourceString(UINT id) {
-  char text[256] = "";
-  LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
-  return text;
-}
-
 struct Added {
   std::vector<uint16_t> cells;
   int thumbnails = 0;
@@ -473,8 +467,7 @@ TEST_F(OverviewWindowTest, DeviceErrorEndsTheRenderingPassWithTheScanStartAlert)
   }
   EXPECT_EQ(RenderedCount(), kFailingRender) << "no cell is rendered after the failed one";
   ASSERT_EQ(prompts.Asked().size(), 1u);
-  EXPECT_EQ(prompts.Asked(0).text,
-            ResourceString(kScanStartErrorString) + " " + ResourceString(kDeviceErrorFile));
+  EXPECT_EQ(prompts.Asked(0).text, "Fehler bei Scan Start. \n\nFehler in Datei.");
 }
 
 // The window is resized and scrolled while the thread renders: the thread
