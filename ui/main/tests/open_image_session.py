@@ -4,10 +4,12 @@
 usage: open_image_session.py <wine runner or ""> <bin folder>
 
 1. The host answers the open-image dialog with a second, upright image: the session reopens on it,
-   the posted prescan writes its preview file and the transfer that follows is upright.
+   the posted prescan writes its preview file and the transfer that follows is upright. A later
+   session, starting on the second image, is answered with the first again: its stored frame is
+   still there, and the transfer is that frame's.
 2. The host cancels the dialog, picks a file that is no image, or a TIFF cut short in its pixels
    (its header whole): the first image stays with its settings, and the transfer is that of its
-   seeded frame; the cut file is refused with the reader's own text.
+   seeded frame (its size and resolution); the cut file is refused with the reader's own text.
 3. In a fresh folder the source asks for an image at MSG_ENABLEDS; the host answers, the posted
    prescan writes the preview file, and a second enable shows it without a prescan (the file stays
    as it was).
@@ -31,14 +33,15 @@ DATA_ERROR = 'Allgemeiner Datenfehler'
 
 
 def image_size(lines):
-    match = next((re.match(r'image info: (\d+)x(\d+)', line) for line in lines if line.startswith('image info:')),
-                 None)
+    """The transferred image's width, height and horizontal resolution (dpi)."""
+    match = next((re.match(r'image info: (\d+)x(\d+),.* (\d+) x \d+ dpi', line) for line in lines
+                  if line.startswith('image info:')), None)
     return tuple(map(int, match.groups())) if match else None
 
 
 def session(runner, folder, answer, notices_expected=False, notice_text=''):
-    """Runs the host with the answer; the problems and the transferred image's size. notice_text: what
-    the box the source shows must say."""
+    """Runs the host with the answer; the problems and the transferred image's size and dpi.
+    notice_text: what the box the source shows must say."""
     if os.path.exists(os.environ['ZIR_FAKEDSM_LOG']):
         os.remove(os.environ['ZIR_FAKEDSM_LOG'])
     ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--transfer', 'native', '--open', answer,
@@ -107,6 +110,10 @@ def main():
         names = os.listdir(previews) if os.path.isdir(previews) else []
         if not any(n.startswith('QBprev') and 'upright' in n for n in names):
             problems.append(f'open: no preview file of the second image after the posted prescan ({names})')
+        found, size = session(runner, folder, os.path.join(folder, 'sample.tif'))
+        problems += ['back: ' + p for p in found]
+        if size != (WIDTH, HEIGHT, DPI):
+            problems.append(f'back: the transfer is not of the first image\'s stored frame ({size})')
 
         # A fresh seeded folder for each: the first image and its seeded frame stay.
         for what, answer, text in (('cancel', '', ''), ('no image', 'broken.tif', ''),
@@ -122,7 +129,7 @@ def main():
             path = os.path.join(folder, answer) if answer else ''
             found, size = session(runner, folder, path, notices_expected=bool(answer), notice_text=text)
             problems += [f'{what}: ' + p for p in found]
-            if size != (WIDTH, HEIGHT):
+            if size != (WIDTH, HEIGHT, DPI):
                 problems.append(f'{what}: the transfer is not of the first image\'s frame ({size})')
 
     shutil.rmtree(folder, ignore_errors=True)

@@ -610,8 +610,8 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   const ToneBlock toneBefore = gToneWorkingCopy;
 
   bool clicked = false;
-  std::string caption, first, second, afterSlide, typedAtOnce, typedLater;
-  float storedAfterSlide = 0, storedAfterTyping = 0;
+  std::string caption, first, second, afterSlide, typedAtOnce, typedLater, firstTypedLater;
+  float storedAfterSlide = 0, storedAfterTyping = 0, storedAfterFirstTyping = 0;
   int firstSlider = 0;
   RunDialog([&](HWND dialog) {
     clicked = ClickIfReachable(ShownPage(dialog), kAutoPipetteButton);
@@ -629,6 +629,12 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
       clock_.ticks += 2001;
       WaitFor([&] { return Text(factors, 1166) == "100"; });
       typedLater = Text(factors, 1166);
+      // The dark factor never goes above 0: a positive number is taken as 0.
+      Type(factors, 1165, "7");
+      storedAfterFirstTyping = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor1);
+      clock_.ticks += 2001;
+      WaitFor([&] { return Text(factors, 1165) == "0"; });
+      firstTypedLater = Text(factors, 1165);
       char text[64] = {};
       GetWindowTextA(factors, text, sizeof text);
       caption = text;
@@ -648,6 +654,8 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   EXPECT_EQ(typedAtOnce, "150");
   EXPECT_FLOAT_EQ(storedAfterTyping, 75.0f);  // 100 - 2.5 x 10
   EXPECT_EQ(typedLater, "100");
+  EXPECT_FLOAT_EQ(storedAfterFirstTyping, 25.0f);  // 0 - (-2.5 x 10)
+  EXPECT_EQ(firstTypedLater, "0");
   EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor1), -10.7f);
   EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2), 15.0f);
   EXPECT_EQ(std::memcmp(&frame, &frameBefore, sizeof frame), 0);

@@ -3,7 +3,8 @@
 printer, rendered by Ghostscript (png16m at 100 dpi for a person to look at,
 ppmraw for the checks) and checked where the layout rules put things: the
 page count, each cell's frame, its picture (landscape filling the 30 mm
-width, portrait the height) or the red placeholder, and the page head.
+width, portrait the height) or the red placeholder, and the page head. The
+head's text, as Ghostscript extracts it, numbers each page "page/pages".
 
 The capture printer's page comes from tools/printcapture/capture.ppd: 300 dpi,
 A4 with the imageable area 18 18 577 824 points.
@@ -12,6 +13,7 @@ usage: check_contact_sheet.py <folder of the kept jobs>
 Exit code 77 (skipped) when no job was printed.
 """
 import os
+import re
 import subprocess
 import sys
 
@@ -61,6 +63,13 @@ def render(path, device, extension):
     subprocess.run(['gs', '-q', '-dBATCH', '-dNOPAUSE', '-dSAFER', '-sDEVICE=' + device, '-r%d' % RENDER_DPI,
                     '-sOutputFile=' + pattern, path], check=True)
     return stem
+
+
+def page_numbers(path):
+    """The "Seite p/P" texts of the job's page heads, in the order printed."""
+    text = subprocess.run(['gs', '-q', '-dBATCH', '-dNOPAUSE', '-dSAFER', '-sDEVICE=txtwrite', '-sOutputFile=-', path],
+                          check=True, stdout=subprocess.PIPE).stdout.decode('utf-8', 'replace')
+    return re.findall(r'Seite \d+/\d+', text)
 
 
 def read_ppm(path):
@@ -156,6 +165,10 @@ def check_sheet(folder, name, numbers, title, problems):
     grid = layout(len(numbers))
     if pages != grid['pages']:
         problems.append('%s: %d pages, the layout makes %d' % (name, pages, grid['pages']))
+    expected = ['Seite %d/%d' % (page, grid['pages']) for page in range(1, grid['pages'] + 1)]
+    numbered = page_numbers(path)
+    if numbered != expected:
+        problems.append('%s: the page heads read %s, expected %s' % (name, numbered, expected))
     render(path, 'png16m', 'png')
     stem = render(path, 'ppmraw', 'ppm')
     per_page = grid['rows'] * grid['columns']

@@ -65,7 +65,7 @@ class Hints : public ::testing::Test {
   // The text a tooltip shows over the control, asked for as the tooltip window asks.
   std::string TipText(int control) {
     NMTTDISPINFOA info = {};
-    info.hdr.hwndFrom = nullptr;
+    info.hdr.hwndFrom = ThreadTooltip();
     info.hdr.idFrom = reinterpret_cast<UINT_PTR>(GetDlgItem(palette_, control));
     info.hdr.code = TTN_NEEDTEXTA;
     info.uFlags = TTF_IDISHWND;
@@ -101,6 +101,8 @@ TEST_F(Hints, TooltipWindowExistsFromCommonControls470) {
 }
 
 TEST_F(Hints, TooltipTextsComeFromTheTableAndOutliveTheNotification) {
+  HWND tooltip = TooltipWindowFor(6, 0);
+  ASSERT_NE(tooltip, nullptr);
   EXPECT_EQ(TipText(1017), "Starte den Scan");
   EXPECT_EQ(TipText(1012), "Starte den Prescan");
   gZoomHintState = 2;
@@ -110,6 +112,7 @@ TEST_F(Hints, TooltipTextsComeFromTheTableAndOutliveTheNotification) {
   const std::string held = TipText(1017);
   EXPECT_EQ(held, "Scanrahmen aufziehen, Scanparameter einstellen und anschlie\xDF" "end <return> dr\xFC" "cken.");
   EXPECT_GT(held.size(), 80u);
+  EXPECT_EQ(SendMessageA(tooltip, TTM_GETMAXTIPWIDTH, 0, 0), 200) << "a long hint wraps at 200 pixels";
   gGuidedSequenceHeld = 0;
   ShowWindow(GetDlgItem(palette_, 1017), SW_HIDE);
   EXPECT_EQ(TipText(1017), "");

@@ -38,6 +38,7 @@ struct SubjectView {
   bool saveEnabled;
   bool deleteEnabled;
   int fields[4];
+  int sliders[4];
 };
 
 class ToneDialogs : public testing::Test {
@@ -98,14 +99,19 @@ class ToneDialogs : public testing::Test {
     view.subject = SelectedText(dialog, 1422);
     view.saveEnabled = IsWindowEnabled(GetDlgItem(dialog, 1428)) != FALSE;
     view.deleteEnabled = IsWindowEnabled(GetDlgItem(dialog, 1429)) != FALSE;
-    for (int i = 0; i < 4; ++i) view.fields[i] = static_cast<int>(GetDlgItemInt(dialog, 1432 + i, nullptr, TRUE));
+    for (int i = 0; i < 4; ++i) {
+      view.fields[i] = static_cast<int>(GetDlgItemInt(dialog, 1432 + i, nullptr, TRUE));
+      view.sliders[i] = static_cast<int>(SendDlgItemMessageA(dialog, 1418 + i, TBM_GETPOS, 0, 0));
+    }
     return view;
   }
 
-  static void StoreSubject(int32_t id, int16_t contrast, const char* name) {
+  static void StoreSubject(int32_t id, int16_t contrast, const char* name, int16_t brightness = 0) {
     SubjectParameters p = {};
     p.contrast = contrast;
+    p.brightness = brightness;
     p.enable[0] = 1;
+    p.enable[1] = brightness != 0;
     ASSERT_TRUE(RecordStoreAdd(gAppStore, kSubjectRecordType, id, &p, sizeof p, name));
   }
 
@@ -214,7 +220,7 @@ TEST_F(ToneDialogs, AMovedToolWindowReopensWhereItWasLeft) {
 
 TEST_F(ToneDialogs, DeletingAStoredSubjectRenumbersAndCancelKeepsTheResult) {
   StoreSubject(128, 1, "Erstes");
-  StoreSubject(129, 2, "Zweites");
+  StoreSubject(129, 2, "Zweites", -30);
   StoreSubject(130, 3, "Drittes");
   std::thread first = Robot("Motiv", [](HWND dialog) {
     Pick(dialog, 1422, 4);          // "Technik"
@@ -238,6 +244,9 @@ TEST_F(ToneDialogs, DeletingAStoredSubjectRenumbersAndCancelKeepsTheResult) {
   robot.join();
   EXPECT_EQ(chosen.subject, "Zweites");
   EXPECT_EQ(chosen.fields[0], 2);
+  EXPECT_EQ(chosen.sliders[0], 52);
+  EXPECT_EQ(chosen.fields[1], -30);
+  EXPECT_EQ(chosen.sliders[1], 35) << "the brightness slider moves in steps of 2 around its middle";
   EXPECT_TRUE(chosen.deleteEnabled);
   EXPECT_EQ(count, 14);
   EXPECT_EQ(afterDelete.subject, "Benutzerdefiniert...");

@@ -1,7 +1,8 @@
 // The overview for real under Wine over a folder of 40 generated TIFFs: the
 // thread renders the thumbnails (visible page first), clicks select as a
 // user's do, OK and a double click hand back the cell, the pause button holds
-// the rendering back, add mode hands the chosen cells on, and the pointer over
+// the rendering back, add mode hands the chosen cells on, a device error ends
+// the rendering pass with its alert, and the pointer over
 // a button shows its hint and tooltip.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
 #include "ui/output/tests/win32/overview_robot_win32.h"
 #include "foundation/memory.h"
@@ -27,6 +29,7 @@
 #include "ui/output/overview_window_win32.h"
 #include "records/frame_record.h"
 #include "session/cell_thumbnail.h"
+#include "session/device_layer.h"
 #include "session/overview_cells.h"
 #include "session/thumbnail_cache.h"
 #include "state/data_source_state.h"
@@ -84,6 +87,17 @@ size_t RenderedCount() {
 
 bool WaitForRendered(size_t count) {
   return WaitUntil([count] { return RenderedCount() >= count; }, 30000);
+}
+
+// A render client whose device fails a file read at the third cell, leaving
+// the error word as the device layer does.
+constexpr size_t kFailingRender = 3;
+bool DeviceFailingRender(void* font, void* dc, int cell, uint8_t selected, void** image, CellRect* placement,
+                         int create, void** thumbnail, CellRect* thumbnailRect, uint8_t* ready) {
+  bool drawn = RecordingRender(font, dc, cell, selected, image, placement, create, thumbnail, thumbnailRect, ready);
+  if (!create || RenderedCount() != kFailingRender) return drawn;
+  gDeviceErrorWord = kDeviceErrorFile;
+  return false;
 }
 
 struct Added {
@@ -437,6 +451,23 @@ TEST_F(OverviewWindowTest, ScrollingWhileRenderingRestartsWithTheNewPageFirst) {
   AssignOverviewPriorities(&cells, shown.grid);
   EXPECT_GT(shown.grid.topRow, 1);
   EXPECT_EQ(std::vector<int>(restart + 1, gRendered.end()), OverviewRenderOrder(cells));
+}
+
+TEST_F(OverviewWindowTest, DeviceErrorEndsTheRenderingPassWithTheScanStartAlert) {
+  params_.render = DeviceFailingRender;
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  {
+    OverviewRobot robot([](HWND dialog) {
+      // The progress bar goes when the pass has ended; its alert came before.
+      EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(GetDlgItem(dialog, 1542)); }, 30000));
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  EXPECT_EQ(RenderedCount(), kFailingRender) << "no cell is rendered after the failed one";
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).text, "Fehler bei Scan Start. \n\nFehler in Datei.");
 }
 
 // The window is resized and scrolled while the thread renders: the thread
