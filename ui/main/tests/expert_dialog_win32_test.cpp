@@ -998,6 +998,13 @@ TEST_F(HistogramOnMainWindow, AGraphMarkerDragChangesOnlyItsPanesChannel) {
     bool reached = false;
     RunHistogram([&](HWND d) {
       SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      // The dialog takes the pointer over its markers only while it is the active window.
+      SetForegroundWindow(d);
+      WaitUntil([d] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(d, nullptr), &info) && info.hwndActive == d;
+      }, 3000);
       WaitForPainted(d);
       const int pane = PaneOf(1 << 2);
       if (pane >= 0) {
