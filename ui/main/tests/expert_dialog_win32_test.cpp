@@ -979,22 +979,23 @@ struct GraphMarkerDrag {
   int dx;     // pixels, in steps of ten
   int16_t ToneBlock::*field;
   int16_t wanted;   // magnitude for the midtone
+  bool narrowed;    // channel 2's input range 30..120 at the start
 };
 
 TEST_F(HistogramOnMainWindow, AGraphMarkerDragChangesOnlyItsPanesChannel) {
   const GraphMarkerDrag kCases[] = {
-      {"the midtone to the right", 2, 200, &ToneBlock::midtoneShift, 20},
-      {"the shadow to the right, past the highlight", 0, 200, &ToneBlock::inputLow, 100},
-      {"the highlight to the left, past the shadow", 1, -200, &ToneBlock::inputHigh, 50},
+      {"the midtone to the right", 2, 200, &ToneBlock::midtoneShift, 20, false},
+      {"the shadow to the right, past the highlight", 0, 200, &ToneBlock::inputLow, 100, true},
+      {"the highlight to the left, past the shadow", 1, -200, &ToneBlock::inputHigh, 50, true},
   };
   gHistogramDisplayMode = kHistogramStacked;
   gToneChannelMask = kToneMaskAllColors;
-  gCurrentFrame->tone[2].inputLow = 30;
-  gCurrentFrame->tone[2].inputHigh = 120;
-  const FrameRecord fresh = *gCurrentFrame;
+  const FrameRecord opening = *gCurrentFrame;
   for (const GraphMarkerDrag& c : kCases) {
     SCOPED_TRACE(c.name);
-    *gCurrentFrame = fresh;
+    *gCurrentFrame = opening;
+    if (c.narrowed) gCurrentFrame->tone[2].inputLow = 30, gCurrentFrame->tone[2].inputHigh = 120;
+    const FrameRecord fresh = *gCurrentFrame;
     bool reached = false;
     RunHistogram([&](HWND d) {
       SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -1015,7 +1016,11 @@ TEST_F(HistogramOnMainWindow, AGraphMarkerDragChangesOnlyItsPanesChannel) {
           InputSteps hand = Gesture(d);
           hand.Move(POINT{at.x - 1, at.y});
           hand.Move(at);
+          // The drag takes the pointer where it is when the press arrives: moves
+          // only once its loop reads the button.
+          const unsigned buttonLooks = clock_.buttonLooks;
           hand.Press(at);
+          WaitUntil([&] { return clock_.buttonLooks != buttonLooks; }, 3000);
           const int step = c.dx > 0 ? 10 : -10;
           for (int dx = step; dx != c.dx + step; dx += step) hand.Move(POINT{at.x + dx, at.y});
           hand.Release(POINT{at.x + c.dx, at.y});
