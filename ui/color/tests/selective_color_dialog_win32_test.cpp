@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "ui/color/mask_combo_win32.h"
 #include "ui/color/matrix_page_win32.h"
 #include "ui/color/selective_color_dialog_win32.h"
+#include "ui/main/tests/bitmap_pixels.h"
 
 namespace {
 
@@ -381,6 +383,53 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
   EXPECT_EQ(Cell(3, 2), 0);   // the 33 typed after the return was cancelled
   EXPECT_EQ(gCurrentFrame->selectiveColorMode, 2u);
   EXPECT_EQ(gToolDialogBusy, 0);
+}
+
+// The pictures beside the twelve-colour columns light up while a selected
+// sector lies out of view on their side, within three of the window: sector 9
+// alone selected, the window scrolled from first sector 4 down to 0.
+TEST_F(SelectiveColorDialogTest, TheSideIndicatorsShowSelectedSectorsOutOfView) {
+  SeedFrame(2);
+  gColorMatrix12State.currentSector = 3;   // opens with sector 3 in column 0
+  std::memset(gColorMatrix12State.selected, 0, sizeof gColorMatrix12State.selected);
+  gColorMatrix12State.selected[9] = 1;
+  auto picture = [](int id) {
+    HBITMAP image = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+    std::vector<COLORREF> pixels = BitmapPixels(image);
+    DeleteObject(image);
+    return pixels;
+  };
+  const std::vector<COLORREF> leftOff = picture(393), leftOn = picture(394), rightOff = picture(395),
+                              rightOn = picture(396);
+  ASSERT_NE(leftOn, leftOff);
+  ASSERT_NE(rightOn, rightOff);
+  struct Shown {
+    int first;
+    bool left, right;
+  };
+  const Shown kExpected[] = {{4, false, false}, {3, false, true}, {2, false, true},
+                             {1, false, true},  {0, true, false}};
+  std::vector<std::vector<COLORREF>> lefts, rights;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    auto shown = [&](int id) {
+      return BitmapPixels(reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page, id, STM_GETIMAGE, IMAGE_BITMAP, 0)));
+    };
+    ClickControl(page, 1387);   // one to the right
+    for (size_t i = 0; i < std::size(kExpected); ++i) {
+      if (i > 0) ClickControl(page, 1386);   // one to the left
+      Drain();
+      lefts.push_back(shown(1398));
+      rights.push_back(shown(1399));
+    }
+    SendDlgItemMessageA(page, 2, BM_CLICK, 0, 0);
+  });
+  ASSERT_EQ(rights.size(), std::size(kExpected));
+  for (size_t i = 0; i < std::size(kExpected); ++i) {
+    SCOPED_TRACE("first sector " + std::to_string(kExpected[i].first));
+    EXPECT_TRUE(lefts[i] == (kExpected[i].left ? leftOn : leftOff)) << "left picture";
+    EXPECT_TRUE(rights[i] == (kExpected[i].right ? rightOn : rightOff)) << "right picture";
+  }
 }
 
 TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {

@@ -970,38 +970,84 @@ TEST_F(HistogramOnMainWindow, AltShowsTheUncorrectedHistogramAndTheFixedPointIsS
   EXPECT_TRUE(FrameAsOpened());
 }
 
-// In the stacked display the midtone marker of channel 2's pane follows the
-// real pointer while the button is held and changes channel 2 alone, up to 20.
+// In the stacked display a marker of channel 2's pane follows the real pointer
+// while the button is held and changes channel 2 alone: the midtone up to 20,
+// the input limits in the pointer's direction until they stand twenty apart.
+struct GraphMarkerDrag {
+  const char* name;
+  int slot;   // 0 shadow, 1 highlight, 2 midtone
+  int dx;     // pixels, in steps of ten
+  int16_t ToneBlock::*field;
+  int16_t wanted;   // magnitude for the midtone
+  bool narrowed;    // channel 2's input range 30..120 at the start
+};
+
 TEST_F(HistogramOnMainWindow, AGraphMarkerDragChangesOnlyItsPanesChannel) {
+  const GraphMarkerDrag kCases[] = {
+      {"the midtone to the right", 2, 200, &ToneBlock::midtoneShift, 20, false},
+      {"the shadow to the right, past the highlight", 0, 200, &ToneBlock::inputLow, 100, true},
+      {"the highlight to the left, past the shadow", 1, -200, &ToneBlock::inputHigh, 50, true},
+  };
   gHistogramDisplayMode = kHistogramStacked;
   gToneChannelMask = kToneMaskAllColors;
-  const FrameRecord before = *gCurrentFrame;
-  bool reached = false;
-  RunHistogram([&](HWND d) {
-    SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    WaitForPainted(d);
-    const int pane = PaneOf(1 << 2);
-    if (pane >= 0) {
-      const POINT at = MarkerOnScreen(d, pane, 2);
-      reached = GetAncestor(WindowFromPoint(at), GA_ROOT) == d;
-      if (reached) {
-        // The press is taken where the pointer is when the dialog reads it.
-        InputSteps hand = Gesture(d);
-        hand.Move(POINT{at.x - 1, at.y});
-        hand.Move(at);
-        hand.Press(at);
-        for (int dx = 10; dx <= 200; dx += 10) hand.Move(POINT{at.x + dx, at.y});
-        hand.Release(POINT{at.x + 200, at.y});
+  const FrameRecord opening = *gCurrentFrame;
+  for (const GraphMarkerDrag& c : kCases) {
+    SCOPED_TRACE(c.name);
+    *gCurrentFrame = opening;
+    if (c.narrowed) gCurrentFrame->tone[2].inputLow = 30, gCurrentFrame->tone[2].inputHigh = 120;
+    const FrameRecord fresh = *gCurrentFrame;
+    bool reached = false;
+    RunHistogram([&](HWND d) {
+      SetWindowPos(d, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      // The dialog takes the pointer over its markers only while it is the active window.
+      SetForegroundWindow(d);
+      WaitUntil([d] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(d, nullptr), &info) && info.hwndActive == d;
+      }, 3000);
+      WaitForPainted(d);
+      const int pane = PaneOf(1 << 2);
+      if (pane >= 0) {
+        const POINT at = MarkerOnScreen(d, pane, c.slot);
+        reached = GetAncestor(WindowFromPoint(at), GA_ROOT) == d;
+        if (reached) {
+          // The press is taken where the pointer is when the dialog reads it.
+          InputSteps hand = Gesture(d);
+          hand.Move(POINT{at.x - 1, at.y});
+          hand.Move(at);
+          // The drag takes the pointer where it is when the press arrives: moves
+          // only once its loop reads the button.
+          const unsigned buttonLooks = clock_.buttonLooks;
+          hand.Press(at);
+          WaitUntil([&] { return clock_.buttonLooks != buttonLooks; }, 3000);
+          const int step = c.dx > 0 ? 10 : -10;
+          for (int dx = step; dx != c.dx + step; dx += step) hand.Move(POINT{at.x + dx, at.y});
+          hand.Release(POINT{at.x + c.dx, at.y});
+        }
       }
+      Press(d, 1);
+    });
+    if (!reached) {
+      gHistogramDisplayMode = kHistogramTogether;
+      GTEST_SKIP() << "another window covers the graph's marker";
     }
-    Press(d, 1);
-  });
+    const int16_t v = gCurrentFrame->tone[2].*c.field;
+    EXPECT_NE(v, fresh.tone[2].*c.field);
+    if (c.field == &ToneBlock::midtoneShift) {
+      EXPECT_EQ(std::abs(v), c.wanted) << "held at the limit";
+    } else {
+      EXPECT_EQ(v, c.wanted) << "stopped twenty from its partner";
+    }
+    for (int ch : {0, 1, 3}) {
+      const ToneBlock& b = gCurrentFrame->tone[ch];
+      const ToneBlock& was = fresh.tone[ch];
+      EXPECT_EQ(b.midtoneShift, was.midtoneShift) << ch;
+      EXPECT_EQ(b.inputLow, was.inputLow) << ch;
+      EXPECT_EQ(b.inputHigh, was.inputHigh) << ch;
+    }
+  }
   gHistogramDisplayMode = kHistogramTogether;
-  if (!reached) GTEST_SKIP() << "another window covers the graph's marker";
-  const int16_t m = gCurrentFrame->tone[2].midtoneShift;
-  EXPECT_NE(m, before.tone[2].midtoneShift);
-  EXPECT_EQ(std::abs(m), 20) << "held at the limit";
-  for (int c : {0, 1, 3}) EXPECT_EQ(gCurrentFrame->tone[c].midtoneShift, before.tone[c].midtoneShift) << c;
 }
 
 // The cast-removal slider moves the three channels' input limits from the
