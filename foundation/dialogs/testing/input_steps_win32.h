@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/key_input_win32.h"
 
 class InputSteps {
  public:
@@ -43,12 +44,7 @@ class InputSteps {
   }
 
   bool Key(WORD key, bool up) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
+    SendKeyInput(key, up ? KEYEVENTF_KEYUP : 0);
     const unsigned looked = Looks();
     const std::string step = std::string(up ? "the release of key " : "the press of key ") + std::to_string(key);
     return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked);

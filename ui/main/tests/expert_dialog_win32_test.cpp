@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/window_wait_win32.h"
+#include "foundation/dialogs/testing/key_input_win32.h"
 #include "foundation/dialogs/testing/pointer_looks.h"
 #include "color/matrix12_presets.h"
 #include "color/selective_color.h"
@@ -76,14 +77,7 @@ LRESULT CALLBACK CountNegativeRefreshes(HWND window, UINT message, WPARAM wParam
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void SendKey(WORD key, bool up) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof input);
-}
+void SendKey(WORD key, bool up) { SendKeyInput(key, up ? KEYEVENTF_KEYUP : 0); }
 
 // A key pressed while a modifier is held.
 void Chord(WORD modifier, WORD key) {

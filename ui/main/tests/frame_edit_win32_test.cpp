@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/key_input_win32.h"
 #include "foundation/dialogs/testing/pointer_looks.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "color/color_profile_set.h"
@@ -503,15 +504,6 @@ TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
   ExpectCurrent(6.5, 0.5, 1.0, 1.0);
 }
 
-void SendKey(WORD key, DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
-  input.ki.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
-}
-
 // The fixed-pipette window as a person finds it: by its caption, over the main window.
 HWND FixedPipetteOnScreen() {
   HWND window = FindWindowA(nullptr, "Fixierte Pipette");
@@ -554,12 +546,12 @@ TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWind
   std::thread person([&] {
     InputSteps hand = GestureInto(control_, looks.looks());
     hand.Move(at);
-    SendKey(VK_SHIFT, 0);
+    SendKeyInput(VK_SHIFT, 0);
     shiftSeen = WaitUntil([] { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }, 2000);
     hand.Press(at);
     pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
     hand.Release(at);
-    SendKey(VK_SHIFT, KEYEVENTF_KEYUP);
+    SendKeyInput(VK_SHIFT, KEYEVENTF_KEYUP);
     WaitForWindowThread(control_);
     done = true;
   });

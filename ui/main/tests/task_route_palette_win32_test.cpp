@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/key_input_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/memory.h"
@@ -41,16 +42,6 @@ int WindowHeight(HWND window) {
   RECT r = {};
   GetWindowRect(window, &r);
   return r.bottom - r.top;
-}
-
-// A key pressed or released on the keyboard, as the system's input queue takes it.
-void SendKey(WORD key, DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
-  input.ki.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
 }
 
 class GuidedPaletteWindow : public StoresTest {
@@ -315,8 +306,8 @@ TEST_F(GuidedPaletteWindow, TheFrameStepAsksThroughThePromptsAndHoldsTheSequence
     gGuidedSequenceHeld = 0;
     GTEST_SKIP() << "the main window did not come to the foreground";
   }
-  SendKey(VK_RETURN, 0);
-  SendKey(VK_RETURN, KEYEVENTF_KEYUP);
+  SendKeyInput(VK_RETURN, 0);
+  SendKeyInput(VK_RETURN, KEYEVENTF_KEYUP);
   const bool released = WaitUntil(
       [] {
         MSG message;
