@@ -28,6 +28,19 @@ inline HWND WaitForShownWindow(const char* className, const char* caption, int m
   return WaitForShown(name, [=] { return FindWindowA(className, caption); }, milliseconds);
 }
 
+// Takes this thread's messages until done() holds; false when it still does
+// not after milliseconds times the factor.
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+  const DWORD deadline = GetTickCount() + static_cast<DWORD>(milliseconds) * WaitFactor();
+  MSG message;
+  while (!done()) {
+    if (static_cast<LONG>(deadline - GetTickCount()) < 0) return false;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
 // Sends nothing through the window's thread: returns once that thread takes
 // messages again, so a dialog found shown has finished its initialisation.
 inline void WaitForWindowThread(HWND window) { SendMessageA(window, WM_NULL, 0, 0); }

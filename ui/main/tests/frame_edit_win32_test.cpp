@@ -1124,16 +1124,9 @@ TEST_F(MainWindowFrameEdit, TheFilmstripButtonThenAPressOnThePreviewSetTheOffset
       ++step;
     }
   });
-  MSG message;
-  while (step < 2) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    Sleep(10);
-  }
+  EXPECT_TRUE(PumpUntil([&] { return step == 2; }, 20000)) << "the two clicks were not taken";
   person.join();
-  for (int waited = 0; prompts.Pending() && waited < 10000; waited += 10) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    Sleep(10);
-  }
+  PumpUntil([&] { return prompts.Pending() == 0; }, 10000);
   EXPECT_EQ(prompts.Pending(), 0u) << "no prescan was posted";
   EXPECT_EQ(gPreviewToolMode, 0);
   const double pixel = 1.0 / pixelsPerInch_;
