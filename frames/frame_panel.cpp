@@ -7,7 +7,7 @@
 namespace {
 
 FramePanelView gView;
-GeneralPageEnabling gGeneralPage;
+MainWindowEnabling gMainWindowEnabling;
 int16_t gSuspendedUpdates = 0;
 bool gPopupMenuActive = false;
 
@@ -16,11 +16,11 @@ bool gPopupMenuActive = false;
 void SetFramePanelView(const FramePanelView& view) { gView = view; }
 
 HookRecordView FramePanelViewHookRecord() { return ViewHookRecord("FramePanelView", gView); }
-void InstallGeneralPageEnabling(const GeneralPageEnabling& hook) { gGeneralPage = hook; }
-HookRecordView GeneralPageEnablingHookRecord() { return ViewHookRecord("GeneralPageEnabling", gGeneralPage); }
+void InstallMainWindowEnabling(const MainWindowEnabling& hook) { gMainWindowEnabling = hook; }
+HookRecordView MainWindowEnablingHookRecord() { return ViewHookRecord("MainWindowEnabling", gMainWindowEnabling); }
 
 bool UpdateFramePanelEnabling() {
-  if (gGeneralPage.update) gGeneralPage.update();
+  if (gMainWindowEnabling.update) gMainWindowEnabling.update();
   if (gView.updateEnabling) gView.updateEnabling();
   return true;
 }

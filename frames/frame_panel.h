@@ -25,14 +25,14 @@ struct FramePanelView {
 };
 void SetFramePanelView(const FramePanelView& view);
 HookRecordView FramePanelViewHookRecord();
-// The general page's share of the enabling (its source combos): the main
-// window's library installs it at module attach; it does nothing while the
-// page is closed.
-struct GeneralPageEnabling {
+// The main window library's share of the enabling (the general page's source
+// combos, the main dialog's tool strip and the orientation buttons): installed
+// at module attach; it leaves alone the windows that are not open.
+struct MainWindowEnabling {
   void (*update)() = nullptr;
 };
-void InstallGeneralPageEnabling(const GeneralPageEnabling& hook);
-HookRecordView GeneralPageEnablingHookRecord();
+void InstallMainWindowEnabling(const MainWindowEnabling& hook);
+HookRecordView MainWindowEnablingHookRecord();
 
 // Writes into several fields are bracketed so that the change notifications
 // they cause are not taken for the user's edits: false suspends, true resumes

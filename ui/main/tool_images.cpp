@@ -2,8 +2,6 @@
 
 #include "records/frame_record.h"
 
-uint8_t gNavigatorOverlayOn = 0;
-
 namespace {
 
 // The tools whose correction a frame byte marks as active: normal, active, unavailable.

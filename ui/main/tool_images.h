@@ -62,8 +62,6 @@ uint16_t QuarterTurnImage(uint16_t turns);
 uint16_t MirrorHImage(uint8_t on);
 uint16_t MirrorVImage(uint8_t on);
 uint16_t OverlayImage(uint8_t on);
-// The navigator's overlay switch, which button 1210 shows.
-extern uint8_t gNavigatorOverlayOn;
 
 // The tool strip: 1196 the calibration switch, 1197 automatic lamp
 // brightness, 1198 the focus mode 0-3, 1218 by its byte 0 or 1, 1219 the

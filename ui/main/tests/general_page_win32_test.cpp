@@ -30,7 +30,7 @@ class GeneralPage : public ::testing::Test {
     services.transferCountLimited = [] { return gLimited; };
     InstallMainWindowServices(services);
     // Module attach's share: the page takes part in the frame panel's enabling.
-    InstallGeneralPageEnablingHook();
+    InstallMainWindowEnablingHook();
     gBatchOutput = false;
     gFileOutputMode = false;
     gUiBusyState = kUiIdle;

@@ -14,6 +14,7 @@
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
+#include "frames/frame_panel.h"
 #include "frames/orientation/preview_orientation.h"
 #include "frames/task_route_palette.h"
 #include "records/defaults_block.h"
@@ -23,8 +24,10 @@
 #include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/guided_palette_opening.h"
 #include "ui/main/tool_images.h"
+#include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/main/win32/floating_palette_win32.h"
+#include "ui/main/win32/general_page_win32.h"
 #include "ui/main/win32/tool_bitmaps_win32.h"
 #include "ui/main/win32/tool_strip_images_win32.h"
 #include "ui/main/win32/tool_strip_win32.h"
@@ -150,6 +153,7 @@ class ToolImages : public testing::Test {
     SetDefault(gDefaults, kDefaultInputCmsMode, int16_t{0});
     DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)[0] = 0;
     SetPreviewOrientation(0, 0, 0);
+    gNavigatorShown = 1;
     ResetDataSourceState();
   }
   void Click(int id) { SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
@@ -321,7 +325,7 @@ TEST_F(ToolImages, QuarterTurnsShowTheirImageAndOtherValuesLeaveIt) {
   ExpectShows(dialog_, 1208, 310);
   ExpectShows(dialog_, 1209, 311);
   ExpectShows(dialog_, 1207, 313);
-  ExpectShows(dialog_, 1210, 315);
+  ExpectShows(dialog_, 1210, 316);
 }
 
 // The button split at half its width from its top, the cursor read where the click ends.
@@ -416,18 +420,50 @@ TEST_F(ToolImages, CollapsingThePaletteLiftsItsButtonsAndExpandingPutsThemBack) 
   EXPECT_TRUE(EqualRect(&expanded, &window));
 }
 
-// The densitometer's turn button turns the frame a quarter on; with Shift a quarter back.
-TEST_F(ToolImages, TheDensitometersTurnButtonTurnsTheFrameAndShiftTurnsItBack) {
+// The densitometer's orientation buttons turn and mirror the frame (Shift turns
+// a quarter back), and both windows' orientation buttons show the frame as it
+// then stands, as they do after the frame panel is reloaded for a frame.
+TEST_F(ToolImages, TheDensitometersOrientationButtonsTurnTheFrameAndBothWindowsShowIt) {
   HWND panel = static_cast<HWND>(gDensitometerPanel);
   ASSERT_NE(panel, nullptr);
-  SendMessageA(panel, WM_COMMAND, 1208, 0);
-  EXPECT_EQ(Frame().quarterTurns, 1);
+  ExpectShows(panel, 1208, 307);
+  ExpectShows(panel, 1210, 316);
   ScopedScriptedSystem system;
-  system->keysDown = {VK_SHIFT};
-  SendMessageA(panel, WM_COMMAND, 1208, 0);
-  EXPECT_EQ(Frame().quarterTurns, 0);
-  SendMessageA(panel, WM_COMMAND, 1208, 0);
-  EXPECT_EQ(Frame().quarterTurns, 3);
+  const struct {
+    int button;
+    bool shift;
+    uint16_t turns;
+    uint8_t mirrorH, mirrorV, navigator;
+  } steps[] = {
+      {1208, false, 1, 0, 0, 1}, {1208, true, 0, 0, 0, 1}, {1208, true, 3, 0, 0, 1},
+      {1207, false, 3, 0, 1, 1}, {1209, false, 3, 1, 1, 1}, {1210, false, 3, 1, 1, 0},
+  };
+  for (const auto& step : steps) {
+    system->keysDown.clear();
+    if (step.shift) system->keysDown = {VK_SHIFT};
+    SendMessageA(panel, WM_COMMAND, step.button, 0);
+    SCOPED_TRACE(testing::Message() << "after button " << step.button << (step.shift ? " with Shift" : ""));
+    EXPECT_EQ(Frame().quarterTurns, step.turns);
+    EXPECT_EQ(Frame().mirrorH, step.mirrorH);
+    EXPECT_EQ(Frame().mirrorV, step.mirrorV);
+    EXPECT_EQ(gNavigatorShown, step.navigator);
+    for (HWND window : {panel, dialog_}) {
+      ExpectShows(window, 1208, static_cast<uint16_t>(307 + step.turns));
+      ExpectShows(window, 1209, step.mirrorH ? 312 : 311);
+      ExpectShows(window, 1207, step.mirrorV ? 314 : 313);
+      ExpectShows(window, 1210, step.navigator ? 316 : 315);
+    }
+  }
+  // Module attach's share: the main window takes part in the frame panel's enabling.
+  InstallMainWindowEnablingHook();
+  Frame().quarterTurns = 2;
+  Frame().mirrorH = Frame().mirrorV = 0;
+  ReloadFramePanel();
+  for (HWND window : {panel, dialog_}) {
+    ExpectShows(window, 1208, 309);
+    ExpectShows(window, 1209, 311);
+    ExpectShows(window, 1207, 313);
+  }
 }
 
 TEST_F(ToolImages, ThePalettesArrowAndLogoAreItsOwnAndGoWithIt) {

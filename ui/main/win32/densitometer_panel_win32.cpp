@@ -19,6 +19,7 @@
 #include "ui/main/win32/floating_palette_win32.h"
 #include "ui/main/win32/main_caption_win32.h"
 #include "ui/main/win32/palette_pages_win32.h"
+#include "ui/main/win32/tool_bitmaps_win32.h"
 #include "ui/shell/densitometer_readout.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
@@ -34,13 +35,10 @@ constexpr UINT kHintMs = 250;
 constexpr int kNavigator = 1055;
 constexpr int kConversionButton = 1107;
 constexpr int kMirrorVertical = 1207, kTurn = 1208, kMirrorHorizontal = 1209, kNavigatorSwitch = 1210;
+constexpr int kOrientationButtons[] = {kMirrorVertical, kTurn, kMirrorHorizontal, kNavigatorSwitch};
 constexpr int kModelCount = 7;
 
-// The orientation buttons' images and the output-conversion images (on, off).
-constexpr struct {
-  int button;
-  int bitmap;
-} kButtonImages[] = {{kMirrorVertical, 313}, {kTurn, 307}, {kMirrorHorizontal, 311}, {kNavigatorSwitch, 316}};
+// The output-conversion images (on, off).
 constexpr int kConversionOnBitmap = 323, kConversionOffBitmap = 1093;
 
 // The window the panel floats in, its first height and the readout's row pitch.
@@ -55,13 +53,13 @@ FloatingWindow gFloating;
 struct PanelResources {
   WNDPROC navigatorProc = nullptr;
   WNDPROC swatchProc = nullptr;
-  HBITMAP images[4] = {};
   HBITMAP conversion[2] = {};  // on, off
 };
 PanelResources gPanelResources;
 
 HWND Panel() { return static_cast<HWND>(gDensitometerPanel); }
 HWND Palette() { return static_cast<HWND>(gPaletteWindow); }
+HWND MainDialog() { return static_cast<HWND>(gMainDialog); }
 HINSTANCE Module() { return static_cast<HINSTANCE>(GetModuleInstance()); }
 
 HBITMAP LoadBitmapResource(int id) {
@@ -147,11 +145,7 @@ WNDPROC Subclass(HWND panel, int id, WNDPROC proc) {
 
 void PanelInit(HWND panel) {
   gDensitometerPanel = panel;
-  for (int i = 0; i < 4; ++i) {
-    gPanelResources.images[i] = LoadBitmapResource(kButtonImages[i].bitmap);
-    SendDlgItemMessageA(panel, kButtonImages[i].button, BM_SETIMAGE, IMAGE_BITMAP,
-                        reinterpret_cast<LPARAM>(gPanelResources.images[i]));
-  }
+  UpdateOrientationButtons(panel);
   gPanelResources.conversion[0] = LoadBitmapResource(kConversionOnBitmap);
   gPanelResources.conversion[1] = LoadBitmapResource(kConversionOffBitmap);
   gPanelResources.navigatorProc = Subclass(panel, kNavigator, NavigatorProc);
@@ -180,9 +174,8 @@ void PanelDestroy(HWND panel) {
   if (gPanelResources.navigatorProc) Subclass(panel, kNavigator, gPanelResources.navigatorProc);
   if (gPanelResources.swatchProc) Subclass(panel, kReadoutSwatch, gPanelResources.swatchProc);
   // Neither the buttons nor the statics free the images they show.
-  for (const auto& image : kButtonImages) SendDlgItemMessageA(panel, image.button, BM_SETIMAGE, IMAGE_BITMAP, 0);
+  DropButtonImages(panel, kOrientationButtons, sizeof kOrientationButtons / sizeof kOrientationButtons[0]);
   SendDlgItemMessageA(panel, kConversionButton, BM_SETIMAGE, IMAGE_BITMAP, 0);
-  for (HBITMAP image : gPanelResources.images) DeleteObject(image);
   for (HBITMAP image : gPanelResources.conversion) DeleteObject(image);
   gPanelResources = PanelResources{};
   if (gDensitometerPanel == panel) gDensitometerPanel = nullptr;
@@ -205,6 +198,7 @@ void TurnFrame(HWND panel, int id) {
   if (id == kMirrorVertical) frame->mirrorV = !frame->mirrorV;
   if (id == kMirrorHorizontal) frame->mirrorH = !frame->mirrorH;
   if (id == kTurn) frame->quarterTurns = static_cast<uint16_t>((frame->quarterTurns + (IsKeyDown(VK_SHIFT) ? 3 : 1)) % 4);
+  ShowFrameOrientation(MainDialog());
   RedrawNavigator(panel);
 }
 
@@ -235,6 +229,7 @@ void PanelCommand(HWND panel, int id, int code) {
       return;
     case kNavigatorSwitch:
       gNavigatorShown = !gNavigatorShown;
+      ShowFrameOrientation(MainDialog());
       RedrawNavigator(panel);
       TrackCursorForDensitometer();
       return;

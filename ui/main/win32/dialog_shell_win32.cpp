@@ -119,7 +119,7 @@ void InstallUserInterfaceWindowHooks() {
   InstallOutputOptionDialogs();
   InstallOverviewWindow();
   InstallFramePageView();
-  InstallGeneralPageEnablingHook();
+  InstallMainWindowEnablingHook();
 }
 
 void ShowNegativeToolWindow() {

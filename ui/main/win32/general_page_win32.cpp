@@ -21,6 +21,8 @@
 #include "ui/shell/window_state_records.h"
 #include "ui/main/win32/floating_palette_win32.h"
 #include "ui/main/win32/image_session_win32.h"
+#include "ui/main/win32/tool_bitmaps_win32.h"
+#include "ui/main/win32/tool_strip_images_win32.h"
 #include "ui/main/win32/tool_strip_win32.h"
 
 namespace {
@@ -143,9 +145,19 @@ void OnSourceCommand(HWND page, int id) {
   RefreshFramePageCombos();
 }
 
+// After each change of the current frame the tool strip and the orientation
+// buttons follow it too.
+void UpdateMainWindowEnabling() {
+  UpdateGeneralPageEnabling();
+  HWND dialog = static_cast<HWND>(gMainDialog);
+  if (!dialog) return;
+  UpdateToolStripImages(dialog);
+  ShowFrameOrientation(dialog);
+}
+
 }  // namespace
 
-void InstallGeneralPageEnablingHook() { InstallGeneralPageEnabling(GeneralPageEnabling{UpdateGeneralPageEnabling}); }
+void InstallMainWindowEnablingHook() { InstallMainWindowEnabling(MainWindowEnabling{UpdateMainWindowEnabling}); }
 
 HWND CreateGeneralPage(HWND parent) {
   gPaletteGeneralPage = CreateDialogParamA(static_cast<HINSTANCE>(GetModuleInstance()),

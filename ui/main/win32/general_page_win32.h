@@ -12,5 +12,7 @@ enum : int { kGeneralPageTemplate = 368 };
 // Creates the page as a hidden child of the parent; null when it cannot.
 HWND CreateGeneralPage(HWND parent);
 INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
-// The page's share of the frame panel's enabling, installed at module attach.
-void InstallGeneralPageEnablingHook();
+// The main window's share of the frame panel's enabling (this page's combos,
+// the main dialog's tool strip and the orientation buttons), installed at
+// module attach.
+void InstallMainWindowEnablingHook();

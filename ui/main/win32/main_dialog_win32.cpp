@@ -224,7 +224,7 @@ void RotateCommand(HWND dialog) {
   ShowScaleFields();
   // The lock images trade places with the fields they stand beside.
   ShowFrameUnits();
-  UpdateOrientationButtons(dialog);
+  ShowFrameOrientation(dialog);
   RedrawPreviewAfterRotation(dialog);
 }
 

@@ -10,6 +10,8 @@
 #include "ui/main/floating_palette.h"
 #include "ui/main/tool_images.h"
 #include "ui/main/win32/floating_palette_win32.h"
+#include "ui/shell/densitometer_readout.h"
+#include "ui/shell/main_dialog_support.h"
 
 namespace {
 
@@ -146,5 +148,10 @@ void UpdateOrientationButtons(HWND panel) {
   ShowButtonImage(panel, kQuarterTurns, ToolBitmap(QuarterTurnImage(turns)));
   ShowButtonImage(panel, kMirrorH, ToolBitmap(MirrorHImage(frame ? frame->mirrorH : 0)));
   ShowButtonImage(panel, kMirrorV, ToolBitmap(MirrorVImage(frame ? frame->mirrorV : 0)));
-  ShowButtonImage(panel, kOverlay, ToolBitmap(OverlayImage(gNavigatorOverlayOn)));
+  ShowButtonImage(panel, kOverlay, ToolBitmap(OverlayImage(gNavigatorShown)));
+}
+
+void ShowFrameOrientation(HWND dialog) {
+  UpdateOrientationButtons(dialog);
+  if (gDensitometerPanel) UpdateOrientationButtons(static_cast<HWND>(gDensitometerPanel));
 }

@@ -29,3 +29,6 @@ void SetPaletteLogo(HWND palette);
 // The four orientation buttons 1207-1210 of the window from the current
 // frame (without one: no turns, no mirrors).
 void UpdateOrientationButtons(HWND panel);
+// The orientation buttons of the main dialog and, while it is open, of the
+// densitometer panel: both show the current frame's orientation.
+void ShowFrameOrientation(HWND dialog);

@@ -118,7 +118,7 @@ void ToggleMirrorFromButton(HWND dialog) {
     frame->mirrorV = PreviewMirrorV();
     frame->quarterTurns = static_cast<uint16_t>(PreviewQuarterTurns());
   }
-  UpdateOrientationButtons(dialog);
+  ShowFrameOrientation(dialog);
   InvalidateRect(GetDlgItem(dialog, kPreviewControl), nullptr, TRUE);
 }
 
