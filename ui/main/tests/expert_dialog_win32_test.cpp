@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/window_wait_win32.h"
-#include "foundation/dialogs/testing/key_input_win32.h"
 #include "foundation/dialogs/testing/pointer_looks.h"
 #include "color/matrix12_presets.h"
 #include "color/selective_color.h"
@@ -77,14 +76,12 @@ LRESULT CALLBACK CountNegativeRefreshes(HWND window, UINT message, WPARAM wParam
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void SendKey(WORD key, bool up) { SendKeyInput(key, up ? KEYEVENTF_KEYUP : 0); }
-
-// A key pressed while a modifier is held.
-void Chord(WORD modifier, WORD key) {
-  SendKey(modifier, false);
-  SendKey(key, false);
-  SendKey(key, true);
-  SendKey(modifier, true);
+// A key pressed while a modifier is held, each key taken by the dialog's thread before the next.
+void Chord(HWND dialog, WORD modifier, WORD key) {
+  InputSteps hand(dialog);
+  hand.Key(modifier, false) && hand.Key(key, false);
+  hand.Key(key, true);
+  hand.Key(modifier, true);
 }
 
 HWND WaitForDialog(const char* title) { return WaitForShownWindow("#32770", title); }
@@ -394,19 +391,19 @@ TEST_F(ExpertDialogOnMainWindow, AltDigitsFillAPointRowAndCtrlZTakesAnEditBack) 
   RunDialog(1, [&](HWND d) {
     SetForegroundWindow(d);
     Focus(d, 1059);
-    Chord(VK_MENU, '5');
+    Chord(d, VK_MENU, '5');
     keysArrived = WaitForText(d, 1038, "5");
     if (!keysArrived) return;
     for (int id : {1059, 1052, 1045, 1038}) texts.push_back(Text(d, id));
     for (int column = 0; column < kExpertColumns; ++column) stored.push_back(Shown(3, column));
     // In "Range-Max:" only the focused field takes the digit.
     Focus(d, 1069);
-    Chord(VK_MENU, '7');
+    Chord(d, VK_MENU, '7');
     WaitForText(d, 1069, "7");
     for (int id : {1069, 1067, 1065, 1063}) texts.push_back(Text(d, id));
     stored.push_back(gCurrentFrame->tone[1].outputLow);
     // Ctrl+Z: back to the moment the field took the focus.
-    Chord(VK_CONTROL, 'Z');
+    Chord(d, VK_CONTROL, 'Z');
     WaitForText(d, 1069, "0");
     texts.push_back(Text(d, 1069));
     stored.push_back(gCurrentFrame->tone[1].outputLow);
@@ -434,11 +431,11 @@ TEST_F(ExpertDialogOnMainWindow, CtrlZShowsTheUndoneValuesInTheFixedPointReadout
     const std::string before = Text(d, 1038);
     Focus(d, 1038);
     Type(d, 1038, "170");  // "Gr:" raised; the field's focus took the undo point
-    Chord(VK_CONTROL, 'Z');
+    Chord(d, VK_CONTROL, 'Z');
     keysArrived = WaitForText(d, 1038, before);
     if (!keysArrived) return Press(d, kCancel);
     readouts.push_back(Text(panel, corrected));
-    Chord(VK_CONTROL, 'Z');  // and the raise again
+    Chord(d, VK_CONTROL, 'Z');  // and the raise again
     keysArrived = WaitForText(d, 1038, "170");
     if (keysArrived) WaitUntil([&] { return Text(panel, corrected) != readouts.back(); }, 3000);
     readouts.push_back(Text(panel, corrected));
