@@ -14,13 +14,12 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
 from running_program import Program  # noqa: E402
-from seeded_session import finish, prepare, session_arguments, wait_until  # noqa: E402
+from seeded_session import finish, prepare, session_arguments, wait_factor, wait_until  # noqa: E402
 from x_input import ESCAPE, XInput, changed_share, display_of, places, shown_windows  # noqa: E402
 
 SKIPPED = 77
@@ -53,6 +52,20 @@ def dialog_picture(display, path):
                    env={**os.environ, 'DISPLAY': display})
 
 
+def steady_picture(display, path, seconds):
+    """Takes the dialog's picture until two in a row agree (its first painting done); False at the deadline."""
+    previous = path + '.previous.png'
+    dialog_picture(display, previous)
+
+    def same_again():
+        dialog_picture(display, path)
+        if changed_share(previous, path) == 0:
+            return True
+        shutil.copy(path, previous)
+        return False
+    return bool(wait_until(same_again, seconds, 0.3))
+
+
 def click_host_under_dialog(runner, folder, mouse, display):
     """The problems of a session whose host window is clicked while the dialog is open."""
     host = Program(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--interactive'])
@@ -67,14 +80,15 @@ def click_host_under_dialog(runner, folder, mouse, display):
         if not wait_for_window(display, DIALOG, 30):
             problems.append(f'no dialog "{DIALOG}" after a click on its button')
         else:
-            time.sleep(1)
             before, after = os.path.join(folder, 'before.png'), os.path.join(folder, 'after.png')
-            dialog_picture(display, before)
             point = free_point(display)
-            if not point:
+            if not steady_picture(display, before, 30):
+                problems.append(f'"{DIALOG}" did not finish painting')
+            elif not point:
                 problems.append(f'no free point of the host\'s window ({shown_windows(display)})')
             else:
-                mouse.click(*point, pause=1.5)
+                # Nothing may change: the whole pause, stretched as every wait.
+                mouse.click(*point, pause=1.5 * wait_factor())
                 order = list(shown_windows(display))
                 print('stacking, top first:', order)
                 if order.index(DIALOG) > order.index(HOST):
@@ -84,8 +98,8 @@ def click_host_under_dialog(runner, folder, mouse, display):
                 print(f'"{DIALOG}" on the screen after the click: {share:.1%} of its pixels changed')
                 if share > MOST_CHANGED:
                     problems.append(f'"{DIALOG}" is covered after the click: {share:.1%} of its rectangle changed')
-            mouse.type_key(ESCAPE, pause=1.5)
-            if DIALOG in shown_windows(display):
+            mouse.type_key(ESCAPE, pause=0)
+            if not wait_until(lambda: DIALOG not in shown_windows(display), 30, 0.5):
                 problems.append(f'"{DIALOG}" not closed by Esc')
     if host.end(runner, folder, 'twainhost.exe') != 0:
         problems.append('the host failed')
