@@ -9,7 +9,8 @@
 // The window is the first top-level window of the class and caption that holds
 // every control ID. Printed: "watching" once it looks; per reading
 //   reading N PREFIX-N.bmp
-//   control ID at LEFT,TOP,RIGHT,BOTTOM text "TEXT"   (client area; bytes above 127 as \xNN)
+//   control ID at LEFT,TOP,RIGHT,BOTTOM text "TEXT"
+// (its client area; in the text, bytes above 127, quotes and backslashes as \xNN)
 // and at the end "readings: N".
 #include <windows.h>
 
