@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "tools/tests/screen_part.h"
 #include "tools/tests/window_of_class.h"
 
 namespace {
@@ -82,25 +83,8 @@ bool WaitForCapture(HWND window, bool wanted, int milliseconds) {
 
 // The screen as a 24-bit .bmp.
 bool SaveScreen(const char* path) {
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  BITMAPINFOHEADER header = {sizeof header, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  HDC screen = GetDC(nullptr), memory = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP section = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, section);
-  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD size = static_cast<DWORD>((width * 3 + 3) / 4 * 4) * static_cast<DWORD>(height);
-  BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(sizeof file + sizeof header + size), 0, 0,
-                           static_cast<DWORD>(sizeof file + sizeof header)};
-  FILE* out = std::fopen(path, "wb");
-  bool written = out && std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&header, sizeof header, 1, out) == 1 &&
-                 std::fwrite(bits, 1, size, out) == size;
-  if (out) written = std::fclose(out) == 0 && written;
-  SelectObject(memory, old);
-  DeleteObject(section);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const bool written = WriteBmp(CopyScreen(screen), path);
   std::printf("screen %s %s\n", written ? "saved to" : "not saved to", path);
   return written;
 }

@@ -666,6 +666,17 @@ HWND SourceWindow() {
 std::atomic<bool> gPressTaken{false};
 std::atomic<bool> gPressReturned{false};
 
+// One message taken off the host's queue: the source is offered it first.
+void TakeEvent(Host& host, MSG& message) {
+  if (message.message == WM_LBUTTONDOWN) gPressTaken = true;
+  TW_EVENT event = {&message, MSG_NULL};
+  if (host.Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) != TWRC_DSEVENT) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  if (message.message == WM_LBUTTONDOWN) gPressReturned = true;
+}
+
 // Runs the messages as a host's loop does until its queue holds none but the
 // source's timer ticks: what the host's last action set going has been
 // handled. What comes of it later (an image announced, a dialog shown) the
@@ -673,13 +684,7 @@ std::atomic<bool> gPressReturned{false};
 void RunEvents(Host& host) {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_LBUTTONDOWN) gPressTaken = true;
-    TW_EVENT event = {&message, MSG_NULL};
-    if (host.Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event) != TWRC_DSEVENT) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    if (message.message == WM_LBUTTONDOWN) gPressReturned = true;
+    TakeEvent(host, message);
     // The source's windows keep timers running: their ticks alone never end.
     if (message.message == WM_TIMER && HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_TIMER)) == 0) break;
   }
@@ -721,11 +726,32 @@ void SendKey(WORD key, bool up) {
   SendInput(1, &input, sizeof input);
 }
 
+// Alt pressed as a user holds it for a click, sent again until the system
+// holds it once the host has taken whatever the display sent. Wine sets the
+// held keys anew from the display's (where Alt is up) when one of its windows
+// takes the focus or the pointer, which a busy machine may bring late.
+void HoldAlt(Host& host) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    SendKey(VK_MENU, false);
+    RunEvents(host);
+    if (GetAsyncKeyState(VK_MENU) & 0x8000) return;
+    if (GetTickCount() - start > Stretched(10000)) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  Fail("Alt held down", 0, 1);
+}
+
 // A button of the source's window, pressed as its click sends it; with Alt held when asked.
+// The click is handed to the source as the host's loop hands it a message, at once: nothing
+// from the display comes between Alt seen down and the source reading it.
 void Press(Host& host, HWND window, int id, bool alt) {
-  if (alt) SendKey(VK_MENU, false);
-  PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
   RunEvents(host);
+  if (alt) HoldAlt(host);
+  POINT cursor = {};
+  GetCursorPos(&cursor);
+  MSG click = {window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0, GetTickCount(), cursor};
+  TakeEvent(host, click);
   if (alt) {
     // Alt pressed and released alone would open the window's menu; the user's
     // click comes between, here another key does.

@@ -4,48 +4,30 @@
 usage: write_progress_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 
 The seeded folder's image is the generated 5600 x 3600 RGB TIFF of the live pane's test, with one frame
-over all of it. The test host chooses the file mode, presses Scan and answers the save-as dialog with a
-TIFF; the source scans and writes the 60 MB file. While its progress window (dialog 199) is shown the
-screen is read again and again from the display (tools/screenshot.sh): each reading shows the window's
-bar drawn (alike from its top to its bottom, not black) and its Abbruch button with its caption (dark
-letters on the face), and some reading shows the bar filled from its left end, although the write pumps
-no messages. Needs xwininfo and ImageMagick
-(skipped without).
+over all of it. A watcher (tools/tests/window_watch) starts first and waits for the source's progress window
+(dialog 199); then the test host chooses the file mode, presses Scan and answers the save-as dialog with a
+TIFF; the source scans and writes the 60 MB file. Each time the progress window's pixels change on the screen
+the watcher saves them. The window must show; from its first reading painted whole on (a window just shown
+is painted one part after another), each reading must show its bar drawn (alike from its top to its bottom,
+not black) and its Abbruch button with its caption (dark letters on the face), and some reading the bar
+filled from its left end, although the write pumps no messages.
 """
 import os
 import shutil
-import subprocess
 import sys
-import time
 
 import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
-sys.path.insert(0, TOOLS)
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'tools'))
+sys.path.insert(0, HERE)
 from live_pane_session import prepare_large  # noqa: E402
+from main_window_session import read_bmp  # noqa: E402
 from running_program import Program  # noqa: E402
-from seeded_session import finish, session_arguments, wait_factor  # noqa: E402
-from x_input import display_of, places  # noqa: E402
+from seeded_session import finish, run, session_arguments, wait_factor  # noqa: E402
 
-SKIPPED = 77
-PROGRESS = '#32770/Quillbrook ZIR'
-BAR, BUTTON = PROGRESS + ':1116', PROGRESS + ':1119'
-MOST_READINGS = 12
-
-
-def rect_of(found, control):
-    (left, top), (right, bottom) = found[control + '@0,0'], found[control + '@1,1']
-    return left, top, right, bottom
-
-
-def screen_pixels(display, path):
-    """The whole screen as an array of rows of R, G, B."""
-    subprocess.run([os.path.join(TOOLS, 'screenshot.sh'), path], check=True, env={**os.environ, 'DISPLAY': display})
-    ppm = subprocess.run(['convert', path, '-depth', '8', 'ppm:-'], capture_output=True, check=True).stdout
-    _, size, _, data = ppm.split(b'\n', 3)
-    width, height = map(int, size.split())
-    return numpy.frombuffer(data, dtype=numpy.uint8).reshape(height, width, 3)
+TEXT, BAR, COUNTER, BUTTON = '1114', '1116', '1118', '1119'
+ENDED = 'session.ended'
 
 
 def reading_problems(rows, bar, button):
@@ -67,56 +49,68 @@ def reading_problems(rows, bar, button):
     return problems, filled
 
 
-def watch_write(runner, folder, display):
-    """Runs the file session and reads the progress window while it shows; the problems, or None when the
-    write ended before the window could be read."""
-    host = Program(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--files', os.path.join(folder, 'written.tif')])
-    corners = [c + corner for c in (BAR, BUTTON) for corner in ('@0,0', '@1,1')]
-    readings, fills, problems = 0, 0, []
-    while host.process.poll() is None and readings < MOST_READINGS:
-        found = places(runner, folder, corners)
-        if len(found) != len(corners):
-            time.sleep(0.2)
-            continue
-        rows = screen_pixels(display, os.path.join(folder, f'screen-{readings}.png'))
-        # The window may have closed while the screen was read.
-        if len(places(runner, folder, corners[:1])) != 1:
-            break
-        readings += 1
-        wrong, filled = reading_problems(rows, rect_of(found, BAR), rect_of(found, BUTTON))
-        problems += [f'reading {readings}: {p}' for p in wrong]
+def readings_of(lines):
+    """[(picture file, {control: ((left, top, right, bottom), text)})] as the watcher reported them."""
+    readings = []
+    for line in lines:
+        words = line.split(' ', 5)
+        if line.startswith('reading ') and len(words) == 3:
+            readings.append((words[2], {}))
+        elif line.startswith('control ') and readings and len(words) == 6:
+            readings[-1][1][words[1]] = (tuple(map(int, words[3].split(','))), words[5][1:-1])
+    return readings
+
+
+def reading_texts(controls):
+    return f'{controls[TEXT][1]} {controls[COUNTER][1]}'.strip()
+
+
+def readings_problems(folder, lines):
+    """The problems of the watcher's readings of the progress window."""
+    judged = []
+    for picture, controls in readings_of(lines):
+        _, _, rows = read_bmp(os.path.join(folder, picture))
+        wrong, filled = reading_problems(numpy.array(rows), controls[BAR][0], controls[BUTTON][0])
+        judged.append((wrong, filled, reading_texts(controls)))
+    # A window just shown is painted one part after another: it is judged from its first reading painted whole.
+    painted = next((number for number, (wrong, _, _) in enumerate(judged) if not wrong), len(judged))
+    problems, fills = [], 0
+    for number, (wrong, filled, texts) in enumerate(judged[painted:], painted + 1):
+        problems += [f'reading {number} ("{texts}"): {p}' for p in wrong]
         fills += filled
-    host.wait_for('\0', 600)
-    status = host.process.wait(timeout=600 * wait_factor())
-    print(f'progress window read {readings} times, its bar filled in {fills}')
-    if readings == 0 and not problems and status == 0:
-        # Finding the window takes a Wine program start per look: a fast machine ends the write before the
-        # first reading, and then nothing was checked.
-        return None
-    if fills == 0:
-        problems.append('the bar never showed a fill')
-    if status != 0 or 'all answers as expected' not in host.lines:
-        problems.append(f'the file session failed ({status})')
+    print(f'progress window read {len(judged)} times, {painted} of them before it was painted whole, '
+          f'its bar filled in {fills}')
+    if not judged:
+        return ['the progress window never showed']
+    if painted == len(judged):
+        return [f'the progress window never showed painted whole: {"; ".join(judged[-1][0])}']
+    return problems + ([] if fills else ['the bar never showed a fill'])
+
+
+def watch_write(runner, folder):
+    """Runs the file session with the watcher looking for the progress window; the problems."""
+    watcher = Program(runner, folder, ['window_watch.exe', '#32770', 'Quillbrook ZIR', ENDED, 'reading',
+                                       TEXT, BAR, COUNTER, BUTTON])
+    if watcher.wait_for('watching') is None:
+        return ['the watcher did not start']
+    ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--files', os.path.join(folder, 'written.tif')])
+    open(os.path.join(folder, ENDED), 'w').close()
+    watcher.wait_for('\0', 600)
+    watcher.process.wait(timeout=600 * wait_factor())
+    problems = readings_problems(folder, watcher.lines)
+    if not ok or 'all answers as expected' not in lines:
+        problems.append('the file session failed')
     if not os.path.exists(os.path.join(folder, 'written.tif')):
         problems.append('no file written')
     return problems
 
 
 def main():
-    if not all(shutil.which(tool) for tool in ('xwininfo', 'import', 'convert')):
-        print('skipped: xwininfo and ImageMagick are needed to read the screen')
-        sys.exit(SKIPPED)
     runner, bin_folder, folder, kept = session_arguments('zir_write_progress_')
     problems = prepare_large(folder, bin_folder, runner)
     if not problems:
-        shutil.copy(os.path.join(bin_folder, 'mouse_drag.exe'), folder)
-        watched = watch_write(runner, folder, display_of(runner, folder))
-        if watched is None:
-            if not kept:
-                shutil.rmtree(folder, ignore_errors=True)
-            print('skipped: the write ended before the progress window could be read')
-            sys.exit(SKIPPED)
-        problems += watched
+        shutil.copy(os.path.join(bin_folder, 'window_watch.exe'), folder)
+        problems += watch_write(runner, folder)
     finish(problems, folder, kept)
 
 
