@@ -268,6 +268,48 @@ TEST_F(IntermediateReadTest, ANegativeIsReadWithoutInputColourManagement) {
   EXPECT_FALSE(IsIntermediateOn());
 }
 
+// Which reads of a 16-bit image go through the intermediate stage: colour
+// frames by the input colour management (without it, when a gamma divisor is
+// set or a final read keeps 16 bits), other frames for final 16-bit reads only.
+struct StageSwitchCase {
+  const char* name;
+  bool rgb;
+  int bits;
+  int16_t cmsMode;
+  double zirGamma;
+  bool preview;
+  bool stageOn;
+};
+
+class StageSwitchTest : public ScanTest, public ::testing::WithParamInterface<StageSwitchCase> {};
+
+TEST_P(StageSwitchTest, ReadsTakeTheStageByFrameAndColourManagement) {
+  const StageSwitchCase& c = GetParam();
+  SetDefault<int16_t>(gDefaults, kDefaultInputCmsMode, c.cmsMode);
+  SetDefault(gDefaults, kDefaultZirGamma, c.zirGamma);
+  FrameRecord frame = OpenFrame(c.rgb ? "scan_rgb48" : "scan_grey16", c.bits, c.rgb, 4);
+  ASSERT_TRUE(gSixteenBitColorOption);
+  frame.colorMode = c.rgb ? kColorModeRgb : 0;
+  ASSERT_TRUE(StartDeviceRead(&frame, c.preview));
+  EXPECT_EQ(IsIntermediateOn() != 0, c.stageOn);
+  EXPECT_EQ(frame.bitsPerChannel, c.bits) << "the frame keeps its depth";
+  uint32_t made = 0;
+  ReadDeviceLines(true, nullptr, 0, &made);
+  EXPECT_FALSE(IsIntermediateOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, StageSwitchTest,
+    ::testing::Values(StageSwitchCase{"rgb8_plain", true, 8, kInputColorNone, 1.0, false, false},
+                      StageSwitchCase{"rgb8_gamma_divisor", true, 8, kInputColorNone, 2.0, true, true},
+                      StageSwitchCase{"rgb16_final", true, 16, kInputColorNone, 1.0, false, true},
+                      StageSwitchCase{"rgb16_preview", true, 16, kInputColorNone, 1.0, true, false},
+                      StageSwitchCase{"rgb8_scanner_profiles_without_transform", true, 8,
+                                      kInputColorScannerProfiles, 1.0, false, false},
+                      StageSwitchCase{"grey16_final", false, 16, kInputColorNone, 1.0, false, true},
+                      StageSwitchCase{"grey8_gamma_divisor", false, 8, kInputColorNone, 2.0, false, false}),
+    [](const ::testing::TestParamInfo<StageSwitchCase>& info) { return std::string(info.param.name); });
+
 // A grey frame of a colour image takes its grey from the grey channel choice:
 // 0 the average of the three samples, 1-3 red, green or blue. 8-bit files are
 // read through the reader (a neutral frame keeps the samples); final 16-bit

@@ -11,6 +11,7 @@
 #include "foundation/file_names.h"
 #include "foundation/paths.h"
 #include "foundation/pstring.h"
+#include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
@@ -20,6 +21,7 @@
 #include "session/preview_store.h"
 #include "session/tests/session_test_environment.h"
 #include "state/data_source_state.h"
+#include "tone/tone_engine_state.h"
 
 namespace {
 
@@ -75,9 +77,21 @@ class PrescanTest : public SessionTest {
     ResetDeviceStatus();
     ComputeScanAreaInches();
     // The layout's part: the preview pass over the whole scan area at the control's size.
+    // Its tone blocks as a new frame has them, so that the preview shows the picture's channels.
+    SetDefault(gDefaults, kDefaultGammaReflective, 1.8);
+    SetDefault(gDefaults, kDefaultZirGamma, 1.0);
+    SetDefault<int16_t>(gDefaults, kDefaultToneOutputHigh, 256);
+    SetDefault<int16_t>(gDefaults, kDefaultToneEndHigh, 256);
+    BindToneEngine({nullptr, &gDefaults, &gLightSourceFlag});
     FrameRecord& frame = gDataSourceState.frameStateArea.scratchFrame;
     frame = FrameRecord{};
+    FrameInitInputs inputs = {};
+    inputs.defaults = &gDefaults;
+    inputs.scanAreaWidth = gScanAreaInches.width;
+    inputs.scanAreaHeight = gScanAreaInches.height;
+    InitFrameRecordWith(&frame, true, inputs);
     frame.bitsPerChannel = 8;
+    frame.originX = frame.originY = 0.0;
     frame.width = gScanAreaInches.width;
     frame.height = gScanAreaInches.height;
     SetupPrescanFrame(&frame, kWidth, kHeight);
@@ -87,6 +101,7 @@ class PrescanTest : public SessionTest {
     if (gPrescanStore) DisposeMemHandle(gPrescanStore);
     gPrescanStore = nullptr;
     gHighBitPreview = false;
+    BindToneEngine({nullptr, nullptr, nullptr});
     SessionTest::TearDown();
   }
 };
@@ -105,15 +120,18 @@ TEST_F(PrescanTest, FactorThreeSamplesEveryThirdRowAndColumn) {
   const std::vector<uint8_t> prescan = ReadAll(PathOf(kPrescanFile));
   const size_t rowBytes = 48 * 3;
   ASSERT_EQ(prescan.size(), 56 + 30 * rowBytes);
+  int32_t coloured = 0;  // pixels whose red and green differ, so that the planes' order shows
   for (int32_t i = 0; i < kHeight; ++i)
     for (int32_t j = 0; j < kWidth; ++j) {
       const uint8_t* row = &prescan[56 + size_t(3 * i) * rowBytes];
       const uint8_t* pixel = PreviewPixel(j, i);
+      if (pixel[1] != pixel[2]) ++coloured;
       ASSERT_EQ(pixel[1], row[3 * j]) << j << "," << i;
       ASSERT_EQ(pixel[2], row[48 + 3 * j]) << j << "," << i;
       ASSERT_EQ(pixel[0], row[96 + 3 * j]) << j << "," << i;
       ASSERT_EQ(pixel[3], 0);
     }
+  EXPECT_GT(coloured, kWidth * kHeight / 2);
   EXPECT_EQ(ReadAll(PathOf(kPreviewFile)).size(), 4u + kWidth * kHeight * 4);
   // Not a stored prescan for the 16-bit store.
   EXPECT_FALSE(LoadStoredPreview());

@@ -291,6 +291,11 @@ TEST(ZoomGeometry, CutOutOfTheStoredPrescanAndTheZoomHint) {
   EXPECT_DOUBLE_EQ(cut.stepX, 2.0);
   EXPECT_DOUBLE_EQ(cut.stepY, 2.0);
   EXPECT_EQ(cut.zoomHint, 2);
+  // 200 an inch: one prescan pixel for each box pixel is still enough.
+  cut = CutOutOfPrescan(area, stored, 2000, 1600, 600, 480);
+  EXPECT_DOUBLE_EQ(cut.stepX, 1.0);
+  EXPECT_DOUBLE_EQ(cut.stepY, 1.0);
+  EXPECT_EQ(cut.zoomHint, 2);
 }
 
 }  // namespace
