@@ -308,20 +308,24 @@ TEST_F(MainWindowFrameEdit, TheRotateButtonTurnsThePreviewAndStoresTheTurnInTheF
   GetClientRect(control_, &after);
   EXPECT_LT(after.right, after.bottom);  // the scan area stands upright
 
-  // Shift turns back, unless exactly one mirror reverses the turning.
+  // Shift turns back, unless exactly one mirror reverses the turning: two mirrors cancel out.
   struct Case {
     bool shift;
     bool mirrorH;
+    bool mirrorV;
     int expected;
   };
-  for (const Case& c : {Case{true, false, 0}, Case{true, true, 1}, Case{false, true, 0}}) {
-    SetPreviewOrientation(c.mirrorH, 0, static_cast<uint16_t>(PreviewQuarterTurns()));
+  for (const Case& c : {Case{true, false, false, 0}, Case{true, true, false, 1}, Case{false, true, false, 0},
+                        Case{true, true, true, 3}, Case{false, false, true, 2}}) {
+    SetPreviewOrientation(c.mirrorH, c.mirrorV, static_cast<uint16_t>(PreviewQuarterTurns()));
     ScopedScriptedSystem system;
     if (c.shift) system->keysDown = {0x10};
     SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1221, BN_CLICKED), 0);
-    EXPECT_EQ(PreviewQuarterTurns(), c.expected) << "shift " << c.shift << ", mirror " << c.mirrorH;
+    EXPECT_EQ(PreviewQuarterTurns(), c.expected)
+        << "shift " << c.shift << ", mirrors " << c.mirrorH << " " << c.mirrorV;
     EXPECT_EQ(FrameListHead()->frame.quarterTurns, c.expected);
     EXPECT_EQ(FrameListHead()->frame.mirrorH, c.mirrorH ? 1 : 0);
+    EXPECT_EQ(FrameListHead()->frame.mirrorV, c.mirrorV ? 1 : 0);
   }
 }
 
