@@ -172,6 +172,22 @@ TEST_F(FramePage, AScanTypeChoiceChangesTheFrame) {
   EXPECT_EQ(gCurrentFrame->filterMode, 2);
 }
 
+// The filter applies to 8-bit frames and to 16-bit frames that are not ZIR; line art and ZIR frames grey it.
+TEST_F(FramePage, TheFilterComboIsEnabledByTheFramesDepth) {
+  const struct {
+    uint8_t bits;
+    uint8_t zir;
+    bool enabled;
+  } cases[] = {{8, 0, true}, {16, 0, true}, {16, 1, false}, {1, 0, false}};
+  for (const auto& c : cases) {
+    gCurrentFrame->bitsPerChannel = c.bits;
+    gCurrentFrame->bitDepthChoice = c.zir;
+    UpdateFramePanelEnabling();
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(page_, kFilterCombo)) != FALSE, c.enabled)
+        << int{c.bits} << " bits, ZIR " << int{c.zir};
+  }
+}
+
 TEST_F(FramePage, AGreyedScanTypeIsNotTakenAndTheFramesOwnIsShownAgain) {
   const FrameRecord before = *gCurrentFrame;
   Choose(kScanTypeCombo, 4);  // "48 Bit Farbe" of an 8-bit image

@@ -24,7 +24,11 @@
 #include "color/color_profile_set.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
+#include "foundation/file_names.h"
+#include "foundation/pstring.h"
 #include "foundation/folder_tools.h"
+#include "foundation/paths.h"
+#include "foundation/settings_folders.h"
 #include "foundation/global_dib.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
@@ -40,6 +44,7 @@
 #include "records/defaults_block.h"
 #include "ui/frames/frame_page_win32.h"
 #include "ui/frames/frame_set_combo_win32.h"
+#include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
@@ -215,6 +220,10 @@ TEST_F(MainWindowFrameEdit, CtrlASpreadsTheCurrentFrameOverTheScanAreaAndCtrlZTa
   ExpectCurrent(before.originX, before.originY, before.width, before.height);
 }
 
+// The preview files carry the device's name, which an open image gives.
+const ScanNameSource kImageDeviceName = {[](unsigned char* name) { PStrFromC(name, "ZIR test.tif"); },
+                                         [] { return false; }, [] { return false; }};
+
 TEST_F(MainWindowFrameEdit, TheDeleteButtonRemovesTheCurrentFrameButNotTheLast) {
   SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1223, BN_CLICKED), 0);
   ASSERT_EQ(CountFrames(), 1);
@@ -234,8 +243,32 @@ TEST_F(MainWindowFrameEdit, TheDeleteButtonRemovesTheCurrentFrameButNotTheLast) 
   ExpectCurrent(4, 3, 2, 2);
   EXPECT_NE(gPreviewDib, nullptr);
 
-  // Yes: the frame covers the scan area again with the defaults; the preview is gone.
+  // Yes: the frame covers the scan area again with the defaults; the preview is gone, and
+  // so are the stored preview files of both light sources and every option slot.
   FrameListHead()->frame.globalColorRanges = 1;
+  ScopedScriptedSystem system;
+  char program[MAX_PATH];
+  ASSERT_TRUE(PlatformSystemServices().ModuleFileName(nullptr, program, sizeof program));
+  program[FileNamePart(program) - program] = '\0';
+  const std::string base = std::string(program) + "delete_everything_case\\";
+  CreateFolder(base.c_str());
+  system->modulePath = base + "QB ZIR.ds";
+  system->strings = {{kSettingsFolderNameString, "Quillbrook"}};
+  SetScanNameSource(&kImageDeviceName);
+  const struct {
+    PreviewFileKind kind;
+    bool transparent, optionUnit;
+    int16_t slot;
+  } stored[] = {{kPreviewFile, false, false, 0}, {kPrescanFile, true, false, 0}, {kZoomFile, true, true, 9}};
+  std::vector<std::string> paths;
+  for (const auto& f : stored) {
+    char path[MAX_PATH];
+    ASSERT_TRUE(PreviewFilePathFor(f.kind, f.transparent, f.optionUnit, f.slot, path));
+    FILE* file = std::fopen(path, "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fclose(file);
+    paths.push_back(path);
+  }
   {
     ScopedPrompts prompts;
     prompts.Reply(kAnswerYes);
@@ -245,6 +278,8 @@ TEST_F(MainWindowFrameEdit, TheDeleteButtonRemovesTheCurrentFrameButNotTheLast) 
   ExpectCurrent(0, 0, 8, 6);
   EXPECT_EQ(FrameListHead()->frame.globalColorRanges, 7);
   EXPECT_EQ(gPreviewDib, nullptr);
+  for (const std::string& path : paths) EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+  SetScanNameSource(nullptr);
 }
 
 TEST_F(MainWindowFrameEdit, TheDeleteButtonDoesNothingWhileZoomed) {
@@ -308,20 +343,24 @@ TEST_F(MainWindowFrameEdit, TheRotateButtonTurnsThePreviewAndStoresTheTurnInTheF
   GetClientRect(control_, &after);
   EXPECT_LT(after.right, after.bottom);  // the scan area stands upright
 
-  // Shift turns back, unless exactly one mirror reverses the turning.
+  // Shift turns back, unless exactly one mirror reverses the turning: two mirrors cancel out.
   struct Case {
     bool shift;
     bool mirrorH;
+    bool mirrorV;
     int expected;
   };
-  for (const Case& c : {Case{true, false, 0}, Case{true, true, 1}, Case{false, true, 0}}) {
-    SetPreviewOrientation(c.mirrorH, 0, static_cast<uint16_t>(PreviewQuarterTurns()));
+  for (const Case& c : {Case{true, false, false, 0}, Case{true, true, false, 1}, Case{false, true, false, 0},
+                        Case{true, true, true, 3}, Case{false, false, true, 2}}) {
+    SetPreviewOrientation(c.mirrorH, c.mirrorV, static_cast<uint16_t>(PreviewQuarterTurns()));
     ScopedScriptedSystem system;
     if (c.shift) system->keysDown = {0x10};
     SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1221, BN_CLICKED), 0);
-    EXPECT_EQ(PreviewQuarterTurns(), c.expected) << "shift " << c.shift << ", mirror " << c.mirrorH;
+    EXPECT_EQ(PreviewQuarterTurns(), c.expected)
+        << "shift " << c.shift << ", mirrors " << c.mirrorH << " " << c.mirrorV;
     EXPECT_EQ(FrameListHead()->frame.quarterTurns, c.expected);
     EXPECT_EQ(FrameListHead()->frame.mirrorH, c.mirrorH ? 1 : 0);
+    EXPECT_EQ(FrameListHead()->frame.mirrorV, c.mirrorV ? 1 : 0);
   }
 }
 

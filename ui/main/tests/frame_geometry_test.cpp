@@ -165,17 +165,26 @@ TEST(ScanArea, InchesKeepTheirFraction) {
 }
 
 TEST(ScanArea, MarginsOnlyWhereTheyLeaveRoom) {
-  FrameRecord frame = Frame(300, 100.0f, 100.0f);
-  frame.originX = 2.0;
-  frame.originY = 3.0;
-  frame.width = 1.0;
-  frame.height = 1.0;
-  // Left and right leave 6 inches of 8; top and bottom take all 5 of 5.
-  ApplyMarginsWithin(&frame, 0.5, 2.0, 1.5, 3.0, ScanAreaInches{8.0, 5.0});
-  EXPECT_EQ(frame.originX, 0.5);
-  EXPECT_EQ(frame.width, 6.0);
-  EXPECT_EQ(frame.originY, 3.0);
-  EXPECT_EQ(frame.height, 1.0);
+  // An 8 x 5 inch area; margins that take a whole side leave that axis of the frame as it was.
+  struct Case {
+    double left, top, right, bottom;
+    double x, y, width, height;
+  } cases[] = {
+      {0.5, 2.0, 1.5, 3.0, 0.5, 3.0, 6.0, 1.0},  // left and right leave 6 of 8; top and bottom take all 5
+      {3.0, 1.0, 5.0, 1.5, 2.0, 1.0, 1.0, 2.5},  // left and right take all 8; top and bottom leave 2.5 of 5
+  };
+  for (const Case& c : cases) {
+    FrameRecord frame = Frame(300, 100.0f, 100.0f);
+    frame.originX = 2.0;
+    frame.originY = 3.0;
+    frame.width = 1.0;
+    frame.height = 1.0;
+    ApplyMarginsWithin(&frame, c.left, c.top, c.right, c.bottom, ScanAreaInches{8.0, 5.0});
+    EXPECT_EQ(frame.originX, c.x) << "margins " << c.left << " " << c.right;
+    EXPECT_EQ(frame.width, c.width) << "margins " << c.left << " " << c.right;
+    EXPECT_EQ(frame.originY, c.y) << "margins " << c.top << " " << c.bottom;
+    EXPECT_EQ(frame.height, c.height) << "margins " << c.top << " " << c.bottom;
+  }
 }
 
 // A 10 x 8 inch area in a preview 480 pixels high: 60 dots per inch are

@@ -255,7 +255,8 @@ TEST_F(MainWindowMasks, AltTakesAwayShiftAddsCtrlInvertsANewMask) {
   StoreBoxMask(1, "Maske_1", Box(0.1, 0.1, 0.5, 0.5));
   NameFrameMask("Maske_1");
   const std::vector<std::pair<double, double>> inner = {{0.2, 0.2}, {0.3, 0.2}, {0.3, 0.3}, {0.2, 0.3}};
-  const std::vector<std::pair<double, double>> outer = {{0.6, 0.6}, {0.7, 0.6}, {0.7, 0.7}, {0.6, 0.7}};
+  // Over the mask's corner: what both cover stays covered.
+  const std::vector<std::pair<double, double>> outer = {{0.4, 0.4}, {0.7, 0.4}, {0.7, 0.7}, {0.4, 0.7}};
   {
     ScopedPrompts noPrompt;
     ScopedScriptedSystem system;
@@ -273,6 +274,7 @@ TEST_F(MainWindowMasks, AltTakesAwayShiftAddsCtrlInvertsANewMask) {
   }
   area = Mask("Maske_1");
   EXPECT_TRUE(Covers(area, At(0.65, 0.65))) << "Shift adds it";
+  EXPECT_TRUE(Covers(area, At(0.45, 0.45))) << "Shift keeps what the mask and the drawn area share";
   EXPECT_TRUE(Covers(area, At(0.15, 0.15)));
   EXPECT_FALSE(Covers(area, At(0.25, 0.25)));
   EXPECT_EQ(RecordStoreCount(gAppStore, kMaskRecordType), 1);
