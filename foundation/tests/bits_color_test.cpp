@@ -63,12 +63,13 @@ TEST(Bits, RgbPlanesToGreyAndBitmap) {
   for (int x = 0; x < 9; ++x) {
     source[x] = static_cast<uint8_t>(x * 30);  // red
     source[9 + x] = 100;                       // green
-    source[18 + x] = 0;                        // blue
+    source[18 + x] = static_cast<uint8_t>(x);  // blue
   }
   uint8_t grey[9];
   RgbPlanes8ToGrey(source, grey, 1, 9, 0, false);
-  EXPECT_EQ(grey[0], (0 + 100 + 0 + 1) / 3);
-  EXPECT_EQ(grey[8], (240 + 100 + 0 + 1) / 3);
+  EXPECT_EQ(grey[0], 33);
+  EXPECT_EQ(+grey[1], 44) << "the average of 30, 100 and 1 rounds up";
+  EXPECT_EQ(grey[8], 116);
   RgbPlanes8ToGrey(source, grey, 1, 9, 1, false);
   EXPECT_EQ(grey[5], 150);
   uint8_t packed[2] = {0xAA, 0xAA};

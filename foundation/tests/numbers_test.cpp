@@ -206,6 +206,11 @@ TEST(Geometry, PointsCentresAndDoubleRects) {
   ClampPointToRect(&p, WinRect{0, 0, 100, 50});
   EXPECT_EQ(p.x, 99);
   EXPECT_EQ(p.y, 0);
+  // The right and bottom edges lie outside the rectangle.
+  p = WinPoint{100, 50};
+  ClampPointToRect(&p, WinRect{0, 0, 100, 50});
+  EXPECT_EQ(p.x, 99);
+  EXPECT_EQ(p.y, 49);
   WinRect a{0, 0, 10, 10};
   CenterRectOn(&a, WinRect{100, 100, 201, 201});
   EXPECT_EQ(a.left, 145);

@@ -71,19 +71,34 @@ TEST(IconFile, DirectoryThenImagesWithZeroImageSize) {
   EXPECT_EQ(file.back(), 0x22);
 }
 
+// Colour rows are padded to whole 32-bit words; the mask rows follow them.
+struct IconLayoutCase {
+  int size;
+  uint16_t bitCount;
+  uint32_t colours;
+  uint32_t stride;
+};
+
 TEST(IconFile, ParseIconImageFindsColourAndMaskRows) {
-  std::vector<uint8_t> image = IconImage(16, 4, 0);
-  IconImageLayout layout;
-  ASSERT_TRUE(ParseIconImage(image.data(), static_cast<uint32_t>(image.size()), &layout));
-  EXPECT_EQ(layout.width, 16);
-  EXPECT_EQ(layout.height, 16);
-  EXPECT_EQ(layout.bitsPerPixel, 4u);
-  EXPECT_EQ(layout.colorBits - image.data(), 40 + 64);
-  EXPECT_EQ(layout.maskBits - image.data(), 40 + 64 + 128);
-  EXPECT_FALSE(ParseIconImage(image.data(), static_cast<uint32_t>(image.size() - 1), &layout));
-  const auto* header = reinterpret_cast<const DibHeader*>(image.data());
-  EXPECT_EQ(DibColorCount(header), 16u);
-  EXPECT_EQ(DibHeaderStride(header), 8u);
+  for (const IconLayoutCase& c : {IconLayoutCase{16, 4, 16, 8}, IconLayoutCase{16, 1, 2, 4},
+                                  IconLayoutCase{20, 1, 2, 4}, IconLayoutCase{24, 8, 256, 24},
+                                  IconLayoutCase{32, 32, 0, 128}}) {
+    SCOPED_TRACE(testing::Message() << c.size << " pixels at " << c.bitCount << " bits");
+    std::vector<uint8_t> image = IconImage(c.size, c.bitCount, 0);
+    const auto* header = reinterpret_cast<const DibHeader*>(image.data());
+    EXPECT_EQ(DibColorCount(header), c.colours);
+    EXPECT_EQ(DibHeaderStride(header), c.stride);
+    const uint32_t colourRows = 40 + c.colours * 4;
+    const uint32_t maskRows = colourRows + c.stride * c.size;
+    IconImageLayout layout;
+    ASSERT_TRUE(ParseIconImage(image.data(), static_cast<uint32_t>(image.size()), &layout));
+    EXPECT_EQ(layout.width, c.size);
+    EXPECT_EQ(layout.height, c.size);
+    EXPECT_EQ(layout.bitsPerPixel, c.bitCount);
+    EXPECT_EQ(layout.colorBits - image.data(), colourRows);
+    EXPECT_EQ(layout.maskBits - image.data(), maskRows);
+    EXPECT_FALSE(ParseIconImage(image.data(), static_cast<uint32_t>(image.size() - 1), &layout));
+  }
 }
 
 // A module in a folder of its own, with scripted strings and one icon group.

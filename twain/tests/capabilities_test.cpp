@@ -105,6 +105,11 @@ void Transferring16BitGray() {
   gSession->imageMode = 10;
   gTwainState = kStateTransferReady;
 }
+// The same session while an image of it is being transferred.
+void InTransfer16BitGray() {
+  Transferring16BitGray();
+  gTwainState = kStateTransferring;
+}
 
 const uint32_t k75 = Fix32Bits(75, 0);
 const uint32_t k150 = Fix32Bits(150, 0);
@@ -177,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0},
         AnswerCase{"PixelFlavorFollowsTheSession", MSG_GETCURRENT, ICAP_PIXELFLAVOR, Transferring16BitGray, kOne,
                    TWTY_UINT16, {1}, 0, 0},
+        AnswerCase{"PixelFlavorInTransfer", MSG_GETCURRENT, ICAP_PIXELFLAVOR, InTransfer16BitGray, kOne, TWTY_UINT16,
+                   {1}, 0, 0},
         AnswerCase{"PixelFlavorDefaultCmyk", MSG_GETDEFAULT, ICAP_PIXELFLAVOR, Cmyk, kOne, TWTY_UINT16, {1}, 0, 0},
         AnswerCase{"PixelFlavorDefaultInSession", MSG_GETDEFAULT, ICAP_PIXELFLAVOR, Transferring16BitGray, kOne,
                    TWTY_UINT16, {0}, 0, 0},
