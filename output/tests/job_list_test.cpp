@@ -3,9 +3,11 @@
 // list's own bookkeeping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/file_io.h"
@@ -265,20 +267,24 @@ TEST_F(JobListTest, DeviceLimitsByScanTypeDepthAndResolution) {
       {2, 8, 3, 1.5, 3},  {2, 16, 1, 1.5, 0}, {1, 16, 2, 2.5, 2},
   };
   JobItem& item = Add(nullptr, kJobCurrentSource);
+  // Each axis once below 100 % and once above it.
+  const std::pair<float, float> scales[] = {{120, 80}, {80, 120}};
   for (const Case& c : cases) {
-    item.frame.colorMode = c.scanType;
-    item.frame.bitsPerChannel = c.bits;
-    item.frame.filterMode = c.filter;
-    item.frame.qualityFactor = 2.5;
-    item.frame.outputScaleX = 80;
-    item.frame.outputScaleY = 120;
-    item.ApplyDeviceLimits();
-    EXPECT_DOUBLE_EQ(item.frame.qualityFactor, c.quality) << c.scanType << " " << int(c.bits);
-    EXPECT_EQ(item.frame.filterMode, c.wantFilter) << c.scanType << " " << int(c.bits);
-    // Descreening needs at least 100 %.
-    const bool descreen = c.wantFilter == 2 || c.wantFilter == 3;
-    EXPECT_FLOAT_EQ(item.frame.outputScaleX, descreen ? 100 : 80);
-    EXPECT_FLOAT_EQ(item.frame.outputScaleY, 120);
+    for (const auto& [x, y] : scales) {
+      item.frame.colorMode = c.scanType;
+      item.frame.bitsPerChannel = c.bits;
+      item.frame.filterMode = c.filter;
+      item.frame.qualityFactor = 2.5;
+      item.frame.outputScaleX = x;
+      item.frame.outputScaleY = y;
+      item.ApplyDeviceLimits();
+      EXPECT_DOUBLE_EQ(item.frame.qualityFactor, c.quality) << c.scanType << " " << int(c.bits);
+      EXPECT_EQ(item.frame.filterMode, c.wantFilter) << c.scanType << " " << int(c.bits);
+      // Descreening needs at least 100 %.
+      const bool descreen = c.wantFilter == 2 || c.wantFilter == 3;
+      EXPECT_FLOAT_EQ(item.frame.outputScaleX, descreen ? std::max(x, 100.0f) : x) << c.scanType << " " << int(c.bits);
+      EXPECT_FLOAT_EQ(item.frame.outputScaleY, descreen ? std::max(y, 100.0f) : y) << c.scanType << " " << int(c.bits);
+    }
   }
   // The resolution within the list's first x minimum % (rounded up) and last x maximum %.
   gResolutionList.count = 3;

@@ -217,6 +217,9 @@ def main():
         ('crowded', 0.0, 0, 50, 0, 65535, 0, 0.0, 60),
         ('step', 0.0, 0, 400, 0, 65535, 2, 0.0, 401),
         ('step', 0.0, 0, 400, 65535, 0, 2, 0.0, 401),
+        # Output ranges inside the 16-bit range: the overshoot is clipped at their top too.
+        ('step', 0.0, 0, 400, 1000, 40000, 2, 0.0, 401),
+        ('step', 0.0, 0, 400, 40000, 1000, 2, 0.0, 401),
         ('mixed', 0.0, 0, 400, 0, 65535, 0, 0.0, 401),
     ]
     table_runs = [
