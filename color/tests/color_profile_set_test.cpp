@@ -87,6 +87,8 @@ TEST_F(ProfileSet, RebuildCases) {
        {"film.icm", "internal.icc"}},
       {"transparency without internal", "", "film.icm", "", "output.icc", "", 1, "", 0, {0, 0, 0, 0},
        {"film.icm", "output.icc"}},
+      {"reflective scanner without internal", "scanner.icm", "", "", "output.icc", "", 1, "", 0, {0, 0, 0, 0},
+       {"scanner.icm", "output.icc"}},
       {"internal and output", "", "", "internal.icc", "output.icc", "", 1, "", 0, {0, 0, 1, 1},
        {"internal.icc", "output.icc"}},
       {"all four", "scanner.icm", "film.icm", "internal.icc", "output.icc", "", 1, "", 0, {1, 1, 1, 1},

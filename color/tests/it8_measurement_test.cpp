@@ -395,6 +395,11 @@ TEST_F(It8Measurement, GreyRowCurvePointsOfTheGreyRowOrTheMeasurement) {
   GreyRowCurvePoints(x, y, &count, 5, 256, 2);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(x[4], 256);
+  // Half a level (one step of the grey row on a range of 128) is more than 0.1: the point is taken.
+  gCalibrationSet.greyRow[4 * 17 + 1] = static_cast<int16_t>(gCalibrationSet.greyRow[4 * 18 + 1] + 1);
+  GreyRowCurvePoints(x, y, &count, 40, 128, 1);
+  EXPECT_EQ(count, 21);
+  EXPECT_NEAR(x[2] - x[1], 127 / 255.0, 1e-9);
 
   // After a grey pass with the reference in the tables: the measured greys against the reference greys.
   Scan scan;

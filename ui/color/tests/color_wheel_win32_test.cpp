@@ -337,6 +337,25 @@ TEST_F(ColorWheelControl, TheHandleHitsIncludeTheirRightAndBottomEdges) {
   }
 }
 
+// Attaching again with an exponent of zero or below keeps the bar's curve: the
+// handle of a grey stays where exponent 2 put it.
+TEST_F(ColorWheelControl, AttachingWithoutAnExponentKeepsTheBarsCurve) {
+  Attach(0, 2.0);
+  wheel_->SetWheelValues(0.25, 0.25, 0.25);
+  RECT squared;
+  wheel_->BarPointFromValue(&squared);
+  for (double exponent : {0.0, -1.0}) {
+    Attach(0, exponent);
+    RECT handle;
+    wheel_->BarPointFromValue(&handle);
+    EXPECT_TRUE(EqualRect(&handle, &squared)) << exponent;
+  }
+  Attach(0, 1.0);
+  RECT linear;
+  wheel_->BarPointFromValue(&linear);
+  EXPECT_FALSE(EqualRect(&linear, &squared)) << "the exponent moves the handle";
+}
+
 TEST_F(ColorWheelControl, BothKindsPaintTheirFieldWithTheHandleFramed) {
   for (uint8_t circular : {0, 1}) {
     Attach(circular);
