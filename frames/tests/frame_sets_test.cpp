@@ -16,6 +16,7 @@
 #include "frames/frame_sets.h"
 #include "foundation/tests/device_prefs_path.h"
 #include "frames/frame_storage.h"
+#include "tone/tone_engine_state.h"
 #include "frame_store_fixture.h"
 
 namespace {
@@ -149,6 +150,25 @@ TEST_F(FrameSetsTest, LoadingASetReplacesTheList) {
   EXPECT_EQ(ListTags(), (std::vector<int>{4, 6, 4}));
   EXPECT_EQ(FrameListHead()->next->frame.width, 8.0 - FrameListHead()->next->frame.originX);
   EXPECT_EQ(FrameListHead()->next->next->frame.hasName, 0);
+}
+
+// The tone tools start on the loaded list's current frame with every channel
+// it has: the three colour channels of an RGB frame, the master of any other.
+TEST_F(FrameSetsTest, LoadingASetSelectsTheToneChannelsOfItsCurrentFrame) {
+  const struct {
+    const char* name;
+    uint32_t colorMode;
+    uint8_t mask;
+  } cases[] = {{"Farbe", kColorModeRgb, kToneMaskAllColors}, {"Grau", 1, kToneMaskMaster}};
+  int32_t id = 128;
+  for (const auto& c : cases) {
+    FrameRecord frame = TestFrame(3);
+    frame.colorMode = c.colorMode;
+    StoreSet(gAppStore, id++, c.name, SetRecord({frame}));
+    gToneChannelMask = 4;   // green alone, as a tool left it
+    ASSERT_TRUE(LoadFrameSetNamed(c.name));
+    EXPECT_EQ(gToneChannelMask, c.mask) << c.name;
+  }
 }
 
 struct BadSetCase {

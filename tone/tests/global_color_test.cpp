@@ -117,7 +117,13 @@ TEST(GlobalColor, ShiftsStopAtTheScaleAndReopeningFindsWhatWasKept) {
   GlobalColorFixture f(0);
   f.frame.tone[1].gradationY[3] = 250;
   f.frame.tone[2].gradationY[3] = 5;
+  // A base reaches full scale (256) and stops there.
+  f.frame.tone[3].gradationY[4] = 256;
+  f.frame.tone[3].gradationY[5] = 250;
+  f.frame.globalColorOffset[3].values[4] = -10;
   OpenGlobalColorState();
+  EXPECT_EQ(f.Base(3, 4), 256);
+  EXPECT_EQ(f.Base(3, 5), 256);
   ApplyAllBalances(Positions(70, 30, 50), kGlobalColorMidtones);
   EXPECT_EQ(f.frame.tone[1].gradationY[3], 256);
   EXPECT_EQ(f.frame.tone[2].gradationY[3], 0);

@@ -87,6 +87,12 @@ TEST(GradationDrag, EndPointsMoveOnlyVerticallyAndInnerPointsKeepTheirGaps) {
   // Far left: 6 px right of point 2; far right: 4 px left of point 4.
   EXPECT_EQ(Drag(block, 3, -200, 0, {false, false}, kAllActive).block.gradationX[3], 64 + 6);
   EXPECT_EQ(Drag(block, 3, 200, 0, {false, false}, kAllActive).block.gradationX[3], 192 - 4);
+  // A lighter mid-tone shift draws point 5 7 levels left of its stored x: held 4 px
+  // left of point 6, its stored x (252 + 7) stops at 255.
+  ToneBlock shifted = block;
+  shifted.shiftMode = 1;
+  shifted.midtoneShift = 20;
+  EXPECT_EQ(Drag(shifted, 5, 100, 0, {false, false}, kAllActive).block.gradationX[5], 255);
   // Alt keeps x, Shift ignores the horizontal movement; both still move y.
   const Dragged alt = Drag(block, 3, 20, -10, {false, true}, kAllActive);
   EXPECT_EQ(alt.block.gradationX[3], 128);

@@ -217,6 +217,13 @@ TEST(GradationGraphLayout, TablesAreNeverReadPastTheirEnd) {
   EXPECT_EQ(cmy.x, g.plot.right - (255 * 302 >> 8));
   EXPECT_EQ(cmy.y, g.plot.top + 201 * 1000 / g.sy);
   EXPECT_EQ(FixedMarkCentre(g, pointers[1], 0, true).y, g.plot.bottom + (201 - 255) * 1000 / g.sy);
+  // RGB display reads the table from its far end: component 129 lies
+  // 129 x 302 >> 8 = 152 px right of the plot's left edge, over entry (302 - 152 - 1) / 3 = 49.
+  std::vector<uint8_t> ramp(g.entries);
+  for (int32_t i = 0; i < g.entries; ++i) ramp[i] = static_cast<uint8_t>(2 * i);
+  const WinPoint rgb = FixedMarkCentre(g, ramp.data(), 129, true);
+  EXPECT_EQ(rgb.x, g.plot.left + 152);
+  EXPECT_EQ(rgb.y, g.plot.bottom + (98 - 255) * 1000 / g.sy);
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ TEST(HistogramValues, InkPercentShownAndStored) {
   // Typing 95 in CMY: c = 5, stored trunc(5 x 2.56) = 12.
   const ToneBlock b = Block(13, 256, 0, 256, 0, 256);
   EXPECT_EQ(HistogramStoredValue(ClampHistogramCandidate(kInputLowField, 100 - 95, b, false), false), 12);
+  // Half brightness is the middle of the scale, full brightness its top.
+  EXPECT_EQ(HistogramStoredValue(50, false), 128);
+  EXPECT_EQ(HistogramStoredValue(100, false), 256);
 }
 
 struct ClampCase {

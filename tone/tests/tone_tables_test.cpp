@@ -91,6 +91,15 @@ TEST(ToneTables, InputRangeGetsLinearRampsToTheEndValues) {
   EXPECT_NEAR(table[255], 250, 1);
   EXPECT_EQ(table[256], 0xA5) << "only the spline over an input range ending at 256 writes entry 256";
   for (int i = 193; i < 256; ++i) EXPECT_LE(table[i], table[i - 1]) << "upper ramp falls to 250, " << i;
+
+  // An end value at full scale (256) ends the upper ramp on 255 in both paths.
+  block.endHigh = 256;
+  const std::vector<uint8_t> full = CurveTable(block, &fixture.frame);
+  EXPECT_EQ(full[255], 255);
+  for (int i = 193; i < 256; ++i) EXPECT_GE(full[i], full[i - 1]) << "upper ramp rises to 255, " << i;
+  std::vector<uint16_t> wide(kToneWorkLevels);
+  BuildFrameToneTables(wide.data(), block, kToneWorkLevels, kToneWorkLevels, 0, 0, &fixture.frame, 1.0);
+  EXPECT_NEAR(wide[kToneWorkLevels - 1], 255 * 64, 1) << "the falling ramp rounds toward zero";
 }
 
 TEST(ToneTables, InputRangeOutsideTheScaleStaysInsideTheTable) {
@@ -118,6 +127,19 @@ TEST(ToneTables, OutputRangeScalesTheCurveSection) {
   EXPECT_EQ(table[0], 20);
   EXPECT_EQ(table[255], 200);
   EXPECT_EQ(table[128], static_cast<int>(20 + 128 * 180 / 255.0 + 0.5));
+
+  // In the work scale an output end of 255 is 255 x 64; only 256 reaches the last level.
+  const struct {
+    int16_t outputHigh;
+    int top;
+  } ends[] = {{255, 255 * 64}, {256, kToneWorkLevels - 1}};
+  for (const auto& end : ends) {
+    block.outputLow = 0;
+    block.outputHigh = end.outputHigh;
+    std::vector<uint16_t> wide(kToneWorkLevels);
+    BuildFrameToneTables(wide.data(), block, kToneWorkLevels, kToneWorkLevels, 0, 0, &fixture.frame, 1.0);
+    EXPECT_EQ(wide[kToneWorkLevels - 1], end.top) << "outputHigh " << end.outputHigh;
+  }
 }
 
 TEST(ToneTables, FixedPointsBendTheChannelTableAndCanBeLeftOut) {
@@ -211,6 +233,20 @@ TEST(GammaTables, NegativeTableFallsFromFullScaleToZero) {
   }
 }
 
+// Without the film curves the film's range maps onto 95 % and 5 % of the
+// table's size n (not of its last index).
+TEST(GammaTables, NegativeTableWithoutFilmCurvesRunsBetweenFractionsOfItsSize) {
+  ToneFixture fixture;
+  uint8_t* limits = DefaultsBytes(fixture.defaults, kDefaultFilmLimits);
+  limits[2] = 0;
+  limits[3] = 200;
+  std::vector<uint16_t> table(256);
+  BuildNegativeToneTable(table.data(), 256, 1.0, 1, nullptr);
+  EXPECT_EQ(table[0], 243) << "0.95 x 256 = 243.2";
+  EXPECT_EQ(table[100], 128) << "243.2 + 100 x (12.8 - 243.2) / 200";
+  EXPECT_EQ(table[255], 0);
+}
+
 TEST(GammaTables, NegativeFilmLimitsBeyondTheTableStayInside) {
   ToneFixture fixture;
   gFilmCurvesInGamma = 1;
@@ -251,10 +287,12 @@ TEST(GammaTables, ModeChoosesNegativeCalibratedOrPlain) {
 }
 
 // Under the IT8 calibration a colour channel's gamma table runs through the
-// channel's grey balance (here red reads 0.8 of each grey), the master's not.
+// channel's grey balance (here red reads 0.8 of each grey), the master's not,
+// though blue, whose grey balance a lone master table would take, reads 0.8 too.
 TEST(GammaTables, CalibratedColourChannelsTakeTheirGreyBalanceAndTheMasterThePlainPower) {
   ToneFixture fixture;
   RedReadsFourFifthsOfEachGrey();
+  for (int j = 0; j < 22; ++j) gCalibrationSet.greyRow[4 * j + 2] = gCalibrationSet.greyRow[4 * j];
   SetDefault(fixture.defaults, kDefaultInputCmsMode, static_cast<int16_t>(3));
   const int16_t n = 256;
   std::vector<uint16_t> table(n), balanced(n), plain(n);

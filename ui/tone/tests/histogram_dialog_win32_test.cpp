@@ -150,12 +150,14 @@ TEST_F(HistogramDialog, MidtoneIsHeldToTwentyAndMinPullsTheEndAlong) {
   FrameRecord* frame = SeedFrame();
   for (ToneBlock& b : frame->tone) b.outputLow = 40, b.endLow = 30;
   int16_t high = 0, low = 0, endLowSoon = 0;
-  std::string endShown;
+  std::string endShown, midtoneAsTyped, midtoneLater;
+  DWORD selection = 0;
   Run([&](HWND dialog) {
     Type(dialog, 1127, "30");
     high = frame->tone[1].midtoneShift;
     Type(dialog, 1127, "-25");
     low = frame->tone[1].midtoneShift;
+    midtoneAsTyped = Text(dialog, 1127);
     Type(dialog, 1120, "20");
     endLowSoon = frame->tone[1].endLow;
     // The clock runs on while the timers look at it.
@@ -164,10 +166,20 @@ TEST_F(HistogramDialog, MidtoneIsHeldToTwentyAndMinPullsTheEndAlong) {
       return frame->tone[1].endLow == 20 && Text(dialog, 1122) == "20";
     }, 4000);
     endShown = Text(dialog, 1122);
+    // The clamped midtone is put right two seconds after it was typed, selected.
+    WaitUntil([&] {
+      input_.ticks += 50;
+      return Text(dialog, 1127) == "-20";
+    }, 4000);
+    midtoneLater = Text(dialog, 1127);
+    selection = static_cast<DWORD>(SendDlgItemMessageA(dialog, 1127, EM_GETSEL, 0, 0));
     Close(dialog, IDOK);
   });
   EXPECT_EQ(high, 20);
   EXPECT_EQ(low, -20);
+  EXPECT_EQ(midtoneAsTyped, "-25");
+  EXPECT_EQ(midtoneLater, "-20");
+  EXPECT_EQ(selection, MAKELONG(0, 3));
   EXPECT_EQ(endLowSoon, 30);
   EXPECT_EQ(frame->tone[1].endLow, 20);
   EXPECT_EQ(endShown, "20");
@@ -270,6 +282,7 @@ TEST_F(HistogramDialog, CancelRestoresTheWholeFrameAndResetOnlyTheSelectedChanne
   frame->castRemoval = 40;
   const FrameRecord before = *frame;
   Run([&](HWND dialog) {
+    Type(dialog, 1127, "5");   // a midtone edit renders at once
     Type(dialog, 1118, "60");
     Type(dialog, 1121, "200");
     Close(dialog, IDCANCEL);
