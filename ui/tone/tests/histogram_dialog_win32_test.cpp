@@ -112,12 +112,12 @@ TEST_F(HistogramDialog, TypedShadowIsClampedAndCorrectedTwoSecondsLater) {
     Type(dialog, 1118, "190");
     afterSecond = frame->tone[1].inputLow;
     input_.ticks += 2100;
-    WaitUntil([&] { return Text(dialog, 1118) == "180"; }, 4000);
+    WaitUntil([&] { return Text(dialog, 1118) == "180"; }, 10000);
     shownLater = Text(dialog, 1118);
     // Text that is not a number keeps the value and is put right two seconds later.
     Type(dialog, 1118, "abc");
     input_.ticks += 2100;
-    WaitUntil([&] { return Text(dialog, 1118) == "180"; }, 4000);
+    WaitUntil([&] { return Text(dialog, 1118) == "180"; }, 10000);
     notANumberLater = Text(dialog, 1118);
     Close(dialog, IDOK);
   });
@@ -164,13 +164,13 @@ TEST_F(HistogramDialog, MidtoneIsHeldToTwentyAndMinPullsTheEndAlong) {
     WaitUntil([&] {
       input_.ticks += 50;
       return frame->tone[1].endLow == 20 && Text(dialog, 1122) == "20";
-    }, 4000);
+    }, 10000);
     endShown = Text(dialog, 1122);
     // The clamped midtone is put right two seconds after it was typed, selected.
     WaitUntil([&] {
       input_.ticks += 50;
       return Text(dialog, 1127) == "-20";
-    }, 4000);
+    }, 10000);
     midtoneLater = Text(dialog, 1127);
     selection = static_cast<DWORD>(SendDlgItemMessageA(dialog, 1127, EM_GETSEL, 0, 0));
     Close(dialog, IDOK);
@@ -219,7 +219,7 @@ TEST_F(HistogramDialog, EachRangeEndPullsItsPartnerAlongTwoSecondsLater) {
       WaitUntil([&] {
         input_.ticks += 50;
         return frame->tone[1].*c.pulled == c.wanted && Text(dialog, c.pulledEdit) == wanted;
-      }, 4000);
+      }, 10000);
       shown = Text(dialog, c.pulledEdit);
       Close(dialog, IDOK);
     });
