@@ -220,10 +220,13 @@ TEST_F(EpsTextTest, DcsOptionsAreStoredAndAForeignVersionIsIgnored) {
     return RecordStoreNameById(store, kDcsOptionsType, kDcsOptionsId, name);
   }));
   EXPECT_STREQ(name, "DCSOptions");
-  ASSERT_TRUE(SaveDcsOptions(DcsOptions{2, 1, 0}));
-  LoadDcsOptions(&options);
-  EXPECT_EQ(options.version, 1);
-  EXPECT_EQ(options.separateFiles, 0);
+  for (const uint16_t foreign : {0, 2}) {
+    SCOPED_TRACE(foreign);
+    ASSERT_TRUE(SaveDcsOptions(DcsOptions{foreign, 1, 0}));
+    LoadDcsOptions(&options);
+    EXPECT_EQ(options.version, 1);
+    EXPECT_EQ(options.separateFiles, 0);
+  }
   const uint8_t shortRecord[3] = {1, 0, 1};
   ASSERT_TRUE(WithAppStore([&shortRecord](FileHandle store) {
     return RecordStoreAdd(store, kDcsOptionsType, kDcsOptionsId, shortRecord, 3, "DCSOptions");

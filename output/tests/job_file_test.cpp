@@ -361,17 +361,21 @@ TEST_F(JobFileTest, AMissingImageFailsTheRead) {
 }
 
 // Under its own name the job is saved in place, also through "Speichern
-// als...": the folder keeps its cache files and loses the stale ones.
+// als...": the folder keeps the preview and zoom caches its entries name and
+// loses the stale ones.
 TEST_F(JobFileTest, TheOwnNameIsAPlainSave) {
   JobItem& item = Add(list_, "Bild");
   std::strcpy(item.previewCacheName, "20260101000000000 Bild");
+  std::strcpy(item.zoomCacheName, "20260101000000001 Bild");
   PutCacheFile("Auftrag", "20260101000000000 Bild");
+  PutCacheFile("Auftrag", "20260101000000001 Bild");
   PutCacheFile("Auftrag", "20250101000000000 Alt");
   for (bool asCopy : {false, true}) {
     SCOPED_TRACE(asCopy);
     ScopedPrompts prompts;  // nothing is asked
     ASSERT_TRUE(WriteJobFile(list_, "Auftrag", asCopy));
-    EXPECT_EQ(FilesIn(JobFolder("Auftrag")), (std::set<std::string>{"Auftrag.qbj", "20260101000000000 Bild"}));
+    EXPECT_EQ(FilesIn(JobFolder("Auftrag")),
+              (std::set<std::string>{"Auftrag.qbj", "20260101000000000 Bild", "20260101000000001 Bild"}));
   }
 }
 

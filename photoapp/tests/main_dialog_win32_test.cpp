@@ -181,14 +181,16 @@ bool InOrder(const std::vector<std::string>& texts, const std::vector<std::strin
   return true;
 }
 
+struct QuietObserver : EnhancementObserver {
+  void SetProgress(int) override {}
+  void SetStatus(const std::string&) override {}
+};
+
 // The full-size result the dialog saves with its default positions, written by the document itself.
 Bytes ExpectedJpeg(const std::string& loaded, int quality) {
   ImageDocument document;
   EXPECT_EQ(document.LoadFile(loaded), kImageOk);
-  struct Quiet : EnhancementObserver {
-    void SetProgress(int) override {}
-    void SetStatus(const std::string&) override {}
-  } quiet;
+  QuietObserver quiet;
   EnhanceDocument(document, EnhancementSettings(), true, quiet);
   EXPECT_EQ(document.SaveFile("expected.jpg", 1, quality, true), kImageOk);
   return ReadFile("expected.jpg");
@@ -347,6 +349,33 @@ TEST_F(MainDialogTest, OriginalShowsTheImageAtItsOwnSizeInBothViews) {
       EXPECT_EQ(shot.At(x, y), RGB(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF)) << x << ", " << y;
     }
   }
+}
+
+// The preview is the loaded image fitted into the after view (its width
+// into the view's width, its height into the view's height) and enhanced at
+// that size: the after view shows it pixel for pixel, centred. The view is
+// not square, so a box taken the wrong way round shows other pixels.
+TEST_F(MainDialogTest, ThePreviewIsTheImageFittedIntoTheAfterView) {
+  choosers_.paths = {SavePattern("tall.bmp", 90, 360)};
+  Shot shot;
+  Run({[this] { Post(IDC_LOAD); }, [&] { shot = Capture(dialog_.GetDlgItem(IDC_AFTER_VIEW)); }});
+  ASSERT_GT(shot.width, 0);
+  ASSERT_NE(shot.width, shot.height);
+  ImageDocument expected;
+  ASSERT_EQ(expected.LoadFile("tall.bmp"), kImageOk);
+  ASSERT_EQ(expected.FitInto(shot.width, shot.height), kImageOk);
+  QuietObserver quiet;
+  EnhanceDocument(expected, EnhancementSettings(), true, quiet);
+  // The view fits what it shows once more, as it does every document.
+  ASSERT_EQ(expected.FitInto(shot.width, shot.height), kImageOk);
+  const int left = (shot.width - expected.GetWidth()) / 2, top = (shot.height - expected.GetHeight()) / 2;
+  int differing = 0;
+  for (int y = 0; y < expected.GetHeight(); ++y)
+    for (int x = 0; x < expected.GetWidth(); ++x) {
+      const int rgb = expected.GetPixelColor(x, y);
+      differing += shot.At(left + x, top + y) != RGB(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    }
+  EXPECT_EQ(differing, 0) << "of " << expected.GetWidth() << " x " << expected.GetHeight() << " pixels";
 }
 
 // The menu's command 16 and the last of its range, 31, both open the About box.
