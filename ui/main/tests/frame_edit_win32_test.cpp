@@ -40,6 +40,7 @@
 #include "records/defaults_block.h"
 #include "ui/frames/frame_page_win32.h"
 #include "ui/frames/frame_set_combo_win32.h"
+#include "session/device_layer.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
@@ -213,6 +214,60 @@ TEST_F(MainWindowFrameEdit, CtrlASpreadsTheCurrentFrameOverTheScanAreaAndCtrlZTa
   ExpectCurrent(0, 0, 8, 6);
   SendMessageA(palette, WM_COMMAND, 40001, 0);
   ExpectCurrent(before.originX, before.originY, before.width, before.height);
+}
+
+// Ctrl held over the palette shows the scan resolution in the frame page's resolution field, Shift with it the
+// output resolution at the horizontal scale; letting go of Ctrl shows the frame's own resolution again.
+TEST_F(MainWindowFrameEdit, CtrlAndShiftShowTheScanAndTheScaledOutputResolution) {
+  HWND palette = static_cast<HWND>(gPaletteWindow);
+  HWND page = PaletteFramePage();
+  ASSERT_NE(page, nullptr);
+  FrameRecord& frame = FrameListHead()->frame;
+  frame.outputResolution = 300;
+  frame.outputScaleX = 150.0f;  // 300 dpi at 150 %: 450
+  // Loaded at the source's enabling; the palette's message filter works with it.
+  gMainAccelerators[0] = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(219));
+  ASSERT_NE(gMainAccelerators[0], nullptr);
+  ShowWindow(palette, SW_SHOW);
+  SetForegroundWindow(palette);
+  auto field = [page] {
+    char text[32] = "";
+    GetDlgItemTextA(page, kOutputResolutionField, text, sizeof text);
+    return std::string(text);
+  };
+  std::atomic<bool> done{false}, ctrlSeen{false};
+  std::string withCtrl, withShift, shiftReleased, ctrlReleased;
+  std::thread person([&] {
+    SendKeyInput(VK_CONTROL, 0);
+    ctrlSeen = WaitUntil([] { return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }, 2000);
+    WaitUntil([] { return gCtrlResolutionShown != 0; }, 2000);
+    withCtrl = field();
+    SendKeyInput(VK_SHIFT, 0);
+    WaitUntil([&] { return field() != withCtrl; }, 2000);
+    withShift = field();
+    SendKeyInput(VK_SHIFT, KEYEVENTF_KEYUP);
+    WaitUntil([&] { return field() != withShift; }, 2000);
+    shiftReleased = field();
+    SendKeyInput(VK_CONTROL, KEYEVENTF_KEYUP);
+    WaitUntil([] { return gCtrlResolutionShown == 0; }, 2000);
+    ctrlReleased = field();
+    done = true;
+  });
+  // The host's loop: the palette's dialog messages pass its message filter.
+  MSG message;
+  while (!done) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      if (!IsDialogMessageA(palette, &message)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  person.join();
+  DestroyAcceleratorTable(static_cast<HACCEL>(gMainAccelerators[0]));
+  gMainAccelerators[0] = nullptr;
+  if (!ctrlSeen) GTEST_SKIP() << "the display did not report the injected Ctrl key";
+  EXPECT_EQ(withCtrl, std::to_string(ComputeScanResolution(&frame)));
+  EXPECT_EQ(withShift, "450");
+  EXPECT_EQ(shiftReleased, withCtrl);
+  EXPECT_EQ(ctrlReleased, "300");
 }
 
 TEST_F(MainWindowFrameEdit, TheDeleteButtonRemovesTheCurrentFrameButNotTheLast) {
