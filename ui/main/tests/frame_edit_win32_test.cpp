@@ -50,6 +50,8 @@
 #include "ui/main/preview_cursor.h"
 #include "ui/main/tests/foreign_data_object_win32.h"
 #include "ui/main/palette_state.h"
+#include "ui/shell/densitometer_readout.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/preview_area_win32.h"
@@ -268,6 +270,40 @@ TEST_F(MainWindowFrameEdit, CtrlAndShiftShowTheScanAndTheScaledOutputResolution)
   EXPECT_EQ(withShift, "450");
   EXPECT_EQ(shiftReleased, withCtrl);
   EXPECT_EQ(ctrlReleased, "300");
+}
+
+// A right click on the densitometer's readout opens its colour-model menu with the current model checked.
+TEST_F(MainWindowFrameEdit, TheDensitometersModelMenuChecksTheCurrentModel) {
+  HWND floating = FloatingDensitometerWindow();
+  HWND panel = static_cast<HWND>(gDensitometerPanel);
+  ASSERT_NE(floating, nullptr);
+  ASSERT_NE(panel, nullptr);
+  ShowWindow(floating, SW_SHOW);
+  SetWindowPos(floating, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SendMessageA(panel, WM_COMMAND, kDensitometerModelFirst + kReadoutHsl, 0);
+  RECT field;
+  GetWindowRect(GetDlgItem(panel, kReadoutFirstLabel), &field);
+  POINT at = {(field.left + field.right) / 2, (field.top + field.bottom) / 2};
+  SetCursorPos(at.x, at.y);
+  POINT cursor;
+  if (!GetCursorPos(&cursor) || cursor.x != at.x || cursor.y != at.y) GTEST_SKIP() << "the pointer could not be placed";
+  std::vector<int> checked;
+  std::thread person([&] {
+    HWND menu = nullptr;
+    WaitUntil([&] { return (menu = FindWindowA("#32768", nullptr)) != nullptr && IsWindowVisible(menu); }, 5000);
+    if (menu) {
+      HMENU items = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+      for (int i = 0; i < GetMenuItemCount(items); ++i)
+        if (GetMenuState(items, i, MF_BYPOSITION) & MF_CHECKED) checked.push_back(i);
+      PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+  });
+  POINT inPanel = at;
+  ScreenToClient(panel, &inPanel);
+  SendMessageA(panel, WM_RBUTTONUP, 0, MAKELPARAM(inPanel.x, inPanel.y));
+  person.join();
+  SendMessageA(panel, WM_COMMAND, kDensitometerModelFirst + kReadoutRgb, 0);  // the model outlives the window
+  EXPECT_EQ(checked, std::vector<int>{kReadoutHsl});
 }
 
 TEST_F(MainWindowFrameEdit, TheDeleteButtonRemovesTheCurrentFrameButNotTheLast) {
