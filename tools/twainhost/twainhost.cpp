@@ -1760,6 +1760,7 @@ void ExerciseDensitometer(Host& host, HWND window) {
     Fail("the floating palette", 0, 1);
     return;
   }
+  ReportDensitometerPlace(palette, "on opening");
   const int tabs = static_cast<int>(SendDlgItemMessageA(palette, 1286, TCM_GETITEMCOUNT, 0, 0));
   for (int i = 0; i < tabs; ++i) ClickPaletteTab(host, palette, i);
   ClickPaletteTab(host, palette, 1);

@@ -44,6 +44,7 @@
 #include "records/defaults_block.h"
 #include "ui/frames/frame_page_win32.h"
 #include "ui/frames/frame_set_combo_win32.h"
+#include "session/device_layer.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
@@ -54,6 +55,8 @@
 #include "ui/main/preview_cursor.h"
 #include "ui/main/tests/foreign_data_object_win32.h"
 #include "ui/main/palette_state.h"
+#include "ui/shell/densitometer_readout.h"
+#include "ui/shell/main_dialog_support.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_services.h"
 #include "ui/shell/win32/preview_area_win32.h"
@@ -218,6 +221,94 @@ TEST_F(MainWindowFrameEdit, CtrlASpreadsTheCurrentFrameOverTheScanAreaAndCtrlZTa
   ExpectCurrent(0, 0, 8, 6);
   SendMessageA(palette, WM_COMMAND, 40001, 0);
   ExpectCurrent(before.originX, before.originY, before.width, before.height);
+}
+
+// Ctrl held over the palette shows the scan resolution in the frame page's resolution field, Shift with it the
+// output resolution at the horizontal scale; letting go of Ctrl shows the frame's own resolution again.
+TEST_F(MainWindowFrameEdit, CtrlAndShiftShowTheScanAndTheScaledOutputResolution) {
+  HWND palette = static_cast<HWND>(gPaletteWindow);
+  HWND page = PaletteFramePage();
+  ASSERT_NE(page, nullptr);
+  FrameRecord& frame = FrameListHead()->frame;
+  frame.outputResolution = 300;
+  frame.outputScaleX = 150.0f;  // 300 dpi at 150 %: 450
+  // Loaded at the source's enabling; the palette's message filter works with it.
+  gMainAccelerators[0] = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(219));
+  ASSERT_NE(gMainAccelerators[0], nullptr);
+  ShowWindow(palette, SW_SHOW);
+  SetForegroundWindow(palette);
+  auto field = [page] {
+    char text[32] = "";
+    GetDlgItemTextA(page, kOutputResolutionField, text, sizeof text);
+    return std::string(text);
+  };
+  std::atomic<bool> done{false}, ctrlSeen{false};
+  std::string withCtrl, withShift, shiftReleased, ctrlReleased;
+  std::thread person([&] {
+    SendKeyInput(VK_CONTROL, 0);
+    ctrlSeen = WaitUntil([] { return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }, 2000);
+    WaitUntil([] { return gCtrlResolutionShown != 0; }, 2000);
+    withCtrl = field();
+    SendKeyInput(VK_SHIFT, 0);
+    WaitUntil([&] { return field() != withCtrl; }, 2000);
+    withShift = field();
+    SendKeyInput(VK_SHIFT, KEYEVENTF_KEYUP);
+    WaitUntil([&] { return field() != withShift; }, 2000);
+    shiftReleased = field();
+    SendKeyInput(VK_CONTROL, KEYEVENTF_KEYUP);
+    WaitUntil([] { return gCtrlResolutionShown == 0; }, 2000);
+    ctrlReleased = field();
+    done = true;
+  });
+  // The host's loop: the palette's dialog messages pass its message filter.
+  MSG message;
+  while (!done) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      if (!IsDialogMessageA(palette, &message)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  person.join();
+  DestroyAcceleratorTable(static_cast<HACCEL>(gMainAccelerators[0]));
+  gMainAccelerators[0] = nullptr;
+  if (!ctrlSeen) GTEST_SKIP() << "the display did not report the injected Ctrl key";
+  EXPECT_EQ(withCtrl, std::to_string(ComputeScanResolution(&frame)));
+  EXPECT_EQ(withShift, "450");
+  EXPECT_EQ(shiftReleased, withCtrl);
+  EXPECT_EQ(ctrlReleased, "300");
+}
+
+// A right click on the densitometer's readout opens its colour-model menu with the current model checked.
+TEST_F(MainWindowFrameEdit, TheDensitometersModelMenuChecksTheCurrentModel) {
+  HWND floating = FloatingDensitometerWindow();
+  HWND panel = static_cast<HWND>(gDensitometerPanel);
+  ASSERT_NE(floating, nullptr);
+  ASSERT_NE(panel, nullptr);
+  ShowWindow(floating, SW_SHOW);
+  SetWindowPos(floating, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SendMessageA(panel, WM_COMMAND, kDensitometerModelFirst + kReadoutHsl, 0);
+  RECT field;
+  GetWindowRect(GetDlgItem(panel, kReadoutFirstLabel), &field);
+  POINT at = {(field.left + field.right) / 2, (field.top + field.bottom) / 2};
+  SetCursorPos(at.x, at.y);
+  POINT cursor;
+  if (!GetCursorPos(&cursor) || cursor.x != at.x || cursor.y != at.y) GTEST_SKIP() << "the pointer could not be placed";
+  std::vector<int> checked;
+  std::thread person([&] {
+    HWND menu = nullptr;
+    WaitUntil([&] { return (menu = FindWindowA("#32768", nullptr)) != nullptr && IsWindowVisible(menu); }, 5000);
+    if (menu) {
+      HMENU items = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+      for (int i = 0; i < GetMenuItemCount(items); ++i)
+        if (GetMenuState(items, i, MF_BYPOSITION) & MF_CHECKED) checked.push_back(i);
+      PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+  });
+  POINT inPanel = at;
+  ScreenToClient(panel, &inPanel);
+  SendMessageA(panel, WM_RBUTTONUP, 0, MAKELPARAM(inPanel.x, inPanel.y));
+  person.join();
+  SendMessageA(panel, WM_COMMAND, kDensitometerModelFirst + kReadoutRgb, 0);  // the model outlives the window
+  EXPECT_EQ(checked, std::vector<int>{kReadoutHsl});
 }
 
 // The preview files carry the device's name, which an open image gives.

@@ -51,7 +51,9 @@ def main():
         places = {m.group(1): m.groups()[1:] for m in
                   (re.match(r'densitometer (.+): (\w+), (\d+) tabs, tab (\d+) selected, page (\d+) shown', line)
                    for line in lines) if m}
-        expected = {'at first': ('floating', '2', '1', str(FRAME)),
+        # The palette opens on its "Rahmen" tab, before any click.
+        expected = {'on opening': ('floating', '2', '1', str(FRAME)),
+                    'at first': ('floating', '2', '1', str(FRAME)),
                     'after closing its window': ('docked', '3', '1', str(FRAME)),
                     'after Freistellen': ('floating', '2', '1', str(FRAME))}
         for when, place in expected.items():
