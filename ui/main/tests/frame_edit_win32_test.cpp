@@ -595,9 +595,16 @@ TEST_F(MainWindowFrameEdit, TheLampButtonsChoiceGoesToTheNextNewFrame) {
 // Set when the window thread takes the press off its queue: a person holds the
 // button until the window has reacted, however slowly a loaded machine runs.
 std::atomic<bool> gPressTaken{false};
+// Whether Shift was down as the window took the press: Wine sets the held keys
+// anew from the display when focus events come in, which can drop an injected
+// Shift between its press and the window reading it.
+std::atomic<bool> gShiftAtPress{false};
 
 LRESULT CALLBACK NotePress(int code, WPARAM message, LPARAM info) {
-  if (code == HC_ACTION && message == WM_LBUTTONDOWN) gPressTaken = true;
+  if (code == HC_ACTION && message == WM_LBUTTONDOWN) {
+    gShiftAtPress = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    gPressTaken = true;
+  }
   return CallNextHookEx(nullptr, code, message, info);
 }
 
@@ -676,13 +683,18 @@ TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWind
   std::thread person([&] {
     InputSteps hand = GestureInto(control_, looks.looks());
     hand.Move(at);
-    SendKeyInput(VK_SHIFT, 0);
-    shiftSeen = WaitUntil([] { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }, 2000);
-    hand.Press(at);
-    pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
-    hand.Release(at);
-    SendKeyInput(VK_SHIFT, KEYEVENTF_KEYUP);
-    WaitForWindowThread(control_);
+    // A Shift the display dropped before the window read it is a plain click: it is tried again.
+    for (int attempt = 0; attempt < 3 && !(pressSeen && gShiftAtPress); ++attempt) {
+      gPressTaken = false;
+      SendKeyInput(VK_SHIFT, 0);
+      shiftSeen = WaitUntil([] { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }, 2000);
+      hand.Press(at);
+      pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
+      hand.Release(at);
+      SendKeyInput(VK_SHIFT, KEYEVENTF_KEYUP);
+      WaitForWindowThread(control_);
+      if (!shiftSeen || !pressSeen) break;
+    }
     done = true;
   });
   MSG message;
@@ -694,7 +706,7 @@ TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWind
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   UnhookWindowsHookEx(hook);
   ASSERT_TRUE(pressSeen) << "the press never reached the window";
-  if (!shiftSeen) GTEST_SKIP() << "the display did not report the injected Shift key";
+  if (!shiftSeen || !gShiftAtPress) GTEST_SKIP() << "the display did not keep the injected Shift key for the press";
   ASSERT_TRUE(gMarkedPoints[0].set) << "the Shift-click pinned no point";
   EXPECT_NEAR(gMarkedPoints[0].x, 6.5, 1.0 / pixelsPerInch_);
   EXPECT_NEAR(gMarkedPoints[0].y, 5.0, 1.0 / pixelsPerInch_);
