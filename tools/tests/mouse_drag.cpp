@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/sent_input_win32.h"
 #include "tools/tests/screen_part.h"
 #include "tools/tests/window_of_class.h"
 
@@ -56,15 +57,6 @@ bool Resolve(const char* text, Place* place) {
   std::printf("point %s: %ld,%ld (client %ldx%ld)\n", text, at.x, at.y, client.right, client.bottom);
   *place = Place{window, at};
   return true;
-}
-
-void SendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
 }
 
 // Whether the thread of the window holds the mouse capture comes to wanted
@@ -117,9 +109,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Place& from = places.front();
-  SendMouse(0, from.at);
+  SendMouseInput(0, from.at);
   Sleep(200);
-  SendMouse(MOUSEEVENTF_LEFTDOWN, from.at);
+  SendMouseInput(MOUSEEVENTF_LEFTDOWN, from.at);
   if (plain) {
     Sleep(500);
   } else {
@@ -130,17 +122,17 @@ int main(int argc, char** argv) {
   POINT at = from.at;
   for (size_t i = 1; i + 1 < places.size(); ++i) {
     at = places[i].at;
-    SendMouse(0, at);
+    SendMouseInput(0, at);
     Sleep(400);
   }
   const POINT to = places.back().at, start = at;
   for (int step = 1; step <= 5; ++step) {
-    SendMouse(0, POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5});
+    SendMouseInput(0, POINT{start.x + (to.x - start.x) * step / 5, start.y + (to.y - start.y) * step / 5});
     Sleep(150);
   }
   Sleep(300);
   if (shot) SaveScreen(shot);
-  SendMouse(MOUSEEVENTF_LEFTUP, to);
+  SendMouseInput(MOUSEEVENTF_LEFTUP, to);
   if (plain) {
     Sleep(500);
   } else {

@@ -708,16 +708,6 @@ bool RunEventsUntil(Host& host, Done done, DWORD limitMs, const char* what = nul
   return true;
 }
 
-// The pointer moved to a point of the screen, with the button changes of flags there.
-void SendMouseAt(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof input);
-}
-
 void SendKey(WORD key, bool up) {
   INPUT input = {};
   input.type = INPUT_KEYBOARD;
@@ -1031,7 +1021,7 @@ DWORD WINAPI DragBorder(LPVOID argument) {
 // where the system's position has rested a while, Wine reads the display's.
 void MovePointer(DWORD flags, POINT at) {
   SetCursorPos(at.x, at.y);
-  SendMouseAt(flags, at);
+  SendMouseInput(flags, at);
 }
 
 // The source's loop follows the pointer by reading it, between the messages
@@ -1087,7 +1077,7 @@ DWORD WINAPI DragInPreview(LPVOID argument) {
 
 void DragWithMouse(Host& host, HWND window, LPTHREAD_START_ROUTINE person, MouseDrag* drag) {
   SetForegroundWindow(window);
-  SendMouseAt(0, drag->from);
+  SendMouseInput(0, drag->from);
   RunEvents(host);
   HANDLE thread = CreateThread(nullptr, 0, person, drag, 0, nullptr);
   RunEventsUntil(host, [&] { return WaitForSingleObject(thread, 0) != WAIT_TIMEOUT; }, 60000, "the drag's end");
@@ -1437,7 +1427,7 @@ HWND PaletteWindow() {
 
 // The pointer moved to a point of the screen.
 void MoveMouseTo(Host& host, LONG x, LONG y) {
-  SendMouseAt(0, POINT{x, y});
+  SendMouseInput(0, POINT{x, y});
   RunEvents(host);
 }
 
@@ -1445,8 +1435,8 @@ void MoveMouseTo(Host& host, LONG x, LONG y) {
 void ClickAt(Host& host, HWND window, LONG x, LONG y) {
   SetForegroundWindow(GetAncestor(window, GA_ROOT));
   MoveMouseTo(host, x, y);
-  SendMouseAt(MOUSEEVENTF_LEFTDOWN, POINT{x, y});
-  SendMouseAt(MOUSEEVENTF_LEFTUP, POINT{x, y});
+  SendMouseInput(MOUSEEVENTF_LEFTDOWN, POINT{x, y});
+  SendMouseInput(MOUSEEVENTF_LEFTUP, POINT{x, y});
   RunEvents(host);
 }
 
@@ -1652,9 +1642,9 @@ void CALLBACK WorkInDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     RECT r;
     GetWindowRect(button, &r);
     const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    SendMouseAt(0, at);
-    SendMouseAt(MOUSEEVENTF_LEFTDOWN, at);
-    SendMouseAt(MOUSEEVENTF_LEFTUP, at);
+    SendMouseInput(0, at);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN, at);
+    SendMouseInput(MOUSEEVENTF_LEFTUP, at);
     gDialogWork.stage = 2;
     std::printf("%s: button %d clicked\n", gDialogWork.step.title.c_str(), gDialogWork.step.button);
   } else if (!IsWindow(gDialogWork.dialog) || !IsWindowVisible(gDialogWork.dialog)) {

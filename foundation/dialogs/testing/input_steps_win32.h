@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "foundation/dialogs/testing/event_wait.h"
-#include "foundation/dialogs/testing/key_input_win32.h"
+#include "foundation/dialogs/testing/sent_input_win32.h"
 
 class InputSteps {
  public:
@@ -73,15 +73,10 @@ class InputSteps {
 
  private:
   bool Send(DWORD flags, POINT at, const char* what) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     // The display's pointer moved with the input: where the pointer has
     // rested a while, or a loop reads it from the display, Wine gives that one.
     SetCursorPos(at.x, at.y);
-    SendInput(1, &input, sizeof input);
+    SendMouseInput(flags, at);
     // Counted from here, a look reads what was sent.
     const unsigned looked = Looks();
     const std::string step = std::string(what) + " " + std::to_string(at.x) + "," + std::to_string(at.y);

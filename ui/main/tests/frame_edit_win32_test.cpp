@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
-#include "foundation/dialogs/testing/key_input_win32.h"
+#include "foundation/dialogs/testing/sent_input_win32.h"
 #include "foundation/dialogs/testing/pointer_looks.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "color/color_profile_set.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/sent_input_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/global_dib.h"
@@ -150,15 +151,6 @@ class WatchedInput : public PlatformServicesForwarder {
   }
 };
 
-void SendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
 bool WaitAbove(const std::atomic<int>& counter, int above) {
   return WaitUntil([&] { return counter > above; }, 10000);
 }
@@ -169,17 +161,17 @@ class Hand {
   explicit Hand(WatchedInput& input) : input_(input) {}
   bool MoveTo(POINT at) {
     const int reads = input_.cursorReads;
-    SendMouse(0, at);
+    SendMouseInput(0, at);
     return WaitAbove(input_.cursorReads, reads + 1);
   }
   bool Press(POINT at) {
     const int seen = input_.downSeen;
-    SendMouse(MOUSEEVENTF_LEFTDOWN, at);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN, at);
     return WaitAbove(input_.downSeen, seen);
   }
   bool Release(POINT at) {
     const int seen = input_.upSeen;
-    SendMouse(MOUSEEVENTF_LEFTUP, at);
+    SendMouseInput(MOUSEEVENTF_LEFTUP, at);
     return WaitAbove(input_.upSeen, seen);
   }
   bool Click(POINT at) { return MoveTo(at) && Press(at) && Release(at); }

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "foundation/dialogs/testing/event_wait.h"
-#include "foundation/dialogs/testing/key_input_win32.h"
+#include "foundation/dialogs/testing/sent_input_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/memory.h"
