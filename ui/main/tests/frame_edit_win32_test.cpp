@@ -629,10 +629,7 @@ TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
     done = true;
   });
   MSG message;
-  while (!done) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    Sleep(10);
-  }
+  PumpUntil([&] { return done.load(); }, 60000);
   person.join();
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   UnhookWindowsHookEx(hook);
@@ -698,10 +695,7 @@ TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWind
     done = true;
   });
   MSG message;
-  while (!done) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    Sleep(10);
-  }
+  PumpUntil([&] { return done.load(); }, 60000);
   person.join();
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   UnhookWindowsHookEx(hook);
@@ -1300,10 +1294,7 @@ TEST_F(MainWindowFrameEdit, ARealDragInsideTheCurrentFrameMovesIt) {
     done = true;
   });
   MSG message;
-  while (!done) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    Sleep(10);
-  }
+  PumpUntil([&] { return done.load(); }, 60000);
   person.join();
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
   UnhookWindowsHookEx(hook);
