@@ -134,7 +134,7 @@ bool ClampScalesToResolutionRange(FrameRecord* frame, const PanelLimits& limits)
   return changed;
 }
 
-void ClampOutputResolutionToScales(FrameRecord* frame, const PanelLimits& limits) {
+void SelectResolutionForScale(FrameRecord* frame, const PanelLimits& limits) {
   const double larger = LargerScale(*frame);
   const double smaller = SmallerScale(*frame);
   if (!HasRange(limits) || larger <= 0.0 || smaller <= 0.0) return;

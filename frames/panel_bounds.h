@@ -46,4 +46,4 @@ bool ApplyQualityFactorEdit(FrameRecord* frame, const PanelLimits& limits, Typed
 bool ClampScalesToResolutionRange(FrameRecord* frame, const PanelLimits& limits);
 // The output resolution bounded by the range at the frame's larger and
 // smaller scale, the screen ruling following it (after a scan-type change).
-void ClampOutputResolutionToScales(FrameRecord* frame, const PanelLimits& limits);
+void SelectResolutionForScale(FrameRecord* frame, const PanelLimits& limits);

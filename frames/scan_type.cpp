@@ -64,7 +64,7 @@ bool ApplyScanTypeChoice(FrameRecord* frame, int item, double defaultQualityFact
     frame->qualityFactor = defaultQualityFactor;
     ResolutionFromRuling(frame);
   }
-  ClampOutputResolutionToScales(frame, limits);
+  SelectResolutionForScale(frame, limits);
   return filterChanged;
 }
 
