@@ -432,6 +432,59 @@ TEST_F(SelectiveColorDialogTest, TheSideIndicatorsShowSelectedSectorsOutOfView) 
   }
 }
 
+// The wheel's centre dot shows the current sector's own colour: each of the
+// twelve sectors made current by its mark, six at a time, the window scrolled
+// once between.
+TEST_F(SelectiveColorDialogTest, TheWheelsCentreShowsTheCurrentSectorsColour) {
+  SeedFrame(2);
+  gColorMatrix12State.currentSector = 0;
+  const COLORREF kSectorColours[12] = {RGB(255, 0, 0),   RGB(255, 128, 0), RGB(255, 255, 0), RGB(192, 255, 0),
+                                       RGB(0, 255, 0),   RGB(0, 255, 192), RGB(0, 255, 255), RGB(0, 128, 255),
+                                       RGB(0, 0, 255),   RGB(128, 0, 255), RGB(255, 0, 255), RGB(255, 0, 164)};
+  std::vector<COLORREF> centres;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    HWND wheel = GetDlgItem(page, kWheel);
+    RECT client = {};
+    GetClientRect(wheel, &client);
+    for (int half = 0; half < 2; ++half) {
+      if (half) {
+        for (int step = 0; step < 6; ++step) ClickControl(page, 1387);
+      }
+      for (int column = 0; column < 6; ++column) {
+        const uint32_t sector = static_cast<uint32_t>(half * 6 + column);
+        ClickControl(page, 1400 + column);
+        WaitUntil([sector] { return gColorMatrix12State.currentSector == sector; }, 3000);
+        Drain();
+        UpdateWindow(page);
+        HDC dc = GetDC(wheel);
+        centres.push_back(GetPixel(dc, client.right / 2, client.bottom / 2));
+        ReleaseDC(wheel, dc);
+      }
+    }
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  ASSERT_EQ(centres.size(), 12u);
+  for (int s = 0; s < 12; ++s)
+    EXPECT_EQ(centres[s], kSectorColours[s]) << "sector " << s << ": " << std::hex << centres[s];
+}
+
+// Any mode word but the six-colour one is the twelve-colour mode: a frame
+// with mode word 0 opens on the twelve-colour tab and page.
+TEST_F(SelectiveColorDialogTest, AModeWordOtherThanOneOpensTheTwelveColourTab) {
+  SeedFrame(0);
+  int tab = -1;
+  bool twelvePage = false;
+  Run([&](HWND dialog) {
+    tab = static_cast<int>(SendMessageA(GetDlgItem(dialog, kTabs), TCM_GETCURSEL, 0, 0));
+    HWND page = PageOf(dialog);
+    twelvePage = GetDlgItem(page, 1386) != nullptr;
+    SendDlgItemMessageA(page, 2, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(tab, 1);
+  EXPECT_TRUE(twelvePage);
+}
+
 TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
   SeedFrame(1);   // opens on the six-colour tab: switched to twelve by the robot
   gColorMatrix12State.currentSector = 0;
