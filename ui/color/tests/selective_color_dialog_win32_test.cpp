@@ -266,7 +266,7 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     std::vector<std::string> tabs, grid;
     int tab = -1;
     std::string rangeLabel, resetText, resetAltText;
-    std::vector<int> afterMark, afterShiftMark;
+    std::vector<int> afterMark, afterShiftOnOnly, afterShiftMark;
     int16_t typed = 0, undone = 1, redone = 0, stepped = 0;
     std::vector<int16_t> afterResetAll, afterUndoAll;
     uint32_t modeAfterSix = 0, modeAfterTwelve = 0;
@@ -311,9 +311,12 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     // The mark under column 0 at f = 3: sector 3 alone; Shift on the only one keeps it, on column 2 adds 5.
     ClickControl(page, 1400);
     WaitUntil([] { return Selected() == std::vector<int>{3}; }, 3000);
+    Drain();   // the plain click is handled before Shift goes down
     notes.afterMark = Selected();
     input_.shiftDown = true;
     ClickControl(page, 1400);
+    Drain();
+    notes.afterShiftOnOnly = Selected();
     ClickControl(page, 1402);
     WaitUntil([] { return Selected() == std::vector<int>{3, 5}; }, 3000);
     notes.afterShiftMark = Selected();
@@ -366,6 +369,7 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
   EXPECT_EQ(notes.resetAltText, "Reset All");
   EXPECT_EQ(notes.afterMark, std::vector<int>{3});
   EXPECT_EQ(gColorMatrix12State.currentSector, 3u);
+  EXPECT_EQ(notes.afterShiftOnOnly, std::vector<int>{3});
   EXPECT_EQ(notes.afterShiftMark, (std::vector<int>{3, 5}));
   EXPECT_EQ(notes.typed, -15);
   EXPECT_EQ(notes.undone, 0);
