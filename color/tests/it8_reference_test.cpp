@@ -173,8 +173,16 @@ TEST(It8Reference, KeywordsFieldsKeysAndCompleteness) {
          EXPECT_EQ(d.rows[1][1].X, 9);
          EXPECT_EQ(d.rows[1][1].b, 4);
        }},
-      {"the first occurrence of a field wins", [](TextLayout* s) { s->format += " LAB_L"; }, true,
-       [](const It8ReferenceData& d) { EXPECT_DOUBLE_EQ(d.rows[5][5].L, ValueOf('L', 5, 5)); }},
+      {"the first occurrence of a field wins",
+       [](TextLayout* s) {
+         s->format += " LAB_L";
+         s->extraRows = {"B02 1 2 3 4 5 6 99"};
+       },
+       true,
+       [](const It8ReferenceData& d) {
+         EXPECT_DOUBLE_EQ(d.rows[5][5].L, ValueOf('L', 5, 5));
+         EXPECT_EQ(d.rows[1][1].L, 4);
+       }},
       {"numbers in the sample column are not stored",
        [](TextLayout* s) { s->format = "SAMPLE_LOC SAMPLE_ID LAB_L LAB_A LAB_B"; }, true,
        [](const It8ReferenceData& d) { EXPECT_DOUBLE_EQ(d.rows[2][2].L, ValueOf('L', 2, 2)); }},

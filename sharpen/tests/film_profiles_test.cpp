@@ -234,6 +234,7 @@ TEST_F(FilmProfilesTest, SavingRefusesBuiltinsAndNumbersUserProfiles) {
 TEST_F(FilmProfilesTest, ImportCopiesBuiltinsAndNewUserProfiles) {
   ASSERT_TRUE(InstallBuiltinFilmProfiles());
   AddProfile(2600, "Hier", 1111);
+  AddProfile(2501, "Erster", 1212);
   const std::string otherName = std::string(kFolder) + "import_source.prf";
   DeleteFileAt(otherName.c_str());
   FileHandle other = OpenOrCreateFile("import_source.prf", kFolder);
@@ -242,6 +243,7 @@ TEST_F(FilmProfilesTest, ImportCopiesBuiltinsAndNewUserProfiles) {
   gAppStore = other;
   AddProfile(101, "Film 101", 4242);
   AddProfile(2600, "Dort", 2222);
+  AddProfile(2501, "Zweiter", 3434);
   AddProfile(2700, "Neu", 3333);
   gAppStore = app;
   CloseFile(other);
@@ -261,6 +263,7 @@ TEST_F(FilmProfilesTest, ImportCopiesBuiltinsAndNewUserProfiles) {
   EXPECT_EQ(reloads, 1);  // the frames reload their profiles once, after the copy
   EXPECT_EQ(MiddleOf(101), 4242);   // a built-in id is copied over
   EXPECT_EQ(MiddleOf(2600), 1111);  // a used user id is left alone
+  EXPECT_EQ(MiddleOf(2501), 1212);  // the first user id too
   EXPECT_EQ(MiddleOf(2700), 3333);
   char name[64];
   ASSERT_TRUE(RecordStoreNameById(gAppStore, kFilmRecordType, 2700, name));

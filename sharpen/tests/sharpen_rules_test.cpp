@@ -33,7 +33,8 @@ TEST(SharpenRules, RulingTexts) {
     int32_t ruling;
   } cases[] = {{"<Benutzerdefiniert>", 0},       {"Tageszeitung (85 lpi)", 85}, {"Magazin (133 lpi)", 133},
                {"Kunstdruck (175 lpi)", 175},     {"Fein (60 lpcm)", 152},       {"Grob (100 dpcm)", 254},
-               {"Belichter (2) (300 dpi)", 300}, {"Zeitung (85 mm)", 0},        {"Zeitung (lpi)", 0}};
+               {"Belichter (2) (300 dpi)", 300}, {"Zeitung (85 mm)", 0},        {"Zeitung (lpi)", 0},
+               {"Mittel (55 lpcm)", 140}};
   for (const Case& c : cases) EXPECT_EQ(ParseRulingText(c.text), c.ruling) << c.text;
 }
 

@@ -266,7 +266,7 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     std::vector<std::string> tabs, grid;
     int tab = -1;
     std::string rangeLabel, resetText, resetAltText;
-    std::vector<int> afterMark, afterShiftMark;
+    std::vector<int> afterMark, afterShiftOnOnly, afterShiftMark;
     int16_t typed = 0, undone = 1, redone = 0, stepped = 0;
     std::vector<int16_t> afterResetAll, afterUndoAll;
     uint32_t modeAfterSix = 0, modeAfterTwelve = 0;
@@ -311,9 +311,12 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
     // The mark under column 0 at f = 3: sector 3 alone; Shift on the only one keeps it, on column 2 adds 5.
     ClickControl(page, 1400);
     WaitUntil([] { return Selected() == std::vector<int>{3}; }, 3000);
+    Drain();   // the plain click is handled before Shift goes down
     notes.afterMark = Selected();
     input_.shiftDown = true;
     ClickControl(page, 1400);
+    Drain();
+    notes.afterShiftOnOnly = Selected();
     ClickControl(page, 1402);
     WaitUntil([] { return Selected() == std::vector<int>{3, 5}; }, 3000);
     notes.afterShiftMark = Selected();
@@ -366,6 +369,7 @@ TEST_F(SelectiveColorDialogTest, TabsGridMarksTypingUndoAndCancel) {
   EXPECT_EQ(notes.resetAltText, "Reset All");
   EXPECT_EQ(notes.afterMark, std::vector<int>{3});
   EXPECT_EQ(gColorMatrix12State.currentSector, 3u);
+  EXPECT_EQ(notes.afterShiftOnOnly, std::vector<int>{3});
   EXPECT_EQ(notes.afterShiftMark, (std::vector<int>{3, 5}));
   EXPECT_EQ(notes.typed, -15);
   EXPECT_EQ(notes.undone, 0);
@@ -430,6 +434,59 @@ TEST_F(SelectiveColorDialogTest, TheSideIndicatorsShowSelectedSectorsOutOfView) 
     EXPECT_TRUE(lefts[i] == (kExpected[i].left ? leftOn : leftOff)) << "left picture";
     EXPECT_TRUE(rights[i] == (kExpected[i].right ? rightOn : rightOff)) << "right picture";
   }
+}
+
+// The wheel's centre dot shows the current sector's own colour: each of the
+// twelve sectors made current by its mark, six at a time, the window scrolled
+// once between.
+TEST_F(SelectiveColorDialogTest, TheWheelsCentreShowsTheCurrentSectorsColour) {
+  SeedFrame(2);
+  gColorMatrix12State.currentSector = 0;
+  const COLORREF kSectorColours[12] = {RGB(255, 0, 0),   RGB(255, 128, 0), RGB(255, 255, 0), RGB(192, 255, 0),
+                                       RGB(0, 255, 0),   RGB(0, 255, 192), RGB(0, 255, 255), RGB(0, 128, 255),
+                                       RGB(0, 0, 255),   RGB(128, 0, 255), RGB(255, 0, 255), RGB(255, 0, 164)};
+  std::vector<COLORREF> centres;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    HWND wheel = GetDlgItem(page, kWheel);
+    RECT client = {};
+    GetClientRect(wheel, &client);
+    for (int half = 0; half < 2; ++half) {
+      if (half) {
+        for (int step = 0; step < 6; ++step) ClickControl(page, 1387);
+      }
+      for (int column = 0; column < 6; ++column) {
+        const uint32_t sector = static_cast<uint32_t>(half * 6 + column);
+        ClickControl(page, 1400 + column);
+        WaitUntil([sector] { return gColorMatrix12State.currentSector == sector; }, 3000);
+        Drain();
+        UpdateWindow(page);
+        HDC dc = GetDC(wheel);
+        centres.push_back(GetPixel(dc, client.right / 2, client.bottom / 2));
+        ReleaseDC(wheel, dc);
+      }
+    }
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  ASSERT_EQ(centres.size(), 12u);
+  for (int s = 0; s < 12; ++s)
+    EXPECT_EQ(centres[s], kSectorColours[s]) << "sector " << s << ": " << std::hex << centres[s];
+}
+
+// Any mode word but the six-colour one is the twelve-colour mode: a frame
+// with mode word 0 opens on the twelve-colour tab and page.
+TEST_F(SelectiveColorDialogTest, AModeWordOtherThanOneOpensTheTwelveColourTab) {
+  SeedFrame(0);
+  int tab = -1;
+  bool twelvePage = false;
+  Run([&](HWND dialog) {
+    tab = static_cast<int>(SendMessageA(GetDlgItem(dialog, kTabs), TCM_GETCURSEL, 0, 0));
+    HWND page = PageOf(dialog);
+    twelvePage = GetDlgItem(page, 1386) != nullptr;
+    SendDlgItemMessageA(page, 2, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(tab, 1);
+  EXPECT_TRUE(twelvePage);
 }
 
 TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
