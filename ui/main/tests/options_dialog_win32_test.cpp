@@ -319,6 +319,33 @@ TEST_F(OptionsDialogTest, RealTimeCorrectionIsStoredAsItsOpposite) {
   EXPECT_EQ(shownSecond, static_cast<UINT>(BST_UNCHECKED));
 }
 
+// A device option's box is offered only by a device that has the option.
+TEST_F(OptionsDialogTest, DeviceOptionBoxesShowOnlyForADeviceWithTheOption) {
+  const struct {
+    const char* what;
+    bool DeviceCapabilityRecord::*option;
+    uint16_t tab;
+    int box;
+  } cases[] = {
+      {"ZIR output", &DeviceCapabilityRecord::zirOutput, kOptionTabGeneral, 1580},
+      {"super fine scan", &DeviceCapabilityRecord::superFineScan, kOptionTabSpecial, 1132},
+      {"FireWire", &DeviceCapabilityRecord::fireWire, kOptionTabSpecial, 1130},
+  };
+  for (const auto& c : cases) {
+    for (bool offered : {false, true}) {
+      SetDeviceCapabilityDefaults(&gDeviceLayer.description);
+      gDeviceLayer.description.*c.option = offered;
+      StoreTab(c.tab);
+      bool shown = !offered;
+      RunDialog([&](HWND dialog) {
+        shown = IsWindowVisible(GetDlgItem(ShownPage(dialog), c.box)) != FALSE;
+        Press(dialog, IDCANCEL);
+      });
+      EXPECT_EQ(shown, offered) << c.what;
+    }
+  }
+}
+
 TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
   StoreTab(kOptionTabGeneral);
   double quality = 0;
