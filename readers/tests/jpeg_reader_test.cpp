@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "readers/jpeg/jpeg_decoded_lines.h"
 #include "readers/jpeg/jpeg_reader.h"
@@ -483,6 +489,61 @@ TEST_F(JpegReaderTest, UniqueFileLeavesTheFixedFileAlone) {
   Line(reader, info.height, 0, info.width, 8);
   reader.FinishReading();
   EXPECT_FALSE(FileExists(FixedDecodedLinesPath().c_str()));
+}
+
+// Points the temporary folder at an empty folder of the test's own while it lives.
+class OwnTemporaryFolder {
+ public:
+  OwnTemporaryFolder() : folder_(std::filesystem::absolute("own_temporary_folder")), saved_(Variable()) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directory(folder_);
+    SetVariable(folder_.string());
+  }
+  ~OwnTemporaryFolder() {
+    SetVariable(saved_);
+    std::filesystem::remove_all(folder_);
+  }
+  size_t Files() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder_),
+                                             std::filesystem::directory_iterator()));
+  }
+
+ private:
+#if defined(_WIN32)
+  static std::string Variable() {
+    char value[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("TMP", value, sizeof value);
+    return length > 0 && length < sizeof value ? value : "";
+  }
+  static void SetVariable(const std::string& value) {
+    SetEnvironmentVariableA("TMP", value.empty() ? nullptr : value.c_str());
+  }
+#else
+  static std::string Variable() { return std::getenv("TMPDIR") ? std::getenv("TMPDIR") : ""; }
+  static void SetVariable(const std::string& value) {
+    if (value.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", value.c_str(), 1);
+  }
+#endif
+  std::filesystem::path folder_;
+  std::string saved_;
+};
+
+// A reader's own decoded-lines file goes when its reading ends, complete or not.
+TEST_F(JpegReaderTest, UniqueFileGoesWhenReadingEnds) {
+  OwnTemporaryFolder temporary;
+  JpegReader reader("rgb8.jpg", 0);
+  ImageFileInfo info;
+  ASSERT_EQ(reader.ReadHeader(&info), kReaderOk);
+  for (uint32_t last : {info.height / 2, info.height}) {
+    ASSERT_EQ(reader.StartReading(0), kReaderOk);
+    Line(reader, last, 0, info.width, 8);
+    EXPECT_EQ(temporary.Files(), 1u) << "the decoded lines lie in the temporary folder";
+    reader.FinishReading();
+    EXPECT_EQ(temporary.Files(), 0u) << "read to line " << last;
+  }
 }
 
 TEST_F(JpegReaderTest, DrawsAReducedCopy) {

@@ -22,8 +22,11 @@ class ForeignDataObject final : public IDataObject {
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  // Offers its data but answers GetData with the failure.
+  void FailGetData(HRESULT failure) { failure_ = failure; }
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
+    if (failure_ != S_OK) return failure_;
     medium->tymed = TYMED_HGLOBAL;
     medium->pUnkForRelease = nullptr;
     medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size_);
@@ -53,4 +56,5 @@ class ForeignDataObject final : public IDataObject {
   SIZE_T size_;
   uint32_t version_;
   const FrameRecord* whole_ = nullptr;
+  HRESULT failure_ = S_OK;
 };

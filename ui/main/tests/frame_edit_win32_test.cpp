@@ -1198,6 +1198,23 @@ TEST_F(MainWindowFrameEdit, ADropWithoutKeysMovesTheFrameInsideThePreview) {
   target->Release();
 }
 
+// A drag straight down moves the outline though its horizontal offset stays 0.
+TEST_F(MainWindowFrameEdit, ADropStraightBelowMovesTheFrameDown) {
+  RegisterScanParamsFormat();
+  ScanParamsDropTarget* target = NewDropTarget();
+  ScanParamsDataObject* data = NewScanParamsDataObject(&FrameListHead()->frame);
+  ASSERT_TRUE(target && data);
+  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragEnter(data, 0, Pointl(OnScreen(2, 2)), &effect);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragOver(0, Pointl(OnScreen(2, 3)), &effect);
+  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  EXPECT_EQ(target->Drop(data, 0, Pointl(OnScreen(2, 3)), &effect), S_OK);
+  ExpectCurrent(1, 2, 2, 2);
+  data->Release();
+  target->Release();
+}
+
 TEST_F(MainWindowFrameEdit, ADropWithCtrlAddsAFrameWithTheDroppedSettingsAtTheDropPlace) {
   RegisterScanParamsFormat();
   ScanParamsDropTarget* target = NewDropTarget();

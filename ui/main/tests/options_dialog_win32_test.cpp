@@ -319,6 +319,33 @@ TEST_F(OptionsDialogTest, RealTimeCorrectionIsStoredAsItsOpposite) {
   EXPECT_EQ(shownSecond, static_cast<UINT>(BST_UNCHECKED));
 }
 
+// A device option's box is offered only by a device that has the option.
+TEST_F(OptionsDialogTest, DeviceOptionBoxesShowOnlyForADeviceWithTheOption) {
+  const struct {
+    const char* what;
+    bool DeviceCapabilityRecord::*option;
+    uint16_t tab;
+    int box;
+  } cases[] = {
+      {"ZIR output", &DeviceCapabilityRecord::zirOutput, kOptionTabGeneral, 1580},
+      {"super fine scan", &DeviceCapabilityRecord::superFineScan, kOptionTabSpecial, 1132},
+      {"FireWire", &DeviceCapabilityRecord::fireWire, kOptionTabSpecial, 1130},
+  };
+  for (const auto& c : cases) {
+    for (bool offered : {false, true}) {
+      SetDeviceCapabilityDefaults(&gDeviceLayer.description);
+      gDeviceLayer.description.*c.option = offered;
+      StoreTab(c.tab);
+      bool shown = !offered;
+      RunDialog([&](HWND dialog) {
+        shown = IsWindowVisible(GetDlgItem(ShownPage(dialog), c.box)) != FALSE;
+        Press(dialog, IDCANCEL);
+      });
+      EXPECT_EQ(shown, offered) << c.what;
+    }
+  }
+}
+
 TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
   StoreTab(kOptionTabGeneral);
   double quality = 0;
@@ -612,7 +639,7 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   bool clicked = false;
   std::string caption, first, second, afterSlide, typedAtOnce, typedLater, firstTypedLater;
   float storedAfterSlide = 0, storedAfterTyping = 0, storedAfterFirstTyping = 0;
-  int firstSlider = 0;
+  int firstSlider = 0, secondSlider = 0, secondSliderTyped = 0;
   RunDialog([&](HWND dialog) {
     clicked = ClickIfReachable(ShownPage(dialog), kAutoPipetteButton);
     HWND factors = clicked ? WaitForWindow("Auto Pipette Mittenfaktor") : nullptr;
@@ -620,12 +647,14 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
       first = Text(factors, 1165);
       second = Text(factors, 1166);
       firstSlider = static_cast<int>(SendDlgItemMessageA(factors, 1163, TBM_GETPOS, 0, 0));
+      secondSlider = static_cast<int>(SendDlgItemMessageA(factors, 1164, TBM_GETPOS, 0, 0));
       Slide(factors, 1163, 30);
       afterSlide = Text(factors, 1165);
       storedAfterSlide = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor1);
       Type(factors, 1166, "150");
       typedAtOnce = Text(factors, 1166);
       storedAfterTyping = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2);
+      secondSliderTyped = static_cast<int>(SendDlgItemMessageA(factors, 1164, TBM_GETPOS, 0, 0));
       clock_.ticks += 2001;
       WaitFor([&] { return Text(factors, 1166) == "100"; });
       typedLater = Text(factors, 1166);
@@ -649,10 +678,12 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   EXPECT_EQ(first, "-35");
   EXPECT_EQ(second, "40");
   EXPECT_EQ(firstSlider, 35);
+  EXPECT_EQ(secondSlider, 40);
   EXPECT_EQ(afterSlide, "-30");
   EXPECT_FLOAT_EQ(storedAfterSlide, -5.0f);  // -30 - (-2.5 x 10)
   EXPECT_EQ(typedAtOnce, "150");
   EXPECT_FLOAT_EQ(storedAfterTyping, 75.0f);  // 100 - 2.5 x 10
+  EXPECT_EQ(secondSliderTyped, 100);
   EXPECT_EQ(typedLater, "100");
   EXPECT_FLOAT_EQ(storedAfterFirstTyping, 25.0f);  // 0 - (-2.5 x 10)
   EXPECT_EQ(firstTypedLater, "0");

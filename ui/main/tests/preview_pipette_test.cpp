@@ -10,10 +10,12 @@
 #include "foundation/scripted_system.h"
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
+#include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "tone/curve_tables.h"
 #include "tone/table_utils.h"
 #include "ui/main/preview_pipette.h"
+#include "ui/shell/preview_geometry.h"
 
 namespace {
 
@@ -172,6 +174,22 @@ TEST_F(PreviewPipetteTest, NeutralPointAimsAtTheFixedTarget) {
       EXPECT_NEAR(frame.tone[c].fixedPointValues[0].target, expected, 1) << "per cent " << int(t.percent);
     }
   }
+}
+
+// On a zoomed preview the point is placed through the zoom box in the whole scan area.
+TEST_F(PreviewPipetteTest, ANeutralPointOnAZoomedPreviewLiesInTheWholeScanArea) {
+  SetDefault<uint8_t>(gDefaults, kDefaultMidPipetteTargetOn, 1);
+  SetDefault<uint8_t>(gDefaults, kDefaultMidPipetteTarget, 50);
+  const DRect savedZoom = gZoomBox;
+  gScanAreaInches = {8.0, 6.0};
+  gZoomBox = DRect{1.0, 0.5, 2.0, 3.0};
+  gPreviewZoomed = true;
+  const bool applied = Apply(kPipetteNeutral, Sample(100, 120, 140, 25, 75));
+  gPreviewZoomed = false;
+  gZoomBox = savedZoom;
+  ASSERT_TRUE(applied);
+  EXPECT_DOUBLE_EQ(frame.fixedPoints[0].x, (0.25 * 2.0 + 1.0) / 8.0);
+  EXPECT_DOUBLE_EQ(frame.fixedPoints[0].y, (0.75 * 3.0 + 0.5) / 6.0);
 }
 
 // Half marker width 4 pixels: a click within 2 pixels removes the point, within 4 replaces it.

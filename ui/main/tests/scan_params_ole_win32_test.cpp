@@ -249,6 +249,26 @@ TEST_F(ScanParamsOle, TheTargetRefusesDataWithoutWholeFrameSettings) {
   ExpectCounted(target);
 }
 
+// Settings offered but not given when asked: the drop ends with the source's
+// failure and no effect, moved or copied, and the list stays.
+TEST_F(ScanParamsOle, ADropWhoseSettingsCannotBeHadFailsWithNoEffect) {
+  ScanParamsDropTarget* target = TargetOverOneFrame();
+  ASSERT_NE(target, nullptr);
+  ForeignDataObject data(record_);
+  data.FailGetData(E_OUTOFMEMORY);
+  for (DWORD keys : {DWORD{0}, DWORD{MK_CONTROL}}) {
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->EnableDrops();
+    EXPECT_EQ(target->DragEnter(&data, keys, POINTL{10, 10}, &effect), S_OK);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->Drop(&data, keys, POINTL{20, 20}, &effect), E_OUTOFMEMORY) << keys;
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE)) << keys;
+    EXPECT_EQ(CountFrames(), 1) << keys;
+    EXPECT_EQ(FrameListHead()->frame.originX, 1.25) << keys;
+  }
+  ExpectCounted(target);
+}
+
 // Another program's record may carry any bits: the new frame gets them
 // repaired as a stored record's are, never NaN or sizes beyond any scan area.
 TEST_F(ScanParamsOle, ADroppedRecordIsRepairedAsAStoredOne) {

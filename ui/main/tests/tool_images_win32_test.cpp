@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "color/color_management.h"
+#include "color/color_module.h"
+#include "color/color_profile_set.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
@@ -218,6 +221,50 @@ TEST_F(ToolImages, ActiveCorrectionsAndPressedToolsShowTheirImages) {
   EXPECT_FALSE(Pushed(palette_, 1063));
   EXPECT_FALSE(Pushed(palette_, 1065));
   ExpectShows(palette_, 1065, 243);
+}
+
+// The system's standard profile as scanner and internal profile: the scanner
+// transform is made for as long as the object lives.
+class ReadyScannerTransform {
+ public:
+  ReadyScannerTransform() {
+    if (!ColorSystemLoad()) return;
+    char profile[MAX_PATH] = {};
+    if (!CmsGetStandardColorSpaceProfile(profile, sizeof profile)) return;
+    gIcmEnabled = 1;
+    for (DefaultsArea area : {kDefaultScannerProfileReflective, kDefaultInternalProfile}) SetPath(area, profile);
+    ready_ = RebuildColorTransforms() == 0 && IsScannerTransformReady();
+  }
+  ~ReadyScannerTransform() {
+    DeleteColorTransforms();
+    gIcmEnabled = 0;
+    for (DefaultsArea area : {kDefaultScannerProfileReflective, kDefaultInternalProfile}) SetPath(area, "");
+    if (IsColorSystemLoaded()) ColorSystemUnload();
+  }
+  bool ready() const { return ready_; }
+
+ private:
+  static void SetPath(DefaultsArea area, const char* path) {
+    std::memset(DefaultsBytes(gDefaults, area), 0, area.size);
+    std::strncpy(reinterpret_cast<char*>(DefaultsBytes(gDefaults, area)), path, area.size - 1);
+  }
+  bool ready_ = false;
+};
+
+// The auto button tells when the scanner profiles colour the scan: input mode 2 with the transform made.
+TEST_F(ToolImages, TheAutoButtonShowsThatTheScannerProfilesColourTheScan) {
+  ReadyScannerTransform transform;
+  if (!transform.ready()) GTEST_SKIP() << "the system makes no transform of its standard profile";
+  const struct {
+    int16_t inputMode;
+    uint16_t image;
+  } cases[] = {{2, 420}, {3, 243}, {1, 243}};
+  for (const auto& c : cases) {
+    SetDefault(gDefaults, kDefaultInputCmsMode, c.inputMode);
+    RefreshPaletteToolButtons();
+    SCOPED_TRACE(testing::Message() << "input mode " << c.inputMode);
+    ExpectShows(palette_, 1065, c.image);
+  }
 }
 
 TEST_F(ToolImages, ZoomPressedShowsTheZoomHint) {
