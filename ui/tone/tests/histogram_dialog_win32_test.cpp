@@ -23,6 +23,7 @@
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
 #include "ui/tone/tests/tone_dialog_fixture_win32.h"
+#include "tone/histogram_graph_layout.h"
 #include "tone/tone_engine_state.h"
 #include "tone/tone_window_hooks.h"
 #include "ui/tone/histogram_dialog_win32.h"
@@ -388,6 +389,62 @@ TEST_F(HistogramDialog, InputMarkersFollowTheDisplayAndStopTwentyApart) {
     Close(dialog, IDCANCEL);
   });
   EXPECT_EQ(highStopped, low + 20);
+}
+
+// A marker of the stacked graph dragged with the button held: only the
+// channel of its pane changes, in the direction of the display.
+TEST_F(HistogramDialog, GraphMarkersMoveOnlyTheirPanesChannelTheWayTheDisplayRuns) {
+  struct Case {
+    const char* name;
+    bool rgb;
+    int slot;                    // the marker's place in the pane's layout
+    int16_t ToneBlock::*field;   // the value that marker stands for there
+    int sign;                    // of its change for a drag to the right
+  } kCases[] = {
+      {"shadow, RGB display", true, 0, &ToneBlock::inputLow, +1},
+      {"highlight, CMY display", false, 0, &ToneBlock::inputHigh, -1},
+      {"midtone, RGB display", true, 2, &ToneBlock::midtoneShift, +1},
+  };
+  FrameRecord* frame = SeedFrame();
+  for (ToneBlock& b : frame->tone) b.inputLow = 60, b.inputHigh = 190;
+  const FrameRecord fresh = *frame;
+  gHistogramDisplayMode = kHistogramStacked;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    *frame = fresh;
+    SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{c.rgb});
+    gHistogramMarkerLayout.paneCount = 0;   // laid out again by the dialog's own paint
+    bool laidOut = false, moved = false;
+    Run([&](HWND dialog) {
+      // Three panes, channels 1, 2 and 3 from the bottom; the pointer on channel 2's marker.
+      const HistogramMarkerLayout& layout = gHistogramMarkerLayout;
+      laidOut = WaitUntil([&] { return layout.paneCount == 3 && layout.paneMask[1] == 4; }, 5000);
+      HWND graph = GetDlgItem(dialog, 1126);
+      RECT client = {};
+      GetClientRect(graph, &client);
+      const WinRect& r = layout.marker[1][c.slot];
+      POINT at{1 + ((r.left + r.right) / 2 * (client.right - 2) + 128) / 256, 1 + (r.top + r.bottom) / 2};
+      ClientToScreen(graph, &at);
+      input_.Point(WinPoint{at.x, at.y});
+      SendMessageA(dialog, WM_SETCURSOR, (WPARAM)dialog, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+      POINT press = at;
+      ScreenToClient(dialog, &press);
+      input_.buttonDown = true;
+      const uint32_t pressed = input_.ticks;
+      PostMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+      // The drag polls the pointer, sleeping between looks, while the button is held.
+      WaitUntil([&] { return input_.ticks != pressed; }, 5000);
+      input_.Point(WinPoint{at.x + 12, at.y});
+      moved = WaitUntil([&] { return frame->tone[2].*c.field != fresh.tone[2].*c.field; }, 5000);
+      input_.buttonDown = false;
+      Close(dialog, IDOK);
+    });
+    EXPECT_TRUE(laidOut) << "the stacked graph was painted with three panes";
+    EXPECT_TRUE(moved);
+    EXPECT_GT((frame->tone[2].*c.field - fresh.tone[2].*c.field) * c.sign, 0) << frame->tone[2].*c.field;
+    for (int other : {0, 1, 3}) EXPECT_EQ(frame->tone[other].*c.field, fresh.tone[other].*c.field) << other;
+  }
+  gHistogramDisplayMode = kHistogramTogether;
 }
 
 }  // namespace

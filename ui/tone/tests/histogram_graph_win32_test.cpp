@@ -131,6 +131,7 @@ TEST_F(HistogramGraph, StackedDisplayOfChannelsOneAndThreeDrawsTwoPanesWithMarke
   EXPECT_EQ(ImagePixel(180, 100), kHistogramBackground);
   EXPECT_EQ(ImagePixel(120, 65), kHistogramSeparator);
   EXPECT_EQ(ImagePixel(120, 64), kHistogramBackground);
+  EXPECT_EQ(ImagePixel(120, 1), kHistogramBackground) << "the top pane has no separator";
   // Range markers of channel 1 at 20 and 229 (slot 1 one column left), 4 rows inside the band.
   EXPECT_EQ(ImagePixel(20, 100), kHistogramMarkerLine);
   EXPECT_EQ(ImagePixel(21, 100), kHistogramMarkerShadow);
