@@ -298,13 +298,20 @@ TEST_F(MainDialogTest, WithoutAnImageApplyEndsWithDoneAndAReleasedSliderDoesNoth
 TEST_F(MainDialogTest, SettingsAreReadAtStartAndWrittenAtTheEnd) {
   app_.WriteProfileInt("Settings", "gamma", 77);
   app_.WriteProfileInt("Settings", "satur", 390);
-  std::vector<int> shown;
+  std::vector<int> shown, maxima, ticks;
   Run({[&] {
-         for (int id : {IDC_DENOISE, IDC_DETAILS, IDC_MIDTONES, IDC_AUTO_BALANCE, IDC_COLOUR})
-           shown.push_back(static_cast<int>(SendMessageA(dialog_.GetDlgItem(id), TBM_GETPOS, 0, 0)));
+         for (int id : {IDC_DENOISE, IDC_DETAILS, IDC_MIDTONES, IDC_AUTO_BALANCE, IDC_COLOUR}) {
+           HWND slider = dialog_.GetDlgItem(id);
+           shown.push_back(static_cast<int>(SendMessageA(slider, TBM_GETPOS, 0, 0)));
+           maxima.push_back(static_cast<int>(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0)));
+           ticks.push_back(static_cast<int>(SendMessageA(slider, TBM_GETNUMTICS, 0, 0)));
+         }
          SendMessageA(dialog_.GetDlgItem(IDC_DENOISE), TBM_SETPOS, TRUE, 33);
        }});
   EXPECT_EQ(shown, (std::vector<int>{60, 10, 77, 200, 390}));
+  EXPECT_EQ(maxima, (std::vector<int>{100, 100, 200, 200, 400}));
+  // A tick every 10 positions, every 20 on the colour slider, both ends included.
+  EXPECT_EQ(ticks, (std::vector<int>{11, 11, 21, 21, 21}));
   EXPECT_EQ(app_.GetProfileInt("Settings", "denoise", -1), 33);
   EXPECT_EQ(app_.GetProfileInt("Settings", "sharpen", -1), 10);
   EXPECT_EQ(app_.GetProfileInt("Settings", "autobr", -1), 200);
