@@ -225,6 +225,35 @@ TEST_F(MainDialogTest, LoadAndJpegSavesShowTheirTextsAndWriteTheChosenQuality) {
         << "choice " << choice;
 }
 
+// The title names the file after the path's last backslash, unless that
+// backslash leads the path: then the whole path.
+TEST_F(MainDialogTest, TheTitleNamesTheFileAfterTheLastBackslashUnlessItLeads) {
+  char here[MAX_PATH] = {};
+  ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, here), 0u);
+  const std::string photo = SavePattern("titled.bmp");
+  // A leading backslash is the root of the current drive: the prefix's drive C for the second load.
+  const char* at_root = "C:\\zir_titled_at_root.bmp";
+  ASSERT_TRUE(CopyFileA(photo.c_str(), at_root, FALSE));
+  choosers_.paths = {std::string(here) + "\\titled.bmp", "\\zir_titled_at_root.bmp", photo};
+  std::vector<std::string> titles;
+  Run({[this] { Post(IDC_LOAD); },
+       [&] {
+         titles.push_back(Title());
+         SetCurrentDirectoryA("C:\\");
+         Post(IDC_LOAD);
+       },
+       [&] {
+         titles.push_back(Title());
+         SetCurrentDirectoryA(here);
+         Post(IDC_LOAD);
+       },
+       [&] { titles.push_back(Title()); }});
+  SetCurrentDirectoryA(here);
+  DeleteFileA(at_root);
+  EXPECT_EQ(titles, (std::vector<std::string>{"PicRefine : titled.bmp", "PicRefine : \\zir_titled_at_root.bmp",
+                                              "PicRefine : titled.bmp"}));
+}
+
 TEST_F(MainDialogTest, SavingUnderTheLoadedPathAsksFirst) {
   const std::string photo = SavePattern("original.bmp");
   const Bytes original = ReadFile(photo);
