@@ -7,7 +7,8 @@ Each line: <file> <width> <height> [<check> ...]
        beginning "Lumirax, using " and libtiff's default RowsPerStrip (strips
        of about 8 KB); a check <tag>=<v>[,<v>...] names the tag's first values.
   png: pngcheck passes every file, which has a tIME chunk; a check gAMA=<value
-       x 100000> or gAMA=none, pHYs=<x>,<y>,<unit>.
+       x 100000> or gAMA=none, pHYs=<x>,<y>,<unit>, bKGD=<chunk data in hex>
+       or bKGD=none.
 
 usage: check_written_tags.py <folder> <extension>"""
 import os
@@ -70,6 +71,8 @@ def check_png(path, width, checks):
         kind, value = check.split('=')
         if kind == 'gAMA':
             found = str(struct.unpack('>I', chunks['gAMA'])[0]) if 'gAMA' in chunks else 'none'
+        elif kind == 'bKGD':
+            found = chunks['bKGD'].hex() if 'bKGD' in chunks else 'none'
         else:
             x, y, unit = struct.unpack('>IIB', chunks.get('pHYs', bytes(9)))
             found = f'{x},{y},{unit}'

@@ -277,6 +277,8 @@ def psd(folder):
         magick(ppm, *args, c.path(name))
         c.magick_pixels(name)
     c.magick_pixels('im_grey.psd', 8)
+    # Colour images have no indexes to give.
+    c.error('im_rgb_raw.psd', 8, 28)
     magick(ppm, '-type', 'bilevel', '-depth', '1', '-compress', 'RLE', c.path('im_bitmap.psd'))
     c.magick_pixels('im_bitmap.psd')
     c.magick_pixels('im_bitmap.psd', 8)

@@ -17,6 +17,27 @@ TEST(PcxReader, SpoiledHeadersAreReadOrRefusedSafely) {
   SweepHeaderBytes("gen_p4planes.pcx", 128, ReadPcxFile);
 }
 
+// The 8-bit result's palette, not only the entries its pixels use: below 8
+// bits the header's colours, then copies of entry 0 to the end of the table.
+TEST(PcxReader, PalettesBelow8BitsRepeatEntry0PastTheHeaderColours) {
+  const struct {
+    const char* file;
+    int colours;
+  } cases[] = {{"gen_p1.pcx", 2}, {"gen_p2.pcx", 4}, {"gen_p4.pcx", 16}, {"gen_p4planes.pcx", 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Decoded d = ReadFile(ReadPcxFile, c.file, 8);
+    ASSERT_TRUE(d.ok) << d.error;
+    for (int i = 0; i < 256; ++i) {
+      // The generator's header colours: red k * 16, green 255 - k * 16, blue k * 40.
+      const int k = i < c.colours ? i : 0;
+      EXPECT_EQ(d.palette[i].red, k * 16) << "entry " << i;
+      EXPECT_EQ(d.palette[i].green, 255 - k * 16) << "entry " << i;
+      EXPECT_EQ(d.palette[i].blue, k * 40 % 256) << "entry " << i;
+    }
+  }
+}
+
 TEST(PcxReader, AStopReports14) {
   WithStopAtRow(3, [] {
     const Decoded d = ReadFile(ReadPcxFile, "im_p24.pcx", 24);

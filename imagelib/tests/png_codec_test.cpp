@@ -2,6 +2,8 @@
 // and kept texts, and the writer's files (their chunks are checked by
 // check_written_tags.py, their pixels by ImageMagick).
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "codec_cases.h"
 
@@ -107,6 +109,35 @@ TEST(PngReader, AStopFreesTheBufferAndReports14) {
     });
 }
 
+// Every progress report of a read, as (done, total).
+int NoteProgress(int done, int total, void* calls) {
+  static_cast<std::vector<std::pair<int, int>>*>(calls)->push_back({done, total});
+  return 1;
+}
+
+TEST(PngReader, ProgressCountsTheImagesRowsWhateverThePasses) {
+  for (const char* file : {"im_rgb8.png", "im_adam7.png"}) {
+    SCOPED_TRACE(file);
+    std::vector<std::pair<int, int>> calls;
+    imagelib::LibraryContext* context = imagelib::GetContext();
+    context->progress = NoteProgress;
+    context->progress_user_data = &calls;
+    const PngRead r = ReadPng(file, 24);
+    context->progress = nullptr;
+    context->progress_user_data = nullptr;
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_FALSE(calls.empty());
+    int last = 0;
+    for (const auto& call : calls) {
+      EXPECT_EQ(call.second, r.height);
+      EXPECT_GE(call.first, last);
+      EXPECT_LE(call.first, r.height);
+      last = call.first;
+    }
+    EXPECT_EQ(last, r.height);
+  }
+}
+
 TEST(PngInfo, GivesTheHeaderAndTheResolution) {
   struct Case {
     const char* file;
@@ -166,6 +197,11 @@ TEST(PngTexts, TheHeaderKeepsTheTextsBeforeTheImage) {
   EXPECT_EQ(texts[2].keyword, "Comment");
   EXPECT_EQ(texts[2].compressed, 1);
   EXPECT_EQ(texts[2].text.substr(0, 12), "Packed text ");
+  // The next header's texts replace them: a file without texts leaves none.
+  stream = OpenFileSource("im_rgb8.png");
+  ASSERT_EQ(GetPngFileInfo(stream, &width, &height, &depth, &type, &interlace, nullptr), 1);
+  CloseFileSource(stream);
+  EXPECT_EQ(CountPngTexts(), 0);
 }
 
 TEST(PngTexts, AFullReadKeepsTheTextsAfterTheImageToo) {
@@ -204,7 +240,7 @@ TEST(PngWriter, RgbFilesCarryGammaResolutionAndInterlaceAsAsked) {
     const ImageResolution* resolution;
     const char* checks;
   };
-  for (const Case& c : {Case{"written_rgb.png", 0, 0, nullptr, "gAMA=none pHYs=1,1,0"},
+  for (const Case& c : {Case{"written_rgb.png", 0, 0, nullptr, "gAMA=none pHYs=1,1,0 bKGD=none"},
                         Case{"written_gamma.png", 0.345, 0, &resolution, "gAMA=34500 pHYs=3780,2835,1"},
                         Case{"written_adam7.png", 0.345, 1, nullptr, "gAMA=34500 pHYs=1,1,0"}}) {
     SCOPED_TRACE(c.file);
@@ -230,7 +266,7 @@ TEST(PngWriter, PaletteGreyAndAlphaFiles) {
             0) << error;
   Bytes rgb;
   for (uint8_t index : indexes) rgb.insert(rgb.end(), {palette[index].red, palette[index].green, palette[index].blue});
-  NoteWritten("written_palette.png", rgb, width, height, "gAMA=none");
+  NoteWritten("written_palette.png", rgb, width, height, "gAMA=none bKGD=none");
   const PngRead back = ReadPng("written_palette.png", 8);
   ASSERT_TRUE(back.ok) << back.error;
   EXPECT_EQ(back.pixels, indexes);
@@ -240,13 +276,14 @@ TEST(PngWriter, PaletteGreyAndAlphaFiles) {
   ASSERT_NE(WritePng("written_grey.png", indexes, width, height, width, 8, 0, nullptr, 0, 0, 0, nullptr, &error), 0);
   Bytes grey;
   for (uint8_t v : indexes) grey.insert(grey.end(), {v, v, v});
-  NoteWritten("written_grey.png", grey, width, height);
+  NoteWritten("written_grey.png", grey, width, height, "bKGD=none");
   Bytes rgba;
   const Bytes colours = TestRgb(width, height);
   for (size_t p = 0; p < indexes.size(); ++p)
     rgba.insert(rgba.end(), {colours[3 * p], colours[3 * p + 1], colours[3 * p + 2], uint8_t(p % 2 ? 128 : 255)});
   ASSERT_NE(WritePng("written_rgba.png", rgba, width, height, width * 4, 8, 0, nullptr, 6, 0, 0, nullptr, &error), 0);
-  NoteWritten("written_rgba.png", colours, width, height);
+  // With alpha, the thread's background colour (black at start) goes along.
+  NoteWritten("written_rgba.png", colours, width, height, "bKGD=000000000000");
   const PngRead kept = ReadPng("written_rgba.png", 32);
   ASSERT_TRUE(kept.ok);
   EXPECT_EQ(kept.pixels, rgba);

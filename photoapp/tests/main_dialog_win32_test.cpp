@@ -225,6 +225,35 @@ TEST_F(MainDialogTest, LoadAndJpegSavesShowTheirTextsAndWriteTheChosenQuality) {
         << "choice " << choice;
 }
 
+// The title names the file after the path's last backslash, unless that
+// backslash leads the path: then the whole path.
+TEST_F(MainDialogTest, TheTitleNamesTheFileAfterTheLastBackslashUnlessItLeads) {
+  char here[MAX_PATH] = {};
+  ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, here), 0u);
+  const std::string photo = SavePattern("titled.bmp");
+  // A leading backslash is the root of the current drive: the prefix's drive C for the second load.
+  const char* at_root = "C:\\zir_titled_at_root.bmp";
+  ASSERT_TRUE(CopyFileA(photo.c_str(), at_root, FALSE));
+  choosers_.paths = {std::string(here) + "\\titled.bmp", "\\zir_titled_at_root.bmp", photo};
+  std::vector<std::string> titles;
+  Run({[this] { Post(IDC_LOAD); },
+       [&] {
+         titles.push_back(Title());
+         SetCurrentDirectoryA("C:\\");
+         Post(IDC_LOAD);
+       },
+       [&] {
+         titles.push_back(Title());
+         SetCurrentDirectoryA(here);
+         Post(IDC_LOAD);
+       },
+       [&] { titles.push_back(Title()); }});
+  SetCurrentDirectoryA(here);
+  DeleteFileA(at_root);
+  EXPECT_EQ(titles, (std::vector<std::string>{"PicRefine : titled.bmp", "PicRefine : \\zir_titled_at_root.bmp",
+                                              "PicRefine : titled.bmp"}));
+}
+
 TEST_F(MainDialogTest, SavingUnderTheLoadedPathAsksFirst) {
   const std::string photo = SavePattern("original.bmp");
   const Bytes original = ReadFile(photo);
@@ -298,13 +327,20 @@ TEST_F(MainDialogTest, WithoutAnImageApplyEndsWithDoneAndAReleasedSliderDoesNoth
 TEST_F(MainDialogTest, SettingsAreReadAtStartAndWrittenAtTheEnd) {
   app_.WriteProfileInt("Settings", "gamma", 77);
   app_.WriteProfileInt("Settings", "satur", 390);
-  std::vector<int> shown;
+  std::vector<int> shown, maxima, ticks;
   Run({[&] {
-         for (int id : {IDC_DENOISE, IDC_DETAILS, IDC_MIDTONES, IDC_AUTO_BALANCE, IDC_COLOUR})
-           shown.push_back(static_cast<int>(SendMessageA(dialog_.GetDlgItem(id), TBM_GETPOS, 0, 0)));
+         for (int id : {IDC_DENOISE, IDC_DETAILS, IDC_MIDTONES, IDC_AUTO_BALANCE, IDC_COLOUR}) {
+           HWND slider = dialog_.GetDlgItem(id);
+           shown.push_back(static_cast<int>(SendMessageA(slider, TBM_GETPOS, 0, 0)));
+           maxima.push_back(static_cast<int>(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0)));
+           ticks.push_back(static_cast<int>(SendMessageA(slider, TBM_GETNUMTICS, 0, 0)));
+         }
          SendMessageA(dialog_.GetDlgItem(IDC_DENOISE), TBM_SETPOS, TRUE, 33);
        }});
   EXPECT_EQ(shown, (std::vector<int>{60, 10, 77, 200, 390}));
+  EXPECT_EQ(maxima, (std::vector<int>{100, 100, 200, 200, 400}));
+  // A tick every 10 positions, every 20 on the colour slider, both ends included.
+  EXPECT_EQ(ticks, (std::vector<int>{11, 11, 21, 21, 21}));
   EXPECT_EQ(app_.GetProfileInt("Settings", "denoise", -1), 33);
   EXPECT_EQ(app_.GetProfileInt("Settings", "sharpen", -1), 10);
   EXPECT_EQ(app_.GetProfileInt("Settings", "autobr", -1), 200);

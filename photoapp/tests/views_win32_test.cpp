@@ -86,6 +86,15 @@ TEST_F(PreviewViews, ZoomStepsUpToFullSizeAndDownToAFloor) {
   const Shot shot = Capture(original_.GetSafeHwnd());
   // 118 x 88 keeps the aspect ratio as 117 x 88.
   ExpectRect(shot.ImageExtent(), Centred(117, 88), "at 0.2963");
+  // The floor: only a zoom above 0.4 shrinks further.
+  const struct {
+    double from, after;
+  } floor[] = {{0.41, 0.2733}, {0.4, 0.4}, {0.35, 0.35}};
+  for (const auto& f : floor) {
+    original_.SetZoom(f.from);
+    original_.ZoomOut();
+    EXPECT_NEAR(original_.GetZoom(), f.after, 5e-5) << "out from " << f.from;
+  }
 }
 
 // The zoom after fitting is the scale of what is shown, for wide, tall and
