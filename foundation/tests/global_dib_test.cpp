@@ -98,6 +98,9 @@ TEST(GlobalDib, CopyNeedsEqualGeometry) {
   EXPECT_EQ(Pixel(b.get(), 0, 1)[0], 0);
   EXPECT_EQ(Pixel(b.get(), 3, 2)[0], 0x11);
   EXPECT_EQ(Pixel(b.get(), 3, 3)[0], 0);
+  // A rectangle reaching below the image copies its last row too.
+  CopyGlobalDibRect(a.get(), b.get(), WinRect{0, 2, 1, 50});
+  EXPECT_EQ(Pixel(b.get(), 0, 3)[0], 0x11);
   CopyGlobalDib(a.get(), b.get());
   EXPECT_EQ(std::memcmp(GlobalDibBits(a.get()), GlobalDibBits(b.get()), a->sizeImage), 0);
 }
@@ -176,6 +179,9 @@ TEST(GlobalDib, Measurements) {
   EXPECT_EQ(average[0], 10);  // (10 + 10 + 11) / 3 = 10.33
   EXPECT_EQ(average[2], 30);
   EXPECT_FALSE(AverageColorInGreyRange(average, dib.get(), false, 250, 255, all));
+  // Both ends of the range belong to it: grey 20 alone takes the two (10, 20, 30) pixels.
+  ASSERT_TRUE(AverageColorInGreyRange(average, dib.get(), false, 20, 20, all));
+  EXPECT_EQ(average[0], 10);
 
   uint32_t sums[3] = {};
   uint32_t count = 0;
@@ -194,6 +200,14 @@ TEST(GlobalDib, Measurements) {
   EXPECT_EQ(color, MakeColorRef(10, 20, 30));
   EXPECT_EQ(Pixel(dib.get(), 0, 0)[0], 255);  // marked white: the sum is below 382
   EXPECT_FALSE(FindPixelWithBrightness(dib.get(), 1, 0, 0, 2, 2, &color, &at, false));
+  // Marked white below a sum of 382, black from it on.
+  DibPtr pair = MakeDib(1, 2, 24);
+  SetPixel(pair.get(), 0, 0, 127, 127, 127);
+  SetPixel(pair.get(), 1, 0, 127, 127, 128);
+  ASSERT_TRUE(FindPixelWithBrightness(pair.get(), 381, 0, 0, 2, 1, &color, &at, true));
+  ASSERT_TRUE(FindPixelWithBrightness(pair.get(), 382, 0, 0, 2, 1, &color, &at, true));
+  EXPECT_EQ(Pixel(pair.get(), 0, 0)[0], 255);
+  EXPECT_EQ(Pixel(pair.get(), 1, 0)[0], 0);
 
   EXPECT_EQ(AverageColorAroundPoint(dib.get(), 1, 0, 0), MakeColorRef(200, 200, 200));
   EXPECT_EQ(AverageColorAroundPoint(dib.get(), 5, 5, 1), 0u);

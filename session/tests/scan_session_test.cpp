@@ -41,20 +41,20 @@ class ScanSessionTest : public ScanTest {
   }
   int FrameCounts() { return RecordStoreCount(gDeviceStore, kFrameCountType); }
 
-  // Three frames of the small image, told apart by their rows, listed and stored.
-  void StoreThreeFrames() {
-    for (int i = 0; i < 3; ++i) {
+  // Frames of the small image, told apart by their rows, listed and stored.
+  void StoreFrames(int count) {
+    for (int i = 0; i < count; ++i) {
       FrameRecord frame = OpenFrame("scan_small_grey8", 8, false, static_cast<uint32_t>(5 + i));
       AppendFrameNode(NewFrameNode(frame));
     }
     MakeFrameCurrent(1);
     ASSERT_TRUE(SaveFrameList());
-    ASSERT_EQ(RecordStoreCount(gDeviceStore, CurrentFrameListType()), 3);
+    ASSERT_EQ(RecordStoreCount(gDeviceStore, CurrentFrameListType()), count);
   }
 };
 
 TEST_F(ScanSessionTest, BatchOfThreeFramesRunsThroughTheFrameCount) {
-  StoreThreeFrames();
+  StoreFrames(3);
   gBatchOutput = true;
   ASSERT_TRUE(PrepareScan());
   EXPECT_EQ(FrameCountValue(kFrameCountReflectiveId), 16001);
@@ -91,9 +91,21 @@ TEST_F(ScanSessionTest, BatchOfThreeFramesRunsThroughTheFrameCount) {
   EXPECT_EQ(FrameCounts(), 0);
 }
 
+TEST_F(ScanSessionTest, BatchOfTwoFramesQueuesTheSecond) {
+  StoreFrames(2);
+  gBatchOutput = true;
+  ASSERT_TRUE(PrepareScan());
+  EXPECT_EQ(FrameCountValue(kFrameCountReflectiveId), 16001);
+  EXPECT_EQ(gBatchLast, 2);
+  ReportScannerStatus();
+  PrepareNextFrame();
+  EXPECT_EQ(gSessionEnded, 0);
+  EXPECT_EQ(session_.rows, 6);
+}
+
 TEST_F(ScanSessionTest, TransparentOriginalsQueueUnderTheirOwnId) {
   gLightSourceFlag = 1;
-  StoreThreeFrames();
+  StoreFrames(3);
   gBatchOutput = true;
   ASSERT_TRUE(PrepareScan());
   EXPECT_EQ(FrameCountValue(kFrameCountTransparentId), 16001);
@@ -117,7 +129,7 @@ TEST_F(ScanSessionTest, ClearingRemovesEveryFrameCount) {
 }
 
 TEST_F(ScanSessionTest, SingleFrameWithoutBatchQueuesNothing) {
-  StoreThreeFrames();
+  StoreFrames(3);
   ASSERT_TRUE(PrepareScan());
   EXPECT_EQ(FrameCounts(), 0);
   EXPECT_EQ(gBatchIndex, 0);

@@ -9,6 +9,7 @@
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/log/log_file.h"
 #include "foundation/paths.h"
+#include "foundation/progress/session_values.h"
 #include "foundation/settings_folders.h"
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
@@ -85,6 +86,20 @@ TEST_F(SourceEntryTest, EnableWithoutUserInterfaceShowsItAllTheSame) {
   EXPECT_EQ(Call(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui), TWRC_CHECKSTATUS);
   EXPECT_EQ(gTwainState, kStateEnabled);
   EXPECT_EQ(ui.ModalUI, 1);
+}
+
+// Enabling starts the batch numbering afresh: the stored counter's low half
+// goes back to 0 and its high half is kept.
+TEST_F(SourceEntryTest, EnableResetsTheStoredBatchCounter) {
+  ASSERT_NE(OpenAppStore(), nullptr);
+  const uint32_t stored = 0x00050007u;
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kBatchCounterType, kBatchCounterId, &stored, sizeof stored, ""));
+  CloseAppStore();
+  ASSERT_EQ(Open(), TWRC_SUCCESS);
+  ASSERT_EQ(Enable(), TWRC_SUCCESS);
+  uint32_t counter = 0;
+  ASSERT_TRUE(RecordStoreRead(gAppStore, kBatchCounterType, kBatchCounterId, &counter, sizeof counter));
+  EXPECT_EQ(counter, 0x00050000u);
 }
 
 // A damaged device store must not cost the session: the source enables, the

@@ -129,6 +129,18 @@ INSTANTIATE_TEST_SUITE_P(Names, SystemNames,
                                          SystemCase{kPlatformWindowsNT, 6, 1, ""},
                                          SystemCase{kPlatformOther, 4, 0, ""}));
 
+TEST(LogHeader, SystemLineShowsTheLowWordOfTheBuild) {
+  // A 9x system keeps its version in the build word's high half.
+  LogHeaderFacts facts = SampleFacts();
+  facts.system.platform = kPlatformWindows9x;
+  facts.system.major = 4;
+  facts.system.minor = 10;
+  facts.system.build = 0x040A08AE;
+  facts.system.servicePack = " A ";
+  EXPECT_NE(BuildLogHeader(facts).find("\r\nSystem       : Microsoft Windows 98 (Version 4.10  A , Build 2222)\r\n"),
+            std::string::npos);
+}
+
 TEST(LogHeader, MemoryIsRoundedWithTheSupportOffset) {
   EXPECT_EQ(MemoryText(64u * 1048576u), " 65 MB RAM");
   EXPECT_EQ(MemoryText(64u * 1048576u - 655360u), " 64 MB RAM");

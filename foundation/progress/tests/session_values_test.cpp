@@ -41,6 +41,7 @@ TEST_P(ColorModeNames, FollowTheTableInOrder) {
 }
 INSTANTIATE_TEST_SUITE_P(Modes, ColorModeNames,
                          testing::Values(ModeCase{false, 1, 2, true, kLineArtString},
+                                         ModeCase{false, 2, 0, true, kGrayString},
                                          ModeCase{false, 8, 2, true, kGrayString},
                                          ModeCase{false, 16, 4, true, kGrayString},
                                          ModeCase{true, 16, 4, true, kLabString},
