@@ -425,6 +425,23 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
   }
 }
 
+// "Umschalten RGB-CMY" exchanges the labels of the two colour wheels, and a
+// second press puts them back.
+TEST_F(NegativeToolTest, TheRgbCmySwitchExchangesTheWheelLabels) {
+  NoteDeviceDepth(true);
+  HWND tool = Open();
+  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+  HWND page = NegativeToolPage(0);
+  ASSERT_NE(page, nullptr);
+  for (const char* first : {"Lichter", "Tiefen", "Lichter"}) {
+    const std::string second = std::string(first) == "Lichter" ? "Tiefen" : "Lichter";
+    EXPECT_EQ(Text(page, 1318), first);
+    EXPECT_EQ(Text(page, 1323), second);
+    Click(page, 1324);
+  }
+  Click(page, 1324);  // the switch is left as it was found
+}
+
 TEST_F(NegativeToolTest, ExpansionPageOnAHighBitSource) {
   NoteDeviceDepth(true);
   const float set[8] = {0.1f, 0.9f, 0.1f, 0.8f, 0.2f, 0.9f, 0.05f, 0.7f};
