@@ -198,6 +198,9 @@ TEST_F(FileOutputTest, TheChosenFileIsStoredWithItsTypesExtension) {
                {"bild.TIF", 1, "bild.TIF.tif", kFormatTiff}};
   // Each choice for the unnamed frame uses up one number of the untitled counter.
   unsigned untitled = gUntitledCounter;
+  // The dialog opens in the folder of the stored output file, not on the file.
+  const std::string file = Scratch("x");
+  const std::string folder = file.substr(0, file.size() - 2);
   for (const Case& c : cases) {
     ScopedPrompts prompts;
     prompts.Accept(PromptKind::kSaveImage, Scratch(c.answer), c.filterIndex);
@@ -208,6 +211,7 @@ TEST_F(FileOutputTest, TheChosenFileIsStoredWithItsTypesExtension) {
     const std::string filter = prompts.Asked(0).filter;
     EXPECT_EQ(filter, Bytes("TIFF (*.tif)\0*.tif\0JPEG (*.jpg)\0*.jpg\0"));
     EXPECT_EQ(prompts.Asked(0).initial, "Unbenannt-" + std::to_string(untitled++)) << c.answer;
+    EXPECT_EQ(prompts.Asked(0).folder, folder) << c.answer;
   }
   // A cancelled choice proposes the next number and uses none.
   for (int i = 0; i < 2; ++i) {

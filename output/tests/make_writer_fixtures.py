@@ -79,7 +79,7 @@ def multi_scan_passes(out):
     def write(name, img, bits):
         place = lambda t, tags: tiff.add_strips(t, tags, img, bits, 16)
         tiff.compose(out, name, img, bits, '<', place)
-    for bits, values in ((8, (10, 20, 31, 100, 101)), (16, (65534, 65535))):
+    for bits, values in ((8, (10, 20, 31, 100, 101)), (16, (4095, 4096, 65534, 65535))):
         for value in values:
             write('multi_pass_grey%d_%d' % (bits, value), [[[value]] * 37 for _ in range(23)], bits)
     for name, spp, offsets in (('rgb24', 3, (1, 2)), ('grey8', 1, (2,))):

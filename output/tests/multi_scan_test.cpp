@@ -156,7 +156,9 @@ TEST_F(MultiScanTest, PassesAverageSampleBySample) {
   };
   const Case cases[] = {{8, {"multi_pass_grey8_100", "multi_pass_grey8_101"}},
                         {16, {"multi_pass_grey16_65535", "multi_pass_grey16_65534"}},
-                        {8, {"multi_pass_grey8_10", "multi_pass_grey8_20", "multi_pass_grey8_31"}}};
+                        {8, {"multi_pass_grey8_10", "multi_pass_grey8_20", "multi_pass_grey8_31"}},
+                        // Three 16-bit passes whose sum three does not divide.
+                        {16, {"multi_pass_grey16_4095", "multi_pass_grey16_4096", "multi_pass_grey16_4096"}}};
   for (const Case& c : cases) {
     focusModes_.clear();
     FrameRecord frame = OpenPasses(c.pictures, c.bits, false);

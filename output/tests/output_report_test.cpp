@@ -280,6 +280,21 @@ TEST_F(OutputReportTest, FrameSectionsInListOrderWithTheirVariants) {
             std::string::npos);
 }
 
+// The seven sharpening rows stand for the sharpening filter kinds; every
+// other kind prints the single row "nein" in their place.
+TEST_F(OutputReportTest, TheSharpeningRowsFollowTheFilterKind) {
+  const std::pair<uint8_t, bool> kinds[] = {{0, false}, {1, true},  {2, false},  {3, true},  {4, true},
+                                            {5, true},  {6, true},  {7, false},  {8, false}, {9, true},
+                                            {10, true}, {11, true}, {12, true},  {13, false}};
+  for (const auto& [kind, sharpens] : kinds) {
+    for (FrameListNode* node = FrameListHead(); node; node = node->next) node->frame.filterMode = kind;
+    const std::string text = Write();
+    EXPECT_EQ(text.find("          St\xe4rke (USM):      120\r\n") != std::string::npos, sharpens) << "kind " << int{kind};
+    EXPECT_EQ(text.find("                Sch\xe4rfen (USM):     nein\r\n") != std::string::npos, !sharpens)
+        << "kind " << int{kind};
+  }
+}
+
 TEST_F(OutputReportTest, ACancelledFileDialogWritesNothing) {
   ScopedPrompts prompts;
   prompts.Cancel(PromptKind::kSaveFile);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "foundation/memory.h"
@@ -238,6 +239,10 @@ TEST(NegativeExpansionRules, EdgeColoursGiveTheMaskPairs) {
   const uint16_t full[3] = {65535, 65535, 65535}, half[3] = {32768, 32768, 32768};
   const uint16_t black[3] = {0, 0, 0};
   EXPECT_FALSE(EdgeColoursToMask(full, half, black, full, kept));
+  // Edge colours close together stretch the range below level 0: no valid range either.
+  const uint16_t mid[3] = {32768, 32768, 32768}, darker[3] = {19661, 19661, 19661};
+  const uint16_t lowEdge[3] = {26214, 26214, 26214}, highEdge[3] = {39321, 39321, 39321};
+  EXPECT_FALSE(EdgeColoursToMask(mid, darker, lowEdge, highEdge, kept));
   for (int i = 0; i < 8; ++i) EXPECT_EQ(kept[i], i + 1);
 }
 
@@ -307,6 +312,12 @@ TEST(NegativeCurveRules, PointDragInSingleAndWarpMode) {
   EXPECT_NEAR(In(warp, 2, 2), 0.6, 1.0 / 32767);
   EXPECT_NEAR(In(warp, 1, 2), 0.2 + 0.4 * 0.2 * 0.8, 1.0 / 32767);
   EXPECT_NEAR(In(warp, 1, 1), 0.2, 1.0 / 32767);
+  // Pushed far either way, the point at 0.2 stops at 0.1 x 0.2 and at 1 - 0.1 x 0.8.
+  for (const auto& [dx, stop] : {std::pair<double, double>{0.9, 0.92}, {-0.9, 0.02}}) {
+    std::vector<uint8_t> far = pressed;
+    DragFilmCurvePoint(AsCurve(far), AsCurve(pressed), 1, 1, false, dx, 0, 1.0);
+    EXPECT_NEAR(In(far, 1, 1), stop, 1.0 / 32767) << dx;
+  }
 
   double x = 0, y = 0;
   ASSERT_TRUE(FilmCurveMarkAt(AsCurve(red), 2, 0, 0, &x, &y));

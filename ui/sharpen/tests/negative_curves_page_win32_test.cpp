@@ -178,7 +178,8 @@ TEST_F(NegativeCurvesPageTest, ACtrlDragEditsTheMiddleCurveAndStopsBeforeTheNeig
   EXPECT_EQ(IsDlgButtonChecked(page, 1342), BST_CHECKED);
   Upkeep(page);
 
-  // The mark of the curve's second inner point, where the page draws it.
+  // The mark of the curve's second inner point, where the page draws it,
+  // pressed at the far corner of its hit area: 3 pixels right of it and below.
   const std::vector<uint8_t> before = Stored(2600);
   const FilmPointList* stored = reinterpret_cast<const FilmPointList*>(before.data());
   const FilmCurve* middle = FilmCurveAt(stored, 1);
@@ -188,7 +189,7 @@ TEST_F(NegativeCurvesPageTest, ACtrlDragEditsTheMiddleCurveAndStopsBeforeTheNeig
   RECT plot;
   GetClientRect(GetDlgItem(page, kPlot), &plot);
   const int width = plot.right - 7, height = plot.bottom - 7;
-  POINT mark = {3 + static_cast<int>(width * x + 0.5), plot.bottom - 4 - static_cast<int>(height * y + 0.5)};
+  POINT mark = {3 + static_cast<int>(width * x + 0.5) + 3, plot.bottom - 4 - static_cast<int>(height * y + 0.5) + 3};
   MapWindowPoints(GetDlgItem(page, kPlot), page, &mark, 1);
   POINT screen = mark;
   ClientToScreen(page, &screen);
@@ -326,6 +327,8 @@ TEST_F(NegativeCurvesPageTest, PickingShowsTheWheelAndHoldsTheTool) {
   SendMessageA(tool_, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(IsWindow(tool_));
   EXPECT_EQ(input_.beeps, beeps + 1);
+  Press(tool_, kExpandButton);  // no collapsing either
+  EXPECT_TRUE(IsWindowVisible(page));
 
   // A second pick closes the colour area; ending the edit frees the tabs.
   NegativeCurvesUpdate(0.5, 0.5);

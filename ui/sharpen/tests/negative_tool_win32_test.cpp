@@ -34,6 +34,7 @@
 #include "sharpen/negative_curves.h"
 #include "sharpen/negative_preview.h"
 #include "sharpen/negative_tool_rules.h"
+#include "ui/sharpen/negative_expansion_page_parts_win32.h"
 #include "ui/sharpen/negative_film_levels_win32.h"
 #include "ui/sharpen/negative_tool_win32.h"
 #include "ui/sharpen/tests/negative_preview_fake_win32.h"
@@ -59,7 +60,17 @@ constexpr RecordType kNegativeDataType = TagFromString("NgDt");
 class ScriptedClock : public PlatformServicesForwarder {
  public:
   std::atomic<uint32_t> ticks{1000};
+  // A drag: the left button stays down for a number of reads, the pointer
+  // moving to dragTo on the way.
+  int buttonReads = 0;
+  POINT dragTo = {};
   uint32_t TickCount() override { return ticks; }
+  void SleepMilliseconds(uint32_t ms) override { ticks += ms; }
+  bool AsyncKeyDown(int key) override {
+    if (key != VK_LBUTTON || buttonReads <= 0) return false;
+    if (--buttonReads == 2) SetCursorPos(dragTo.x, dragTo.y);
+    return true;
+  }
 };
 
 std::string Text(HWND dialog, int item) {
@@ -423,6 +434,79 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
     EXPECT_EQ(gHighBitPreview, sixteen);
     CloseNegativeTool();
   }
+}
+
+// "Umschalten RGB-CMY" exchanges the labels of the two colour wheels, and a
+// second press puts them back.
+TEST_F(NegativeToolTest, TheRgbCmySwitchExchangesTheWheelLabels) {
+  NoteDeviceDepth(true);
+  HWND tool = Open();
+  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+  HWND page = NegativeToolPage(0);
+  ASSERT_NE(page, nullptr);
+  for (const char* first : {"Lichter", "Tiefen", "Lichter"}) {
+    const std::string second = std::string(first) == "Lichter" ? "Tiefen" : "Lichter";
+    EXPECT_EQ(Text(page, 1318), first);
+    EXPECT_EQ(Text(page, 1323), second);
+    Click(page, 1324);
+  }
+  Click(page, 1324);  // the switch is left as it was found
+}
+
+// A mask marker dragged in the histogram follows the pointer: 10 pixels to
+// the right take its graph position 10 down; the other marker of its pair stays.
+TEST_F(NegativeToolTest, AMaskMarkerFollowsThePointer) {
+  NoteDeviceDepth(true);
+  const float set[8] = {0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f};
+  std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
+  gCurrentFrame->reserved2048 = 1;
+  HWND tool = Open();
+  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+  HWND page = NegativeToolPage(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(IsWindowVisible(page));
+  // The module's tone engine, showing red, green and blue.
+  BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &gLightSourceFlag});
+  const uint8_t shown = gToneChannelMask;
+  gToneChannelMask = 0x0E;
+  Tick(page, 5005);  // the page's histograms
+  HWND graph = GetDlgItem(page, 1317);
+  RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // The first marker of the first pane, where the page drew it.
+  const HistogramMarkerLayout& layout = negative_expansion_page::gPage.markers;
+  ASSERT_GT(layout.paneCount, 0);
+  const WinRect r = layout.marker[0][0];
+  RECT client;
+  GetClientRect(graph, &client);
+  POINT at{1 + (r.left + r.right) / 2 * (client.right - 2) / 256, 1 + (r.top + r.bottom) / 2};
+  ClientToScreen(graph, &at);
+  SetCursorPos(at.x, at.y);
+  SendMessageA(page, WM_SETCURSOR, reinterpret_cast<WPARAM>(graph), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  uint16_t before[8];
+  std::memcpy(before, gNegativeToolParams16, sizeof before);
+  clock_.buttonReads = 6;
+  clock_.dragTo = POINT{at.x + 10, at.y};
+  POINT press = at;
+  ScreenToClient(page, &press);
+  SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+  int moved = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (!(layout.paneMask[0] >> k & 1)) continue;
+    int changed = 0;
+    for (int m = 0; m < 2; ++m) {
+      if (gNegativeToolParams16[2 * k + m] == before[2 * k + m]) continue;
+      ++changed;
+      EXPECT_NEAR(LevelToGraphPosition(gNegativeToolParams16[2 * k + m], 2.0),
+                  LevelToGraphPosition(before[2 * k + m], 2.0) - 10, 1)
+          << k << " " << m;
+      EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[2 * k + m], gNegativeToolParams16[2 * k + m] / 65535.0f)
+          << "the frame takes the mask";
+    }
+    EXPECT_EQ(changed, 1) << "one marker of the pair moves, channel " << k;
+    ++moved;
+  }
+  EXPECT_GT(moved, 0);
+  gToneChannelMask = shown;
 }
 
 TEST_F(NegativeToolTest, ExpansionPageOnAHighBitSource) {
