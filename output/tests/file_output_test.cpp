@@ -148,9 +148,9 @@ TEST_F(FileOutputTest, FormatsTheFramesCanHold) {
   EXPECT_EQ(WriterKindForFormat(7), 7);
 }
 
-// The save-as dialog offers the types the frames hold; the chosen name gets the type's extension.
 // The free space of the output drive against the need: 4 GiB free and more,
-// or a drive that cannot be read, count as enough whatever the need.
+// a drive that cannot be read, or no stored output path count as enough
+// whatever the need.
 TEST_F(FileOutputTest, FreeSpaceAgainstTheNeed) {
   constexpr uint64_t kNeed = 102098430, kGiB = uint64_t{1} << 30;
   const struct Case {
@@ -179,8 +179,17 @@ TEST_F(FileOutputTest, FreeSpaceAgainstTheNeed) {
     HasFreeSpaceFor(1);
   }
   EXPECT_EQ(system_->freeSpaceRoots, (std::vector<std::string>{"D:\\", "Bilder/neu"}));
+  // Without a stored output path no drive is asked, and the write may go on.
+  while (RecordStoreCount(gAppStore, kOutputPathType) > 0)
+    ASSERT_TRUE(RecordStoreDeleteIndexed(gAppStore, kOutputPathType, 1));
+  system_->freeSpaceRoots.clear();
+  system_->freeSpaceKnown = true;
+  system_->freeBytes = 0;
+  EXPECT_TRUE(HasFreeSpaceFor(kNeed));
+  EXPECT_TRUE(system_->freeSpaceRoots.empty());
 }
 
+// The save-as dialog offers the types the frames hold; the chosen name gets the type's extension.
 TEST_F(FileOutputTest, TheChosenFileIsStoredWithItsTypesExtension) {
   FrameRecord frame{};
   frame.colorMode = 2;
