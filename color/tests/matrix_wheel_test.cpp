@@ -28,13 +28,15 @@ TEST(MatrixWheel, AnglesAndDistances) {
 }
 
 TEST(MatrixWheel, AngleWithinAcrossZero) {
-  EXPECT_TRUE(IsAngleWithin(0, 350, 60));
-  EXPECT_TRUE(IsAngleWithin(0, 60, 60));
-  EXPECT_FALSE(IsAngleWithin(0, 61, 60));
-  EXPECT_TRUE(IsAngleWithin(330, 20, 60));
-  EXPECT_FALSE(IsAngleWithin(330, 269, 60));
-  EXPECT_TRUE(IsAngleWithin(180, 120, 60));
-  EXPECT_FALSE(IsAngleWithin(180, 241, 60));
+  // Both ends of the cone belong to it, also where it wraps past 0.
+  const struct {
+    int32_t reference, angle;
+    bool within;
+  } cases[] = {{0, 350, true},    {0, 60, true},     {0, 61, false},    {0, 300, true},   {0, 299, false},
+               {330, 20, true},   {330, 30, true},   {330, 31, false},  {330, 269, false}, {330, 270, true},
+               {180, 120, true},  {180, 241, false}, {180, 240, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(IsAngleWithin(c.reference, c.angle, 60), c.within) << c.reference << " " << c.angle;
 }
 
 TEST(MatrixWheel, GeometryRangesAndColours) {
@@ -71,6 +73,9 @@ TEST(MatrixWheel, ValueLines) {
   EXPECT_EQ(line.from, (WheelPoint{70, 64}));
   EXPECT_EQ(line.to, (WheelPoint{92, 64}));
   EXPECT_FALSE(line.dotted);
+  ASSERT_TRUE(MatrixValueLine(c, 0, 50, 50, g, &line));   // the whole range: full length, still solid
+  EXPECT_EQ(line.to, (WheelPoint{113, 64}));
+  EXPECT_FALSE(line.dotted);
   ASSERT_TRUE(MatrixValueLine(c, 0, 80, 50, g, &line));   // beyond the range: dotted, as long as for 50
   EXPECT_EQ(line.to, (WheelPoint{113, 64}));
   EXPECT_TRUE(line.dotted);
@@ -94,6 +99,9 @@ TEST(MatrixWheel, Drags) {
   // Outside the 60 degree cone: 0 inside the wheel, the start value beyond.
   EXPECT_EQ(HandleDragValue(up, WheelPoint{64, 64 - 30}, 50, g), 0);
   EXPECT_EQ(HandleDragValue(up, WheelPoint{64, 64 - 80}, 50, g), 10);
+  // The wheel ends where d - r reaches R: from there on the start value.
+  EXPECT_EQ(HandleDragValue(up, WheelPoint{64, 64 - 5 - 57}, 50, g), 0);
+  EXPECT_EQ(HandleDragValue(up, WheelPoint{64, 64 - 5 - 58}, 50, g), 10);
   // A handle with a negative value and a colour dot drag: inwards from the dot, negative.
   for (const HandleDrag& down : {StartHandleDrag(c, 0, -5, false, g), StartHandleDrag(c, 0, 7, true, g)}) {
     EXPECT_EQ(down.origin, (WheelPoint{122, 64}));

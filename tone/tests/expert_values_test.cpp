@@ -100,6 +100,8 @@ struct TypedCase {
   int16_t ToneBlock::*field;
   int16_t stored;
   bool corrected;
+  int16_t ToneBlock::*limit = nullptr;   // the other end of the range, when set first
+  int16_t limitValue = 0;
 };
 
 TEST(ExpertGridValues, TypedValuesAreLimitedAndStored) {
@@ -121,9 +123,13 @@ TEST(ExpertGridValues, TypedValuesAreLimitedAndStored) {
       {7, false, 50, &ToneBlock::outputLow, 128, false},
       {8, false, 100, &ToneBlock::outputHigh, 7, true},      // w 0 raised to 10 x 100 / 256 = 3
       {10, false, 0, &ToneBlock::inputHigh, 256, false},
+      // 230 x 100 / 256 = 89.8 percent: the limit is truncated before it is stored.
+      {9, false, 0, &ToneBlock::inputLow, 227, true, &ToneBlock::inputHigh, 250},
+      {8, false, 100, &ToneBlock::outputHigh, 227, true, &ToneBlock::outputLow, 220},
   };
   for (const TypedCase& c : cases) {
     ToneFixture f;
+    if (c.limit) f.frame.tone[1].*c.limit = c.limitValue;
     const ToneBlock master = f.frame.tone[0];
     const bool corrected = ApplyExpertValue(&f.frame, c.row, 0, c.rgb, c.typed, false);
     EXPECT_EQ(f.frame.tone[1].*c.field, c.stored) << c.row << " " << c.typed;

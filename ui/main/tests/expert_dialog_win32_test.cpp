@@ -384,7 +384,7 @@ TEST_F(ExpertDialogOnMainWindow, TypedValuesAreLimitedAtOnceAndRewrittenTwoSecon
   EXPECT_TRUE(FrameAsOpened());
 }
 
-TEST_F(ExpertDialogOnMainWindow, AltDigitsFillAPointRowAndCtrlZTakesAnEditBack) {
+TEST_F(ExpertDialogOnMainWindow, AltDigitsFillPointAndContrastRowsAndCtrlZTakesAnEditBack) {
   std::atomic<bool> keysArrived{false};
   std::vector<std::string> texts;
   std::vector<int32_t> stored;
@@ -396,6 +396,12 @@ TEST_F(ExpertDialogOnMainWindow, AltDigitsFillAPointRowAndCtrlZTakesAnEditBack) 
     if (!keysArrived) return;
     for (int id : {1059, 1052, 1045, 1038}) texts.push_back(Text(d, id));
     for (int column = 0; column < kExpertColumns; ++column) stored.push_back(Shown(3, column));
+    // "Lichter:", the last contrast row, fills its row too.
+    Focus(d, 1093);
+    Chord(d, VK_MENU, '3');
+    WaitForText(d, 1084, "3");
+    for (int id : {1093, 1090, 1087, 1084}) texts.push_back(Text(d, id));
+    for (int column = 0; column < kExpertColumns; ++column) stored.push_back(Shown(13, column));
     // In "Range-Max:" only the focused field takes the digit.
     Focus(d, 1069);
     Chord(d, VK_MENU, '7');
@@ -410,8 +416,9 @@ TEST_F(ExpertDialogOnMainWindow, AltDigitsFillAPointRowAndCtrlZTakesAnEditBack) 
     Press(d, kCancel);
   });
   if (!keysArrived) GTEST_SKIP() << "the display did not deliver the injected keys to the dialog";
-  EXPECT_EQ(texts, (std::vector<std::string>{"5", "5", "5", "5", "7", "0", "0", "0", "0"}));
-  EXPECT_EQ(stored, (std::vector<int32_t>{5, 5, 5, 5, 7, 0}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"5", "5", "5", "5", "3", "3", "3", "3", "7", "0", "0", "0", "0"}));
+  EXPECT_EQ(stored, (std::vector<int32_t>{5, 5, 5, 5, 3, 3, 3, 3, 7, 0}));
   EXPECT_TRUE(FrameAsOpened());
 }
 

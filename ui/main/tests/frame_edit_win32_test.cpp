@@ -47,6 +47,7 @@
 #include "session/device_layer.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
+#include "ui/shell/fixed_pipette_points.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 #include "ui/main/dialog_shell.h"
@@ -1075,15 +1076,36 @@ TEST_F(MainWindowFrameEdit, AModalToolShowsTheFixedPipettesSecondColumnWhileItRu
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(pipette, 1448)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(pipette, 1456)));
 
+  // The frame turned into line art since the point was measured: the swatch's
+  // second half shows the live colour, and the tool opened next the colour it found.
+  FrameRecord* frame = gCurrentFrame;
+  ASSERT_NE(frame, nullptr);
+  const FrameRecord opened = *frame;
+  frame->colorMode = 0;
+  frame->bitsPerChannel = 1;
+  uint8_t live[3];
+  CorrectColourForCurrentFrame(gMarkedPoints[0].measuredRgb, live);
+  ASSERT_NE(live[0], gMarkedPoints[0].correctedRgb[0]) << "line art must change the point's colour";
+  InvalidateRect(pipette, nullptr, TRUE);
+  UpdateWindow(pipette);
+  HWND swatch = GetDlgItem(pipette, 1461);
+  UpdateWindow(swatch);
+  RECT client = {};
+  GetClientRect(swatch, &client);
+  HDC dc = GetDC(swatch);
+  EXPECT_EQ(GetPixel(dc, client.right * 3 / 4, client.bottom / 4), RGB(live[0], live[1], live[2]));
+  ReleaseDC(swatch, dc);
+
   gDuringTool = PipetteDuringTool{};
   RunToolDialog(101, dialog_, ReadPipetteAndEnd, 0);
   EXPECT_TRUE(gDuringTool.secondShown);
   EXPECT_FALSE(gDuringTool.labelsShown);
-  EXPECT_EQ(gDuringTool.secondRed, gMarkedPoints[0].correctedRgb[0]);
+  EXPECT_EQ(gDuringTool.secondRed, int{live[0]});
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(pipette, 1448)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(pipette, 1456)));
 
   SendMessageA(pipette, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  *frame = opened;
   InstallToneWindowHooks(ToneWindowHooks{});
   SetModuleInstance(module);
 }

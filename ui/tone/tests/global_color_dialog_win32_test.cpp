@@ -28,6 +28,7 @@
 #include "tone/global_color.h"
 #include "ui/tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
+#include "ui/main/tests/bitmap_pixels.h"
 #include "ui/tone/global_color_dialog_win32.h"
 
 namespace {
@@ -166,6 +167,7 @@ TEST_F(GlobalColorDialog, SlidersDotsGridAndCancel) {
     std::vector<int> pointsAfterKeys, pointsAfterDot;
     int positionAfterKeys = 0, positionAfterDot = 0;
     std::vector<uint32_t> sleeps;
+    bool allAfterReset = false;
   } notes;
   Run([&](HWND dialog) {
     for (int id = 1173; id <= 1181; ++id) notes.grid.push_back(Text(dialog, id));
@@ -189,6 +191,9 @@ TEST_F(GlobalColorDialog, SlidersDotsGridAndCancel) {
     const HANDLE allSelected = Image(dialog, 1085);
     PostClick(dialog, 1084);
     WaitUntil([&] { return Image(dialog, 1085) != allSelected; }, 3000);
+    // Reset selects all three ranges again.
+    SendDlgItemMessageA(dialog, 3, BM_CLICK, 0, 0);
+    notes.allAfterReset = Image(dialog, 1085) == allSelected && Image(dialog, 1086) == allSelected;
     SendDlgItemMessageA(dialog, 2, BM_CLICK, 0, 0);
   });
   // CMY display: 100 - v x 0.390625, rounded; points 4, 3, 2 of each channel.
@@ -199,6 +204,7 @@ TEST_F(GlobalColorDialog, SlidersDotsGridAndCancel) {
   EXPECT_EQ(notes.positionAfterDot, 100);
   EXPECT_EQ(notes.pointsAfterDot, (std::vector<int>{25, 114, 178, 242, 249}));
   EXPECT_EQ(notes.sleeps, std::vector<uint32_t>(60, 10));
+  EXPECT_TRUE(notes.allAfterReset);
   // Abbruch: points 1-5 of all blocks and the stored offsets as they were, the
   // limited base of red point 1 notwithstanding; the frame byte for byte.
   EXPECT_EQ(gCurrentFrame->tone[1].gradationY[1], 3);
@@ -215,6 +221,7 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
   gMainAccelerators[0] = CreateAcceleratorTableA(&accelerator, 1);
   struct Notes {
     std::vector<std::vector<bool>> selections;
+    std::vector<bool> allMarkSet;   // the all-ranges mark shows its picture for all three
     std::vector<int> gears, redPoint3;
     std::vector<int> positionsAfterLever;
     std::vector<std::vector<int>> undo;
@@ -226,9 +233,11 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
       for (int id = 1084; id <= 1086; ++id) s.push_back(Image(dialog, id) == set);
       return s;
     };
+    HBITMAP allSet = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(7035));
     auto waitAndNote = [&](std::vector<bool> wanted) {
       WaitUntil([&] { return selection() == wanted; }, 3000);
       notes.selections.push_back(selection());
+      notes.allMarkSet.push_back(BitmapPixels(static_cast<HBITMAP>(Image(dialog, 1087))) == BitmapPixels(allSet));
     };
     // A plain click on the midtones' check mark: midtones alone.
     PostClick(dialog, 1085);
@@ -272,11 +281,13 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
     notes.undo.push_back(Positions(dialog));
     notes.redPoint3.push_back(gCurrentFrame->tone[1].gradationY[3]);
     SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+    DeleteObject(allSet);
   });
   DestroyAcceleratorTable(static_cast<HACCEL>(gMainAccelerators[0]));
   gMainAccelerators[0] = nullptr;
   EXPECT_EQ(notes.selections, (std::vector<std::vector<bool>>{
                                   {false, true, false}, {true, true, false}, {false, false, true}, {true, true, true}}));
+  EXPECT_EQ(notes.allMarkSet, (std::vector<bool>{false, false, false, true}));
   EXPECT_EQ(notes.gears, std::vector<int>{2});
   EXPECT_EQ(notes.positionsAfterLever, (std::vector<int>{70, 50, 50}));   // a gear change keeps the positions
   EXPECT_EQ(notes.undo, (std::vector<std::vector<int>>{{50, 50, 50}, {70, 50, 50}, {50, 50, 50}}));
