@@ -393,7 +393,7 @@ TEST_F(ExpertDialogOnMainWindow, AltDigitsFillPointAndContrastRowsAndCtrlZTakesA
     Focus(d, 1059);
     Chord(d, VK_MENU, '5');
     keysArrived = WaitForText(d, 1038, "5");
-    if (!keysArrived) return;
+    if (!keysArrived) return Press(d, kCancel);
     for (int id : {1059, 1052, 1045, 1038}) texts.push_back(Text(d, id));
     for (int column = 0; column < kExpertColumns; ++column) stored.push_back(Shown(3, column));
     // "Lichter:", the last contrast row, fills its row too.
