@@ -166,6 +166,11 @@ TEST(PngTexts, TheHeaderKeepsTheTextsBeforeTheImage) {
   EXPECT_EQ(texts[2].keyword, "Comment");
   EXPECT_EQ(texts[2].compressed, 1);
   EXPECT_EQ(texts[2].text.substr(0, 12), "Packed text ");
+  // The next header read replaces them: a file without texts leaves none kept.
+  stream = OpenFileSource("im_rgb8.png");
+  ASSERT_EQ(GetPngFileInfo(stream, &width, &height, &depth, &type, &interlace, nullptr), 1);
+  CloseFileSource(stream);
+  EXPECT_EQ(CountPngTexts(), 0);
 }
 
 TEST(PngTexts, AFullReadKeepsTheTextsAfterTheImageToo) {
