@@ -258,7 +258,7 @@ TEST_F(OverviewWindowTest, ThumbnailsRenderVisiblePageFirstAndClicksSelect) {
   {
     OverviewRobot robot([&](HWND dialog) {
       caption = DialogRobot::TextOf(dialog);
-      ASSERT_TRUE(WaitForRendered(kCells));
+      EXPECT_TRUE(WaitForRendered(kCells));
       shown = ReadGrid(dialog, kCells, kGap);
       InvalidateRect(GetDlgItem(dialog, 1230), nullptr, FALSE);
       UpdateWindow(GetDlgItem(dialog, 1230));
@@ -411,7 +411,7 @@ TEST_F(OverviewWindowTest, RefreshStartsOverWithTheFirstCellChosen) {
   gRefreshes = 0;
   {
     OverviewRobot robot([](HWND dialog) {
-      ASSERT_TRUE(WaitForRendered(kCells));
+      EXPECT_TRUE(WaitForRendered(kCells));
       ClickCell(ReadGrid(dialog, kCells, kGap), 6, {});
       DialogRobot::Click(dialog, 1397);
       DialogRobot::Click(dialog, IDOK);
