@@ -134,6 +134,31 @@ TEST_F(JobRowTest, TheFourLines) {
   EXPECT_EQ(lines[3], "118 dpcm - 1.91 MB");
 }
 
+// The second line names the frame's own filter: each kind its own string,
+// kinds 7 and 8 none.
+TEST_F(JobRowTest, EachFilterKindShowsItsOwnName) {
+  system_->strings.insert({{30, "USM & Entrasterung"}, {37, "Weniger Auto-Sch\xe4rfe"}, {38, "Auto-Sch\xe4rfe"},
+                           {39, "Mehr Auto-Sch\xe4rfe"}, {43, "Weniger Auto-Sch\xe4rfe (-)"},
+                           {44, "Weniger Auto-Sch\xe4rfe (--)"}, {45, "Mehr Auto-Sch\xe4rfe (+)"}});
+  const char* const names[] = {"Kein Filter",
+                               "Unsch\xe4rfe-Maskierung",
+                               "Entrasterung",
+                               "USM & Entrasterung",
+                               "Weniger Auto-Sch\xe4rfe",
+                               "Auto-Sch\xe4rfe",
+                               "Mehr Auto-Sch\xe4rfe",
+                               "",
+                               "",
+                               "Weniger Auto-Sch\xe4rfe (-)",
+                               "Weniger Auto-Sch\xe4rfe (--)",
+                               "Mehr Auto-Sch\xe4rfe (+)",
+                               "Mehr Auto-Sch\xe4rfe (++)"};
+  for (uint8_t kind = 0; kind < sizeof names / sizeof names[0]; ++kind) {
+    item_.frame.filterMode = kind;
+    EXPECT_EQ(JobRowTexts(item_, 0)[1], names[kind]) << "filter kind " << int(kind);
+  }
+}
+
 // The size figure counts the bytes a pixel of the written file takes: six for
 // 16-bit RGB, and two, one and an eighth for 16-bit, 8-bit and 1-bit grey.
 TEST_F(JobRowTest, TheSizeFigureCountsTheBytesOfEachKind) {

@@ -258,7 +258,7 @@ TEST_F(OverviewWindowTest, ThumbnailsRenderVisiblePageFirstAndClicksSelect) {
   {
     OverviewRobot robot([&](HWND dialog) {
       caption = DialogRobot::TextOf(dialog);
-      ASSERT_TRUE(WaitForRendered(kCells));
+      EXPECT_TRUE(WaitForRendered(kCells));
       shown = ReadGrid(dialog, kCells, kGap);
       InvalidateRect(GetDlgItem(dialog, 1230), nullptr, FALSE);
       UpdateWindow(GetDlgItem(dialog, 1230));
@@ -399,6 +399,28 @@ TEST_F(OverviewWindowTest, EachSortButtonAsksForItsOwnOrder) {
   }
   // By size, by date, by name, each over every cell.
   EXPECT_EQ(gSorts, (std::vector<std::pair<int, int>>{{1, kCells}, {2, kCells}, {0, kCells}}));
+}
+
+int gRefreshes = 0;
+void CountRefresh() { ++gRefreshes; }
+
+// "Übersicht erneuern" starts over: the client is asked first, and the first
+// cell is the current and only chosen one again.
+TEST_F(OverviewWindowTest, RefreshStartsOverWithTheFirstCellChosen) {
+  params_.refresh = CountRefresh;
+  gRefreshes = 0;
+  {
+    OverviewRobot robot([](HWND dialog) {
+      EXPECT_TRUE(WaitForRendered(kCells));
+      ClickCell(ReadGrid(dialog, kCells, kGap), 6, {});
+      DialogRobot::Click(dialog, 1397);
+      DialogRobot::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Run(), 1);
+  }
+  EXPECT_EQ(gRefreshes, 1);
+  EXPECT_EQ(current_, 1);
+  EXPECT_EQ(Selected(), std::vector<uint16_t>({1}));
 }
 
 TEST_F(OverviewWindowTest, SelectAllWorksInAddModeOnly) {
