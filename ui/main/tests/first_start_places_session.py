@@ -101,6 +101,11 @@ def own_prefix(runner, folder):
     copy = tempfile.mkdtemp(prefix='places-prefix-', dir=os.path.dirname(runner))
     os.rmdir(copy)
     shutil.copytree(prefix, copy, symlinks=True)
+    # The build's server, kept alive, writes the registry files only now and then: the copy may lack the
+    # dialog faces its marker says were imported. Without the marker the runner imports them into the copy.
+    marker = os.path.join(copy, 'dialog-fonts-imported')
+    if os.path.exists(marker):
+        os.remove(marker)
     os.environ['ZIR_WINE_PREFIX'] = copy
     return copy
 
