@@ -1156,6 +1156,17 @@ std::vector<uint32_t> ControlPixels(HWND control) {
 
 POINTL Pointl(POINT p) { return POINTL{p.x, p.y}; }
 
+// A drag from one point to another, dropped there, each call offered copy and
+// move as the dragging program does: Drop's answer, effect what it did.
+HRESULT DragAndDrop(IDropTarget* target, IDataObject* data, POINT from, POINT to, DWORD* effect) {
+  *effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragEnter(data, 0, Pointl(from), effect);
+  *effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  target->DragOver(0, Pointl(to), effect);
+  *effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  return target->Drop(data, 0, Pointl(to), effect);
+}
+
 }  // namespace
 
 TEST_F(MainWindowFrameEdit, AnOutlineDraggedOverThePreviewLeavesNoTrace) {
@@ -1204,12 +1215,9 @@ TEST_F(MainWindowFrameEdit, ADropWithoutKeysMovesTheFrameInsideThePreview) {
   ScanParamsDropTarget* target = NewDropTarget();
   ScanParamsDataObject* data = NewScanParamsDataObject(&FrameListHead()->frame);
   ASSERT_TRUE(target && data);
-  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  target->DragEnter(data, 0, Pointl(OnScreen(2, 2)), &effect);
-  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  target->DragOver(0, Pointl(OnScreen(20, 2.5)), &effect);  // far past the right edge
-  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  EXPECT_EQ(target->Drop(data, 0, Pointl(OnScreen(20, 2.5)), &effect), S_OK);
+  DWORD effect = 0;
+  // Far past the right edge.
+  EXPECT_EQ(DragAndDrop(target, data, OnScreen(2, 2), OnScreen(20, 2.5), &effect), S_OK);
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
   EXPECT_EQ(CountFrames(), 2);
   ExpectCurrent(6, 1.5, 2, 2);  // the right side on the preview's right edge
@@ -1226,12 +1234,8 @@ TEST_F(MainWindowFrameEdit, ADropStraightBelowMovesTheFrameDown) {
   ScanParamsDropTarget* target = NewDropTarget();
   ScanParamsDataObject* data = NewScanParamsDataObject(&FrameListHead()->frame);
   ASSERT_TRUE(target && data);
-  DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  target->DragEnter(data, 0, Pointl(OnScreen(2, 2)), &effect);
-  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  target->DragOver(0, Pointl(OnScreen(2, 3)), &effect);
-  effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  EXPECT_EQ(target->Drop(data, 0, Pointl(OnScreen(2, 3)), &effect), S_OK);
+  DWORD effect = 0;
+  EXPECT_EQ(DragAndDrop(target, data, OnScreen(2, 2), OnScreen(2, 3), &effect), S_OK);
   ExpectCurrent(1, 2, 2, 2);
   data->Release();
   target->Release();

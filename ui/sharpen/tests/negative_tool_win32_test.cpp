@@ -184,6 +184,11 @@ class NegativeToolTest : public testing::Test {
     EXPECT_NE(tool, nullptr);
     return tool;
   }
+  // The tool opened and expanded: its expansion page.
+  HWND OpenExpanded() {
+    SendMessageA(Open(), WM_COMMAND, kExpandButton, 0);
+    return NegativeToolPage(0);
+  }
 
   ScriptedClock clock_;
   HWND owner_ = nullptr;
@@ -440,9 +445,7 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
 // second press puts them back.
 TEST_F(NegativeToolTest, TheRgbCmySwitchExchangesTheWheelLabels) {
   NoteDeviceDepth(true);
-  HWND tool = Open();
-  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
-  HWND page = NegativeToolPage(0);
+  HWND page = OpenExpanded();
   ASSERT_NE(page, nullptr);
   for (const char* first : {"Lichter", "Tiefen", "Lichter"}) {
     const std::string second = std::string(first) == "Lichter" ? "Tiefen" : "Lichter";
@@ -460,9 +463,7 @@ TEST_F(NegativeToolTest, AMaskMarkerFollowsThePointer) {
   const float set[8] = {0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f};
   std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
   gCurrentFrame->reserved2048 = 1;
-  HWND tool = Open();
-  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
-  HWND page = NegativeToolPage(0);
+  HWND page = OpenExpanded();
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(IsWindowVisible(page));
   // The module's tone engine, showing red, green and blue.
@@ -514,9 +515,7 @@ TEST_F(NegativeToolTest, ExpansionPageOnAHighBitSource) {
   const float set[8] = {0.1f, 0.9f, 0.1f, 0.8f, 0.2f, 0.9f, 0.05f, 0.7f};
   std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
   gCurrentFrame->reserved2048 = 1;
-  HWND tool = Open();
-  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
-  HWND page = NegativeToolPage(0);
+  HWND page = OpenExpanded();
   ASSERT_NE(page, nullptr);
   uint16_t before[8];
   FloatsToU16(set, 8, before);
@@ -548,18 +547,14 @@ TEST_F(NegativeToolTest, ExpansionPageOnAHighBitSource) {
   EXPECT_GT(gCurrentFrame->negativeLimits[2], 0.1f);  // the seeded samples start well above 0
 
   CloseNegativeTool();
-  tool = Open();
-  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
-  EXPECT_EQ(SendDlgItemMessageA(NegativeToolPage(0), kToleranceSlider, TBM_GETPOS, 0, 0), 60);
+  EXPECT_EQ(SendDlgItemMessageA(OpenExpanded(), kToleranceSlider, TBM_GETPOS, 0, 0), 60);
 }
 
 TEST_F(NegativeToolTest, SavedNegativeSettings) {
   NoteDeviceDepth(true);
   const uint8_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kNegativeDataType, 300, eight, sizeof eight, "Acht"));
-  HWND tool = Open();
-  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
-  HWND page = NegativeToolPage(0);
+  HWND page = OpenExpanded();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Items(page, kDataCombo), (std::vector<std::string>{"Acht", "L\xF6schen...", "Speichern..."}));
   EXPECT_EQ(Selected(page, kDataCombo), "Speichern...");
@@ -617,9 +612,7 @@ TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
   EXPECT_EQ(std::memcmp(gNegativeParams8, device, 8), 0);
   const uint8_t eight[8] = {10, 200, 20, 210, 30, 220, 40, 230};
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kNegativeDataType, 300, eight, sizeof eight, "Acht"));
-  HWND tool = Open();
-  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
-  HWND page = NegativeToolPage(0);
+  HWND page = OpenExpanded();
   ASSERT_NE(page, nullptr);
   Tick(page, 5005);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
