@@ -9,8 +9,8 @@ the README's interactive mode does. Once the window is handed over, the main win
 the guided palette "Ablauf" and the floating densitometer are read from the screen (xwininfo); then each tool
 window the palette opens is opened with the mouse on its button and closed with Escape. No two of the four
 windows intersect, no tool window intersects any of them (but where the screen is too small, as CROWDED says),
-and every window lies on the screen. Each size runs under a wine server of its own, over a copy of the build's
-Wine prefix (a server keeps the screen of its first program). Needs Xvfb, xwininfo and the XTest extension.
+and every window lies on the screen. Each size runs under a wine server of its own, over a Wine prefix
+of its own (a server keeps the screen of its first program). Needs Xvfb, xwininfo and the XTest extension.
 With ZIR_SCREENSHOTS set to a folder, the screen is saved there at the first start and with each tool window.
 """
 import os
@@ -91,27 +91,31 @@ def wait_for_window(display, known, present):
 
 
 def own_prefix(runner, folder):
-    """A copy of the build's Wine prefix, used by the runner from now on: a wine server keeps the screen of
-    the first program it served, so each screen size needs a server of its own. The copy's path, or None."""
-    prefix = os.path.join(os.path.dirname(runner), 'wineprefix')
-    # The runner makes the build's prefix when there is none yet.
+    """A Wine prefix of the test's own, used by the runner from now on: a wine server keeps the screen of
+    the first program it served, so each screen size needs a server of its own. The prefix's path, or None."""
+    # A new prefix, not a copy of the build's: the build's server, kept alive by the other tests, writes its
+    # registry files now and then (and its temporary ones come and go), so a copy may be caught half-written.
+    # The runner makes the prefix, dialog faces and all, when it finds none.
+    prefix = tempfile.mkdtemp(prefix='places-prefix-', dir=os.path.dirname(runner))
+    os.environ['ZIR_WINE_PREFIX'] = prefix
     subprocess.run([runner, 'cmd.exe', '/c', 'echo'], cwd=folder, capture_output=True, timeout=600)
+    # The server that made it kept the build's screen; each size starts its own.
+    stop_server()
     if not os.path.isfile(os.path.join(prefix, 'system.reg')):
+        remove_prefix(prefix)
         return None
-    copy = tempfile.mkdtemp(prefix='places-prefix-', dir=os.path.dirname(runner))
-    os.rmdir(copy)
-    shutil.copytree(prefix, copy, symlinks=True)
-    # The build's server, kept alive, writes the registry files only now and then: the copy may lack the
-    # dialog faces its marker says were imported. Without the marker the runner imports them into the copy.
-    marker = os.path.join(copy, 'dialog-fonts-imported')
-    if os.path.exists(marker):
-        os.remove(marker)
-    os.environ['ZIR_WINE_PREFIX'] = copy
-    return copy
+    return prefix
+
+
+def remove_prefix(prefix):
+    """The test's prefix and the runner's lock file beside it."""
+    shutil.rmtree(prefix, ignore_errors=True)
+    if os.path.exists(prefix + '.lock'):
+        os.remove(prefix + '.lock')
 
 
 def stop_server():
-    """Ends the wine server of the prefix copy, which only this test's programs use."""
+    """Ends the wine server of the test's prefix, which only this test's programs use."""
     subprocess.run(['wineserver', '-k'], env={**os.environ, 'WINEPREFIX': os.environ['ZIR_WINE_PREFIX']},
                    capture_output=True, timeout=120)
 
@@ -242,7 +246,7 @@ def main():
             first_start(runner, sys.argv[2], size, problems)
     finally:
         if prefix:
-            shutil.rmtree(prefix, ignore_errors=True)
+            remove_prefix(prefix)
     for problem in problems:
         print('FAIL', problem)
     sys.exit(1 if problems else 0)
