@@ -160,8 +160,11 @@ TEST_F(CalibrationProfileTest, TheFileHasTheLayoutOfItsOffsets) {
 }
 
 TEST_F(CalibrationProfileTest, BothByteOrdersLoadTheSameValues) {
-  const std::vector<uint8_t> little = WriteFilled("little");
+  std::vector<uint8_t> little = WriteFilled("little");
   const CalibrationTables written = gCalibrationTables;
+  // The grey pass undone beside a done colour pass: each flag comes from its own byte.
+  little[3513] = 0;
+  WriteFile("little.itp", little);
   WriteFile("big.itp", SwappedTwin(little));
   for (const char* name : {"little", "big"}) {
     Load(name, true);
@@ -174,6 +177,7 @@ TEST_F(CalibrationProfileTest, BothByteOrdersLoadTheSameValues) {
     EXPECT_EQ(t.reference[12][21].b, 6.0) << name;
     EXPECT_EQ(t.greyPassMeasured[3][4][2], 0.75) << name;
     EXPECT_EQ(t.colourDone, 1) << name;
+    EXPECT_EQ(t.greyDone, 0) << name;
     EXPECT_EQ(t.referenceHasXyz, 0) << name;
     const double* cube = &t.cube[0][0][0][0];
     const double* want = &written.cube[0][0][0][0];

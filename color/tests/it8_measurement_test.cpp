@@ -297,6 +297,8 @@ TEST_F(It8Measurement, ColourPatchTolerance) {
        true},
       {"lightness 0.2 and 0.7 are inside", {{0.0, 1.0, 0.2, 0.4, 1.0, 0.7}, {0.4, 1.0, 0.7, 0.4, 1.0, 0.7}}, false},
       {"no patch qualifies", {{0.0, 0.05, 0.5, 0.0, 0.05, 0.5}}, false},
+      {"a faint patch above saturation 0.1 counts",
+       {{0.2, 0.5, 0.5, 0.2, 0.5, 0.5}, {0.0, 0.15, 0.5, 0.5, 0.15, 0.5}}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -229,6 +229,8 @@ TEST_F(PresetTest, LegacyRecordsMoveOnceAndLeaveTheDeviceStore) {
   gOwnerCalls = 0;
   InstallOwnerPresetInstaller([] { ++gOwnerCalls; });
   InstallSelectiveColorPresets();
+  for (const char* type : types)
+    EXPECT_EQ(RecordStoreCount(gDeviceStore, TagFromString(type)), 0) << "one start moves every " << type;
   InstallSelectiveColorPresets();
   InstallOwnerPresetInstaller(nullptr);
   EXPECT_EQ(gOwnerCalls, 2);

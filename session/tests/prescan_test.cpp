@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "foundation/pstring.h"
 #include "frames/frame_record_init.h"
+#include "frames/orientation/preview_orientation.h"
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
@@ -135,6 +136,25 @@ TEST_F(PrescanTest, FactorThreeSamplesEveryThirdRowAndColumn) {
   EXPECT_EQ(ReadAll(PathOf(kPreviewFile)).size(), 4u + kWidth * kHeight * 4);
   // Not a stored prescan for the 16-bit store.
   EXPECT_FALSE(LoadStoredPreview());
+}
+
+// Turned a quarter, the control's 16 x 10 shows a picture 10 wide and 16 high:
+// the pass is laid out, and the prescan fills the preview, in the picture's axes.
+TEST_F(PrescanTest, ATurnedPreviewIsPrescannedInThePicturesAxes) {
+  FrameRecord& frame = gDataSourceState.frameStateArea.scratchFrame;
+  SetPreviewOrientation(0, 0, 1);
+  SetupPrescanFrame(&frame, kWidth, kHeight);
+  FakeView view;
+  const int16_t result = RunPrescan(view, false);
+  SetPreviewOrientation(0, 0, 0);
+  EXPECT_EQ(frame.scanPixelWidth, kHeight);
+  EXPECT_EQ(frame.scanPixelHeight, kWidth);
+  ASSERT_EQ(result, 0) << gDeviceErrorWord;
+  ASSERT_NE(gPreviewDib, nullptr);
+  EXPECT_EQ(GlobalDibWidth(gPreviewDib), kHeight);
+  EXPECT_EQ(GlobalDibHeight(gPreviewDib), kWidth);
+  ASSERT_FALSE(view.drawn.empty());
+  EXPECT_EQ(view.drawn.back().first + view.drawn.back().second, kWidth) << "the prescan reaches the last preview row";
 }
 
 TEST_F(PrescanTest, StopKeepsTheRowsReadAndFillsThePrescanFile) {

@@ -100,6 +100,10 @@ TEST_F(DeviceWindowTest, CellShowsItsThumbnailInTheImageArea) {
   int differing = 0;
   for (int x = 17; x < 113; ++x) differing += pixel(x, 63) != faceDib;
   EXPECT_GT(differing, 48) << "the thumbnail is drawn across the area";
+  // The built thumbnail went into the folder's cache, a file the user does not see there.
+  const DWORD cacheAttributes = GetFileAttributesA((folder + "\\" + kThumbnailCacheName).c_str());
+  ASSERT_NE(cacheAttributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(cacheAttributes & FILE_ATTRIBUTE_HIDDEN) << "attributes " << cacheAttributes;
 
   SelectObject(dc, old);
   DeleteObject(bitmap);

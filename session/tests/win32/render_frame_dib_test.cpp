@@ -7,6 +7,7 @@
 #include "session/scan_session.h"
 #include "session/tests/scan_test_support.h"
 #include "state/data_source_state.h"
+#include "state/module_state.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ TEST_F(RenderFrameDibTest, ColourFrameInBlueGreenRedRowsFromTheBottom) {
   EXPECT_EQ(header->biWidth, 36);
   EXPECT_EQ(header->biHeight, 22);
   EXPECT_EQ(header->biBitCount, 24);
+  // A program that takes the drop reads the scan's resolution from it, per metre.
+  const double dotsPerInch = gSession->horizontalResolution / 65536.0;
+  ASSERT_GT(dotsPerInch, 0.0);
+  EXPECT_NEAR(header->biXPelsPerMeter, dotsPerInch / 0.0254, 1.0) << dotsPerInch << " dpi";
+  EXPECT_EQ(header->biYPelsPerMeter, header->biXPelsPerMeter);
   const uint8_t* pixels = reinterpret_cast<const uint8_t*>(header + 1);
   const uint32_t stride = (width * 24 + 31) / 32 * 4;
   for (uint32_t y = 0; y < height; ++y)

@@ -356,6 +356,23 @@ TEST_F(ColorWheelControl, AttachingWithoutAnExponentKeepsTheBarsCurve) {
   EXPECT_FALSE(EqualRect(&linear, &squared)) << "the exponent moves the handle";
 }
 
+// An inverted bar runs the other way: a dark grey's handle is drawn where a
+// light grey's handle stands on the plain bar.
+TEST_F(ColorWheelControl, AnInvertedBarRunsTheOtherWay) {
+  Attach(0, 1.0, 0);
+  wheel_->SetWheelValues(0.75, 0.75, 0.75);
+  RECT light;
+  wheel_->BarPointFromValue(&light);
+  Attach(0, 1.0, 1);
+  wheel_->SetWheelValues(0.25, 0.25, 0.25);
+  UpdateWindow(dialog_);
+  RECT dark;
+  wheel_->BarPointFromValue(&dark);
+  EXPECT_TRUE(EqualRect(&dark, &light)) << dark.left << "," << dark.top << " against " << light.left << ","
+                                        << light.top;
+  EXPECT_EQ(Pixel(barControl_, dark.left, dark.top), RGB(0, 0, 0)) << "the bar handle's frame";
+}
+
 TEST_F(ColorWheelControl, BothKindsPaintTheirFieldWithTheHandleFramed) {
   for (uint8_t circular : {0, 1}) {
     Attach(circular);

@@ -652,8 +652,8 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
     int tab = -1;
     std::vector<std::string> grid;
     std::string zoom, zoomIn, zoomOut;
-    int16_t stepped = 0;
-    std::string steppedText;
+    int16_t stepped = 0, steppedUp = 0;
+    std::string steppedText, steppedUpText;
     int16_t typed = 0, typedComma = 0, typedText = 1;
     uint16_t currentAfterTyping = 9;
     std::vector<int> afterTyping, afterShiftOnOnly, afterShiftAdd, afterPlain;
@@ -688,6 +688,11 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
     WaitUntil([] { return Cell6(B, G) == 12; }, 3000);
     notes.stepped = Cell6(B, G);
     notes.steppedText = Text(page, Field6(B, G));
+    // The step-up key (F6 here) adds 1 again.
+    PostMessageA(GetDlgItem(page, Field6(B, G)), WM_KEYDOWN, VK_F6, 0);
+    WaitUntil([] { return Cell6(B, G) != 12; }, 3000);
+    notes.steppedUp = Cell6(B, G);
+    notes.steppedUpText = Text(page, Field6(B, G));
     Type(page, Field6(B, B), "x");
     notes.typedText = Cell6(B, B);
     // Shift on the only selected column keeps it; Shift on green adds green; a plain click: green alone.
@@ -733,6 +738,8 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
   EXPECT_EQ(notes.typedComma, 13);
   EXPECT_EQ(notes.stepped, 12);
   EXPECT_EQ(notes.steppedText, "12");
+  EXPECT_EQ(notes.steppedUp, 13);
+  EXPECT_EQ(notes.steppedUpText, "13");
   EXPECT_EQ(notes.typedText, 0);
   EXPECT_EQ(notes.afterShiftOnOnly, std::vector<int>{B});
   EXPECT_EQ(notes.afterShiftAdd, (std::vector<int>{G, B}));

@@ -160,6 +160,24 @@ TEST_F(ColourReadouts, LabReadoutAndLchHue) {
   }
 }
 
+// The readout shows the 8-bit kernel's lightness as whole percent, rounded,
+// for every grey the densitometer can meet.
+TEST_F(ColourReadouts, LabReadoutLightnessIsThePercentOfTheKernelsLightnessRounded) {
+  for (int level = 0; level < 256; ++level) {
+    const uint8_t grey[3] = {uint8_t(level), uint8_t(level), uint8_t(level)};
+    uint8_t kernel[3] = {grey[0], grey[1], grey[2]};
+    BuildLabTables(GetDefault(gDefaults, kDefaultDisplayGamma));
+    ConvertRgb8ToLab8(kernel, 1, 1, true);
+    FreeLabTables();
+    uint8_t lab[3];
+    EXPECT_TRUE(RgbToLabReadout(grey, lab));
+    EXPECT_EQ(lab[0], static_cast<int>(kernel[0] * 100 / 255.0 + 0.5))
+        << "grey " << level << ", kernel L " << int(kernel[0]);
+    EXPECT_EQ(lab[1], uint8_t(kernel[1] + 128)) << "grey " << level;
+    EXPECT_EQ(lab[2], uint8_t(kernel[2] + 128)) << "grey " << level;
+  }
+}
+
 // A readout between two bands of an L*a*b* scan leaves the scan's tables to
 // it: the rows after the readout convert as the rows before it did.
 TEST_F(ColourReadouts, LabReadoutDuringALabScanKeepsTheScansTables) {
