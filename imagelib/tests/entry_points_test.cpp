@@ -3,6 +3,7 @@
 // data and the JPEG sampling settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -25,7 +26,6 @@ struct EntryCase {
   const char* name;
   StreamCall call;
   std::vector<int> offered;  // depths the entry takes; empty when the codec decides
-  int refused_depth;
 };
 
 int gWidth, gHeight, gBits, gColorType, gInterlace;
@@ -35,43 +35,43 @@ const uint8_t kPixels[4 * 4 * 4] = {};
 std::vector<EntryCase> EntryCases() {
   return {
       {"ReadBmpFile", [](ImageStream s, int b) { return ReadBmpFile(s, &gWidth, &gHeight, b, gPalette) != nullptr; },
-       {1, 8, 24}, 4},
+       {1, 8, 24}},
       {"ReadPcxFile", [](ImageStream s, int b) { return ReadPcxFile(s, &gWidth, &gHeight, b, gPalette) != nullptr; },
-       {8, 24}, 1},
+       {8, 24}},
       {"ReadTgaFile", [](ImageStream s, int b) { return ReadTgaFile(s, &gWidth, &gHeight, b, gPalette) != nullptr; },
-       {8, 24}, 32},
+       {8, 24}},
       {"ReadPsdFile", [](ImageStream s, int b) { return ReadPsdFile(s, &gWidth, &gHeight, b, gPalette) != nullptr; },
-       {8, 24}, 16},
+       {8, 24}},
       {"ReadTiffFile", [](ImageStream s, int b) { return ReadTiffFile(s, &gWidth, &gHeight, b, 0, 0) != nullptr; },
-       {24, 32}, 8},
+       {24, 32}},
       {"ReadPngFile", [](ImageStream s, int b) { return ReadPngFile(s, &gWidth, &gHeight, b, gPalette) != nullptr; },
-       {8, 24, 32}, 16},
+       {8, 24, 32}},
       {"ReadJpegFile", [](ImageStream s, int b) { return ReadJpegFile(s, &gWidth, &gHeight, b) != nullptr; },
-       {8, 24}, 16},
+       {8, 24}},
       {"GetTiffFileInfo", [](ImageStream s, int) { return GetTiffFileInfo(s, &gWidth, &gHeight, &gBits, nullptr); },
-       {}, 0},
+       {}},
       {"GetJpegFileInfo", [](ImageStream s, int) { return GetJpegFileInfo(s, &gWidth, &gHeight, &gBits, nullptr); },
-       {}, 0},
+       {}},
       {"GetPngFileInfo",
        [](ImageStream s, int) {
          return GetPngFileInfo(s, &gWidth, &gHeight, &gBits, &gColorType, &gInterlace, nullptr);
        },
-       {}, 0},
+       {}},
       {"WriteBmpFile", [](ImageStream s, int b) { return WriteBmpFile(s, kPixels, 4, 4, b, 0, nullptr, 0, nullptr); },
-       {}, 0},
+       {}},
       {"WritePcxFile", [](ImageStream s, int b) { return WritePcxFile(s, kPixels, 4, 4, b, gPalette, nullptr); },
-       {8, 24}, 1},
-      {"WriteTgaFile", [](ImageStream s, int b) { return WriteTgaFile(s, kPixels, 4, 4, b, gPalette); }, {8, 24}, 32},
-      {"WritePsdFile", [](ImageStream s, int b) { return WritePsdFile(s, kPixels, 4, 4, b, gPalette); }, {8, 24}, 4},
+       {8, 24}},
+      {"WriteTgaFile", [](ImageStream s, int b) { return WriteTgaFile(s, kPixels, 4, 4, b, gPalette); }, {8, 24}},
+      {"WritePsdFile", [](ImageStream s, int b) { return WritePsdFile(s, kPixels, 4, 4, b, gPalette); }, {8, 24}},
       {"WriteTiffFile",
-       [](ImageStream s, int b) { return WriteTiffFile(s, kPixels, 4, 4, b, gPalette, 1, nullptr); }, {8, 24}, 32},
+       [](ImageStream s, int b) { return WriteTiffFile(s, kPixels, 4, 4, b, gPalette, 1, nullptr); }, {8, 24}},
       {"WritePngFile",
        [](ImageStream s, int b) { return WritePngFile(s, kPixels, 4, 4, 12, b, 0, nullptr, 2, 0, 0, nullptr); },
-       {}, 0},
+       {}},
       {"WriteJpegFile", [](ImageStream s, int b) { return WriteJpegFile(s, kPixels, 4, 4, 75, 0, b, nullptr); },
-       {8, 24}, 16},
-      {"WriteWmfFile", [](ImageStream s, int) { return WriteWmfFile(s, kPixels, 4, 4, 1); }, {}, 0},
-      {"WriteEmfFile", [](ImageStream s, int) { return WriteEmfFile(s, kPixels, 4, 4); }, {}, 0},
+       {8, 24}},
+      {"WriteWmfFile", [](ImageStream s, int) { return WriteWmfFile(s, kPixels, 4, 4, 1); }, {}},
+      {"WriteEmfFile", [](ImageStream s, int) { return WriteEmfFile(s, kPixels, 4, 4); }, {}},
   };
 }
 
@@ -104,10 +104,15 @@ TEST_P(FileEntryPoint, RefusesAnInvalidStreamWith38) {
   GlobalBlockFree(foreign);
 }
 
-TEST_P(FileEntryPoint, RefusesADepthItDoesNotOfferWith5) {
-  if (GetParam().offered.empty()) GTEST_SKIP() << "the codec checks the depth";
-  EXPECT_FALSE(GetParam().call(stream_, GetParam().refused_depth));
-  EXPECT_EQ(GetLastImageError(), kImageBadArgument);
+// Every depth of the library that the entry does not offer, one by one.
+TEST_P(FileEntryPoint, RefusesEveryDepthItDoesNotOfferWith5) {
+  const std::vector<int>& offered = GetParam().offered;
+  if (offered.empty()) GTEST_SKIP() << "the codec checks the depth";
+  for (int depth : {1, 4, 8, 16, 24, 32}) {
+    if (std::find(offered.begin(), offered.end(), depth) != offered.end()) continue;
+    EXPECT_FALSE(GetParam().call(stream_, depth)) << "depth " << depth;
+    EXPECT_EQ(GetLastImageError(), kImageBadArgument) << "depth " << depth;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FileEntryPoint, ::testing::ValuesIn(EntryCases()),

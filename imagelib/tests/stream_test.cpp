@@ -194,6 +194,8 @@ TEST(MemoryStreams, SinkKeepsItsHighWaterMarkBelowTheCapacity) {
   IoStream stream(handle);
   EXPECT_TRUE(stream.Write("abcd", 2, 2));
   EXPECT_EQ(stream.Size(), 4);
+  EXPECT_FALSE(stream.Seek(1, 2)) << "nothing lies beyond the end";
+  EXPECT_EQ(stream.Size(), 4);
   EXPECT_TRUE(stream.Seek(6, 0));
   EXPECT_EQ(stream.Size(), 6);
   EXPECT_FALSE(stream.WriteBlock("xy", 2));  // would reach the capacity
@@ -258,6 +260,12 @@ TEST(CallbackStreams, EveryOperationReachesItsCallbackWithTheUserData) {
 
 TEST(ResultBlocks, RequestsAboveTheLargestBlockFail) {
   EXPECT_EQ(AllocateBlock(2147348479ull), nullptr);
+  // The largest block itself is asked of the allocator; a 32-bit process has no room for it.
+  if (sizeof(void*) >= 8) {
+    void* largest = AllocateBlock(2147348478ull);
+    EXPECT_NE(largest, nullptr);
+    GlobalBlockFree(largest);
+  }
   EXPECT_EQ(AllocateBlock(uint64_t{1} << 40), nullptr);
   EXPECT_EQ(AllocateBlock(0), nullptr);
   void* block = AllocateBlock(1000);

@@ -448,6 +448,25 @@ TEST_F(JobManagerWindowTest, DeletingTheLastRowsOfAScrolledListScrollsUp) {
   gJobList->MarkStored();
 }
 
+// Each frame added with the icon button shows its row: the list scrolls as
+// soon as the new last row lies below the visible ones.
+TEST_F(JobManagerWindowTest, EachAddedRowIsScrolledIntoView) {
+  OpenJobManager();
+  RECT client;
+  GetClientRect(List(), &client);
+  const int visible = client.bottom / 62;
+  ASSERT_GT(visible, 0);
+  ASSERT_LT(visible, 6);
+  for (int rows = 1; rows <= 8; ++rows) {
+    Click(1007);
+    ASSERT_EQ(Rows(), rows);
+    const int top = static_cast<int>(SendMessageA(List(), LB_GETTOPINDEX, 0, 0));
+    EXPECT_LE(top, rows - 1) << rows << " rows";
+    EXPECT_LT(rows - 1, top + visible) << rows << " rows: the last row lies below the visible ones";
+  }
+  gJobList->MarkStored();
+}
+
 TEST_F(JobManagerWindowTest, TheRightButtonSelectsARowAndItsMenuResetsTheStatus) {
   OpenJobManager();
   for (int i = 0; i < 2; ++i) Click(1007);

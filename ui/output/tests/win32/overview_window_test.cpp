@@ -194,6 +194,18 @@ bool CellShowsAPicture(const ShownGrid& shown, int cell) {
   return differing > 25;
 }
 
+// Whether the frame drawn round the cell is the current cell's yellow one:
+// a pixel of its left edge, halfway down.
+bool CellFramedInYellow(const ShownGrid& shown, int cell) {
+  HWND gridWindow = GetDlgItem(shown.dialog, 1230);
+  CellRect r = OverviewPositionRect(shown.grid, cell - OverviewCellAt(shown.grid, 0));
+  HDC dc = GetDC(gridWindow);
+  bool yellow = false;
+  for (int x = r.left - 4; x <= r.left; ++x) yellow = yellow || GetPixel(dc, x, (r.top + r.bottom) / 2) == RGB(255, 255, 0);
+  ReleaseDC(gridWindow, dc);
+  return yellow;
+}
+
 class OverviewWindowTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -253,7 +265,8 @@ class OverviewWindowTest : public testing::Test {
 
 TEST_F(OverviewWindowTest, ThumbnailsRenderVisiblePageFirstAndClicksSelect) {
   std::string caption;
-  bool pictures = false;
+  bool pictures = false, currentFramed = false, otherFramed = true;
+  int progressTop = 0;
   ShownGrid shown = {};
   {
     OverviewRobot robot([&](HWND dialog) {
@@ -268,10 +281,16 @@ TEST_F(OverviewWindowTest, ThumbnailsRenderVisiblePageFirstAndClicksSelect) {
       ClickCell(shown, 5, {VK_CONTROL});
       ClickCell(shown, 8, {VK_SHIFT});
       ClickCell(shown, 4, {VK_CONTROL});  // Ctrl toggles inside the range
+      currentFramed = CellFramedInYellow(shown, 8);
+      otherFramed = CellFramedInYellow(shown, 3);
+      progressTop = static_cast<int>(SendDlgItemMessageA(dialog, 1542, PBM_GETRANGE, FALSE, 0));
       DialogRobot::Click(dialog, IDOK);
     });
     EXPECT_EQ(Run(), 1);
   }
+  EXPECT_TRUE(currentFramed) << "the current cell has the yellow frame";
+  EXPECT_FALSE(otherFramed) << "a cell that is no longer current loses it";
+  EXPECT_EQ(progressTop, kCells) << "the progress bar counts every cell";
   EXPECT_EQ(caption, params_.title);
   EXPECT_TRUE(pictures) << "the second cell shows its thumbnail";
   EXPECT_EQ(otherFolder_, 0);
