@@ -141,16 +141,25 @@ TEST(GlobalDib, LutsGreyAndLattice) {
   ApplyLutsToGlobalDibRect(dib.get(), same, same, same, 0, 0, 1, 1);
   EXPECT_EQ(Pixel(dib.get(), 0, 0)[0], 1);
   EXPECT_EQ(Pixel(dib.get(), 0, 0)[2], 3);
+  // A lattice still to be built at the next render is not used yet.
+  gPreviewLatticeMode = 99;
+  SetPixel(dib.get(), 0, 0, 200, 100, 30);
+  ApplyLutsToGlobalDibRect(dib.get(), same, same, same, 0, 0, 1, 1);
+  EXPECT_EQ(Pixel(dib.get(), 0, 0)[2], 200);
+  EXPECT_EQ(Pixel(dib.get(), 0, 0)[1], 100);
   gPreviewLatticeMode = 0;
   FreeGlobalDib(gPreviewLattice);
   gPreviewLattice = nullptr;
 
-  SetPixel(dib.get(), 1, 0, 30, 60, 91);
-  MapGlobalDibToGrey(dib.get(), 0, down, 1, 0, 2, 1);
-  EXPECT_EQ(Pixel(dib.get(), 1, 0)[0], 255 - 60);
-  SetPixel(dib.get(), 1, 0, 30, 60, 91);
-  MapGlobalDibToGrey(dib.get(), 3, down, 1, 0, 2, 1);
-  EXPECT_EQ(Pixel(dib.get(), 1, 0)[1], 255 - 91);
+  // Channel 0 maps the mean of the three samples, 1 to 3 their own sample.
+  const struct {
+    int channel, source;
+  } kGreyCases[] = {{0, (30 + 60 + 91) / 3}, {1, 30}, {2, 60}, {3, 91}};
+  for (const auto& c : kGreyCases) {
+    SetPixel(dib.get(), 1, 0, 30, 60, 91);
+    MapGlobalDibToGrey(dib.get(), c.channel, down, 1, 0, 2, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pixel(dib.get(), 1, 0)[i], 255 - c.source) << "channel " << c.channel;
+  }
 }
 
 TEST(GlobalDib, Measurements) {
