@@ -191,6 +191,14 @@ TEST(GlobalDib, Measurements) {
   // Both ends of the range belong to it: grey 20 alone takes the two (10, 20, 30) pixels.
   ASSERT_TRUE(AverageColorInGreyRange(average, dib.get(), false, 20, 20, all));
   EXPECT_EQ(average[0], 10);
+  // Each average is rounded: (10 + 11) / 2 = 10.5 gives 11, (30 + 33) / 2 = 31.5 gives 32.
+  DibPtr halves = MakeDib(1, 2, 24);
+  SetPixel(halves.get(), 0, 0, 10, 20, 30);
+  SetPixel(halves.get(), 1, 0, 11, 22, 33);
+  ASSERT_TRUE(AverageColorInGreyRange(average, halves.get(), false, 0, 255, WinRect{0, 0, 2, 1}));
+  EXPECT_EQ(average[0], 11);
+  EXPECT_EQ(average[1], 21);
+  EXPECT_EQ(average[2], 32);
 
   uint32_t sums[3] = {};
   uint32_t count = 0;
