@@ -98,6 +98,10 @@ TEST(GlobalDib, CopyNeedsEqualGeometry) {
   EXPECT_EQ(Pixel(b.get(), 0, 1)[0], 0);
   EXPECT_EQ(Pixel(b.get(), 3, 2)[0], 0x11);
   EXPECT_EQ(Pixel(b.get(), 3, 3)[0], 0);
+  // Whole pixels are copied: every byte of column 0 stays, every byte of column 3 arrives.
+  const uint8_t none[3] = {0, 0, 0}, copied[3] = {0x11, 0x22, 0x33};
+  EXPECT_EQ(std::memcmp(Pixel(b.get(), 0, 1), none, 3), 0);
+  EXPECT_EQ(std::memcmp(Pixel(b.get(), 3, 2), copied, 3), 0);
   // A rectangle reaching below the image copies its last row too.
   CopyGlobalDibRect(a.get(), b.get(), WinRect{0, 2, 1, 50});
   EXPECT_EQ(Pixel(b.get(), 0, 3)[0], 0x11);
