@@ -49,6 +49,9 @@ TEST(GlobalDibDraw, RowsOfABottomUpImageAtTheirPlace) {
   DrawGlobalDibRows(dib, window, 0, dc, 1, 2);
   EXPECT_EQ(GetPixel(dc, 0, 1), shown[1]);
   EXPECT_EQ(GetPixel(dc, 0, 2), shown[2]);
+  PatBlt(dc, 0, 0, 1, 3, WHITENESS);
+  DrawGlobalDibRows(dib, window, 0, dc, 0, 0);
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(GetPixel(dc, 0, y), shown[y]) << "a row count of 0 draws every row";
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(target);

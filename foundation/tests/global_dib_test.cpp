@@ -98,6 +98,10 @@ TEST(GlobalDib, CopyNeedsEqualGeometry) {
   EXPECT_EQ(Pixel(b.get(), 0, 1)[0], 0);
   EXPECT_EQ(Pixel(b.get(), 3, 2)[0], 0x11);
   EXPECT_EQ(Pixel(b.get(), 3, 3)[0], 0);
+  // Whole pixels are copied: every byte of column 0 stays, every byte of column 3 arrives.
+  const uint8_t none[3] = {0, 0, 0}, copied[3] = {0x11, 0x22, 0x33};
+  EXPECT_EQ(std::memcmp(Pixel(b.get(), 0, 1), none, 3), 0);
+  EXPECT_EQ(std::memcmp(Pixel(b.get(), 3, 2), copied, 3), 0);
   // A rectangle reaching below the image copies its last row too.
   CopyGlobalDibRect(a.get(), b.get(), WinRect{0, 2, 1, 50});
   EXPECT_EQ(Pixel(b.get(), 0, 3)[0], 0x11);
@@ -141,16 +145,25 @@ TEST(GlobalDib, LutsGreyAndLattice) {
   ApplyLutsToGlobalDibRect(dib.get(), same, same, same, 0, 0, 1, 1);
   EXPECT_EQ(Pixel(dib.get(), 0, 0)[0], 1);
   EXPECT_EQ(Pixel(dib.get(), 0, 0)[2], 3);
+  // A lattice still to be built at the next render is not used yet.
+  gPreviewLatticeMode = 99;
+  SetPixel(dib.get(), 0, 0, 200, 100, 30);
+  ApplyLutsToGlobalDibRect(dib.get(), same, same, same, 0, 0, 1, 1);
+  EXPECT_EQ(Pixel(dib.get(), 0, 0)[2], 200);
+  EXPECT_EQ(Pixel(dib.get(), 0, 0)[1], 100);
   gPreviewLatticeMode = 0;
   FreeGlobalDib(gPreviewLattice);
   gPreviewLattice = nullptr;
 
-  SetPixel(dib.get(), 1, 0, 30, 60, 91);
-  MapGlobalDibToGrey(dib.get(), 0, down, 1, 0, 2, 1);
-  EXPECT_EQ(Pixel(dib.get(), 1, 0)[0], 255 - 60);
-  SetPixel(dib.get(), 1, 0, 30, 60, 91);
-  MapGlobalDibToGrey(dib.get(), 3, down, 1, 0, 2, 1);
-  EXPECT_EQ(Pixel(dib.get(), 1, 0)[1], 255 - 91);
+  // Channel 0 maps the mean of the three samples, 1 to 3 their own sample.
+  const struct {
+    int channel, source;
+  } kGreyCases[] = {{0, (30 + 60 + 91) / 3}, {1, 30}, {2, 60}, {3, 91}};
+  for (const auto& c : kGreyCases) {
+    SetPixel(dib.get(), 1, 0, 30, 60, 91);
+    MapGlobalDibToGrey(dib.get(), c.channel, down, 1, 0, 2, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pixel(dib.get(), 1, 0)[i], 255 - c.source) << "channel " << c.channel;
+  }
 }
 
 TEST(GlobalDib, Measurements) {
@@ -182,6 +195,14 @@ TEST(GlobalDib, Measurements) {
   // Both ends of the range belong to it: grey 20 alone takes the two (10, 20, 30) pixels.
   ASSERT_TRUE(AverageColorInGreyRange(average, dib.get(), false, 20, 20, all));
   EXPECT_EQ(average[0], 10);
+  // Each average is rounded: (10 + 11) / 2 = 10.5 gives 11, (30 + 33) / 2 = 31.5 gives 32.
+  DibPtr halves = MakeDib(1, 2, 24);
+  SetPixel(halves.get(), 0, 0, 10, 20, 30);
+  SetPixel(halves.get(), 1, 0, 11, 22, 33);
+  ASSERT_TRUE(AverageColorInGreyRange(average, halves.get(), false, 0, 255, WinRect{0, 0, 2, 1}));
+  EXPECT_EQ(average[0], 11);
+  EXPECT_EQ(average[1], 21);
+  EXPECT_EQ(average[2], 32);
 
   uint32_t sums[3] = {};
   uint32_t count = 0;

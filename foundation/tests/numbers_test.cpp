@@ -159,6 +159,8 @@ TEST(Geometry, Rect16RoundTripAndOverlap) {
   EXPECT_TRUE(Rect16Intersects(a, b));
   SetRect16(&b, 30, 20, 40, 60);
   EXPECT_FALSE(Rect16Intersects(a, b)) << "touching edges do not overlap";
+  SetRect16(&b, 0, 20, 10, 60);
+  EXPECT_FALSE(Rect16Intersects(a, b)) << "a rectangle ending on the top edge does not overlap";
   ShrinkRect16(&a, 5, 2);
   EXPECT_EQ(a.left, 25);
   EXPECT_EQ(a.bottom, 28);
