@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // lowered to 400 x 200 / 100, raised to (100 x 50 + 99) / 100
                     ResolutionCase{Typed(900), 1.0, kLimits, 800, 400, true},
                     ResolutionCase{Typed(10), 1.0, kLimits, 50, 25, true},
+                    // 75 x 50 / 100 is 37.5: the lowest resolution is rounded up to 38
+                    ResolutionCase{Typed(10), 1.0, PanelLimits{75.0, 400.0, 50, 200}, 38, 19, true},
                     // the lower bound wins over the upper one
                     ResolutionCase{Typed(300), 1.0, PanelLimits{100.0, 400.0, 1000, 200}, 1000, 500, true},
                     // 100 dpcm is 254 dpi and shows as 100 again

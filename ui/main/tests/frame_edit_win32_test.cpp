@@ -374,6 +374,34 @@ TEST_F(MainWindowFrameEdit, TheDeleteButtonRemovesTheCurrentFrameButNotTheLast) 
   SetScanNameSource(nullptr);
 }
 
+// The Delete key held on the window deletes the current frame, once per press.
+TEST_F(MainWindowFrameEdit, TheDeleteKeyRemovesTheCurrentFrame) {
+  SetForegroundWindow(dialog_);
+  SetActiveWindow(dialog_);
+  std::atomic<bool> done{false}, keySeen{false};
+  std::atomic<int> framesWhileHeld{0};
+  std::thread person([&] {
+    SendKeyInput(VK_DELETE, 0);
+    keySeen = WaitUntil([] { return (GetAsyncKeyState(VK_DELETE) & 0x8000) != 0; }, 2000);
+    WaitUntil([] { return CountFrames() < 2; }, 5000);
+    framesWhileHeld = CountFrames();
+    SendKeyInput(VK_DELETE, KEYEVENTF_KEYUP);
+    WaitUntil([] { return (GetAsyncKeyState(VK_DELETE) & 0x8000) == 0; }, 2000);
+    done = true;
+  });
+  // The host's loop: the palette's timers watch the key.
+  MSG message;
+  while (!done) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  person.join();
+  if (!keySeen) GTEST_SKIP() << "the display did not report the injected Delete key";
+  EXPECT_EQ(framesWhileHeld, 1) << "frames while Delete was held";
+  ASSERT_EQ(CountFrames(), 1);
+  ExpectCurrent(4, 3, 2, 2);
+}
+
 TEST_F(MainWindowFrameEdit, TheDeleteButtonDoesNothingWhileZoomed) {
   gPreviewZoomed = true;
   SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1223, BN_CLICKED), 0);

@@ -85,11 +85,13 @@ TEST_F(RecordCleanupDialog, DeletesTheSelectedRecordsLastToFirst) {
   Add(131, "charlie");
   Add(129, "Bravo");
   std::vector<std::string> shown, after;
-  bool enabledAtStart = true, enabledWithSelection = false, enabledAfter = true;
+  bool enabledAtStart = true, enabledWithOne = false, enabledWithSelection = false, enabledAfter = true;
   ASSERT_TRUE(Run(
       [&](HWND dialog) {
         shown = Entries(dialog);
         enabledAtStart = DeleteEnabled(dialog);
+        Select(dialog, {1});
+        enabledWithOne = DeleteEnabled(dialog);
         Select(dialog, {0, 1, 3});
         enabledWithSelection = DeleteEnabled(dialog);
         SendMessageA(GetDlgItem(dialog, kRecordCleanupDelete), BM_CLICK, 0, 0);
@@ -100,6 +102,7 @@ TEST_F(RecordCleanupDialog, DeletesTheSelectedRecordsLastToFirst) {
   // Sorted without regard to case; the record below the lowest id is not offered.
   EXPECT_EQ(shown, (std::vector<std::string>{"Alpha", "Bravo", "charlie", "delta"}));
   EXPECT_FALSE(enabledAtStart);
+  EXPECT_TRUE(enabledWithOne) << "one selected entry is enough to delete";
   EXPECT_TRUE(enabledWithSelection);
   EXPECT_EQ(after, (std::vector<std::string>{"charlie"}));
   EXPECT_FALSE(enabledAfter);
