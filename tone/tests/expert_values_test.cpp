@@ -145,6 +145,8 @@ TEST(ExpertGridValues, GradationPointsTakeTheLevelAtOnce) {
   EXPECT_FALSE(ApplyExpertValue(&f.frame, 0, 3, false, 40, false));   // CMY row 0 is point 6
   EXPECT_EQ(ExpertShownValue(f.frame, 0, 3, false), 40);
   EXPECT_EQ(ExpertShownValue(f.frame, 6, 3, true), 153);              // trunc(60 x 256 / 100)
+  EXPECT_FALSE(ApplyExpertValue(&f.frame, 3, 3, false, 25, false));   // 75 x 256 / 100
+  EXPECT_EQ(ExpertShownValue(f.frame, 3, 3, true), 192);
   // No number: the field's shown value is taken and the field is corrected later.
   const FrameRecord before = f.frame;
   EXPECT_TRUE(ApplyExpertValue(&f.frame, 5, 2, true, ExpertShownValue(f.frame, 5, 2, true), true));

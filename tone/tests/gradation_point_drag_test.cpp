@@ -126,6 +126,12 @@ TEST(GradationDrag, FreePointsSpreadBetweenTheNearestActiveOnes) {
   const Dragged held = Drag(crowded, 3, 20, 0, {false, false}, active);
   const uint16_t right[7] = {0, 37, 74, 148, 202, 251, 256};
   for (int p = 0; p < 7; ++p) EXPECT_EQ(held.block.gradationX[p], right[p]) << p;
+  // A free point close above point 0 is held 6 px right of it.
+  ToneBlock low = Identity();
+  low.gradationX[1] = low.gradationY[1] = 3;
+  const Dragged pushed = Drag(low, 3, 20, 0, {false, false}, active);
+  const uint16_t above[4] = {0, 6, 74, 148};
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(pushed.block.gradationX[p], above[p]) << p;
   // On a plot of 163 px the spread points go to their nearest pixels and back.
   GradationPlot narrow;
   ASSERT_TRUE(MakeGradationPlot(WinRect{0, 0, 169, 149}, &narrow));

@@ -171,6 +171,7 @@ TEST(GradationGraphLayout, RgbDisplayRunsAnIdentityCurveFromLowerLeftToUpperRigh
   // CMY display: the squares mirror, inner ones two pixels further left.
   EXPECT_EQ(GradationPointCentre(g, 0, 0, 0, false).x, g.plot.right);
   EXPECT_EQ(GradationPointCentre(g, 3, 128, 128, false).x, g.plot.right - 100 - 2);
+  EXPECT_EQ(GradationPointCentre(g, 6, 256, 256, false).x, g.plot.right - 200);
   EXPECT_EQ(GradationPointCentre(g, 3, 128, 128, true).x, g.plot.left + 100);
 }
 

@@ -174,6 +174,7 @@ TEST(CurvePointStorage, RoundTripMovesActivePointsFirstAndRoundsTones) {
   point.source[1] = 0.5;      // 127.5 -> 128
   point.target[1] = 0.3;      // 76.5 -> 77
   point.source[3] = 0.1;
+  point.target[3] = 1.0;      // full scale is the top of the stored range
   ASSERT_TRUE(curve.SetCurvePoint(&point, 2));
   StoreCurvePointsToFrame(&curve, &frame);
 
@@ -184,6 +185,7 @@ TEST(CurvePointStorage, RoundTripMovesActivePointsFirstAndRoundsTones) {
   EXPECT_EQ(frame.tone[1].fixedPointValues[0].source, 128);
   EXPECT_EQ(frame.tone[1].fixedPointValues[0].target, 77);
   EXPECT_EQ(frame.tone[3].fixedPointValues[0].source, 26);
+  EXPECT_EQ(frame.tone[3].fixedPointValues[0].target, 255);
   EXPECT_EQ(frame.tone[0].fixedPointValues[0].source, 0);
 
   ToneCurve loaded(kFrameCurvePoints);

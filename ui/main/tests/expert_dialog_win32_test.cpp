@@ -51,7 +51,7 @@
 namespace {
 
 constexpr int kExpertButton = 1058, kPipetteButton = 1066;
-constexpr int kGraph = 1099, kGraphToggle = 1101, kDisplaySwitch = 1098, kReportButton = 1110;
+constexpr int kGraph = 1099, kRamp = 1100, kGraphToggle = 1101, kDisplaySwitch = 1098, kReportButton = 1110;
 constexpr int kOk = 1075, kCancel = 1074;
 constexpr char kExpertTitle[] = "Experten Dialog", kMidPipetteTitle[] = "Mitten-Pipette";
 
@@ -549,6 +549,8 @@ TEST_F(ExpertDialogOnMainWindow, TheMidPipetteKeepsItsPlaceApartFromTheExpertDia
 struct Plot {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // top-down, 0x00RRGGBB
+  // The blue level in the middle row, x from the left (negative: from the right).
+  int GreyAt(int x) const { return pixels[static_cast<size_t>(height / 2) * width + (x < 0 ? width + x : x)] & 0xFF; }
   // The rows where pixels of the colour lie inside the plot area, -1 when none.
   std::pair<int, int> RowsOf(uint32_t rgb) const {
     std::pair<int, int> rows{-1, -1};
@@ -563,9 +565,10 @@ struct Plot {
   }
 };
 
-Plot DrawnGraph(HWND dialog) {
+// The owner-drawn graph (or the ramp under it) drawn into a bitmap of the test's own.
+Plot DrawnGraph(HWND dialog, int control = kGraph) {
   Plot plot;
-  HWND graph = GetDlgItem(dialog, kGraph);
+  HWND graph = GetDlgItem(dialog, control);
   RECT client = {};
   GetClientRect(graph, &client);
   plot.width = client.right;
@@ -586,12 +589,12 @@ Plot DrawnGraph(HWND dialog) {
   HGDIOBJ old = SelectObject(dc, bitmap);
   DRAWITEMSTRUCT item = {};
   item.CtlType = ODT_STATIC;
-  item.CtlID = kGraph;
+  item.CtlID = control;
   item.itemAction = ODA_DRAWENTIRE;
   item.hwndItem = graph;
   item.hDC = dc;
   item.rcItem = client;
-  SendMessageA(dialog, WM_DRAWITEM, kGraph, reinterpret_cast<LPARAM>(&item));
+  SendMessageA(dialog, WM_DRAWITEM, control, reinterpret_cast<LPARAM>(&item));
   GdiFlush();
   const uint32_t* p = static_cast<const uint32_t*>(bits);
   plot.pixels.assign(p, p + static_cast<size_t>(plot.width) * plot.height);
@@ -608,13 +611,15 @@ Plot DrawnGraph(HWND dialog) {
 // whole height.
 TEST_F(ExpertDialogOnMainWindow, TheGraphDrawsTheFramesCurvesTurnedWithTheDisplay) {
   gCurrentFrame->colorMode = kColorModeRgb;  // the channels' curves in their colours
-  Plot rgb, cmy;
+  Plot rgb, cmy, rgbRamp, cmyRamp;
   RunDialog(1, [&](HWND d) {
     const char* halved[] = {"0", "16", "32", "64", "96", "112", "128"};
     for (int row = 0; row < 7; ++row) Type(d, ExpertControlId(row, 0), halved[row]);
     rgb = DrawnGraph(d);
+    rgbRamp = DrawnGraph(d, kRamp);
     Press(d, kDisplaySwitch);
     cmy = DrawnGraph(d);
+    cmyRamp = DrawnGraph(d, kRamp);
     Press(d, kDisplaySwitch);
     Press(d, kCancel);
   });
@@ -632,6 +637,12 @@ TEST_F(ExpertDialogOnMainWindow, TheGraphDrawsTheFramesCurvesTurnedWithTheDispla
   EXPECT_LE(cyan.first, 8);
   EXPECT_LE(cyan.second, middle + 2);
   EXPECT_LT(cmy.RowsOf(0xEE0000).first, 0) << "CMY display draws the inks' colours";
+  // The ramp under the graph runs as the graph's input does: black to white in RGB display.
+  ASSERT_GT(rgbRamp.width, 40) << "no ramp to draw";
+  EXPECT_LT(rgbRamp.GreyAt(4), 40);
+  EXPECT_GT(rgbRamp.GreyAt(-5), 215);
+  EXPECT_GT(cmyRamp.GreyAt(4), 215);
+  EXPECT_LT(cmyRamp.GreyAt(-5), 40);
 }
 
 }  // namespace

@@ -48,12 +48,14 @@
 #include "session/preview_files.h"
 #include "session/preview_store.h"
 #include "ui/shell/fixed_pipette_points.h"
+#include "ui/shell/fixed_pipette_readout.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/main_commands.h"
 #include "ui/main/marked_points.h"
 #include "ui/main/preview_cursor.h"
+#include "ui/main/tests/bitmap_pixels.h"
 #include "ui/main/tests/foreign_data_object_win32.h"
 #include "ui/main/palette_state.h"
 #include "ui/shell/densitometer_readout.h"
@@ -1040,10 +1042,14 @@ TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 1512)));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 1513)));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 1529)));
+  GetDlgItemTextA(window, 1528, text, sizeof text);
+  EXPECT_STREQ(text, "%") << "the grey label";
   // A click on another control of the block steps the model on: grey -> LCH.
   SendMessageA(window, WM_COMMAND, MAKEWPARAM(1520, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, 1520)));
   EXPECT_EQ(gDefaults.bytes[1916], 6);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, 1514)));
+  GetDlgItemTextA(window, 1529, text, sizeof text);
+  EXPECT_STREQ(text, "C") << "the LCH labels";
 
   // Nothing changed: a refresh leaves every field as it is.
   SetDlgItemTextA(window, 1452, "x");
@@ -1103,6 +1109,15 @@ TEST_F(MainWindowFrameEdit, AModalToolShowsTheFixedPipettesSecondColumnWhileItRu
   ASSERT_NE(pipette, nullptr);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(pipette, 1448)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(pipette, 1456)));
+  // A printable colour: the gamut mark of point 1 shows the in-gamut picture.
+  uint8_t shown[3];
+  CorrectColourForCurrentFrame(gMarkedPoints[0].measuredRgb, shown);
+  ASSERT_FALSE(FixedPipetteCmyk(shown).outOfGamut);
+  HBITMAP inGamut = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(197));
+  ASSERT_NE(inGamut, nullptr);
+  EXPECT_EQ(BitmapPixels(reinterpret_cast<HBITMAP>(SendDlgItemMessageA(pipette, 1460, STM_GETIMAGE, IMAGE_BITMAP, 0))),
+            BitmapPixels(inGamut));
+  DeleteObject(inGamut);
 
   // The frame turned into line art since the point was measured: the swatch's
   // second half shows the live colour, and the tool opened next the colour it found.

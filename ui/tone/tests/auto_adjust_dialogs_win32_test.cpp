@@ -269,8 +269,10 @@ TEST_F(ToneDialogs, OptionsDialogReturnsTheChosenSettingsAndChoices) {
   std::vector<std::string> settings;
   std::vector<std::string> types;
   bool runChecked = false;
+  int shownType = -2;
   std::thread robot = Robot("Optionen", [&](HWND dialog) {
     runChecked = IsDlgButtonChecked(dialog, 1291) == BST_CHECKED;
+    shownType = static_cast<int>(SendDlgItemMessageA(dialog, 1045, CB_GETCURSEL, 0, 0));
     const int count = static_cast<int>(SendDlgItemMessageA(dialog, 1285, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
       char text[64] = {};
@@ -292,6 +294,7 @@ TEST_F(ToneDialogs, OptionsDialogReturnsTheChosenSettingsAndChoices) {
   EXPECT_TRUE(RunAutoOptionsDialog(&out, &run, &type));
   robot.join();
   EXPECT_TRUE(runChecked);
+  EXPECT_EQ(shownType, 0) << "the image type the dialog opens with is shown";
   EXPECT_EQ(settings, (std::vector<std::string>{"Quillbrook-Voreinstellungen", "Satz A"}));
   ASSERT_EQ(types.size(), 11u);
   EXPECT_EQ(types[0], "Standard");

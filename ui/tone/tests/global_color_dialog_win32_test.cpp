@@ -164,7 +164,7 @@ TEST_F(GlobalColorDialog, SlidersDotsGridAndCancel) {
   const FrameRecord opened = *frame;
   struct Notes {
     std::vector<std::string> grid, gridAfter;
-    std::vector<int> pointsAfterKeys, pointsAfterDot;
+    std::vector<int> pointsAfterKeys, pointsAfterDot, pointsBeforeCancel;
     int positionAfterKeys = 0, positionAfterDot = 0;
     std::vector<uint32_t> sleeps;
     bool allAfterReset = false;
@@ -194,6 +194,9 @@ TEST_F(GlobalColorDialog, SlidersDotsGridAndCancel) {
     // Reset selects all three ranges again.
     SendDlgItemMessageA(dialog, 3, BM_CLICK, 0, 0);
     notes.allAfterReset = Image(dialog, 1085) == allSelected && Image(dialog, 1086) == allSelected;
+    // A change after the reset, so that Abbruch has every point to put back.
+    StepSlider(dialog, kRedSlider, VK_RIGHT, 10);
+    notes.pointsBeforeCancel = RedPoints(*gCurrentFrame);
     SendDlgItemMessageA(dialog, 2, BM_CLICK, 0, 0);
   });
   // CMY display: 100 - v x 0.390625, rounded; points 4, 3, 2 of each channel.
@@ -205,6 +208,7 @@ TEST_F(GlobalColorDialog, SlidersDotsGridAndCancel) {
   EXPECT_EQ(notes.pointsAfterDot, (std::vector<int>{25, 114, 178, 242, 249}));
   EXPECT_EQ(notes.sleeps, std::vector<uint32_t>(60, 10));
   EXPECT_TRUE(notes.allAfterReset);
+  EXPECT_EQ(notes.pointsBeforeCancel, (std::vector<int>{5, 74, 138, 202, 229}));
   // Abbruch: points 1-5 of all blocks and the stored offsets as they were, the
   // limited base of red point 1 notwithstanding; the frame byte for byte.
   EXPECT_EQ(gCurrentFrame->tone[1].gradationY[1], 3);
@@ -247,6 +251,9 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
     PostClick(dialog, 1078);
     PostClick(dialog, 1077);
     waitAndNote({true, true, false});
+    // Shift-click on one of two selected ranges takes it away.
+    PostClick(dialog, 1078);
+    waitAndNote({true, false, false});
     input_.shiftDown = false;
     // A plain click on the shadows' label; a double click on the highlights' label selects all.
     PostClick(dialog, 1079);
@@ -285,9 +292,12 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
   });
   DestroyAcceleratorTable(static_cast<HACCEL>(gMainAccelerators[0]));
   gMainAccelerators[0] = nullptr;
-  EXPECT_EQ(notes.selections, (std::vector<std::vector<bool>>{
-                                  {false, true, false}, {true, true, false}, {false, false, true}, {true, true, true}}));
-  EXPECT_EQ(notes.allMarkSet, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(notes.selections, (std::vector<std::vector<bool>>{{false, true, false},
+                                                                {true, true, false},
+                                                                {true, false, false},
+                                                                {false, false, true},
+                                                                {true, true, true}}));
+  EXPECT_EQ(notes.allMarkSet, (std::vector<bool>{false, false, false, false, true}));
   EXPECT_EQ(notes.gears, std::vector<int>{2});
   EXPECT_EQ(notes.positionsAfterLever, (std::vector<int>{70, 50, 50}));   // a gear change keeps the positions
   EXPECT_EQ(notes.undo, (std::vector<std::vector<int>>{{50, 50, 50}, {70, 50, 50}, {50, 50, 50}}));

@@ -117,6 +117,11 @@ WinPoint SquareCentre(const GraphGeometry& g, int p) {
 
 TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
   FrameRecord* frame = SeedFrame(kColorModeRgb, 8);
+  // Point 1 close to point 0, in the weighting whose darker mid-tone shift moves it left.
+  for (ToneBlock& block : frame->tone) {
+    block.gradationX[1] = block.gradationY[1] = 10;
+    block.shiftMode = 1;
+  }
   const FrameRecord opened = *frame;
   struct Notes {
     std::string lowest, highest, afterTyping, beforeDue, afterDue, selection, cancelled;
@@ -130,6 +135,7 @@ TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
     uint8_t activeAfterTick = 9;
     int quietDuringGesture = -1, quietAfterEnd = -1;
     int sliderPosition = -1;
+    int spacedX = -1;
   } notes;
   Run([&](HWND dialog) {
     notes.lowest = Text(dialog, 1047);    // point 0 in CMY display: 100 %
@@ -187,6 +193,13 @@ TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
     notes.quietDuringGesture = static_cast<int>(gPreviewPaints.size());
     SendMessageA(slider, WM_KEYUP, VK_LEFT, 0);
     notes.quietAfterEnd = static_cast<int>(gPreviewPaints.size());
+    // The mid-tone slider to its darkest end: point 1 would be drawn on point 0 and is
+    // pushed 6 levels right of it.
+    HWND midtone = GetDlgItem(dialog, 1051);
+    SendMessageA(midtone, TBM_SETPOS, TRUE, 0);
+    SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(midtone));
+    SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(midtone));
+    notes.spacedX = gCurrentFrame->tone[1].gradationX[1];
     SendDlgItemMessageA(dialog, 1108, BM_CLICK, 0, 0);
   });
   EXPECT_EQ(notes.lowest, "100");
@@ -211,6 +224,7 @@ TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
   EXPECT_EQ(notes.exactAfterEnd, 1);
   EXPECT_EQ(notes.quietDuringGesture, 0);
   EXPECT_EQ(notes.quietAfterEnd, 1);
+  EXPECT_EQ(notes.spacedX, 16);
   // Cancel: the frame as it was, byte for byte, tool-active flags included.
   EXPECT_EQ(std::memcmp(gCurrentFrame, &opened, sizeof opened), 0);
   EXPECT_EQ(gCurrentFrame->gradationToolActive, 0);
@@ -482,6 +496,25 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
   // All three: the black master over them.
   const GraphPixels all = paint(14);
   EXPECT_EQ(all.at(end.x, end.y), kBlack);
+  // The master over all three follows the working copy the tools edit: here the red block.
+  gToneWorkingCopy = frame->tone[1];
+  PaintToneCurveGraph(dialog, kGradationGraph, true, true, true, true, false, bitmap);
+  const GraphPixels lifted(dialog, bitmap);
+  std::vector<uint8_t> red(g.entries);
+  BuildGradationCurve8(red.data(), frame->tone[1], g.entries);
+  ToRgbDisplayTable(red.data(), g.entries);
+  int blackOnRed = 0;
+  for (int32_t i = 1; i + 1 < g.entries; ++i) {
+    const WinPoint v = CurveVertex(g, i, red[i]);
+    bool nearSquare = false;
+    for (int p = 0; p < 7; ++p) {
+      const WinPoint c = SquareCentre(g, p);
+      nearSquare = nearSquare || (std::abs(c.x - v.x) <= 4 && std::abs(c.y - v.y) <= 4);
+    }
+    if (nearSquare || std::abs(red[i] - table[i]) < 8) continue;
+    blackOnRed += lifted.at(v.x, v.y) == kBlack;
+  }
+  EXPECT_GT(blackOnRed, 10);
   DeleteObject(bitmap);
   DestroyWindow(dialog);
 }

@@ -301,7 +301,7 @@ TEST_F(HistogramGraph, StripsPlaceTheirTrianglesUnderTheGraphsColumns) {
   EXPECT_EQ(GraphDxToToneValue(64), 64);
 }
 
-TEST_F(HistogramGraph, GreyRampSitsInABlackFrame) {
+TEST_F(HistogramGraph, GreyRampSitsInABlackFrameAndRunsTheWayTheScalesDo) {
   HWND ramp = GetDlgItem(dialog_, kHistogramGreyRamp);
   for (uint8_t rgb : {1, 0}) {
     gRgbDisplay = rgb;
@@ -310,6 +310,10 @@ TEST_F(HistogramGraph, GreyRampSitsInABlackFrame) {
     EXPECT_EQ(GetPixel(dc, 0, 0), 0u);
     EXPECT_EQ(GetPixel(dc, 257, 19), 0u);
     EXPECT_EQ(GetPixel(dc, 100, 0), 0u);
+    // RGB display: dark on the left, light on the right; CMY display the other way round.
+    const int left = GetRValue(GetPixel(dc, 3, 10)), right = GetRValue(GetPixel(dc, 254, 10));
+    EXPECT_LT(rgb ? left : right, 40) << "display " << int(rgb);
+    EXPECT_GT(rgb ? right : left, 215) << "display " << int(rgb);
     ReleaseDC(ramp, dc);
   }
 }
