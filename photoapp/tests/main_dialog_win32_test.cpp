@@ -202,11 +202,16 @@ TEST_F(MainDialogTest, LoadAndJpegSavesShowTheirTextsAndWriteTheChosenQuality) {
   std::vector<int> preselected;
   std::string title;
   std::vector<Step> steps = {Step([this] { Post(IDC_LOAD); }), Step([this, &title] { title = Title(); })};
+  std::vector<size_t> save_starts;
   for (int choice = 0; choice < 4; ++choice) {
-    steps.push_back(Step([this] { Post(IDC_SAVE); }));
+    steps.push_back(Step([this, &save_starts] {
+      save_starts.push_back(gStatusTexts.size());
+      Post(IDC_SAVE);
+    }));
     steps.push_back(AnswerQuality(choice, &preselected));
   }
   Run(steps);
+  save_starts.push_back(gStatusTexts.size());
 
   EXPECT_EQ(choosers_.titles, (std::vector<std::string>{"Load image file", "Save current image to this file",
                                                         "Save current image to this file",
@@ -215,6 +220,13 @@ TEST_F(MainDialogTest, LoadAndJpegSavesShowTheirTextsAndWriteTheChosenQuality) {
   EXPECT_EQ(title, "PicRefine : flows.bmp");
   EXPECT_TRUE(InOrder(gStatusTexts, {"Formatting for display", "Working on preview...", "Done...", "Saving image",
                                      "Working on Original...", "Saving", "OK", "Back to Fit...", "Done..."}));
+  // Every save leaves the preview for the original and comes back to it.
+  for (size_t save = 0; save + 1 < save_starts.size(); ++save) {
+    const std::vector<std::string> texts(gStatusTexts.begin() + save_starts[save],
+                                         gStatusTexts.begin() + save_starts[save + 1]);
+    EXPECT_TRUE(InOrder(texts, {"Saving image", "Working on Original...", "Saving", "OK", "Back to Fit...", "Done..."}))
+        << "save " << save;
+  }
   // Each save starts from the choice the one before stored.
   EXPECT_EQ(preselected, (std::vector<int>{1, 0, 1, 2}));
   EXPECT_EQ(app_.GetProfileInt("Settings", "jpgq", -1), 3);
