@@ -242,9 +242,11 @@ def main():
 
     dst = image(16, 20)
     src = image(7, 9)
+    # Only an opacity of exactly 1 copies: just below it the source is still blended.
     for x, y, opacity, table in ((0, 0, 0.5, 0), (0, 0, 0.5, 1), (3, 4, 0.01, 0), (3, 4, 0.01, 1),
                                  (-4, -2, 0.3, 0), (15, 12, 0.77, 1), (25, 0, 0.5, 0), (2, 2, 1.5, 0),
-                                 (2, 2, 0.0, 1), (2, 2, -1.0, 0), (5, 5, 0.6, 0), (-9, 0, 0.4, 0)):
+                                 (2, 2, 0.0, 1), (2, 2, -1.0, 0), (5, 5, 0.6, 0), (-9, 0, 0.4, 0),
+                                 (4, 3, 0.995, 0), (4, 3, 0.995, 1)):
         cases.add(f'blend_{x}_{y}_{opacity}_{table}', 'blend', [20, 16, 9, 7, x, y, opacity, table],
                   dst, blend(dst, src, x, y, opacity, table), source=src)
     same = image(6, 6)

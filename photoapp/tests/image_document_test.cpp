@@ -396,3 +396,30 @@ TEST(ImageDocument, SavesKeepTheLoadedResolution) {
   ASSERT_EQ(pattern.SaveFile("dpi_none.pcx", kImageTypePcx, 0, false), kImageOk);
   EXPECT_EQ(HeaderNumber("dpi_none.pcx", 12, 2), 96u);
 }
+
+// A copy into a document that already holds an image of the same size (as the
+// pipeline's documents do) takes the other's resolution, each axis its own.
+TEST(ImageDocument, ACopyIntoAHeldImageKeepsEachAxisResolution) {
+  ImageDocument pattern;
+  FillPattern(pattern, 20, 10);
+  const ImageResolution uneven = {300, 150, 1};
+  ImageStream sink = OpenFileSink("dpi_uneven.jpg");
+  ASSERT_NE(sink, nullptr);
+  ASSERT_NE(WriteJpegFile(sink, pattern.GetPixels(), 20, 10, 90, 0, 24, &uneven), 0);
+  CloseFileSink(sink);
+
+  ImageDocument loaded, held;
+  ASSERT_EQ(loaded.LoadFile("dpi_uneven.jpg"), kImageOk);
+  FillPattern(held, 20, 10);
+  ASSERT_EQ(held.CopyFrom(loaded), kImageOk);
+  ASSERT_EQ(held.SaveFile("dpi_uneven_copy.tif", kImageTypeTiff, 0, false), kImageOk);
+  ImageStream back = OpenFileSource("dpi_uneven_copy.tif");
+  ASSERT_NE(back, nullptr);
+  int width = 0, height = 0, bits = 0;
+  ImageResolution read = {};
+  GetTiffFileInfo(back, &width, &height, &bits, &read);
+  CloseFileSource(back);
+  EXPECT_EQ(read.x_density, 300);
+  EXPECT_EQ(read.y_density, 150);
+  EXPECT_EQ(read.unit, 2);
+}

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "photoapp/dialogs/main_dialog.h"
+#include "photoapp/document/image_types.h"
 #include "photoapp/resource.h"
 #include "photoapp/tests/document_fixture.h"
 #include "photoapp/tests/scripted_boxes.h"
@@ -187,13 +188,13 @@ struct QuietObserver : EnhancementObserver {
 };
 
 // The full-size result the dialog saves with its default positions, written by the document itself.
-Bytes ExpectedJpeg(const std::string& loaded, int quality) {
+Bytes ExpectedSave(const std::string& loaded, int type, int quality) {
   ImageDocument document;
   EXPECT_EQ(document.LoadFile(loaded), kImageOk);
   QuietObserver quiet;
   EnhanceDocument(document, EnhancementSettings(), true, quiet);
-  EXPECT_EQ(document.SaveFile("expected.jpg", 1, quality, true), kImageOk);
-  return ReadFile("expected.jpg");
+  EXPECT_EQ(document.SaveFile("expected.out", type, quality, true), kImageOk);
+  return ReadFile("expected.out");
 }
 
 TEST_F(MainDialogTest, LoadAndJpegSavesShowTheirTextsAndWriteTheChosenQuality) {
@@ -202,11 +203,16 @@ TEST_F(MainDialogTest, LoadAndJpegSavesShowTheirTextsAndWriteTheChosenQuality) {
   std::vector<int> preselected;
   std::string title;
   std::vector<Step> steps = {Step([this] { Post(IDC_LOAD); }), Step([this, &title] { title = Title(); })};
+  std::vector<size_t> save_starts;
   for (int choice = 0; choice < 4; ++choice) {
-    steps.push_back(Step([this] { Post(IDC_SAVE); }));
+    steps.push_back(Step([this, &save_starts] {
+      save_starts.push_back(gStatusTexts.size());
+      Post(IDC_SAVE);
+    }));
     steps.push_back(AnswerQuality(choice, &preselected));
   }
   Run(steps);
+  save_starts.push_back(gStatusTexts.size());
 
   EXPECT_EQ(choosers_.titles, (std::vector<std::string>{"Load image file", "Save current image to this file",
                                                         "Save current image to this file",
@@ -215,13 +221,20 @@ TEST_F(MainDialogTest, LoadAndJpegSavesShowTheirTextsAndWriteTheChosenQuality) {
   EXPECT_EQ(title, "PicRefine : flows.bmp");
   EXPECT_TRUE(InOrder(gStatusTexts, {"Formatting for display", "Working on preview...", "Done...", "Saving image",
                                      "Working on Original...", "Saving", "OK", "Back to Fit...", "Done..."}));
+  // Every save leaves the preview for the original and comes back to it.
+  for (size_t save = 0; save + 1 < save_starts.size(); ++save) {
+    const std::vector<std::string> texts(gStatusTexts.begin() + save_starts[save],
+                                         gStatusTexts.begin() + save_starts[save + 1]);
+    EXPECT_TRUE(InOrder(texts, {"Saving image", "Working on Original...", "Saving", "OK", "Back to Fit...", "Done..."}))
+        << "save " << save;
+  }
   // Each save starts from the choice the one before stored.
   EXPECT_EQ(preselected, (std::vector<int>{1, 0, 1, 2}));
   EXPECT_EQ(app_.GetProfileInt("Settings", "jpgq", -1), 3);
   EXPECT_EQ(app_.GetProfileInt("Settings", "downs", -1), -1);
   const int qualities[] = {100, 85, 72, 55};
   for (int choice = 0; choice < 4; ++choice)
-    EXPECT_EQ(ReadFile("quality_" + std::to_string(choice) + ".jpg"), ExpectedJpeg(photo, qualities[choice]))
+    EXPECT_EQ(ReadFile("quality_" + std::to_string(choice) + ".jpg"), ExpectedSave(photo, kImageTypeJpeg, qualities[choice]))
         << "choice " << choice;
 }
 
@@ -385,6 +398,16 @@ TEST_F(MainDialogTest, OriginalShowsTheImageAtItsOwnSizeInBothViews) {
       EXPECT_EQ(shot.At(x, y), RGB(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF)) << x << ", " << y;
     }
   }
+}
+
+// At full size every run starts again from the loaded image: applying twice
+// saves what one run makes.
+TEST_F(MainDialogTest, AppliesAtFullSizeDoNotAccumulate) {
+  const std::string photo = SavePattern("applied_twice.bmp");
+  choosers_.paths = {photo, "applied_twice_saved.bmp"};
+  Run({[this] { Post(IDC_LOAD); }, [this] { Post(IDC_ORIGINAL); }, [this] { Post(IDC_APPLY); },
+       [this] { Post(IDC_APPLY); }, [this] { Post(IDC_SAVE); }});
+  EXPECT_EQ(ReadFile("applied_twice_saved.bmp"), ExpectedSave(photo, kImageTypeBmp, 0));
 }
 
 // The preview is the loaded image fitted into the after view (its width

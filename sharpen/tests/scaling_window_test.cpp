@@ -19,6 +19,16 @@ TEST(ScaleKernels, LinearTruncatesWithoutClamp) {
   EXPECT_EQ(out, 201);
 }
 
+// Three halved columns to two: the second output column lies half-way
+// between the last two, whose right one is still taken.
+TEST(ScaleKernels, LinearReachesTheLastColumn) {
+  const uint8_t row[] = {0, 20, 40};
+  uint8_t out[2] = {};
+  ResampleLineLinear8(row, row, out, 3, 2, 0.0, 1);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[1], 30);
+}
+
 TEST(ScaleKernels, CubicRoundsAndClamps) {
   struct Case {
     uint8_t rows[4];

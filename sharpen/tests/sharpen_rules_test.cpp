@@ -115,6 +115,7 @@ TEST(SharpenRules, CacheValidityByDensityAndRuling) {
       {300, 100.0f, 100.16f, 133, true, true},     // 0.48 in y
       {300, 100.2f, 100.0f, 133, false, false},    // 0.6 in x
       {300, 100.0f, 99.8f, 133, false, false},     // 0.6 in y
+      {599, 50.0f, 50.0f, 133, true, true},        // 0.5 in both: still the same density
       {301, 100.0f, 100.0f, 133, false, false},    // the resolution
       {150, 200.0f, 200.0f, 133, true, true},      // another way to the same density
       {300, 100.0f, 100.0f, 150, true, false},     // the ruling counts for the descreened file only

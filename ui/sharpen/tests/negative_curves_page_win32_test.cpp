@@ -76,6 +76,18 @@ std::vector<uint8_t> Bytes(const FilmPointList* list) {
   return bytes;
 }
 
+// How many pixels of the control show the colour, as painted on the screen.
+int PixelsOf(HWND control, COLORREF colour) {
+  RECT client;
+  GetClientRect(control, &client);
+  HDC dc = GetDC(control);
+  int count = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) count += GetPixel(dc, x, y) == colour;
+  ReleaseDC(control, dc);
+  return count;
+}
+
 class NegativeCurvesPageTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -216,6 +228,29 @@ TEST_F(NegativeCurvesPageTest, ACtrlDragEditsTheMiddleCurveAndStopsBeforeTheNeig
     EXPECT_EQ(std::memcmp(a, FilmCurveAt(gNegativeToolProfile, curve), FilmCurveSize(a)), 0) << curve;
   }
   EXPECT_EQ(Stored(2600), before);
+}
+
+// While editing, each channel button is the only one pressed after its click,
+// and the curve display draws that channel's curve and points in its colour.
+TEST_F(NegativeCurvesPageTest, EachChannelButtonShowsItsCurveInItsColour) {
+  HWND page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  Press(page, kEditToggle);
+  ASSERT_TRUE(IsCurvesPageToggleOn());
+  const struct {
+    int button;
+    COLORREF colour;
+  } channels[] = {{1343, RGB(255, 0, 0)}, {1344, RGB(0, 255, 0)}, {1345, RGB(0, 0, 255)}, {1342, RGB(0, 0, 0)}};
+  HWND plot = GetDlgItem(page, kPlot);
+  for (const auto& channel : channels) {
+    Press(page, channel.button);
+    for (const auto& other : channels)
+      EXPECT_EQ(IsDlgButtonChecked(page, other.button) == BST_CHECKED, other.button == channel.button)
+          << "after " << channel.button << ": " << other.button;
+    Upkeep(page);
+    UpdateWindow(plot);
+    EXPECT_GT(PixelsOf(plot, channel.colour), 0) << "colour of " << channel.button;
+  }
 }
 
 TEST_F(NegativeCurvesPageTest, ABuiltInProfileIsSavedOnlyAsANewProfile) {

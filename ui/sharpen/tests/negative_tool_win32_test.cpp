@@ -49,7 +49,7 @@ enum : int {
   kExposureTrackbar = 1267, kExposureEdit = 1268, kExpandButton = 1270, kProfileCombo = 1271,
   kMakerCombo = 1274, kLineCombo = 1275, kTabControl = 1315, kFilmGroup = 1266,
   kDataCombo = 1325, kAutoButton = 1326, kResetButton = 1327, kAutoCheck = 1328, kApplyButton = 1329,
-  kToleranceSlider = 1346,
+  kToleranceSlider = 1346, kSetByHandImage = 1331,
   kPreviewControl = 1047,
 };
 constexpr char kFolder[] = "negative_tool_test\\";
@@ -548,6 +548,26 @@ TEST_F(NegativeToolTest, ExpansionPageOnAHighBitSource) {
 
   CloseNegativeTool();
   EXPECT_EQ(SendDlgItemMessageA(OpenExpanded(), kToleranceSlider, TBM_GETPOS, 0, 0), 60);
+}
+
+// Image 1331 tells that the frame's film mask was set by hand: unticking
+// "Filmmaske automatisch erkennen" shows it at the tool's next upkeep, ticking
+// the box again hides it.
+TEST_F(NegativeToolTest, TheSetByHandImageFollowsTheAutomaticBox) {
+  NoteDeviceDepth(true);
+  HWND tool = Open();
+  SendMessageA(tool, WM_COMMAND, kExpandButton, 0);
+  HWND page = NegativeToolPage(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(IsDlgButtonChecked(page, kAutoCheck), BST_CHECKED);
+  Tick(tool, 5005);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(tool, kSetByHandImage))) << "automatic mask";
+  Click(page, kAutoCheck);
+  Tick(tool, 5005);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(tool, kSetByHandImage))) << "mask set by hand";
+  Click(page, kAutoCheck);
+  Tick(tool, 5005);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(tool, kSetByHandImage))) << "automatic again";
 }
 
 TEST_F(NegativeToolTest, SavedNegativeSettings) {

@@ -264,7 +264,7 @@ TEST_F(SharpenDialog, ANegativeShowsTheLimitFromBelowAndTheLightsRow) {
   FrameRecord* frame = SeedFrame(1);
   frame->sharpen944 = 70;
   std::string limitLabel, softLabel, limitShown;
-  int sliderAt = 0, storedLimit = 0;
+  int sliderAt = 0, storedLimit = 0, limitFromSlider = 0;
   Run([&](HWND d) {
     limitLabel = Text(d, kSharpenLimitLabel);
     softLabel = Text(d, kSharpenSoftShadowsLabel);
@@ -272,6 +272,8 @@ TEST_F(SharpenDialog, ANegativeShowsTheLimitFromBelowAndTheLightsRow) {
     sliderAt = static_cast<int>(SendDlgItemMessageA(d, kSharpenLimitSlider, TBM_GETPOS, 0, 0));
     Type(d, kSharpenLimitEdit, "40");
     storedLimit = frame->sharpen944;
+    Slide(d, kSharpenLimitSlider, 25);
+    limitFromSlider = frame->sharpen944;
     Click(d, IDOK);
   });
   EXPECT_EQ(limitLabel, "Sch\xe4rfe ab:");
@@ -279,6 +281,7 @@ TEST_F(SharpenDialog, ANegativeShowsTheLimitFromBelowAndTheLightsRow) {
   EXPECT_EQ(limitShown, "30");
   EXPECT_EQ(sliderAt, 30);
   EXPECT_EQ(storedLimit, 60);
+  EXPECT_EQ(limitFromSlider, 75);  // the slider also counts from below
 }
 
 // Which groups and rows each kind shows, and the caption of the kind.
