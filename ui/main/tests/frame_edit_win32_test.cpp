@@ -392,11 +392,7 @@ TEST_F(MainWindowFrameEdit, TheDeleteKeyRemovesTheCurrentFrame) {
     done = true;
   });
   // The host's loop: the palette's timers watch the key.
-  MSG message;
-  while (!done) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    Sleep(10);
-  }
+  PumpUntil([&] { return done.load(); }, 60000);
   person.join();
   if (!keySeen) GTEST_SKIP() << "the display did not report the injected Delete key";
   EXPECT_EQ(framesWhileHeld, 1) << "frames while Delete was held";
