@@ -1854,6 +1854,7 @@ struct OptionsVisit {
   Host* host;
   HWND mainWindow;
   bool done;
+  DWORD dialogSeenAt;  // 0 until the dialog is up
 };
 OptionsVisit gOptionsVisit = {};
 
@@ -1866,10 +1867,13 @@ BOOL CALLBACK FindShownOptionsPage(HWND child, LPARAM found) {
 void CALLBACK VisitOptionsDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND dialog = GetActiveWindow();
   if (!dialog || !GetDlgItem(dialog, 1265) || !GetDlgItem(dialog, 4)) return;
-  KillTimer(nullptr, timer);
-  Host& host = *gOptionsVisit.host;
   HWND page = nullptr;
   EnumChildWindows(dialog, FindShownOptionsPage, reinterpret_cast<LPARAM>(&page));
+  // On a busy machine the dialog can be up before it has shown its first page.
+  if (!gOptionsVisit.dialogSeenAt) gOptionsVisit.dialogSeenAt = GetTickCount() | 1;
+  if (!page && GetTickCount() - gOptionsVisit.dialogSeenAt < Stretched(10000)) return;
+  KillTimer(nullptr, timer);
+  Host& host = *gOptionsVisit.host;
   if (page) {
     ReportHintOver(host, gOptionsVisit.mainWindow, GetDlgItem(page, 1120), "options page", 1120);
     std::printf("tooltip over options page 1120: %s\n", TooltipOver(host, GetDlgItem(page, 1120)).c_str());
@@ -1882,11 +1886,11 @@ void CALLBACK VisitOptionsDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 void ReportOptionsHints(Host& host, HWND window, HWND palette) {
-  gOptionsVisit = {&host, window, false};
+  gOptionsVisit = {&host, window, false, 0};
   gVisitingOptions = true;
   const UINT_PTR person = SetTimer(nullptr, 0, 100, VisitOptionsDialog);
   ClickWithMouse(host, GetDlgItem(palette, 1019));
-  RunEventsUntil(host, [] { return gOptionsVisit.done; }, 20000);
+  RunEventsUntil(host, [] { return gOptionsVisit.done; }, 40000);
   KillTimer(nullptr, person);
   gVisitingOptions = false;
   if (!gOptionsVisit.done) Fail("the options dialog from Option", 0, 1019);
