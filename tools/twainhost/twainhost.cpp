@@ -1822,6 +1822,16 @@ HWND ShownTooltip() {
   return found;
 }
 
+// Whether the tooltip shows the control's tool, registered by the control's
+// window or by its id in its dialog, and not still the one of a control before.
+bool TooltipIsFor(HWND tooltip, HWND control) {
+  TTTOOLINFOA tool = {};
+  tool.cbSize = sizeof tool;
+  if (!SendMessageA(tooltip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&tool))) return false;
+  if (tool.uFlags & TTF_IDISHWND) return tool.uId == reinterpret_cast<UINT_PTR>(control);
+  return tool.hwnd == GetParent(control) && tool.uId == static_cast<UINT_PTR>(GetDlgCtrlID(control));
+}
+
 // The pointer rests on the control: the hint line's text once it changes.
 void ReportHintOver(Host& host, HWND window, HWND control, const char* name, int id) {
   RECT r;
@@ -1841,7 +1851,7 @@ std::string TooltipOver(Host& host, HWND control) {
   char tip[300] = "";
   RunEventsUntil(host, [&] {
     HWND tooltip = ShownTooltip();
-    return tooltip && GetWindowTextA(tooltip, tip, sizeof tip) > 0;
+    return tooltip && TooltipIsFor(tooltip, control) && GetWindowTextA(tooltip, tip, sizeof tip) > 0;
   }, 5000);
   return tip[0] ? Escaped(tip) : "(none)";
 }

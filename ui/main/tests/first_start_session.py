@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(HERE, '..', '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
 sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'readers', 'tests'))
-from seeded_session import finish, prepare, wait_factor  # noqa: E402
+from seeded_session import finish, prepare, wait_factor, wait_until  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
 from running_program import close_by_message, process_of  # noqa: E402
 from x_input import display_of, shown_windows  # noqa: E402
@@ -42,6 +42,16 @@ def painted(display, caption, folder):
     peak = subprocess.run(['convert', picture, '-format', '%[fx:maxima]', 'info:'], capture_output=True,
                           text=True).stdout.strip()
     return float(peak or 0) > 0, picture
+
+
+def painted_window(display, is_it, folder):
+    """(caption, rectangle, picture) of the shown window is_it picks once it shows more than black, else None."""
+    windows = shown_windows(display)
+    caption = next((c for c in windows if is_it(c)), None)
+    if not caption:
+        return None
+    ok, picture = painted(display, caption, folder)
+    return (caption, windows[caption], picture) if ok else None
 
 
 def main():
@@ -67,16 +77,19 @@ def main():
         lines.append(line.rstrip('\r\n'))
         if line.startswith('interactive: the window is yours'):
             handed_over = True
-            windows = shown_windows(display)
             for name, is_it in WINDOWS:
+                # The host hands the window over while the source still opens its palettes and paints them.
+                found = wait_until(lambda: painted_window(display, is_it, folder), 60, 0.5)
+                if found:
+                    caption, rect, _ = found
+                    print(f'{name} "{caption}" at {rect}: painted')
+                    continue
+                windows = shown_windows(display)
                 caption = next((c for c in windows if is_it(c)), None)
                 if not caption:
                     problems.append(f'{name} not shown at the first start ({sorted(windows)})')
-                    continue
-                ok, picture = painted(display, caption, folder)
-                print(f'{name} "{caption}" at {windows[caption]}: {"painted" if ok else "black"}')
-                if not ok:
-                    problems.append(f'{name} is black on the screen ({picture})')
+                else:
+                    problems.append(f'{name} is black on the screen ({painted(display, caption, folder)[1]})')
             close_by_message(runner, folder, process_of(lines))
     host.wait(timeout=300 * wait_factor())
     if not handed_over:

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/dialogs/testing/window_wait_win32.h"
@@ -673,7 +674,13 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
     uint8_t duringSolo[7] = {}, afterSolo[7] = {}, afterAlt[7] = {};
     uint16_t soloPoint = 0, soloBefore = 0;
     uint8_t liveAfter = 0;
+    // Points 2 (pressed with Alt) and 4 (pressed alone), inactive: input and output of the frame's point.
+    std::pair<uint16_t, uint16_t> inactiveBefore[2], inactiveAfter[2];
+    bool inactiveCaptured[2] = {};
   } notes;
+  const auto framePoint = [](int p) {
+    return std::make_pair(gCurrentFrame->tone[1].gradationX[p], gCurrentFrame->tone[1].gradationY[p]);
+  };
   Run([&](HWND dialog) {
     SetForegroundWindow(dialog);
     InputSteps hand = GestureInto(dialog);
@@ -711,7 +718,7 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
     notes.soloEnded = WaitUntil([] { return gActivePoints[4] == 0; }, 2000);
     std::memcpy(notes.afterSolo, gActivePoints, 7);
     notes.soloPoint = gCurrentFrame->tone[1].gradationY[4];
-    // Alt on the active point 2: inactive now, and not dragged.
+    // Alt on the active point 2: inactive now, and not dragged by the press that toggled it.
     at = PointOnScreen(dialog, 2);
     hand.Move(at);
     WaitUntil([] { return gHoveredGradationPoint == 2; }, 2000);
@@ -719,8 +726,24 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
     hand.Press(at);
     WaitUntil([] { return gActivePoints[2] == 0; }, 2000);
     input_.altDown = false;
-    hand.Release(at);
+    // Toggled off, the point lies on the curve through the active ones.
+    notes.inactiveBefore[0] = framePoint(2);
+    notes.inactiveCaptured[0] = CaptureHeld(dialog);
+    // Left and up: a drag would move the point along the curve, which keeps it at its height.
+    hand.Move(POINT{at.x - 10, at.y - 10});
+    hand.Release(POINT{at.x - 10, at.y - 10});
+    notes.inactiveAfter[0] = framePoint(2);
     std::memcpy(notes.afterAlt, gActivePoints, 7);
+    // A plain press on the inactive point 4 does not drag it either.
+    at = PointOnScreen(dialog, 4);
+    hand.Move(at);
+    WaitUntil([] { return gHoveredGradationPoint == 4; }, 2000);
+    notes.inactiveBefore[1] = framePoint(4);
+    hand.Press(at);
+    notes.inactiveCaptured[1] = CaptureHeld(dialog);
+    hand.Move(POINT{at.x - 10, at.y - 10});
+    hand.Release(POINT{at.x - 10, at.y - 10});
+    notes.inactiveAfter[1] = framePoint(4);
     hand.Move(POINT{0, 0});
     SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
   });
@@ -741,6 +764,10 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
   EXPECT_NE(notes.soloPoint, 0);
   const uint8_t toggled[7] = {1, 1, 0, 1, 0, 1, 1};
   EXPECT_EQ(std::memcmp(notes.afterAlt, toggled, 7), 0);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(notes.inactiveCaptured[i]) << "a press on inactive point " << 2 + 2 * i << " started a drag";
+    EXPECT_EQ(notes.inactiveAfter[i], notes.inactiveBefore[i]) << "inactive point " << 2 + 2 * i << " moved";
+  }
 }
 
 }  // namespace
