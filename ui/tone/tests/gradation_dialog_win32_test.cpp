@@ -116,6 +116,15 @@ WinPoint SquareCentre(const GraphGeometry& g, int p) {
   return GradationPointCentre(g, p, x[p], y[p], true);
 }
 
+// Whether a curve vertex lies under one of the point squares, which hide the curve there.
+bool UnderAPointSquare(const GraphGeometry& g, WinPoint v) {
+  for (int p = 0; p < 7; ++p) {
+    const WinPoint c = SquareCentre(g, p);
+    if (std::abs(c.x - v.x) <= 4 && std::abs(c.y - v.y) <= 4) return true;
+  }
+  return false;
+}
+
 TEST_F(GradationDialog, TypedValuesSlidersTheTickAndCancel) {
   FrameRecord* frame = SeedFrame(kColorModeRgb, 8);
   // Point 1 close to point 0, in the weighting whose darker mid-tone shift moves it left.
@@ -468,12 +477,7 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
   int onCurve = 0;
   for (int32_t i = 1; i + 1 < g.entries; ++i) {
     const WinPoint v = CurveVertex(g, i, table[i]);
-    bool nearSquare = false;
-    for (int p = 0; p < 7; ++p) {
-      const WinPoint c = SquareCentre(g, p);
-      nearSquare = nearSquare || (std::abs(c.x - v.x) <= 4 && std::abs(c.y - v.y) <= 4);
-    }
-    if (nearSquare) continue;
+    if (UnderAPointSquare(g, v)) continue;
     ++onCurve;
     EXPECT_EQ(green.at(v.x, v.y), kGreen) << i;
     const double diagonal = g.plot.bottom - (v.x - g.plot.left) * double(g.height) / g.width;
@@ -507,12 +511,7 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
   int blackOnRed = 0;
   for (int32_t i = 1; i + 1 < g.entries; ++i) {
     const WinPoint v = CurveVertex(g, i, red[i]);
-    bool nearSquare = false;
-    for (int p = 0; p < 7; ++p) {
-      const WinPoint c = SquareCentre(g, p);
-      nearSquare = nearSquare || (std::abs(c.x - v.x) <= 4 && std::abs(c.y - v.y) <= 4);
-    }
-    if (nearSquare || std::abs(red[i] - table[i]) < 8) continue;
+    if (UnderAPointSquare(g, v) || std::abs(red[i] - table[i]) < 8) continue;
     blackOnRed += lifted.at(v.x, v.y) == kBlack;
   }
   EXPECT_GT(blackOnRed, 10);
