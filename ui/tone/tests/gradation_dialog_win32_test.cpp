@@ -116,6 +116,14 @@ WinPoint SquareCentre(const GraphGeometry& g, int p) {
   return GradationPointCentre(g, p, x[p], y[p], true);
 }
 
+// A block's curve as the graph shows it in RGB display.
+std::vector<uint8_t> DisplayedCurve(const GraphGeometry& g, const ToneBlock& block) {
+  std::vector<uint8_t> table(g.entries);
+  BuildGradationCurve8(table.data(), block, g.entries);
+  ToRgbDisplayTable(table.data(), g.entries);
+  return table;
+}
+
 // Whether a curve vertex lies under one of the point squares, which hide the curve there.
 bool UnderAPointSquare(const GraphGeometry& g, WinPoint v) {
   for (int p = 0; p < 7; ++p) {
@@ -471,9 +479,7 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
   EXPECT_EQ(green.at(gridX, g.plot.top + 1), 0xD2D2D2u);          // upper end of the middle vertical line
   EXPECT_EQ(green.at(g.plot.left + 1, GridLineY(g, 8)), 0xD2D2D2u);
   // The green curve, an identity in RGB display: its vertices on the diagonal, green on top.
-  std::vector<uint8_t> table(g.entries);
-  BuildGradationCurve8(table.data(), frame->tone[2], g.entries);
-  ToRgbDisplayTable(table.data(), g.entries);
+  const std::vector<uint8_t> table = DisplayedCurve(g, frame->tone[2]);
   int onCurve = 0;
   for (int32_t i = 1; i + 1 < g.entries; ++i) {
     const WinPoint v = CurveVertex(g, i, table[i]);
@@ -505,9 +511,7 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
   gToneWorkingCopy = frame->tone[1];
   PaintToneCurveGraph(dialog, kGradationGraph, true, true, true, true, false, bitmap);
   const GraphPixels lifted(dialog, bitmap);
-  std::vector<uint8_t> red(g.entries);
-  BuildGradationCurve8(red.data(), frame->tone[1], g.entries);
-  ToRgbDisplayTable(red.data(), g.entries);
+  const std::vector<uint8_t> red = DisplayedCurve(g, frame->tone[1]);
   int blackOnRed = 0;
   for (int32_t i = 1; i + 1 < g.entries; ++i) {
     const WinPoint v = CurveVertex(g, i, red[i]);
