@@ -53,6 +53,8 @@ class MultiScanTest : public WriterTest {
  protected:
   void SetUp() override {
     WriterTest::SetUp();
+    // Pass files an interrupted earlier run left in the shared temporary folder are not this test's.
+    for (const std::string& left : PassFiles()) DeleteFileAt(left.c_str());
     // A device that offers multi-scan: pass mode 1 reads twice, mode 2 three times.
     gDeviceLayer.multiScan.offered = true;
     gDeviceLayer.multiScan.table[1].passCount = 2;
@@ -64,11 +66,16 @@ class MultiScanTest : public WriterTest {
     EXPECT_EQ(PassFilesLeft(), 0) << "pass files left behind";
     WriterTest::TearDown();
   }
-  static int PassFilesLeft() {
-    int left = 0;
+  static std::vector<std::string> PassFiles() {
     char folder[512] = "";
     GetTemporaryFolder(folder, sizeof folder);
-    for (int n = 0; n < 4; ++n) left += FileExists((std::string(folder) + "QB_Multi_Temp_" + std::to_string(n) + ".tif").c_str());
+    std::vector<std::string> names;
+    for (int n = 0; n < 4; ++n) names.push_back(std::string(folder) + "QB_Multi_Temp_" + std::to_string(n) + ".tif");
+    return names;
+  }
+  static int PassFilesLeft() {
+    int left = 0;
+    for (const std::string& name : PassFiles()) left += FileExists(name.c_str());
     return left;
   }
 
