@@ -81,11 +81,17 @@ void Scramble(FrameRecord* frame) {
 
 TEST(GradationValues, ResetWritesOnlyItsFieldsInTheSelectedBlocks) {
   ToneFixture fixture;
-  gDataSourceState.frameStateArea.defaultFrame.tone[0].brightness = 4;   // the reset values' source
+  ToneBlock& source = gDataSourceState.frameStateArea.defaultFrame.tone[0];   // the reset values' source
+  const ToneBlock kept = source;
+  source.contrast = 3;
+  source.brightness = 4;
+  source.midtoneShift = 5;
+  source.upperContrast = 6;
+  source.lowerContrast = 7;
   const ExpertResetValues values = GradationResetValues();
-  gDataSourceState.frameStateArea.defaultFrame.tone[0].brightness = 0;
-  EXPECT_EQ(values.brightness, 4);
-  EXPECT_EQ(values.contrast, 0);
+  source = kept;
+  EXPECT_EQ(values.contrast, 3);
+  EXPECT_EQ(values.lowerContrast, 7);
   for (uint8_t mask : {uint8_t{14}, uint8_t{4}, uint8_t{1}}) {
     FrameRecord& frame = fixture.frame;
     Scramble(&frame);
@@ -101,7 +107,11 @@ TEST(GradationValues, ResetWritesOnlyItsFieldsInTheSelectedBlocks) {
       const ToneBlock& old = before.tone[b];
       const bool selected = (mask >> b) & 1;
       EXPECT_EQ(std::memcmp(block.gradationX, points, sizeof points) == 0, selected) << int{mask} << " " << b;
+      EXPECT_EQ(block.contrast, selected ? 3 : old.contrast);
       EXPECT_EQ(block.brightness, selected ? 4 : old.brightness);
+      EXPECT_EQ(block.midtoneShift, selected ? 5 : old.midtoneShift);
+      EXPECT_EQ(block.upperContrast, selected ? 6 : old.upperContrast);
+      EXPECT_EQ(block.lowerContrast, selected ? 7 : old.lowerContrast) << int{mask} << " " << b;
       EXPECT_EQ(block.shiftMode, selected ? 1 : old.shiftMode);
       EXPECT_EQ(frame.globalColorOffset[b].values[0], selected ? 0 : before.globalColorOffset[b].values[0]);
       // The histogram limits (bytes 32-47, 60-63) and the fixed-point values (64-79) always stay.
