@@ -24,7 +24,7 @@ class FakeWindow : public TaskRouteWindow {
   void MoveStepMarker(int id) override { marker = id; }
   void LayoutPalette(const TaskRoutePrefs&) override { ++layouts; }
   void ShowHint(int step, bool) override { hints.push_back(step); }
-  void RemoveHint() override {}
+  void RemoveHint() override { ++hintRemovals; }
   void Beep() override { ++beeps; }
   uint32_t Now() override { return now; }
   bool CurrentFrameIsRgb() override { return rgb; }
@@ -47,7 +47,8 @@ class FakeWindow : public TaskRouteWindow {
 
   bool created = false;
   std::map<int, int> images;
-  int focused = 0, defaultButton = 0, marker = 0, layouts = 0, beeps = 0, alerts = 0, outputSizes = 0, filters = 0;
+  int focused = 0, defaultButton = 0, marker = 0, layouts = 0, beeps = 0, alerts = 0, outputSizes = 0, filters = 0,
+      hintRemovals = 0;
   std::vector<int> hints, commands;
   uint32_t now = 100000;
   bool rgb = true, setupOk = true, gradationFlagSeen = false, outputSizeOk = true;
@@ -327,6 +328,32 @@ TEST_F(TaskRoutePaletteTest, StartTurnsHintsOffUntilStopRestoresThem) {
   EXPECT_EQ(palette.Prefs().showHints, 1);
   EXPECT_EQ(window.focused, kTaskRouteStartButton);
   EXPECT_EQ(window.defaultButton, kTaskRouteStartButton);
+}
+
+// Leaving the palette takes its hint away; coming back focuses the current
+// step and shows its hint again, unless a running sequence turned hints off.
+TEST_F(TaskRoutePaletteTest, ComingBackToThePaletteFocusesTheCurrentStepAndShowsItsHint) {
+  const struct {
+    bool sequence, hintShown;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sequence ? "sequence running" : "idle");
+    FakeWindow fresh;
+    TaskRoutePalette object(&fresh);
+    object.InitTaskRoutePalette();
+    object.OpenPalette(nullptr);
+    object.OnPaletteInit();
+    if (c.sequence) object.OnPaletteCommand(kTaskRouteStartButton);
+    fresh.hintRemovals = 0;
+    object.OnActivate(false);
+    EXPECT_EQ(fresh.hintRemovals, 1);
+    fresh.hints.clear();
+    fresh.focused = 0;
+    object.OnActivate(true);
+    EXPECT_EQ(fresh.focused, StepButtonId(object.CurrentStep()));
+    EXPECT_EQ(fresh.hints, c.hintShown ? std::vector<int>{object.CurrentStep()} : std::vector<int>{});
+    EXPECT_EQ(fresh.hintRemovals, 1) << "the hint shown again is not recreated";
+  }
 }
 
 TEST_F(TaskRoutePaletteTest, AClickThatJustFocusedTheButtonOnlyFocuses) {
