@@ -319,6 +319,37 @@ TEST_F(OptionsDialogTest, RealTimeCorrectionIsStoredAsItsOpposite) {
   EXPECT_EQ(shownSecond, static_cast<UINT>(BST_UNCHECKED));
 }
 
+// The tab control is sized around the largest page, so every page, centred
+// in it, lies whole inside the area below the tab row.
+TEST_F(OptionsDialogTest, EveryPageLiesInsideTheTabControlsPageArea) {
+  struct Shown {
+    RECT page, area;
+  };
+  std::vector<Shown> shown;
+  RunDialog([&](HWND dialog) {
+    HWND tabs = GetDlgItem(dialog, kTabs);
+    const int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int tab = 0; tab < count; ++tab) {
+      ChooseTab(dialog, tab);
+      Shown s = {};
+      GetWindowRect(ShownPage(dialog), &s.page);
+      GetWindowRect(tabs, &s.area);
+      SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&s.area));
+      shown.push_back(s);
+    }
+    Press(dialog, IDCANCEL);
+  });
+  ASSERT_EQ(shown.size(), 4u);
+  for (size_t tab = 0; tab < shown.size(); ++tab) {
+    const RECT& page = shown[tab].page;
+    const RECT& area = shown[tab].area;
+    EXPECT_TRUE(page.left >= area.left && page.right <= area.right && page.top >= area.top &&
+                page.bottom <= area.bottom)
+        << "tab " << tab << ": page " << page.left << "," << page.top << "-" << page.right << "," << page.bottom
+        << " area " << area.left << "," << area.top << "-" << area.right << "," << area.bottom;
+  }
+}
+
 // A device option's box is offered only by a device that has the option.
 TEST_F(OptionsDialogTest, DeviceOptionBoxesShowOnlyForADeviceWithTheOption) {
   const struct {
