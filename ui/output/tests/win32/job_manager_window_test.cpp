@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -605,6 +606,7 @@ struct CopyDialogSeen {
   std::vector<int> checkedAfterClicks;
   bool iceShown = false;
   int okTop = 0, dialogHeight = 0, pitch = 0;
+  POINT margin = {};  // the client area right of and below the controls shown
 };
 
 // Clicks the boxes in order as a person would, notes the checked boxes and
@@ -626,6 +628,16 @@ CopyDialogSeen PlayCopyDialog(HWND dialog, std::vector<int> clicks, int button) 
   seen.okTop = ok.top - window.top;
   seen.dialogHeight = dialogClient.bottom;
   seen.pitch = second.top - first.top;
+  POINT extent = {};
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    if (r.left >= dialogClient.right) continue;  // a hidden box, moved off to the right
+    extent.x = std::max(extent.x, r.right);
+    extent.y = std::max(extent.y, r.bottom);
+  }
+  seen.margin = POINT{dialogClient.right - extent.x, dialogClient.bottom - extent.y};
   SaveWindowBitmap(dialog, "copy_scan_parameters.bmp");
   DialogRobot::Click(dialog, button);
   return seen;
@@ -716,7 +728,8 @@ TEST_F(JobEntryDialogsTest, CopyScanParametersCopiesTheChosenGroupsIntoTheOtherS
   LeaveEdit();
 }
 
-// Each feature the device lacks hides its box and shortens the dialog by one row.
+// Each feature the device lacks hides its box and shortens the dialog by one
+// row; the dialog keeps a margin of 10 around what it shows.
 TEST_F(JobEntryDialogsTest, CopyScanParametersHidesTheBoxesOfAbsentDeviceFeatures) {
   EditFirstOfThree();
   const auto open = [&] {
@@ -739,6 +752,10 @@ TEST_F(JobEntryDialogsTest, CopyScanParametersHidesTheBoxesOfAbsentDeviceFeature
   EXPECT_EQ(all.okTop - noIce.okTop, all.pitch);
   EXPECT_EQ(all.dialogHeight - noIce.dialogHeight, all.pitch);
   EXPECT_EQ(all.okTop - imageFile.okTop, 4 * all.pitch) << "an image file has none of the four features";
+  for (const CopyDialogSeen& seen : {all, noIce, imageFile}) {
+    EXPECT_EQ(seen.margin.x, 10);
+    EXPECT_EQ(seen.margin.y, 10);
+  }
   EXPECT_EQ(RecordStoreCount(gAppStore, kCopyChoicesRecordType), 0) << "Abbruch stores nothing";
   LeaveEdit();
 }
