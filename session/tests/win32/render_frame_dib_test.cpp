@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "foundation/progress/progress_window.h"
 #include "frames/frame_list.h"
 #include "session/scan_session.h"
 #include "session/tests/scan_test_support.h"
@@ -10,6 +14,22 @@
 #include "state/module_state.h"
 
 namespace {
+
+// Whether the progress window was seen, and the texts its frame counter was given, while the hook watched.
+bool gProgressSeen = false;
+std::vector<std::string> gCounters;
+
+LRESULT CALLBACK NoteProgressCounter(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  HWND progress = static_cast<HWND>(GetProgressWindow());
+  if (code == HC_ACTION && progress) {
+    gProgressSeen = true;
+    if (call->message == WM_SETTEXT && GetParent(call->hwnd) == progress &&
+        GetDlgCtrlID(call->hwnd) == kProgressCounterItem)
+      gCounters.emplace_back(reinterpret_cast<const char*>(call->lParam));
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 class RenderFrameDibTest : public ScanTest {
  protected:
@@ -49,6 +69,25 @@ TEST_F(RenderFrameDibTest, ColourFrameInBlueGreenRedRowsFromTheBottom) {
       for (uint32_t c = 0; c < 3; ++c)
         ASSERT_EQ(pixels[(height - 1 - y) * stride + x * 3 + (2 - c)], expected.At(x, y, c)) << x << "," << y;
   GlobalFree(handle);
+}
+
+// The picture of a drag is one frame, not a batch: its progress shows no frame
+// counter, not even when a batch transfer ended before on its second frame of three.
+TEST_F(RenderFrameDibTest, ItsProgressShowsNoFrameCounter) {
+  MakeCurrent(OpenFrame("scan_small_rgb24", 8, true));
+  gBatchIndex = 2;
+  gBatchLast = 3;
+  gProgressSeen = false;
+  gCounters.clear();
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, NoteProgressCounter, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  void* handle = nullptr;
+  const bool rendered = RenderFrameDib(&handle);
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(rendered);
+  GlobalFree(handle);
+  ASSERT_TRUE(gProgressSeen) << "the progress window did not show";
+  for (const std::string& counter : gCounters) EXPECT_EQ(counter, "");
 }
 
 TEST_F(RenderFrameDibTest, SixteenBitFramesGiveNoBitmap) {
