@@ -1177,6 +1177,56 @@ TEST_F(JobThumbnailThreadTest, MultiJobRunsTheFailedEntryAgainOnlyWith1468Ticked
   }
 }
 
+// A click on "Anhalten" that arrives as an entry is written: posted once, when
+// the row of a written entry is redrawn.
+bool gStopClicked = false;
+
+void ClickAnhaltenOnceAnEntryIsWritten(int16_t index, int16_t) {
+  if (gStopClicked || !gJobList || NthJobNode(*gJobList, index)->item->Status() != kJobWritten) return;
+  HWND stop = GetDlgItem(FindWindowA("#32770", "Multi Job"), 1469);
+  if (!stop) return;
+  PostMessageA(stop, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  PostMessageA(stop, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  gStopClicked = true;
+}
+
+// "Anhalten" pressed while the first of three jobs ends is taken between the
+// jobs, even when the next job has nothing to run and so shows no progress
+// that would take it: the third job does not run.
+TEST_F(JobThumbnailThreadTest, MultiJobStopsBetweenJobsWhenAnhaltenIsPressed) {
+  const char* names[] = {"Anfang", "Mitte", "Zuletzt"};
+  char folder[MAX_PATH] = "";
+  for (const char* name : names) {
+    FrameRecord frame = PictureFrame(name);
+    if (!gJobList) OpenJobManager();
+    else Command(40022);
+    AddOverviewFileJob(&frame, 0, Picture(1).c_str(), nullptr);
+    EndOverviewJobAdds();
+    if (std::strcmp(name, "Mitte") == 0) Entry(1).SetStatus(kJobWritten);  // nothing left to run
+    ASSERT_TRUE(WaitForThumbnails());
+    SaveAs(name);
+    gJobList->GetOutputFolder(folder);
+    DeleteFileA((std::string(folder) + "\\" + name + ".tif").c_str());
+  }
+  JobWindowHooks hooks = JobWindow();
+  hooks.redrawJobRow = ClickAnhaltenOnceAnEntryIsWritten;
+  InstallJobWindowHooks(hooks);
+  gStopClicked = false;
+  {
+    ScopedPrompts none;
+    DialogRobot robot("Multi Job", [](HWND dialog) {
+      SendMessageA(GetDlgItem(dialog, 1468), BM_CLICK, 0, 0);  // the status is not reset
+      SendMessageA(dialog, WM_COMMAND, 40008, 0);               // Ctrl+A
+      SendMessageA(GetDlgItem(dialog, 1467), BM_CLICK, 0, 0);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    Command(40025);
+  }
+  EXPECT_TRUE(gStopClicked);
+  EXPECT_TRUE(FileExists((std::string(folder) + "\\Anfang.tif").c_str()));
+  EXPECT_FALSE(FileExists((std::string(folder) + "\\Zuletzt.tif").c_str())) << "the job after Anhalten ran";
+}
+
 // With no row selected "Starten" runs every entry; with a selection only the selected ones.
 TEST_F(JobThumbnailThreadTest, StartenRunsTheSelectedEntriesOrAllOfThem) {
   FrameRecord eins = PictureFrame("Eins"), zwei = PictureFrame("Zwei");
