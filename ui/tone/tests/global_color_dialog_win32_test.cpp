@@ -29,6 +29,7 @@
 #include "ui/tone/tests/tone_dialog_fixture_win32.h"
 #include "tone/tone_engine_state.h"
 #include "ui/main/tests/bitmap_pixels.h"
+#include "ui/shell/win32/hints_win32.h"
 #include "ui/tone/global_color_dialog_win32.h"
 
 namespace {
@@ -304,6 +305,50 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
   EXPECT_EQ(notes.redPoint3, (std::vector<int>{138, 133, 128, 133, 128}));
   EXPECT_EQ(gColorBalanceGear, 2);
   EXPECT_EQ(gCurrentFrame->globalColorRanges, 7);
+}
+
+BOOL CALLBACK NoteTooltip(HWND window, LPARAM found) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The press on a range label is taken before the label gets it: the range is
+// selected and the label's hint tip stays up until the button is let go.
+TEST_F(GlobalColorDialog, APressOnARangeLabelLeavesItsHintTipUpUntilTheRelease) {
+  SeedFrame();
+  CreateTooltipWindow();   // as the main window makes it
+  HWND tip = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), NoteTooltip, reinterpret_cast<LPARAM>(&tip));
+  ASSERT_NE(tip, nullptr);
+  SendMessageA(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(30000, 0));  // up while the test looks
+  bool tipShown = false, selected = false, upWhilePressed = false, goneAfterRelease = false;
+  Run([&](HWND dialog) {
+    HWND label = GetDlgItem(dialog, 1078);
+    const RECT r = WindowRect(dialog, 1078);
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    SetCursorPos(at.x, at.y);   // the tip looks for the real pointer over its control
+    ScreenToClient(label, &at);
+    PostMessageA(label, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    tipShown = WaitUntil([&] { return IsWindowVisible(tip) != FALSE; }, 5000);
+    if (tipShown) {
+      const HANDLE set = Image(dialog, 1084);   // all three ranges are selected at first
+      PostPress(label, at);
+      WaitForPostedHandled(label);
+      selected = Image(dialog, 1085) == set && Image(dialog, 1084) != set;
+      upWhilePressed = IsWindowVisible(tip) != FALSE;
+      PostRelease(label, at);
+      goneAfterRelease = WaitUntil([&] { return !IsWindowVisible(tip); }, 3000);
+    }
+    SendDlgItemMessageA(dialog, 2, BM_CLICK, 0, 0);
+  });
+  DestroyTooltipWindow();
+  if (!tipShown) GTEST_SKIP() << "no hint tip showed over the label (the pointer is elsewhere on this display)";
+  EXPECT_TRUE(selected);
+  EXPECT_TRUE(upWhilePressed) << "the press reached the label";
+  EXPECT_TRUE(goneAfterRelease);
 }
 
 TEST_F(GlobalColorDialog, CircleHoverSetAndStepping) {
