@@ -304,6 +304,8 @@ TEST_F(It8ReferenceFileTest, ChosenInTheReferenceFolder) {
   EXPECT_EQ(prompts.Asked(0).filter, std::string("Referenz Dateien\0*.*\0\0", 22));
   EXPECT_TRUE(ReadIt8ReferenceFile(&data));
   EXPECT_DOUBLE_EQ(data.grey[21].L, ValueOf('L', 12, 21));
+  // Read and closed: the user may delete or replace the file while the source runs.
+  EXPECT_TRUE(DeleteFileAt(path.c_str()));
   EXPECT_FALSE(ReadIt8ReferenceFile(&data));
 }
 

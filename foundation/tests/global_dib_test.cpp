@@ -66,6 +66,13 @@ TEST(GlobalDib, FillAndGradient) {
   FillGlobalDib(dib.get(), 0x000000FF);
   const uint8_t red[3] = {0, 0, 0xFF};
   EXPECT_EQ(std::memcmp(Pixel(dib.get(), 2, 1), red, 3), 0);
+  // Over earlier content the fourth byte of every 32-bit pixel becomes 0.
+  DibPtr wide = MakeDib(2, 3, 32);
+  std::memset(GlobalDibBits(wide.get()), 0xAB, wide->sizeImage);
+  FillGlobalDib(wide.get(), 0x000000FF);
+  const uint8_t redWithZero[4] = {0, 0, 0xFF, 0};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(std::memcmp(Pixel(wide.get(), x, y), redWithZero, 4), 0) << x << ", " << y;
 
   DibPtr ramp = MakeDib(2, 255, 32);
   FillGlobalDibGradient(ramp.get(), 0xFFFFFF, 0, true);

@@ -1,6 +1,6 @@
 // The frame panel's field arithmetic: resolution, screen ruling, quality
 // factor and scale bounds, the original-size fields with swapped axes, the
-// data size, the scan-type items and the filter kinds.
+// data size, the scan-type and scan-mode items and the filter kinds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "foundation/pstring.h"
 #include "frames/panel_bounds.h"
 #include "frames/panel_sizes.h"
+#include "frames/scan_mode.h"
 #include "frames/scan_type.h"
 
 namespace {
@@ -411,6 +412,27 @@ TEST(ScanType, TheResolutionIsBoundedAtTheFramesScales) {
   ApplyScanTypeChoice(&frame, kScanTypeGrey8, 2.0, kLimits);
   EXPECT_EQ(frame.outputResolution, 167);
   EXPECT_EQ(frame.screenRuling, 84);
+}
+
+// Each scan-mode item maps to its mode and back, and the report names the
+// mode by the string that item shows in the combo.
+TEST(ScanMode, ItemsModesAndNamesAgree) {
+  const struct {
+    int item;
+    bool batch, toFile;
+    uint32_t name;
+  } cases[] = {{1, false, false, kScanModeNormalString},
+               {2, true, false, kScanModeBatchString},
+               {3, false, true, kScanModeFileString},
+               {4, true, true, kScanModeBatchFileString}};
+  for (const auto& c : cases) {
+    const ScanMode mode = ScanModeOfItem(c.item);
+    EXPECT_EQ(mode.batch, c.batch) << c.item;
+    EXPECT_EQ(mode.toFile, c.toFile) << c.item;
+    EXPECT_EQ(ScanModeItem(mode), c.item);
+    EXPECT_EQ(ScanModeNameString(mode), c.name) << c.item;
+  }
+  for (int item : {0, 5}) EXPECT_EQ(ScanModeItem(ScanModeOfItem(item)), 1) << item;
 }
 
 struct FilterCase {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -47,15 +48,20 @@ struct Decoded {
 
 inline Decoded ReadFile(Reader read, const std::string& path, int bits) {
   Decoded d;
-  for (PaletteEntry& e : d.palette) e = PaletteEntry{0xEE, 0xEE, 0xEE, 0};
   ImageStream stream = OpenFileSource(path.c_str());
   if (!stream) {
     ADD_FAILURE() << "cannot open " << path;
     return d;
   }
-  void* pixels = read(stream, &d.width, &d.height, bits, d.palette);
+  // The caller's palette holds 256 entries: the one after them must stay as it was.
+  PaletteEntry palette[257];
+  for (PaletteEntry& e : palette) e = PaletteEntry{0xEE, 0xEE, 0xEE, 0};
+  void* pixels = read(stream, &d.width, &d.height, bits, palette);
   d.error = GetLastImageError();
   CloseFileSource(stream);
+  std::copy(palette, palette + 256, d.palette);
+  const PaletteEntry& after = palette[256];
+  EXPECT_TRUE(after.blue == 0xEE && after.green == 0xEE && after.red == 0xEE && after.reserved == 0) << path << ": written past the palette";
   if (pixels) {
     const auto* p = static_cast<const uint8_t*>(pixels);
     d.pixels.assign(p, p + static_cast<size_t>(d.width) * d.height * (bits == 24 ? 3 : 1));

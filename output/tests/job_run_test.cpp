@@ -2,14 +2,19 @@
 // names the run writes, the statuses, and the state put back afterwards.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "color/color_calibration.h"
+#include "color/color_management.h"
+#include "color/tests/calibration_profile_fixture.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/memory.h"
 #include "foundation/record_store.h"
+#include "foundation/settings_folders.h"
 #include "output/job_hooks.h"
 #include "output/job_list.h"
 #include "output/job_run.h"
@@ -85,6 +90,14 @@ class JobRunTest : public WriterTest {
     return statuses;
   }
   std::string Out(const std::string& name) const { return out_ + "\\" + name; }
+  static void SetCalibrationName(const char* name) {
+    char* field = reinterpret_cast<char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName));
+    std::memset(field, 0, kDefaultCalibrationProfileName.size);
+    std::strcpy(field, name);
+  }
+  static std::vector<uint8_t> CubeBytes(MemHandle cube) {
+    return cube ? std::vector<uint8_t>(cube->data, cube->data + cube->size) : std::vector<uint8_t>();
+  }
   std::vector<std::string> Block() const {
     std::vector<std::string> names;
     char* block = OutputNameBlock(*list_);
@@ -132,7 +145,17 @@ TEST_F(JobRunTest, TheStateBeforeTheRunIsPutBack) {
   gLightSourceFlag = 0;
   SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
   SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{0});
+  // The user's calibration is loaded and its cube made; the entry has none.
+  char folder[256];
+  ASSERT_TRUE(GetSettingsFolder(folder));
+  ASSERT_TRUE(WriteCalibrationProfileWithCube(folder, "job_run_calibration", [](int c, double r, double g, double b) {
+    return c == 0 ? 0.8 * r + 0.1 * b : c == 1 ? std::pow(g, 0.8) : 0.9 * b + 0.05;
+  }));
+  SetCalibrationName("job_run_calibration");
+  ASSERT_TRUE(LoadCalibrationProfile());
+  const std::vector<uint8_t> userCube = CubeBytes(CalibrationCube8());
   JobItem& item = Add("Negativ");
+  item.settings.calibrationName[0] = '\0';
   item.settings.filmFlag = 1;
   item.settings.outputConversionByte = 1;
   item.settings.lightSource = 1;
@@ -154,6 +177,12 @@ TEST_F(JobRunTest, TheStateBeforeTheRunIsPutBack) {
   EXPECT_EQ(RecordStoreCount(gAppStore, kOutputPathType), 1);
   ASSERT_TRUE(RecordStoreNameByIndex(gAppStore, kOutputPathType, 1, name));
   EXPECT_STREQ(name, "BatchPic Location");
+  EXPECT_STREQ(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)),
+               "job_run_calibration");
+  EXPECT_EQ(CubeBytes(CalibrationCube8()), userCube) << "the user's calibration colours the next scan";
+  SetCalibrationName("");
+  LoadCalibrationProfile();
+  FreeColorCalibration();
 }
 
 // A line-art entry in a JPEG job: the check asks, and after OK it is written as TIFF.

@@ -88,6 +88,18 @@ int PixelsOf(HWND control, COLORREF colour) {
   return count;
 }
 
+// A bitmap's pixels as 32-bit values, top row first; empty for no bitmap.
+std::vector<uint32_t> BitmapPixels(HBITMAP bitmap) {
+  BITMAP shape = {};
+  if (!bitmap || !GetObjectA(bitmap, sizeof shape, &shape)) return {};
+  BITMAPINFOHEADER info = {sizeof info, shape.bmWidth, -shape.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint32_t> pixels(static_cast<size_t>(shape.bmWidth) * shape.bmHeight);
+  HDC screen = GetDC(nullptr);
+  GetDIBits(screen, bitmap, 0, shape.bmHeight, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
 class NegativeCurvesPageTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -251,6 +263,46 @@ TEST_F(NegativeCurvesPageTest, EachChannelButtonShowsItsCurveInItsColour) {
     UpdateWindow(plot);
     EXPECT_GT(PixelsOf(plot, channel.colour), 0) << "colour of " << channel.button;
   }
+}
+
+// Each button with two pictures shows the active one while it can be used:
+// the channels and smooth while editing, reset and the two saves after a
+// change to a user profile. Closing the tool frees every picture it showed.
+TEST_F(NegativeCurvesPageTest, ButtonPicturesFollowTheirStateAndCloseWithTheTool) {
+  AddProfile(2600, "Eigenbau Drei");
+  gCurrentFrame->filmProfileRef = 2600;
+  HWND page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  const struct {
+    int button, activeFace, inactiveFace;
+  } buttons[] = {{1342, 206, 382}, {1343, 204, 386}, {1344, 208, 383}, {1345, 210, 381},
+                 {kSmoothButton, 351, 368}, {kResetButton, 356, 369}, {kSaveOverButton, 357, 370},
+                 {kSaveAsButton, 367, 380}};
+  const struct {
+    int press;  // 0: none
+    bool active[8];
+  } steps[] = {{0, {false, false, false, false, false, false, false, false}},
+               {kEditToggle, {true, true, true, true, true, false, false, false}},
+               {kSmoothButton, {true, true, true, true, true, true, true, true}}};
+  std::vector<HBITMAP> shown;
+  for (const auto& step : steps) {
+    if (step.press) Press(page, step.press);
+    for (int i = 0; i < 8; ++i) {
+      const auto& b = buttons[i];
+      const HBITMAP picture =
+          reinterpret_cast<HBITMAP>(SendDlgItemMessageA(page, b.button, BM_GETIMAGE, IMAGE_BITMAP, 0));
+      HBITMAP active = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(b.activeFace));
+      HBITMAP inactive = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(b.inactiveFace));
+      ASSERT_NE(BitmapPixels(active), BitmapPixels(inactive)) << b.button;
+      EXPECT_EQ(BitmapPixels(picture), BitmapPixels(step.active[i] ? active : inactive))
+          << "after " << step.press << ": button " << b.button << (step.active[i] ? " active" : " inactive");
+      DeleteObject(active);
+      DeleteObject(inactive);
+      if (picture) shown.push_back(picture);
+    }
+  }
+  CloseNegativeTool();
+  for (HBITMAP picture : shown) EXPECT_EQ(GetObjectType(picture), 0u) << "a picture outlives the tool";
 }
 
 TEST_F(NegativeCurvesPageTest, ABuiltInProfileIsSavedOnlyAsANewProfile) {
