@@ -14,6 +14,7 @@
 #include "state/data_source_state.h"
 #include "twain/capabilities.h"
 #include "twain/tests/twain_test_support.h"
+#include "ui/main/option_records.h"
 
 namespace {
 
@@ -100,6 +101,29 @@ TEST_F(SourceEntryTest, EnableResetsTheStoredBatchCounter) {
   uint32_t counter = 0;
   ASSERT_TRUE(RecordStoreRead(gAppStore, kBatchCounterType, kBatchCounterId, &counter, sizeof counter));
   EXPECT_EQ(counter, 0x00050000u);
+}
+
+// The scanner has no transparency unit: enabling starts with reflective
+// originals and removes a transparency choice left in its store.
+TEST_F(SourceEntryTest, EnableDropsAStoredTransparencyChoice) {
+  char folder[kPathSize];
+  ASSERT_TRUE(GetPrefsFolder(folder));
+  const char* const storeName = "QB (ZIR bild.tif).prf";
+  FileHandle store = OpenOrCreateFile(storeName, folder);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(RecordStoreAdd(store, kLightSourceRecordType, kLightSourceRecordId, nullptr, 0, "Trans"));
+  CloseFile(store);
+
+  ASSERT_EQ(Open(), TWRC_SUCCESS);
+  ASSERT_EQ(Enable(), TWRC_SUCCESS);
+  EXPECT_EQ(gLightSourceFlag, 0);
+  EXPECT_EQ(Call(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, nullptr), TWRC_SUCCESS);
+  EXPECT_EQ(Call(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, nullptr), TWRC_SUCCESS);
+
+  store = OpenOrCreateFile(storeName, folder);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(RecordStoreCount(store, kLightSourceRecordType), 0);
+  CloseFile(store);
 }
 
 // A damaged device store must not cost the session: the source enables, the

@@ -990,19 +990,25 @@ TEST_F(MainWindowFrameEdit, ShiftOverTheExtremesButtonShowsItsHalfsCursorAndACli
 }
 
 // Shift-clicks on the preview pin measuring points: the first opens the
-// fixed-pipette window (its hook first), a click on "#3" makes point 3
+// fixed-pipette window (its hook first), the line between the rows of
+// blocks comes with the third, a click on "#3" makes point 3
 // current in red, "Grau" shows one row, an unchanged refresh rewrites
 // nothing, and Cancel clears the points, closes the window and removes the hook.
 TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   const ModuleHandle module = GetModuleInstance();
   SetModuleInstance(GetModuleHandleA(nullptr));
   InstallUserInterfaceToneHooks();
-  for (double x : {0.5, 2.5, 4.5}) {
+  const double places[] = {0.5, 2.5, 4.5};
+  for (int i = 0; i < 3; ++i) {
     ScopedScriptedSystem system;
     system->keysDown = {kVirtualKeyLeftButton, VK_SHIFT};
     system->inputSteps.push_back({WinPoint{0, 0}, {VK_SHIFT}});
-    const POINT press = InControl(x, 5.0);
+    const POINT press = InControl(places[i], 5.0);
     SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(press.x, press.y));
+    // The line under the upper blocks shows once point 3 opens the lower row.
+    HWND pipette = FixedPipetteOnScreen();
+    ASSERT_NE(pipette, nullptr) << i;
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(pipette, 1462)) != FALSE, i == 2) << "point " << i + 1;
   }
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(gMarkedPoints[i].set) << i;
   HWND window = FixedPipetteOnScreen();
