@@ -17,8 +17,9 @@ def process_of(lines):
 
 def close_by_message(runner, folder, process):
     """Closes one process's windows by a message, as their close box does (taskkill without /f). By process, not
-    by image name: another test's program of the same name may be running under the same wine server."""
-    run(runner, folder, ['taskkill.exe', '/pid', process])
+    by image name: another test's program of the same name may be running under the same wine server. True when
+    the message was sent."""
+    return run(runner, folder, ['taskkill.exe', '/pid', process])[0]
 
 
 class Program:
@@ -54,11 +55,14 @@ class Program:
     def end(self, runner, folder, image):
         """Closes the program's windows by a message, as their close box does; its exit status. The test host is
         closed by the process it announced; another program by its image name, which only it may use."""
-        if self.process.poll() is None:
+        # On a loaded machine the runner can fail to start taskkill itself; the close is then sent again.
+        for _ in range(3):
+            if self.process.poll() is not None:
+                break
             process = process_of(self.lines)
-            if process:
-                close_by_message(runner, folder, process)
-            else:
-                run(runner, folder, ['taskkill.exe', '/im', image])
+            sent = (close_by_message(runner, folder, process) if process
+                    else run(runner, folder, ['taskkill.exe', '/im', image])[0])
+            if sent:
+                break
         self.wait_for('\0', 300)
         return self.process.wait(timeout=300 * wait_factor())
