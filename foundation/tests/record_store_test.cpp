@@ -355,6 +355,8 @@ TEST_F(RecordStoreTest, FileCutInsideTheDirectoryIsKeptAndSetAsideOnWrite) {
   EXPECT_FALSE(RecordStoreFind(store_, kSet1, "A", &id));
   EXPECT_FALSE(RecordStoreDelete(store_, kSet1, 200));
   EXPECT_EQ(RecordStoreUniqueId(store_, kSet1), kFirstUniqueRecordId - 1);
+  EXPECT_FALSE(RecordStoreFreeId(store_, kSet1, &id, 128, 131)) << "no free id is offered from an unread directory";
+  EXPECT_FALSE(RecordStoreFreeId(nullptr, kSet1, &id, 128, 131));
   EXPECT_EQ(FileBytes(store_), cut);
   EXPECT_FALSE(FileExists(aside.c_str()));
 

@@ -784,6 +784,8 @@ TEST_F(OptionsDialogTest, WithTheAutomaticAdjustmentOnTheFactorsReachTheFrameAnd
   if (!clicked) GTEST_SKIP() << "another window covers the options dialog";
 }
 
+// Stored values outside the device's range are shown as stored; only a change
+// made in the dialog is clamped.
 TEST_F(OptionsDialogTest, LampValuesAreClampedToTheDeviceRangeAndAbbruchRestoresThem) {
   StoreTab(kOptionTabSpecial);
   DeviceCapabilityRecord& device = gDeviceLayer.description;
@@ -794,21 +796,26 @@ TEST_F(OptionsDialogTest, LampValuesAreClampedToTheDeviceRangeAndAbbruchRestores
   std::memcpy(device.lampReset, resets, sizeof resets);
   const DefaultsField<int16_t> fields[4] = {kDefaultLampOverall, kDefaultLampRed, kDefaultLampGreen, kDefaultLampBlue};
   const int edits[4] = {1162, 1159, 1160, 1161};
+  const int16_t before[4] = {250, 50, 5, 50};
   struct Case {
     bool overall;
     int button;  // how the dialog ends
   };
   for (const Case& c : {Case{true, IDOK}, Case{false, IDCANCEL}}) {
     device.overallLamp = c.overall;
-    for (int i = 0; i < 4; ++i) SetDefault(gDefaults, fields[i], int16_t{50});
+    for (int i = 0; i < 4; ++i) SetDefault(gDefaults, fields[i], before[i]);
     bool clicked = false, overallShown = false;
-    std::string typed[4], afterReset[4];
-    int16_t stored[4] = {}, storedSlider = 0, atClose[4] = {};
+    std::string shownAtOpen[4], typed[4], afterReset[4];
+    int16_t storedAtOpen[4] = {}, stored[4] = {}, storedSlider = 0, atClose[4] = {};
     RunDialog([&](HWND dialog) {
       clicked = ClickIfReachable(ShownPage(dialog), kLampButton);
       HWND lamps = clicked ? WaitForWindow("Lampen Kontrolle") : nullptr;
       if (!lamps) return Press(dialog, IDCANCEL);
       overallShown = IsWindowVisible(GetDlgItem(lamps, 1155)) != FALSE;
+      for (int i = 0; i < 4; ++i) {
+        shownAtOpen[i] = Text(lamps, edits[i]);
+        storedAtOpen[i] = GetDefault(gDefaults, fields[i]);
+      }
       const char* texts[4] = {"500", "3", "abc", "150"};
       for (int i = 0; i < 4; ++i) {
         SetDlgItemTextA(lamps, edits[i], texts[i]);  // pasted
@@ -828,10 +835,12 @@ TEST_F(OptionsDialogTest, LampValuesAreClampedToTheDeviceRangeAndAbbruchRestores
     EXPECT_EQ(overallShown, c.overall);
     const int16_t clamped[4] = {200, 10, 10, 150};
     for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(shownAtOpen[i], std::to_string(before[i])) << i;
+      EXPECT_EQ(storedAtOpen[i], before[i]) << i;
       EXPECT_EQ(stored[i], clamped[i]) << i;
       EXPECT_EQ(typed[i], std::to_string(clamped[i])) << i;
       EXPECT_EQ(afterReset[i], std::to_string(resets[i])) << i;
-      EXPECT_EQ(atClose[i], c.button == IDOK ? resets[i] : 50) << i;
+      EXPECT_EQ(atClose[i], c.button == IDOK ? resets[i] : before[i]) << i;
     }
     EXPECT_EQ(storedSlider, 77);
   }

@@ -230,6 +230,8 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
     std::vector<int> gears, redPoint3;
     std::vector<int> positionsAfterLever;
     std::vector<std::vector<int>> undo;
+    bool menuShown = false;
+    std::vector<int> positionsAfterMenuKey;
   } notes;
   Run([&](HWND dialog) {
     const HANDLE set = Image(dialog, 1084);
@@ -280,6 +282,14 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
     SendDlgItemMessageA(dialog, 3, BM_CLICK, 0, 0);
     notes.undo.push_back(Positions(dialog));
     notes.redPoint3.push_back(gCurrentFrame->tone[1].gradationY[3]);
+    // F5 pressed while the dialog's system menu is open belongs to the menu: nothing is undone.
+    PostMessageA(dialog, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    notes.menuShown = WaitForShownWindow("#32768", nullptr) != nullptr;
+    PostMessageA(GetDlgItem(dialog, kRedSlider), WM_KEYDOWN, VK_F5, 0);
+    PostMessageA(dialog, WM_CANCELMODE, 0, 0);
+    WaitUntil([] { return !IsWindowVisible(FindWindowA("#32768", nullptr)); }, 3000);
+    WaitForPostedHandled(dialog);
+    notes.positionsAfterMenuKey = Positions(dialog);
     PostMessageA(GetDlgItem(dialog, kRedSlider), WM_KEYDOWN, VK_F5, 0);
     WaitUntil([&] { return Position(dialog, kRedSlider) == 70; }, 3000);
     notes.undo.push_back(Positions(dialog));
@@ -302,6 +312,8 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
   EXPECT_EQ(notes.gears, std::vector<int>{2});
   EXPECT_EQ(notes.positionsAfterLever, (std::vector<int>{70, 50, 50}));   // a gear change keeps the positions
   EXPECT_EQ(notes.undo, (std::vector<std::vector<int>>{{50, 50, 50}, {70, 50, 50}, {50, 50, 50}}));
+  EXPECT_TRUE(notes.menuShown);
+  EXPECT_EQ(notes.positionsAfterMenuKey, (std::vector<int>{50, 50, 50}));
   EXPECT_EQ(notes.redPoint3, (std::vector<int>{138, 133, 128, 133, 128}));
   EXPECT_EQ(gColorBalanceGear, 2);
   EXPECT_EQ(gCurrentFrame->globalColorRanges, 7);
