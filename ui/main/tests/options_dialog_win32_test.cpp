@@ -32,9 +32,12 @@
 #include "tone/auto_adjust.h"
 #include "tone/tone_window_hooks.h"
 #include "tone/tone_engine_state.h"
+#include "color/cmyk_tables.h"
 #include "color/color_calibration.h"
 #include "color/tests/calibration_profile_fixture.h"
 #include "color/color_management.h"
+#include "color/profile_files.h"
+#include "foundation/file_io.h"
 #include "foundation/settings_folders.h"
 #include "ui/main/defaults_record.h"
 #include "ui/main/dialog_shell.h"
@@ -50,6 +53,7 @@ constexpr int kGradationGamma = 1127, kZirGamma = 1128, kQuality = 1122;
 constexpr int kDefaultSettings = 1157;
 constexpr int kColorModel = 1120, kHighlightTarget = 1143, kMonochromePrescan = 1136;
 constexpr int kInputMode = 1139, kMonitorMode = 1141, kOutputMode = 1140, kShadowTarget = 1144, kCalibration = 1156;
+constexpr int kCmyk = 1151;
 constexpr char kTitle[] = "Voreinstellungen";
 
 class ScriptedClock : public PlatformServicesForwarder {
@@ -514,6 +518,49 @@ TEST_F(OptionsDialogTest, ComboItemsCarryTheirModeAndAnUnavailableChoiceKeepsThe
   EXPECT_EQ(outputMode, 1);
   EXPECT_EQ(outputShown, "<RGB>");
   EXPECT_EQ(GetDefault(gDefaults, kDefaultInputCmsMode), 1);
+}
+
+// A forward-only separation table of the separation folder, as a person copies one there.
+void WriteSeparationTable(const std::string& path) {
+  const std::vector<uint8_t> forward(kCmykForwardBytes, 0x80);
+  FileHandle file = CreateFileForWriting(path.c_str());
+  ASSERT_TRUE(file) << path;
+  EXPECT_TRUE(WriteBytesAt(file, 0, forward.data(), kCmykForwardBytes));
+  CloseFile(file);
+}
+
+// A stored CMYK source name that is empty or names no table gives way, when
+// the settings load, to the module's standard separation table; a usable one
+// stays. The CMS page shows the name in force.
+TEST_F(OptionsDialogTest, WithoutAUsableCmykSourceTheStandardSeparationTableIsTakenAndShown) {
+  char folder[256];
+  ASSERT_TRUE(GetSeparationFolder(folder));
+  ASSERT_NE(CreateFolder(folder), kFolderFailed);
+  const std::string standard = "Sep Euro UCR340.ast", own = "Eigene Tabelle.ast";
+  for (const std::string& name : {standard, own}) WriteSeparationTable(folder + name);
+  const struct {
+    const char* stored;
+    std::string loaded;
+  } cases[] = {{"", standard}, {"Verschwunden.ast", standard}, {"Eigene Tabelle.ast", own}};
+  StoreTab(kOptionTabCms);
+  for (const auto& c : cases) {
+    FreeProfileLists();
+    std::strcpy(reinterpret_cast<char*>(DefaultsBytes(gDefaults, kDefaultCmykSourceName)), c.stored);
+    SaveColourBalanceAndDefaults();
+    LoadColourBalanceAndDefaults();
+    EXPECT_EQ(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCmykSourceName)), c.loaded)
+        << "stored \"" << c.stored << "\"";
+    EXPECT_TRUE(gCmykConversionTables.forward) << c.stored;
+    std::string shown;
+    RunDialog([&](HWND dialog) {
+      shown = Chosen(ShownPage(dialog), kCmyk);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(shown, c.loaded) << "stored \"" << c.stored << "\"";
+  }
+  FreeCmykConversionTables();
+  FreeProfileLists();
+  for (const std::string& name : {standard, own}) DeleteFileAt((folder + name).c_str());
 }
 
 // The 8-bit calibration cube as previews and scans take it; empty without memory.
