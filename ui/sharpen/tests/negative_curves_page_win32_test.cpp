@@ -29,6 +29,7 @@
 #include "state/data_source_state.h"
 #include "ui/sharpen/negative_curves_page_win32.h"
 #include "ui/sharpen/negative_tool_win32.h"
+#include "ui/main/tests/bitmap_pixels.h"
 #include "ui/sharpen/tests/negative_preview_fake_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 
@@ -86,18 +87,6 @@ int PixelsOf(HWND control, COLORREF colour) {
     for (int x = 0; x < client.right; ++x) count += GetPixel(dc, x, y) == colour;
   ReleaseDC(control, dc);
   return count;
-}
-
-// A bitmap's pixels as 32-bit values, top row first; empty for no bitmap.
-std::vector<uint32_t> BitmapPixels(HBITMAP bitmap) {
-  BITMAP shape = {};
-  if (!bitmap || !GetObjectA(bitmap, sizeof shape, &shape)) return {};
-  BITMAPINFOHEADER info = {sizeof info, shape.bmWidth, -shape.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<uint32_t> pixels(static_cast<size_t>(shape.bmWidth) * shape.bmHeight);
-  HDC screen = GetDC(nullptr);
-  GetDIBits(screen, bitmap, 0, shape.bmHeight, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  return pixels;
 }
 
 class NegativeCurvesPageTest : public testing::Test {
