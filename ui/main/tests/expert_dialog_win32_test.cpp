@@ -22,6 +22,7 @@
 #include "color/matrix12_presets.h"
 #include "color/selective_color.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/dialogs/testing/thread_window_win32.h"
 #include "foundation/file_io.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
@@ -875,15 +876,6 @@ std::vector<COLORREF> GraphPixels(HWND dialog) {
   return pixels;
 }
 
-// The tooltip window of the dialog's thread.
-HWND TooltipWindowOf(HWND dialog) {
-  const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
-  for (HWND w = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); w;
-       w = FindWindowExA(nullptr, w, TOOLTIPS_CLASSA, nullptr))
-    if (GetWindowThreadProcessId(w, nullptr) == thread) return w;
-  return nullptr;
-}
-
 // The Histogram dialog over the main window's preview, opened as the palette
 // does, the person working it from another thread.
 class HistogramOnMainWindow : public ExpertDialogOnMainWindow {
@@ -956,7 +948,7 @@ TEST_F(HistogramOnMainWindow, AltShowsTheUncorrectedHistogramAndTheFixedPointIsS
     clock_.altHeld = false;
     WaitUntil([&] { return (again = GraphPixels(d)) == corrected; }, 2000);
     // The graph's tool: registered by the dialog and the control's id, over its rectangle.
-    HWND tips = TooltipWindowOf(d);
+    HWND tips = ThreadWindowOfClass(GetWindowThreadProcessId(d, nullptr), TOOLTIPS_CLASSA);
     TTTOOLINFOA tool = {};
     tool.cbSize = sizeof tool;
     tool.hwnd = d;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/memory.h"
+#include "foundation/dialogs/testing/thread_window_win32.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system_services.h"
 #include "state/data_source_state.h"
@@ -21,19 +22,7 @@ namespace {
 
 INT_PTR CALLBACK PlainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-BOOL CALLBACK FindTooltip(HWND window, LPARAM found) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
-HWND ThreadTooltip() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
+HWND ThreadTooltip() { return ThreadWindowOfClass(GetCurrentThreadId(), TOOLTIPS_CLASSA); }
 
 // The tooltip window made while comctl32 reports the version.
 HWND TooltipWindowFor(uint32_t major, uint32_t minor) {

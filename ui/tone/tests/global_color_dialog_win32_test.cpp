@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/thread_window_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
@@ -319,21 +320,12 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
   EXPECT_EQ(gCurrentFrame->globalColorRanges, 7);
 }
 
-BOOL CALLBACK NoteTooltip(HWND window, LPARAM found) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
 // The press on a range label is taken before the label gets it: the range is
 // selected and the label's hint tip stays up until the button is let go.
 TEST_F(GlobalColorDialog, APressOnARangeLabelLeavesItsHintTipUpUntilTheRelease) {
   SeedFrame();
   CreateTooltipWindow();   // as the main window makes it
-  HWND tip = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), NoteTooltip, reinterpret_cast<LPARAM>(&tip));
+  HWND tip = ThreadWindowOfClass(GetCurrentThreadId(), TOOLTIPS_CLASSA);
   ASSERT_NE(tip, nullptr);
   SendMessageA(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(30000, 0));  // up while the test looks
   bool tipShown = false, selected = false, upWhilePressed = false, goneAfterRelease = false;

@@ -20,6 +20,7 @@
 
 #include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/dialogs/testing/thread_window_win32.h"
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
 #include "ui/output/tests/win32/overview_robot_win32.h"
 #include "foundation/memory.h"
@@ -135,20 +136,11 @@ void MovePointerTo(POINT at) {
   SendInput(1, &input, sizeof input);
 }
 
-BOOL CALLBACK FindShownTooltip(HWND window, LPARAM found) {
-  char name[64] = "";
-  GetClassNameA(window, name, sizeof name);
-  if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
 // The text of the tooltip the thread shows, once it shows one (up to 5 s).
 std::string ShownTooltipText(DWORD thread) {
   char text[300] = "";
   WaitUntil([&] {
-    HWND tooltip = nullptr;
-    EnumThreadWindows(thread, FindShownTooltip, reinterpret_cast<LPARAM>(&tooltip));
+    HWND tooltip = ThreadWindowOfClass(thread, TOOLTIPS_CLASSA, true);
     return tooltip && GetWindowTextA(tooltip, text, sizeof text) > 0;
   }, 5000);
   return text;
