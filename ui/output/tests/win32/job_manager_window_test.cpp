@@ -28,6 +28,7 @@
 #include "output/job_manager.h"
 #include "output/job_thumbnails.h"
 #include "output/output_names.h"
+#include "ui/main/tests/bitmap_pixels.h"
 #include "ui/output/tests/win32/overview_robot_win32.h"
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
@@ -117,6 +118,24 @@ class JobManagerWindowTest : public testing::Test {
     return text;
   }
   int Rows() const { return static_cast<int>(SendMessageA(List(), LB_GETCOUNT, 0, 0)); }
+  // The row's pixels as the list window shows them now.
+  std::vector<COLORREF> ShownRow(int row) const {
+    RECT r;
+    SendMessageA(List(), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    HDC dc = GetDC(List());
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP copy = CreateCompatibleBitmap(dc, r.right - r.left, r.bottom - r.top);
+    HGDIOBJ old = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, dc, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    std::vector<COLORREF> pixels = BitmapPixels(copy);
+    DeleteObject(copy);
+    DeleteDC(memory);
+    ReleaseDC(List(), dc);
+    return pixels;
+  }
+  // Every row painted now, so that nothing is left for a later paint.
+  void RepaintList() { RedrawWindow(List(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
   // The host's event loop: each message offered to the dialog first.
   void Pump() {
@@ -136,6 +155,18 @@ class JobManagerWindowTest : public testing::Test {
     HWND control = GetDlgItem(Window(), button);
     PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    Pump();
+  }
+  // A right click on the row, with the pointer over it as the menu expects.
+  void RightClick(int row) {
+    RECT rect;
+    SendMessageA(List(), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    POINT at = {rect.left + 10, rect.top + 10};
+    POINT screen = at;
+    ClientToScreen(List(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(List(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageA(List(), WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     Pump();
   }
   void Tick() { SendMessageA(Window(), WM_TIMER, 5011, 0); }
@@ -474,17 +505,9 @@ TEST_F(JobManagerWindowTest, TheRightButtonSelectsARowAndItsMenuResetsTheStatus)
   NthJobNode(*gJobList, 1)->item->status = kJobWritten;
   NthJobNode(*gJobList, 2)->item->status = kJobWritten;
   Select({1});
-  RECT row;
-  SendMessageA(List(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-  const LPARAM at = MAKELPARAM(row.left + 10, row.top + 10);
-  POINT screen = {row.left + 10, row.top + 10};
-  ClientToScreen(List(), &screen);
-  SetCursorPos(screen.x, screen.y);
   ScopedPrompts prompts;
   prompts.Choose(3);
-  PostMessageA(List(), WM_RBUTTONDOWN, MK_RBUTTON, at);
-  PostMessageA(List(), WM_RBUTTONUP, 0, at);
-  Pump();
+  RightClick(0);
   ASSERT_EQ(prompts.Asked().size(), 1u);
   const std::vector<PromptMenuItem>& menu = prompts.Asked(0).menu;
   ASSERT_EQ(menu.size(), 6u);
@@ -508,6 +531,20 @@ TEST_F(JobManagerWindowTest, TheRightButtonSelectsARowAndItsMenuResetsTheStatus)
   EXPECT_GT(SendMessageA(List(), LB_GETSEL, 0, 0), 0) << "the row under the pointer alone is selected";
   EXPECT_EQ(NthJobNode(*gJobList, 1)->item->status, kJobToRun);
   EXPECT_EQ(NthJobNode(*gJobList, 2)->item->status, kJobWritten);
+
+  // On a row already selected no selection change paints it: the reset must
+  // show at once, the written mark gone.
+  Select({1});
+  RepaintList();
+  const std::vector<COLORREF> written = ShownRow(1);
+  prompts.Choose(3);
+  RightClick(1);
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_EQ(NthJobNode(*gJobList, 2)->item->status, kJobToRun);
+  const std::vector<COLORREF> shown = ShownRow(1);
+  RepaintList();
+  EXPECT_TRUE(shown == ShownRow(1)) << "the reset row still shows its written mark";
+  EXPECT_FALSE(shown == written) << "the row shown did not change";
   gJobList->MarkStored();
 }
 
