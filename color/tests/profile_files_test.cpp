@@ -254,6 +254,7 @@ TEST_F(ProfileFiles, TheMonitorProfileFallsBackToTheStandardProfile) {
     module_.standardProfile = colorDirectory_ + "\\srgb.icm";
     EXPECT_EQ(OpenMonitorProfile(nullptr, &profile), FileExists(display) ? 0 : -176);
     EXPECT_EQ(module_.opens.back().path, display);
+    EXPECT_EQ(module_.opens.back().access, 1u) << "the monitor's profile is only read";
     if (profile) CmsCloseColorProfile(profile);
     return;
   }

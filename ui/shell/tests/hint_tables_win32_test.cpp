@@ -154,14 +154,23 @@ TEST_F(HintTableTexts, EveryVariantRowShowsInTheStateThatChoosesIt) {
   }
 }
 
-// A field's label shows the field's own hint: the frame page's combos and
-// the sharpening dialog's sliders and matrix combo.
+// A field's label shows the field's own hint: the frame page's combos, the
+// sharpening dialog's sliders and matrix combo, and the labels of the options
+// dialog's pages.
 TEST_F(HintTableTexts, ALabelShowsTheHintOfItsField) {
   const struct {
     int dialog;
     int32_t label, field;
   } pairs[] = {{1547, 1578, 1033}, {1547, 1575, 1034}, {1564, 1492, 1509}, {1564, 1493, 1510},
-               {1564, 1495, 1512}, {1564, 1496, 1513}, {1564, 1498, 1204}};
+               {1564, 1495, 1512}, {1564, 1496, 1513}, {1564, 1498, 1204},
+               {341, 4120, 1120},  {341, 4133, 1133},  {341, 4157, 1157},  {341, 4159, 1159},
+               {341, 4509, 1509},  {341, 4127, 1127},  {341, 4128, 1128},  {341, 4122, 1122},
+               {342, 4142, 1142},  {342, 4153, 1153},  {342, 4143, 1143},  {342, 4144, 1144},
+               {342, 4148, 1148},  {342, 4149, 1149},  {342, 4145, 1145},  {342, 4134, 1134},
+               {343, 4139, 1139},  {343, 4141, 1141},  {343, 4140, 1140},  {343, 4142, 1142},
+               {343, 4264, 1264},  {343, 4270, 1270},  {343, 4266, 1266},  {343, 4268, 1268},
+               {343, 4438, 1438},  {343, 4436, 1436},  {343, 4156, 1156},  {343, 4151, 1151},
+               {344, 4123, 1123},  {344, 4124, 1124},  {344, 4138, 1138},  {344, 4135, 1135}};
   for (const auto& p : pairs) {
     HWND window = WindowWithControlsOf(p.dialog);
     const std::string field = TooltipText(p.dialog, window, p.field);
