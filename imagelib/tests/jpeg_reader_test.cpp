@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/library_context.h"
 #include "imagelib/platform.h"
@@ -216,9 +219,24 @@ struct DamagedFile {
 
 class DamagedJpeg : public ::testing::TestWithParam<DamagedFile> {};
 
+// The read on a thread of its own: a decoder that never ends fails its case
+// instead of holding up the whole run.
+struct DamagedRead {
+  JpegReadResult decoded;
+  int depth = -1;
+  std::atomic<bool> ended{false};
+};
+
 TEST_P(DamagedJpeg, ReadsWithItsCode) {
   const DamagedFile& damaged = GetParam();
-  JpegReadResult decoded = ReadJpeg(damaged.file, 24);
+  auto read = std::make_shared<DamagedRead>();
+  std::thread([read, file = std::string(damaged.file)] {
+    read->decoded = ReadJpeg(file, 24);
+    read->depth = GetContext()->depth;
+    read->ended = true;
+  }).detach();
+  ASSERT_TRUE(WaitUntil([&] { return read->ended.load(); }, 10000)) << "the read never ended";
+  const JpegReadResult& decoded = read->decoded;
   EXPECT_EQ(decoded.error, damaged.code);
   EXPECT_EQ(decoded.buffer, damaged.code == kImageOk);
   if (damaged.reference) {
@@ -227,12 +245,13 @@ TEST_P(DamagedJpeg, ReadsWithItsCode) {
     EXPECT_EQ(decoded.height, reference.height);
     EXPECT_TRUE(decoded.pixels == reference.samples);
   }
-  EXPECT_EQ(GetContext()->depth, 0);
+  EXPECT_EQ(read->depth, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedJpeg,
                          ::testing::Values(DamagedFile{"empty.jpg", kImageJpegFailed, nullptr},
                                            DamagedFile{"cut_header.jpg", kImageJpegFailed, nullptr},
+                                           DamagedFile{"cut_app1.jpg", kImageJpegFailed, nullptr},
                                            DamagedFile{"garbage.jpg", kImageJpegFailed, nullptr},
                                            DamagedFile{"twelve.jpg", kImageJpegFailed, nullptr},
                                            DamagedFile{"huge.jpg", kImageNoMemory, nullptr},

@@ -104,6 +104,10 @@ def main():
     # Damaged files.
     open("empty.jpg", "wb").write(b"")
     open("cut_header.jpg", "wb").write(cjpeg_bytes[:40])
+    # Cut inside a large APP1 past the first 4 KB read, where the data read last starts with no 0xFF.
+    long_app1 = bytes((i * 11 + 3) % 251 for i in range(6000))
+    big = join(segs[:1] + [segment(0xE1, long_app1)] + segs[1:], rest)
+    open("cut_app1.jpg", "wb").write(big[:4096 + 500])
     open("garbage.jpg", "wb").write(b"\xff\xd8" + bytes((i * 37 + 11) % 251 for i in range(500)))
     subprocess.run(["convert", "source.ppm", "-depth", "16", "source16.ppm"], check=True)
     run(cjpeg12, "-outfile", "twelve.jpg", "source16.ppm")

@@ -298,4 +298,62 @@ TEST_F(MetafileTest, WritersRefuseWhatTheyCannotWrite) {
   std::remove("written_refused.bin");
 }
 
+// Takes every GDI handle the process can still have, as a host that leaks
+// them ends up doing; gives them back when it goes.
+class GdiHandlesUsedUp {
+ public:
+  GdiHandlesUsedUp() {
+    constexpr size_t kMost = size_t{1} << 17;
+    while (pens_.size() < kMost) {
+      HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(pens_.size() & 0xFFFFFF));
+      if (!pen) {
+        used_up_ = true;
+        break;
+      }
+      pens_.push_back(pen);
+    }
+  }
+  ~GdiHandlesUsedUp() {
+    for (HPEN pen : pens_) DeleteObject(pen);
+  }
+  GdiHandlesUsedUp(const GdiHandlesUsedUp&) = delete;
+  GdiHandlesUsedUp& operator=(const GdiHandlesUsedUp&) = delete;
+
+  bool used_up() const { return used_up_; }
+
+ private:
+  std::vector<HPEN> pens_;
+  bool used_up_ = false;
+};
+
+TEST_F(MetafileTest, WritersWithNoGdiHandleLeftAnswerTheDrawingFailure) {
+  const WrittenCase c = {"no_gdi_handle", 8, 6};
+  const Bytes pixels = QuadrantImage(c.width, c.height);
+  ImageStream sink = OpenFileSink("written_no_gdi_handle.bin");
+  // A first write leaves the screen's device context cached for the writes below.
+  ImageStream first = OpenFileSink("written_before_no_gdi_handle.emf");
+  EXPECT_GT(WriteEmfFile(first, pixels.data(), c.width, c.height), 0);
+  CloseFileSink(first);
+  std::remove("written_before_no_gdi_handle.emf");
+  int emf = -1, wmf = -1, emf_error = 0, wmf_error = 0;
+  {
+    GdiHandlesUsedUp used_up;
+    if (!used_up.used_up()) {
+      CloseFileSink(sink);
+      GTEST_SKIP() << "GDI handles did not run out";
+    }
+    emf = WriteEmfFile(sink, pixels.data(), c.width, c.height);
+    emf_error = GetLastImageError();
+    wmf = WriteWmfFile(sink, pixels.data(), c.width, c.height, 1);
+    wmf_error = GetLastImageError();
+  }
+  CloseFileSink(sink);
+  EXPECT_EQ(emf, 0);
+  EXPECT_EQ(emf_error, kImageDrawingFailed);
+  EXPECT_EQ(wmf, 0);
+  EXPECT_EQ(wmf_error, kImageDrawingFailed);
+  EXPECT_EQ(FileBytes("written_no_gdi_handle.bin").size(), 0u);
+  std::remove("written_no_gdi_handle.bin");
+}
+
 }  // namespace

@@ -28,13 +28,16 @@ namespace {
 const unsigned char kVendor[] = "\x0AQuillbrook";
 const unsigned char kModel[] = "\x03ZIR";
 
-// What the job manager's rows saw: the entry and the "TIFL" record's name and path.
+// What the job manager's rows saw: the entry, the status its row is drawn
+// with, and the "TIFL" record's name and path.
 struct RowRedraw {
   int16_t index;
+  int32_t status;
   std::string recordName;
   std::string recordPath;
 };
 std::vector<RowRedraw>* gRedraws = nullptr;
+const JobList* gRedrawnList = nullptr;
 
 class JobRunTest : public WriterTest {
  protected:
@@ -57,18 +60,20 @@ class JobRunTest : public WriterTest {
     out_.pop_back();
     list_->SetOutputFolder(out_.c_str(), true);
     gRedraws = &redraws_;
+    gRedrawnList = list_;
     JobWindowHooks hooks;
     hooks.redrawJobRow = [](int16_t index, int16_t) {
       char name[64] = {}, path[256] = {};
       RecordStoreNameByIndex(gAppStore, kOutputPathType, 1, name);
       RecordStoreReadIndexed(gAppStore, kOutputPathType, 1, path, sizeof path);
-      gRedraws->push_back({index, name, path});
+      gRedraws->push_back({index, NthJobNode(*gRedrawnList, index)->item->Status(), name, path});
     };
     InstallJobWindowHooks(hooks);
   }
   void TearDown() override {
     InstallJobWindowHooks(JobWindowHooks());
     gRedraws = nullptr;
+    gRedrawnList = nullptr;
     list_->MarkStored();
     delete list_;
     WriterTest::TearDown();
@@ -128,6 +133,8 @@ TEST_F(JobRunTest, EntriesRunAreNumberedInListOrder) {
   ASSERT_EQ(redraws_.size(), 4u);
   EXPECT_EQ(redraws_[0].index, 1);
   EXPECT_EQ(redraws_[2].index, 3);
+  for (size_t i = 0; i < redraws_.size(); ++i)
+    EXPECT_EQ(redraws_[i].status, i % 2 == 0 ? kJobRunning : kJobWritten) << "redraw " << i;
   EXPECT_EQ(redraws_[0].recordName, "JobPic Location");
   EXPECT_EQ(redraws_[0].recordPath, out_ + "\\Stapel Bild.tif");
   // None before the run, none after it; the file numbers are used up.
