@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "color/color_management.h"
+#include "color/color_module.h"
+#include "color/tests/scripted_color_module.h"
 #include "foundation/memory.h"
 #include "readers/reader_errors.h"
 #include "records/defaults_block.h"
@@ -174,6 +177,28 @@ TEST_F(DeviceLayerTest, EmbeddedProfileOnlyWhenItIsOne) {
     EXPECT_EQ(size, 0u);
   }
   EXPECT_EQ(GetImageColorTransform(), nullptr) << "no read is open";
+}
+
+// The options and the statistics name the opened image's own ICC profile by
+// its description, and only while colour management is on.
+TEST_F(DeviceLayerTest, TheImagesOwnProfileIsNamedByItsDescription) {
+  ScriptedColorModule colorModule;
+  ASSERT_NE(ColorSystemLoad(), nullptr);
+  struct Case {
+    const char* image;
+    uint8_t icm;
+    const char* description;
+  };
+  for (const Case& c : {Case{"described_profile.tif", 1, "Scanner Sieben"}, Case{"described_profile.tif", 0, ""},
+                        Case{"grey72.tif", 1, ""}}) {
+    gIcmEnabled = c.icm;
+    ASSERT_TRUE(OpenImageDevice(Fixture(c.image).c_str())) << c.image;
+    std::string description = "old";
+    GetImageProfileDescription(&description);
+    EXPECT_EQ(description, c.description) << c.image << ", colour management " << int(c.icm);
+  }
+  gIcmEnabled = 0;
+  ColorSystemUnload();
 }
 
 TEST_F(DeviceLayerTest, OleIsUndoneOnlyAfterASuccess) {

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Writes the image files of the device-layer tests into the given folder, with the
 reader tests' own TIFF composer: a 48-bit colour scan at 300 dpi, grey images at
-72 and 40 dpi, a colour image with an embedded profile and text fields, seven
+72 and 40 dpi, a colour image with an embedded profile and text fields, one
+carrying a described ICC profile in its own tag, seven
 small images for the recent-image list (and one of the same name in a
 sub-folder), a file that is no TIFF, and a TIFF cut short in its pixels."""
 import os
 import struct
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'readers', 'tests'))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'color', 'tests'))
+import icc_tools  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
 
 
@@ -57,6 +61,9 @@ def main():
                  extra={**dpi(150), 34377: (tiff.UNDEFINED, profile_resources()),
                         269: (tiff.ASCII, b'Scan 7\0'), 315: (tiff.ASCII, b'Quill\0')})
     tiff.striped('grey40', 20, 10, 1, 8, out=out, extra=dpi(40))
+    described = icc_tools.matrix_trc_profile('Scanner Sieben', [461], [(0.43, 0.22, 0.01), (0.39, 0.72, 0.1),
+                                                                       (0.14, 0.06, 0.71)])
+    tiff.striped('described_profile', 8, 4, 3, 8, out=out, extra={**dpi(150), 34675: (tiff.UNDEFINED, described)})
     for i in range(1, 8):
         tiff.striped('img%d' % i, 4, 3, 1, 8, out=out, extra=dpi(100), expect=False)
     tiff.striped('img1', 6, 5, 1, 8, out=os.path.join(out, 'other'), extra=dpi(100), expect=False)
