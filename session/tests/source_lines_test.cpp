@@ -139,6 +139,19 @@ TEST_F(SourceLinesTest, EightBitSourceGetsByteTablesPerChannel) {
   EXPECT_TRUE(reader.Table(3).empty());
 }
 
+TEST_F(SourceLinesTest, EightBitNegativeSourceIsReadThroughTheFilmConversion) {
+  SetDefault(defaults_, kDefaultNegativeMode, static_cast<uint8_t>(1));
+  FakeReader reader(false, 8);
+  frame_.colorMode = kColorModeRgb;
+  frame_.bitsPerChannel = 8;
+  ASSERT_TRUE(PrepareSourceLines(&reader, &frame_, nullptr, nullptr));
+  for (int c = 0; c < 3; ++c) {
+    ASSERT_EQ(reader.Table(c).size(), 256u) << c;
+    // Clear film (a high sample) is the picture's black.
+    EXPECT_GT(int{reader.Table(c).front()}, int{reader.Table(c).back()}) << "channel " << c << " is not inverted";
+  }
+}
+
 TEST_F(SourceLinesTest, GreyFrameTableGoesToTheGreyChannel) {
   FakeReader reader(false, 8);
   frame_.colorMode = 0;
