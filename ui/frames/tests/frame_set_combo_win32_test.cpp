@@ -66,6 +66,16 @@ TEST_F(FrameSetCombo, ListsTheSetsThenTheCommands) {
   EXPECT_EQ(ComboSelection(dialog_, kFrameSetCombo), 0);
 }
 
+TEST_F(FrameSetCombo, TheOpenListIsWideEnoughForTheLongestName) {
+  StoreSet(130, "Dias vom Dachboden, Sammlung der Grosseltern", 1);
+  FillFrameSetCombo(dialog_, kFrameSetCombo);
+  HWND combo = GetDlgItem(dialog_, kFrameSetCombo);
+  RECT own;
+  GetWindowRect(combo, &own);
+  EXPECT_GT(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), own.right - own.left)
+      << "the open list shows the long set name whole, wider than the closed combo";
+}
+
 TEST_F(FrameSetCombo, ChoosingASetLoadsIt) {
   StoreSet(130, "Dias", 1);
   StoreSet(131, "Negative", 2);
