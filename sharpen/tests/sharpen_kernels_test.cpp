@@ -45,6 +45,7 @@ TEST(SharpenKernels, OnePixelByTheRules) {
       {"brighter than its surroundings", 200, 190, 10, 100, false, false, 225},
       {"beyond the limit, no soft shadows", 100, 120, 10, 50, false, false, 100},
       {"beyond the limit, soft shadows", 100, 120, 10, 50, true, false, 108},
+      {"exactly at the limit counts as beyond it", 128, 150, 10, 50, true, false, 138},
       {"negative: limit counted from the other end", 100, 120, 10, 50, false, true, 78},
       {"clamped at black", 10, 250, 0, 100, false, false, 0},
   };
