@@ -271,6 +271,15 @@ TEST_F(SharpenPreviewTest, RescanWritesBothCachesAndTheNextOpeningReadsThem) {
   UpdateSharpenPreviews(view, 3, false, &second);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"before 453", "invalidate"}));
   EXPECT_EQ(Bits(gSharpenPreview.rawBefore), after);
+
+  // A not-descreened picture of another detail is not shown beside this one.
+  ASSERT_TRUE(WriteSharpenCache(gSharpenPreview.rawBefore, DRect{100.0 / resolution_, 50.0 / resolution_, 0, 0},
+                                false, &frame));
+  gSharpenPreview.moirePreview = true;
+  UpdateSharpenPreviews(view, 3, false, &second);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(Bits(gSharpenPreview.rawAfter), after);
+  EXPECT_TRUE(IsWhite(gSharpenPreview.rawBefore));
   gCurrentFrame = nullptr;
 }
 
