@@ -127,28 +127,24 @@ TEST_F(SourceLinesTest, SixteenBitReadRemovesTheOutputTables) {
 }
 
 TEST_F(SourceLinesTest, EightBitSourceGetsByteTablesPerChannel) {
-  FakeReader reader(false, 8);
   frame_.colorMode = kColorModeRgb;
   frame_.bitsPerChannel = 8;
-  ASSERT_TRUE(PrepareSourceLines(&reader, &frame_, nullptr, nullptr));
-  for (int c = 0; c < 3; ++c) {
-    ASSERT_EQ(reader.Table(c).size(), 256u) << c;
-    // A neutral curve at the files' own gamma reads back as (nearly) the identity.
-    for (int i = 0; i < 256; i += 15) EXPECT_NEAR(reader.Table(c)[i], i, 2) << "channel " << c << " entry " << i;
-  }
-  EXPECT_TRUE(reader.Table(3).empty());
-}
-
-TEST_F(SourceLinesTest, EightBitNegativeSourceIsReadThroughTheFilmConversion) {
-  SetDefault(defaults_, kDefaultNegativeMode, static_cast<uint8_t>(1));
-  FakeReader reader(false, 8);
-  frame_.colorMode = kColorModeRgb;
-  frame_.bitsPerChannel = 8;
-  ASSERT_TRUE(PrepareSourceLines(&reader, &frame_, nullptr, nullptr));
-  for (int c = 0; c < 3; ++c) {
-    ASSERT_EQ(reader.Table(c).size(), 256u) << c;
-    // Clear film (a high sample) is the picture's black.
-    EXPECT_GT(int{reader.Table(c).front()}, int{reader.Table(c).back()}) << "channel " << c << " is not inverted";
+  for (uint8_t negative : {0, 1}) {
+    SetDefault(defaults_, kDefaultNegativeMode, negative);
+    FakeReader reader(false, 8);
+    ASSERT_TRUE(PrepareSourceLines(&reader, &frame_, nullptr, nullptr));
+    for (int c = 0; c < 3; ++c) {
+      const std::vector<uint8_t>& table = reader.Table(c);
+      ASSERT_EQ(table.size(), 256u) << c;
+      if (negative) {
+        // Read through the film conversion: clear film (a high sample) is the picture's black.
+        EXPECT_GT(int{table.front()}, int{table.back()}) << "channel " << c << " is not inverted";
+      } else {
+        // A neutral curve at the files' own gamma reads back as (nearly) the identity.
+        for (int i = 0; i < 256; i += 15) EXPECT_NEAR(table[i], i, 2) << "channel " << c << " entry " << i;
+      }
+    }
+    EXPECT_TRUE(reader.Table(3).empty());
   }
 }
 
