@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/library_context.h"
 #include "imagelib/platform.h"
@@ -297,34 +298,6 @@ TEST_F(MetafileTest, WritersRefuseWhatTheyCannotWrite) {
   CloseFileSource(source);
   std::remove("written_refused.bin");
 }
-
-// Takes every GDI handle the process can still have, as a host that leaks
-// them ends up doing; gives them back when it goes.
-class GdiHandlesUsedUp {
- public:
-  GdiHandlesUsedUp() {
-    constexpr size_t kMost = size_t{1} << 17;
-    while (pens_.size() < kMost) {
-      HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(pens_.size() & 0xFFFFFF));
-      if (!pen) {
-        used_up_ = true;
-        break;
-      }
-      pens_.push_back(pen);
-    }
-  }
-  ~GdiHandlesUsedUp() {
-    for (HPEN pen : pens_) DeleteObject(pen);
-  }
-  GdiHandlesUsedUp(const GdiHandlesUsedUp&) = delete;
-  GdiHandlesUsedUp& operator=(const GdiHandlesUsedUp&) = delete;
-
-  bool used_up() const { return used_up_; }
-
- private:
-  std::vector<HPEN> pens_;
-  bool used_up_ = false;
-};
 
 TEST_F(MetafileTest, WritersWithNoGdiHandleLeftAnswerTheDrawingFailure) {
   const WrittenCase c = {"no_gdi_handle", 8, 6};

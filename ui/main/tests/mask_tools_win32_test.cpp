@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/sent_input_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
@@ -306,6 +307,26 @@ TEST_F(MainWindowMasks, TooFewPointsOrACancelledNameStoreNothing) {
   }
   EXPECT_EQ(RecordStoreCount(gAppStore, kMaskRecordType), 0);
   EXPECT_STREQ(FrameListHead()->frame.maskName, "");
+}
+
+// A long session draws many masks: each drawing gives back the pen and the
+// regions it made, or the program runs out of GDI handles and stops drawing.
+TEST_F(MainWindowMasks, DrawingMasksGivesBackItsGdiHandles) {
+  const std::vector<std::pair<double, double>> area = {{0.2, 0.2}, {0.4, 0.2}, {0.4, 0.4}, {0.2, 0.4}};
+  auto draw = [&](int tool) {
+    ScopedPrompts prompts;
+    prompts.Accept(PromptKind::kName, "Kreis");
+    ScopedScriptedSystem system;
+    Script(*system, area, {});
+    DrawMaskWithMouse(dialog_, dialog_, true, tool);
+  };
+  draw(kMaskToolLasso);  // the first drawing may fill the window's caches
+  const long before = GdiHandlesLeft();
+  if (before < 0) GTEST_SKIP() << "GDI handles do not run out here";
+  constexpr int kDrawings = 6;
+  for (int i = 0; i < kDrawings; ++i) draw(kMaskToolLasso);
+  EXPECT_EQ(GdiHandlesLeft(), before) << "handles kept by " << kDrawings << " lasso drawings";
+  EXPECT_EQ(RecordStoreCount(gAppStore, kMaskRecordType), 1 + kDrawings) << "each drawing stores its mask";
 }
 
 // The cursor the loops show, read at their idle waits.
