@@ -40,3 +40,20 @@ inline long GdiHandlesLeft() {
   GdiHandlesUsedUp all;
   return all.used_up() ? static_cast<long>(all.taken()) : -1;
 }
+
+// Does the work once, so that what a first run keeps for later (cached fonts,
+// a window's device context) is made, then `times` more: the GDI handles those
+// later runs kept; -1 where handles do not run out.
+template <typename Work>
+long GdiHandlesKeptBy(Work work, int times = 4) {
+  work();
+  const long before = GdiHandlesLeft();
+  if (before < 0) return -1;
+  for (int i = 0; i < times; ++i) work();
+  return before - GdiHandlesLeft();
+}
+
+// Repaints a window and its children at once, as the desktop does when it is uncovered.
+inline void RepaintNow(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}

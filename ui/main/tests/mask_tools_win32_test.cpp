@@ -313,19 +313,17 @@ TEST_F(MainWindowMasks, TooFewPointsOrACancelledNameStoreNothing) {
 // regions it made, or the program runs out of GDI handles and stops drawing.
 TEST_F(MainWindowMasks, DrawingMasksGivesBackItsGdiHandles) {
   const std::vector<std::pair<double, double>> area = {{0.2, 0.2}, {0.4, 0.2}, {0.4, 0.4}, {0.2, 0.4}};
-  auto draw = [&](int tool) {
+  auto draw = [&] {
     ScopedPrompts prompts;
     prompts.Accept(PromptKind::kName, "Kreis");
     ScopedScriptedSystem system;
     Script(*system, area, {});
-    DrawMaskWithMouse(dialog_, dialog_, true, tool);
+    DrawMaskWithMouse(dialog_, dialog_, true, kMaskToolLasso);
   };
-  draw(kMaskToolLasso);  // the first drawing may fill the window's caches
-  const long before = GdiHandlesLeft();
-  if (before < 0) GTEST_SKIP() << "GDI handles do not run out here";
   constexpr int kDrawings = 6;
-  for (int i = 0; i < kDrawings; ++i) draw(kMaskToolLasso);
-  EXPECT_EQ(GdiHandlesLeft(), before) << "handles kept by " << kDrawings << " lasso drawings";
+  const long kept = GdiHandlesKeptBy(draw, kDrawings);
+  if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+  EXPECT_EQ(kept, 0) << "handles kept by " << kDrawings << " lasso drawings";
   EXPECT_EQ(RecordStoreCount(gAppStore, kMaskRecordType), 1 + kDrawings) << "each drawing stores its mask";
 }
 
