@@ -5,8 +5,10 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/dialogs/win32/dialog_items_win32.h"
 #include "foundation/dialogs/win32/drawing_win32.h"
@@ -286,6 +288,37 @@ TEST_F(Controls, SunkenFrameIsShadowAboveLeftAndWhiteBelowRight) {
       {9, 30, red, "left of the frame"},   {25, 11, red, "above the frame"},
   };
   for (const Pixel& p : pixels) EXPECT_EQ(PixelAt(dialog_, p.x, p.y), p.colour) << p.where;
+}
+
+// Dialogs draw with these on every paint: each drawing gives back the pens,
+// brushes, bitmaps and memory DCs it made, or a long session runs out of them.
+TEST_F(Controls, DrawingAgainKeepsNoGdiHandle) {
+  ShowWindow(dialog_, SW_SHOW);
+  UpdateWindow(dialog_);
+  HDC screen = GetDC(nullptr);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 20, 10);
+  ReleaseDC(nullptr, screen);
+  HFONT font = CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  RECT at{5, 5, 25, 15};
+  struct Row {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"filled rectangle", [&] { FillItemRect(dialog_, 0, nullptr, &at, RGB(255, 0, 0)); }},
+      {"sunken frame", [&] { DrawSunkenFrame(dialog_, 0, 10, 12, 40, 44); }},
+      {"inverted rectangle", [&] { DrawInvertedRect(dialog_, 0, 30, 2, 38, 18); }},
+      {"text in a font", [&] { DrawTextInBox(dialog_, "Zoll", 5, 5, 60, 20, font, nullptr, DT_LEFT); }},
+      {"bitmap", [&] { DrawBitmapInRect(dialog_, nullptr, picture, 0, &at, SRCCOPY, false); }},
+      // The drawing takes the mask over and deletes it: each drawing gets a new one.
+      {"masked bitmap", [&] { DrawMaskedBitmap(dialog_, picture, 0, &at, 0, CreateBitmap(20, 10, 1, 1, nullptr)); }},
+  };
+  for (const Row& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  DeleteObject(font);
+  DeleteObject(picture);
 }
 
 }  // namespace
