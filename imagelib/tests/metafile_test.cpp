@@ -138,6 +138,17 @@ TEST_F(MetafileTest, AnEmfTakesItsFrameOnItsReferenceDevice) {
   ExpectFixturePicture(p, false);
 }
 
+// A viewer renders metafiles again and again: each rendering gives back its
+// memory DC, bitmap, brush and metafile, or a long session runs out of them.
+TEST_F(MetafileTest, RenderingAgainKeepsNoGdiHandle) {
+  const char* const files[] = {"placeable_stretch.wmf", "placeable_setdib.wmf", "plain_stretch.wmf", "stretch.emf"};
+  for (const char* file : files) {
+    const long kept = GdiHandlesKeptBy([&] { EXPECT_TRUE(Render(file).ok) << file; });
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << file;
+  }
+}
+
 std::vector<int> gProgress;
 int gStopAt = -1;
 
