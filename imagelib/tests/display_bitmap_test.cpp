@@ -6,9 +6,11 @@
 #include <winspool.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "imagelib/display_bitmap.h"
 #include "imagelib/imagelib.h"
 #include "imagelib/library_context.h"
@@ -91,6 +93,41 @@ TEST(DisplayBitmap, TakesTheGivenDeviceAndPalette) {
   EXPECT_EQ(GetCurrentObject(window, OBJ_PAL), before) << "the device's own palette comes back";
   EXPECT_EQ(BitmapPixels(bitmap, kWidth, kHeight), pixels);
   DeleteObject(bitmap);
+  DeleteObject(palette);
+  ReleaseDC(GetDesktopWindow(), window);
+}
+
+// A viewer makes a bitmap for each picture it shows: making one takes no GDI
+// handle beyond the bitmap the caller deletes.
+TEST(DisplayBitmap, MakingAgainKeepsNoGdiHandle) {
+  const Bytes pixels = Pixels();
+  HDC window = GetDC(GetDesktopWindow());
+  struct {
+    WORD version, entries;
+    PALETTEENTRY colors[2];
+  } logical = {0x300, 2, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+  HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+  auto make = [&](int section, HPALETTE withPalette, HDC dc) {
+    imagelib::GetContext()->dib_section = section;
+    HBITMAP bitmap = CreateDisplayBitmap(pixels.data(), kWidth, kHeight, withPalette, dc);
+    EXPECT_NE(bitmap, nullptr) << "error " << GetLastImageError();
+    DeleteObject(bitmap);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"device-dependent bitmap for the screen", [&] { make(0, nullptr, nullptr); }},
+      {"DIB section for the screen", [&] { make(1, nullptr, nullptr); }},
+      {"device-dependent bitmap on a window with a palette", [&] { make(0, palette, window); }},
+      {"DIB section on a window with a palette", [&] { make(1, palette, window); }},
+  };
+  for (const Row& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  imagelib::GetContext()->dib_section = 0;
   DeleteObject(palette);
   ReleaseDC(GetDesktopWindow(), window);
 }
