@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "frame_store_fixture.h"
 #include "frames/mask_record.h"
 #include "frames/mask_store.h"
@@ -132,6 +134,44 @@ TEST_F(MaskRegionStoreTest, RecordsThatAreNoMaskMakeNoRegionAndInvertingKeepsThe
   EXPECT_TRUE(PtInRegion(region, 48, 38));
   EXPECT_FALSE(PtInRegion(region, 49, 38));
   DeleteRegion(region);
+}
+
+// Masks are drawn on every repaint and edited again and again: each drawing
+// and each edit gives back the regions, brushes and bitmaps it made.
+TEST_F(MaskRegionStoreTest, DrawingAndEditingAgainKeepsNoGdiHandle) {
+  std::vector<uint8_t> bytes = WriteMaskRecord(WinRect{0, 0, 50, 40}, {{10, 10, 20, 20}});
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kMaskRecordType, 1, bytes.data(), static_cast<uint32_t>(bytes.size()), "gut"));
+  bytes = WriteMaskRecord(WinRect{0, 0, 50, 40}, {{10, 10, 10, 20}});
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kMaskRecordType, 2, bytes.data(), static_cast<uint32_t>(bytes.size()), "leer"));
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ before = SelectObject(dc, bitmap);
+  HRGN region = RegionFromRects({{10, 10, 30, 30}});
+  struct Row {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      // The outline's brushes are kept until freed: freed each time, each drawing makes them again.
+      {"outline", [&] { FrameMaskRegion(region, dc, 3, true); FreeMaskBrushes(); }},
+      {"hatch", [&] { HatchMaskRegion(region, dc, RGB(156, 0, 0)); }},
+      {"inverting in a rectangle", [&] { InvertMaskInRect(region, 0, 0, 40, 40); }},
+      {"scaling", [&] { ScaleRegionToRect(region, RECT{0, 0, 40, 40}, RECT{0, 0, 40, 40}); }},
+      {"outline of a triangle", [&] { DeleteRegion(BuildPolygonRegion(Outline({{10, 10}, {30, 10}, {30, 30}}))); }},
+      {"outline enclosing nothing", [&] { EXPECT_EQ(BuildPolygonRegion(Outline({{0, 0}, {10, 0}, {20, 0}})), nullptr); }},
+      {"stored mask inverted", [&] { EXPECT_TRUE(InvertMask("gut")); }},
+      {"stored mask enclosing nothing", [&] { EXPECT_EQ(LoadMaskGdiRegion(2, nullptr, nullptr), nullptr); }},
+  };
+  for (const Row& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  DeleteRegion(region);
+  SelectObject(dc, before);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
 }
 
 }  // namespace
