@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "output/job_item.h"
 #include "output/job_thumbnails.h"
 
@@ -30,6 +32,34 @@ TEST(OverviewPictureTest, ThePictureIsStretchedOverTheThumbnail) {
   const uint32_t centre = item.thumbShownBits[12 * 50 + 25];
   for (int shift : {0, 8, 16})
     EXPECT_LE(std::abs(int(centre >> shift & 0xFF) - int(0x00336699u >> shift & 0xFF)), 8) << std::hex << centre;
+}
+
+// Thumbnails are built for every entry the overview adds and made again when
+// an entry is turned: each gives back its memory DCs and the bitmaps it replaces.
+TEST(OverviewPictureTest, BuildingAndTurningAgainKeepsNoGdiHandle) {
+  uint32_t* bits = nullptr;
+  HBITMAP picture = static_cast<HBITMAP>(CreateJobBitmap(200, 100, &bits));
+  ASSERT_NE(picture, nullptr);
+  OverviewJobItem turned;
+  BuildOverviewThumbnail(turned, picture);
+  ASSERT_TRUE(turned.HasThumbnail());
+  struct Row {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"entry added with its thumbnail", [&] {
+         OverviewJobItem item;
+         BuildOverviewThumbnail(item, picture);
+         EXPECT_TRUE(item.HasThumbnail());
+       }},
+      {"entry turned", [&] { ReorientThumbnail(turned, JobOrientation{0, 0, 1}); }},
+  };
+  for (const Row& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  DeleteObject(picture);
 }
 
 }  // namespace
