@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "photoapp/tests/document_fixture.h"
 #include "photoapp/tests/test_resources.h"
 #include "photoapp/tests/view_capture.h"
@@ -199,6 +201,26 @@ TEST_F(PreviewViews, AnEmptyViewIgnoresZoomFitAndDrag) {
   EXPECT_GE(nothing.left, nothing.right);
   EXPECT_EQ(original_.LoadIntoView("absent.bmp"), kImageCannotOpen);
   EXPECT_FALSE(original_.HasImage());
+}
+
+// The views repaint on every drag and zoom, and load a picture for each Apply:
+// each gives back its memory DCs and the bitmap it replaces.
+TEST_F(PreviewViews, PaintingAgainKeepsNoGdiHandle) {
+  const std::string picture = SaveQuadrants(60, 40);
+  HWND view = original_.GetSafeHwnd();
+  struct Row {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"empty view", [&] { RepaintNow(view); }},
+      {"picture loaded again", [&] { EXPECT_EQ(original_.LoadIntoView(picture), kImageOk); }},
+      {"view showing the picture", [&] { RepaintNow(view); }},
+  };
+  for (const Row& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
 }
 
 }  // namespace
