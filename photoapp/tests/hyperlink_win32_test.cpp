@@ -9,10 +9,12 @@
 #include <shellapi.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "photoapp/controls/hyperlink.h"
 #include "photoapp/tests/scripted_boxes.h"
 #include "photoapp/tests/test_resources.h"
@@ -328,6 +330,40 @@ TEST_F(LinkControl, SetsTheLinkCursorOnlyWhenItExists) {
   EXPECT_EQ(SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
             has_cursor ? TRUE : FALSE);
   EXPECT_EQ(SendMessageA(hwnd, WM_NCHITTEST, 0, 0), HTCLIENT);
+}
+
+// Each dialog that opens makes its links again, and a link repaints whenever
+// the mouse passes: the link's font goes with its window, and painting keeps
+// nothing.
+TEST_F(LinkControl, MakingAndPaintingAgainKeepsNoGdiHandle) {
+  constexpr int kNewLink = 1199;
+  const WPARAM dialogFont = SendMessageA(dialog_, WM_GETFONT, 0, 0);
+  auto makeAndClose = [&] {
+    HWND control = CreateWindowA("STATIC", "Zur Seite", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 10, 10, 200, 20, dialog_,
+                                 reinterpret_cast<HMENU>(kNewLink), GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(control, WM_SETFONT, dialogFont, FALSE);
+    CHyperLink link;
+    EXPECT_TRUE(link.SubclassDlgItem(kNewLink, dialog_));
+    RepaintNow(control);
+    DestroyWindow(control);
+  };
+  CHyperLink shown;
+  ASSERT_TRUE(shown.SubclassDlgItem(IDC_TEST_TEXT_LINK, dialog_));
+  struct Row {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"link made and closed with its control", makeAndClose},
+      {"link repainted with the mouse over it", [&] {
+         SendMessageA(shown.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+         RepaintNow(dialog_);
+       }},
+  };
+  for (const Row& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
 }
 
 }  // namespace
