@@ -15,6 +15,7 @@
 #include "foundation/dialogs/alerts.h"
 #include "foundation/dialogs/dialog_services.h"
 #include "foundation/dialogs/save_as_counter.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
 #include "foundation/dialogs/tests/tiff_thumbnail_source.h"
 #include "foundation/dialogs/user_prompts.h"
@@ -51,6 +52,15 @@ std::string SelectedTreeText(HWND tree) {
   item.cchTextMax = sizeof text;
   if (!item.hItem || !SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return std::string();
   return text;
+}
+
+// Selects (or deselects) the first file of the open dialog's list, as a click does.
+void SelectFirstFile(HWND list, bool selected) {
+  LVITEMA item;
+  ZeroMemory(&item, sizeof item);
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = selected ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+  SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 std::string gToolWindowCalls;
@@ -107,11 +117,7 @@ TEST(OpenImageDialog, ShowsThePreviewAndTheFileSizeOfTheSelectedImage) {
       PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
       return;
     }
-    LVITEMA item;
-    ZeroMemory(&item, sizeof item);
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    SelectFirstFile(list, true);
     // 1089 is also an item of the system's dialog: take the one of our template.
     HWND hook = GetParent(DialogRobot::FindDescendant(dialog, kPreviewButton));
     HWND size = GetDlgItem(hook, kFileSizeText);
@@ -144,6 +150,45 @@ TEST(OpenImageDialog, ShowsThePreviewAndTheFileSizeOfTheSelectedImage) {
   DeleteFileA(image.c_str());
 }
 
+// A user clicks through a folder of images: each selection draws the preview
+// anew and each paint shows it; both give back their DIB sections and memory
+// DCs. The dialog itself gives back the preview's bitmap when it closes.
+TEST(OpenImageDialog, PreviewingAgainKeepsNoGdiHandle) {
+  std::string folder = TempFolder();
+  std::string image = folder + "\\verlauf.tif";
+  ASSERT_TRUE(WriteGradientTiff(image.c_str()));
+  TiffThumbnailSource source;
+  InstallFileThumbnailSource(&source);
+  const char filter[] = "TIFF\0*.tif\0";
+  char path[MAX_PATH] = "";
+  uint16_t offset = 0;
+  long previewing = -1;
+  DialogRobot robot("Name der Bilddatei:", [&](HWND dialog) {
+    HWND list = DialogRobot::FindDescendantOfClass(dialog, WC_LISTVIEWA);
+    HWND hook = GetParent(DialogRobot::FindDescendant(dialog, kPreviewButton));
+    HWND size = GetDlgItem(hook, kFileSizeText);
+    HWND preview = GetDlgItem(hook, kPreviewButton);
+    previewing = GdiHandlesKeptBy([&] {
+      SelectFirstFile(list, false);
+      SetWindowTextA(size, "");
+      SelectFirstFile(list, true);
+      EXPECT_TRUE(DialogRobot::WaitForText(size, "59K", 3000));
+      PaintNow(preview);
+    });
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_FALSE(AskOpenImageFile(nullptr, "Name der Bilddatei:", filter, folder.c_str(), path, sizeof path, &offset));
+  const long opening = GdiHandlesKeptBy([&] {
+    DialogRobot closer("Name der Bilddatei:", [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_FALSE(AskOpenImageFile(nullptr, "Name der Bilddatei:", filter, folder.c_str(), path, sizeof path, &offset));
+  }, 2);
+  InstallFileThumbnailSource(nullptr);
+  DeleteFileA(image.c_str());
+  if (previewing < 0 || opening < 0) GTEST_SKIP() << "GDI handles do not run out here";
+  EXPECT_EQ(previewing, 0) << "selections previewed and painted";
+  EXPECT_EQ(opening, 0) << "dialogs opened and closed";
+}
+
 TEST(OpenImageDialog, AFileThatIsNoImageLeavesThePreviewEmpty) {
   std::string folder = TempFolder() + "\\kaputt";
   CreateDirectoryA(folder.c_str(), nullptr);
@@ -158,11 +203,7 @@ TEST(OpenImageDialog, AFileThatIsNoImageLeavesThePreviewEmpty) {
   std::string sizeShown;
   DialogRobot robot("Name der Bilddatei:", [&](HWND dialog) {
     HWND list = DialogRobot::FindDescendantOfClass(dialog, WC_LISTVIEWA);
-    LVITEMA item;
-    ZeroMemory(&item, sizeof item);
-    item.stateMask = LVIS_SELECTED;
-    item.state = LVIS_SELECTED;
-    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+    SelectFirstFile(list, true);
     // 1089 is also an item of the system's dialog: take the one of our template.
     HWND hook = GetParent(DialogRobot::FindDescendant(dialog, kPreviewButton));
     HWND size = GetDlgItem(hook, kFileSizeText);
