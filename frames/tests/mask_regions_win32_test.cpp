@@ -159,7 +159,8 @@ TEST_F(MaskRegionStoreTest, DrawingAndEditingAgainKeepsNoGdiHandle) {
       {"inverting in a rectangle", [&] { InvertMaskInRect(region, 0, 0, 40, 40); }},
       {"scaling", [&] { ScaleRegionToRect(region, RECT{0, 0, 40, 40}, RECT{0, 0, 40, 40}); }},
       {"outline of a triangle", [&] { DeleteRegion(BuildPolygonRegion(Outline({{10, 10}, {30, 10}, {30, 30}}))); }},
-      {"outline enclosing nothing", [&] { EXPECT_EQ(BuildPolygonRegion(Outline({{0, 0}, {10, 0}, {20, 0}})), nullptr); }},
+      {"outline enclosing nothing",
+       [&] { EXPECT_EQ(BuildPolygonRegion(Outline({{0, 0}, {10, 0}, {20, 0}})), nullptr); }},
       {"stored mask inverted", [&] { EXPECT_TRUE(InvertMask("gut")); }},
       {"stored mask enclosing nothing", [&] { EXPECT_EQ(LoadMaskGdiRegion(2, nullptr, nullptr), nullptr); }},
   };
