@@ -437,6 +437,10 @@ INT_PTR CALLBACK FramePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_DESTROY:
       RemoveDialogTooltips(kFramePageTemplate, page);
+      // No static frees the image it shows: the state images go with the page.
+      for (int id : {kLinkImage, kWidthLockImage, kHeightLockImage, kListBoundImage})
+        if (HGDIOBJ image = reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(page, id, STM_SETIMAGE, IMAGE_BITMAP, 0)))
+          DeleteObject(image);
       if (gPaletteFramePage == page) gPaletteFramePage = nullptr;
       return FALSE;
     default:

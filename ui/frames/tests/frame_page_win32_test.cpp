@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/win32/combo_win32.h"
 #include "foundation/record_store.h"
@@ -298,6 +300,34 @@ TEST_F(FramePage, TheStateImagesToggleTheLinkTheLocksAndTheListBinding) {
   EXPECT_FLOAT_EQ(gCurrentFrame->outputScaleY, 200.0f);
   ClickControl(page_, 1411);
   EXPECT_EQ(gCurrentFrame->scalesFollowList, 0);
+}
+
+// The palette makes the page each time it opens, the data source each time a
+// host loads it, and the state images change at every click: the images the
+// page shows go back with it, or a host that loads the source again and
+// again runs out of GDI handles.
+TEST_F(FramePage, MakingThePageAndTogglingItsImagesAgainKeepsNoGdiHandle) {
+  const struct {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"the link image clicked on and off",
+       [&] {
+         ClickControl(page_, 1193);
+         ClickControl(page_, 1193);
+       }},
+      {"the page closed and made again",
+       [&] {
+         DestroyWindow(page_);
+         page_ = CreateFramePage(parent_);
+       }},
+  };
+  for (const auto& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  ASSERT_NE(page_, nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/sent_input_win32.h"
 #include "foundation/dialogs/testing/pointer_looks.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
@@ -76,6 +77,7 @@
 #include "ui/main/win32/frame_overlay_win32.h"
 #include "ui/main/win32/general_page_win32.h"
 #include "ui/main/win32/main_caption_win32.h"
+#include "ui/main/win32/tool_strip_images_win32.h"
 #include "ui/main/win32/scan_params_ole_win32.h"
 
 namespace {
@@ -1210,6 +1212,73 @@ HRESULT DragAndDrop(IDropTarget* target, IDataObject* data, POINT from, POINT to
   target->DragOver(0, Pointl(to), effect);
   *effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
   return target->Drop(data, 0, Pointl(to), effect);
+}
+
+// Each paint of the main window, each marker and label it draws, gives back
+// the GDI objects it made: a paint that kept one would, after a long session,
+// leave the program unable to draw while every picture stays right until then.
+TEST_F(MainWindowFrameEdit, PaintingAgainKeepsNoGdiHandle) {
+  HWND densitometer = FloatingDensitometerWindow();
+  ASSERT_NE(densitometer, nullptr);
+  FrameRecord& current = FrameListHead()->frame;
+  const POINT a = InControl(1, 1), b = InControl(4, 3);
+  const struct {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"the window repainted with its frames and the focus marker",
+       [&] {
+         current.focusMode = 1;
+         RepaintNow(dialog_);
+       }},
+      {"the marching outline ticked", [&] { AnimateCurrentFrameOutline(control_); }},
+      {"a frame's corner dragged out and back",
+       [&] { ScriptedDrag(3.0, 3.0, {{3.5, 3.5, true}, {3.0, 3.0, true}, {3.0, 3.0, false}}); }},
+      {"the frame numbers while their button is held",
+       [&] {
+         HeldOnce held(control_, a, b);
+         InstallSystemServices(&held);
+         SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1225, BN_CLICKED), 0);
+         InstallSystemServices(nullptr);
+       }},
+      {"the extremes marker while its button is held",
+       [&] {
+         const ModuleHandle module = GetModuleInstance();
+         SetModuleInstance(GetModuleHandleA(nullptr));
+         RECT button;
+         GetWindowRect(GetDlgItem(dialog_, 1224), &button);
+         HeldOverTheButton held(dialog_, control_, InControl(2.5, 2.0),
+                                WinPoint{(button.left + button.right) / 2, button.top + 1});
+         InstallSystemServices(&held);
+         SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1224, BN_CLICKED), 0);
+         InstallSystemServices(nullptr);
+         SetModuleInstance(module);
+       }},
+      {"the focus value's label made anew",
+       [&] {
+         current.focusMode = 3;
+         current.focusValue = 7;
+         UpdateToolStripImages(dialog_);
+       }},
+      {"the densitometer's navigator and readout painted",
+       [&] {
+         ShowWindow(densitometer, SW_SHOWNA);
+         const WinRect part = {0, 0, 40, 30};
+         PaintNavigator(&part);
+         UpdateDensitometerReadout(gDensitometerPanel);
+       }},
+      // Last: it takes the preview's image away.
+      {"the preview repainted before a prescan",
+       [&] {
+         FreePreviewBuffers();
+         RepaintNow(control_);
+       }},
+  };
+  for (const auto& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
 }
 
 }  // namespace

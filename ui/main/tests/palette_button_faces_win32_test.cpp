@@ -5,11 +5,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "color/color_management.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/memory.h"
 #include "foundation/scripted_system.h"
 #include "session/preview_store.h"
@@ -148,6 +150,30 @@ TEST_F(PaletteButtonFaces, TheScanFaceIsComposedOnlyWhenItsTextOrImageChanges) {
   UpdateScanButtons(palette_, true);
   EXPECT_EQ(gImagesSet, 4);
   EXPECT_EQ(reinterpret_cast<HBITMAP>(SendDlgItemMessageA(palette_, 1017, BM_GETIMAGE, IMAGE_BITMAP, 0)), face);
+}
+
+// The palette shows a new Scan face at each change of frame: composing it must
+// give back its device contexts and the loaded picture, or a long session
+// leaves the program unable to draw.
+TEST_F(PaletteButtonFaces, ComposingTheScanFaceAgainKeepsNoGdiHandle) {
+  ShowWindow(palette_, SW_SHOWNA);
+  const struct {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"the face composed again", [&] { UpdateScanButtons(palette_, true); }},
+      {"the face's bitmap freed and made again",
+       [&] {
+         FreeScanButtonBitmap();
+         UpdateScanButtons(palette_, true);
+       }},
+      {"the palette repainted with its face", [&] { RepaintNow(palette_); }},
+  };
+  for (const auto& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/sent_input_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
@@ -20,6 +22,7 @@
 #include "frames/task_route_prefs.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
+#include "ui/frames/task_route_palette_win32.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/guided_palette_opening.h"
@@ -364,6 +367,40 @@ TEST_F(GuidedPaletteWindow, AnOutputWidthThatIsNoNumberIsPutRightAfterThePause) 
   EXPECT_EQ(gPendingEditId, kNoPendingEdit);
   EXPECT_EQ(gCurrentFrame->outputScaleX, 100.0f);
   DeleteAllFrames();
+}
+
+// The palette paints its step area and marker from its own pictures, and loads
+// them again each time it opens or is made: none of that keeps a GDI handle.
+TEST_F(GuidedPaletteWindow, PaintingAndReopeningAgainKeepNoGdiHandle) {
+  HWND main = OpenMainDialog();
+  ASSERT_NE(Palette(), nullptr);
+  const struct {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"the palette repainted", [&] { RepaintNow(Palette()); }},
+      {"the palette closed and opened from the tool strip",
+       [&] {
+         SendDlgItemMessageA(main, kToolStripGuidedPalette, BM_CLICK, 0, 0);
+         SendDlgItemMessageA(main, kToolStripGuidedPalette, BM_CLICK, 0, 0);
+         RepaintNow(Palette());
+       }},
+      // As the main window closes and opens it: the palette's pictures freed and loaded again.
+      {"the palette deleted and made again",
+       [&] {
+         DeleteTaskRoutePalette();
+         CreateTaskRoutePalette();
+         // Its preferences may keep it closed at start; the tool strip opens it.
+         if (!Palette()) SendDlgItemMessageA(main, kToolStripGuidedPalette, BM_CLICK, 0, 0);
+         RepaintNow(Palette());
+       }},
+  };
+  for (const auto& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  EXPECT_NE(Palette(), nullptr);
 }
 
 }  // namespace

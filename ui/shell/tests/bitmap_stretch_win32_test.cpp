@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/win32/gdi_helpers_win32.h"
 #include "ui/shell/win32/bitmap_stretch_win32.h"
 
@@ -34,6 +35,27 @@ TEST(BitmapStretch, TheSourceCoversOnlyTheDestinationRectangle) {
       const bool inside = x >= 1 && x < 7 && y >= 2 && y < 6;
       ASSERT_EQ(target.At(x, y), inside ? 0x0040A0E0u : kMarker) << x << "," << y;
     }
+}
+
+// The histogram stretches its pictures at every paint: each stretch gives back
+// its device contexts and its halftone palette.
+TEST(BitmapStretch, StretchingAgainKeepsNoGdiHandle) {
+  Bitmap32 small(2, 2, 0x0040A0E0), large(8, 8, kMarker);
+  const struct {
+    const char* name;
+    const Bitmap32& from;
+    const Bitmap32& to;
+    RECT fromRect, toRect;
+  } rows[] = {
+      {"enlarged", small, large, {0, 0, 2, 2}, {1, 2, 7, 6}},
+      {"reduced", large, small, {0, 0, 8, 8}, {0, 0, 2, 2}},
+  };
+  for (const auto& row : rows) {
+    const long kept = GdiHandlesKeptBy(
+        [&] { StretchBitmapHalftone(GetDesktopWindow(), row.from.bitmap, row.fromRect, row.to.bitmap, row.toRect); });
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
 }
 
 }  // namespace

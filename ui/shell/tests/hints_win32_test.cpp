@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/memory.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/thread_window_win32.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system_services.h"
@@ -253,6 +254,31 @@ TEST_F(Hints, OwnerDrawnItemsGreyedAndSeparator) {
   MEASUREITEMSTRUCT measure = {ODT_COMBOBOX, 1042, 0, 0, 0, 0};
   MeasureOwnerDrawComboItem(&measure);
   EXPECT_EQ(measure.itemHeight, 12u);
+}
+
+// The combos draw their items at every opening of their lists: each item gives
+// back the font and the image it made, or a long session stops drawing.
+TEST_F(Hints, DrawingOwnerDrawnItemsAgainKeepsNoGdiHandle) {
+  HWND combo = GetDlgItem(palette_, 1042);
+  const struct {
+    const char* name;
+    int32_t data;
+    UINT state;
+  } rows[] = {
+      {"a plain item", 0, 0},
+      {"a selected item with the focus", 0, ODS_SELECTED | ODS_FOCUS},
+      {"an italic item", kComboItemItalic, 0},
+      {"a bold greyed item", kComboItemBold | kComboItemGreyed, 0},
+      {"an item with its image and prefix", kComboItemDrawImage | 1 << kComboItemImageShift | kComboItemDrawPrefix, 0},
+      {"a separator", kComboSeparatorItem, 0},
+  };
+  for (const auto& row : rows) {
+    const int index = static_cast<int>(SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.name)));
+    SendMessageA(combo, CB_SETITEMDATA, index, row.data);
+    const long kept = GdiHandlesKeptBy([&] { DrawnItem item(combo, index, row.state); });
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
 }
 
 }  // namespace

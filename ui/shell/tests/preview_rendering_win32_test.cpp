@@ -4,14 +4,17 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/win32/global_dib_draw_win32.h"
 #include "frames/orientation/preview_orientation.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tools/host_colour/host_colour_services.h"
+#include "ui/shell/win32/colour_swatch_win32.h"
 #include "ui/shell/win32/preview_rendering_win32.h"
 
 namespace {
@@ -143,6 +146,57 @@ TEST_F(MonitorMatching, HostPathHandsTheHostOnePixelBlock) {
   EXPECT_EQ(rect.bottom, 5);
   EXPECT_EQ(rect.right, 7);
   DestroyWindow(window);
+}
+
+// Each paint of the preview renders sections through memory device contexts:
+// a paint that kept one of them would leave the program unable to draw after
+// a long session, with every picture still right until then.
+TEST_F(MonitorMatching, RenderingAgainKeepsNoGdiHandle) {
+  gSession->colourServices.value = reinterpret_cast<void*>(HostColourServices);
+  HWND dialog = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 20, 30, dialog, reinterpret_cast<HMENU>(1047), nullptr, nullptr);
+  gMainDialog = dialog;
+  SetPreviewOrientation(0, 0, 1);
+  InstallPreviewDrawing();
+  GlobalDib image = CreateGlobalDib(40, 20, 32, true);
+  Canvas canvas(30, 30);
+  uint8_t* bits = reinterpret_cast<uint8_t*>(canvas.bits);
+  const RECT whole = {0, 0, 40, 20}, place = {2, 3, 22, 18};
+  const struct {
+    const char* name;
+    uint8_t matching;
+    std::function<void()> work;
+  } rows[] = {
+      {"a picture mirrored and turned into a bitmap", 0,
+       [&] { RenderImageToBitmap(image, whole, canvas.bitmap, place, true, true, true); }},
+      {"a larger picture fitted with halftoning", 0,
+       [&] { RenderImageFitted(image, whole, canvas.bitmap, bits, RECT{0, 0, 10, 10}, false, false, false); }},
+      {"a thumbnail fitted", 0,
+       [&] { RenderThumbnailFitted(image, whole, canvas.bitmap, bits, place, false, true, false); }},
+      {"a picture drawn into a window", 0, [&] { DrawImageIntoWindow(image, whole, dialog, nullptr, place, 0, 0, 0); }},
+      {"a framed thumbnail drawn into a window", 0,
+       [&] { DrawThumbnailIntoWindow(image, whole, dialog, place, false, false, true, true); }},
+      {"a thumbnail matched by the host", 2,
+       [&] { DrawThumbnailIntoWindow(image, whole, dialog, place, false, false, false, false); }},
+      {"the preview's rectangle drawn matched", 0,
+       [&] {
+         HDC dc = GetDC(dialog);
+         DrawGlobalDibRect(image, dialog, 1047, dc, RECT{5, 2, 30, 18}, true);
+         ReleaseDC(dialog, dc);
+       }},
+      {"a colour swatch", 0, [&] { PaintColorSwatch(dialog, place, RGB(10, 200, 30)); }},
+      {"a colour swatch matched by the host", 2, [&] { PaintColorSwatch(dialog, place, RGB(10, 200, 30)); }},
+  };
+  for (const auto& row : rows) {
+    SetDefault<uint8_t>(gDefaults, kDefaultMonitorMatchingMode, row.matching);
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  FreeGlobalDib(image);
+  SetPreviewOrientation(0, 0, 0);
+  gMainDialog = nullptr;
+  DestroyWindow(dialog);
 }
 
 // The preview image drawn into the main dialog's control 1047 through the

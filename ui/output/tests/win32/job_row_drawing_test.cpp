@@ -8,8 +8,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <vector>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
 #include "records/host_colour_services.h"
@@ -225,6 +227,43 @@ TEST_F(JobRowDrawingTest, APictureOfThreeRows) {
   SaveBmp(canvas, "job_rows.bmp");
   // The selected row's inner rectangle is white, the others keep the menu colour.
   EXPECT_EQ(canvas.At(kWidth - 20, kRowHeight + 4), 0xFFFFFFu);
+}
+
+// The job list draws its rows at every scroll and every change of an entry:
+// each row gives back its canvas, pens, font and pictures.
+TEST_F(JobRowDrawingTest, DrawingRowsAgainKeepsNoGdiHandle) {
+  SessionBlock session = {};
+  session.colourServices.value = reinterpret_cast<void*>(FillAsTheHost);
+  gSession = &session;
+  JobItem written, failed;
+  Prepare(written, kJobWritten, 1, 1);
+  Prepare(failed, kJobFailed, 0, 1);
+  written.thumbShown = CreateJobBitmap(40, 20, &written.thumbShownBits);
+  written.thumbRect = {0, 0, 40, 20};
+  Canvas canvas(kWidth, kRowHeight);
+  const RECT row = {0, 0, kWidth, kRowHeight};
+  const struct {
+    const char* name;
+    uint8_t matching;
+    std::function<void()> work;
+  } rows[] = {
+      {"a written row with its thumbnail", 0,
+       [&] { DrawJobRow(canvas.dc, row, ODA_DRAWENTIRE, 0, false, written); }},
+      {"a thumbnail matched by the host", 2, [&] { DrawJobRow(canvas.dc, row, ODA_DRAWENTIRE, 0, false, written); }},
+      {"the selected edited row that failed", 0,
+       [&] { DrawJobRow(canvas.dc, row, ODA_DRAWENTIRE, ODS_SELECTED, true, failed); }},
+  };
+  for (const auto& r : rows) {
+    SetDefault<uint8_t>(gDefaults, kDefaultMonitorMatchingMode, r.matching);
+    const long kept = GdiHandlesKeptBy(r.work);
+    SetDefault<uint8_t>(gDefaults, kDefaultMonitorMatchingMode, 0);
+    if (kept < 0) {
+      gSession = nullptr;
+      GTEST_SKIP() << "GDI handles do not run out here";
+    }
+    EXPECT_EQ(kept, 0) << r.name;
+  }
+  gSession = nullptr;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/thread_window_win32.h"
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
@@ -551,6 +553,37 @@ TEST_F(OverviewWindowTest, ResizeAndScrollWhileRenderingLeavePaintingToTheDialog
   EXPECT_EQ(gPainters, std::set<DWORD>{GetCurrentThreadId()}) << "only the dialog's thread paints";
   EXPECT_GT(shown.grid.topRow, 1);
   EXPECT_TRUE(lastShown) << "the last cell shows its picture";
+}
+
+// The overview repaints its cells at every uncovering, click and scroll: each
+// cell's picture, device context and pens go back, or a long session of
+// browsing leaves the program unable to draw.
+TEST_F(OverviewWindowTest, PaintingAgainKeepsNoGdiHandle) {
+  struct Row {
+    const char* name;
+    std::function<void(const ShownGrid&)> work;
+    long kept;
+  };
+  std::vector<Row> rows = {
+      {"the grid repainted", [](const ShownGrid& shown) { RepaintNow(shown.dialog); }, 0},
+      {"a cell clicked", [](const ShownGrid& shown) { ClickCell(shown, 3, {}); }, 0},
+      {"a range chosen with Shift", [](const ShownGrid& shown) { ClickCell(shown, 9, {VK_SHIFT}); }, 0},
+  };
+  {
+    OverviewRobot robot([&](HWND dialog) {
+      const ShownGrid shown = ReadGrid(dialog, kCells, kGap);
+      // The thumbnail thread makes and frees pictures while it renders: counted after it.
+      if (WaitForRendered(kCells))
+        for (Row& row : rows) row.kept = GdiHandlesKeptBy([&] { row.work(shown); });
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Run(), 0);
+  }
+  ASSERT_EQ(RenderedCount(), static_cast<size_t>(kCells)) << "every cell rendered before the counting";
+  for (const Row& row : rows) {
+    if (row.kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(row.kept, 0) << row.name;
+  }
 }
 
 }  // namespace
