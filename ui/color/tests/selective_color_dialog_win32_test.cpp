@@ -999,6 +999,12 @@ TEST_F(SelectiveColorDialogTest, PaintingAgainKeepsNoGdiHandle) {
          ClickControl(page, 1401);
          ClickControl(page, 1400);
        }},
+      // Each switch closes one page, freeing its pictures, and makes the other anew.
+      {"the pages switched and back", 1, [](HWND page) {
+         HWND dialog = GetParent(page);
+         ClickTab(dialog, 0);
+         ClickTab(dialog, 1);
+       }},
   };
   std::vector<long> kept;
   Run([&](HWND dialog) {
