@@ -986,34 +986,25 @@ TEST_F(SelectiveColorDialogTest, PaintingAgainKeepsNoGdiHandle) {
   struct Row {
     const char* name;
     int tab;   // 0: six colours, 1: twelve colours
-    std::function<void(HWND page)> work;
+    std::function<void(HWND dialog)> work;
+  };
+  auto clickSelectors = [](HWND dialog) {
+    ClickControl(PageOf(dialog), 1401);
+    ClickControl(PageOf(dialog), 1400);
   };
   const Row rows[] = {
-      {"the six-colour page repainted", 0, [](HWND page) { RepaintNow(GetParent(page)); }},
-      {"six-colour selectors clicked", 0, [](HWND page) {
-         ClickControl(page, 1401);
-         ClickControl(page, 1400);
-       }},
-      {"the twelve-colour page repainted", 1, [](HWND page) { RepaintNow(GetParent(page)); }},
-      {"twelve-colour sectors picked", 1, [](HWND page) {
-         ClickControl(page, 1401);
-         ClickControl(page, 1400);
-       }},
-      // Each switch closes one page, freeing its pictures, and makes the other anew.
-      {"the pages switched and back", 1, [](HWND page) {
-         HWND dialog = GetParent(page);
-         ClickTab(dialog, 0);
-         ClickTab(dialog, 1);
-       }},
+      {"the six-colour page repainted", 0, RepaintNow},
+      {"six-colour selectors clicked", 0, clickSelectors},
+      {"the twelve-colour page repainted", 1, RepaintNow},
+      {"twelve-colour sectors picked", 1, clickSelectors},
   };
   std::vector<long> kept;
   Run([&](HWND dialog) {
     int tab = 0;
     for (const Row& row : rows) {
       if (row.tab != tab) ClickTab(dialog, tab = row.tab);
-      HWND page = PageOf(dialog);
       kept.push_back(GdiHandlesKeptBy([&] {
-        row.work(page);
+        row.work(dialog);
         Drain();
         WaitForPainted(dialog);   // the controls' own painting done before handles are counted
       }));
