@@ -355,8 +355,13 @@ void OnInit(HWND d) {
   gDialog.expertBitmaps[1] = LoadBitmapA(module, MAKEINTRESOURCEA(kExpertShownBitmap));
   gDialog.zoomBitmaps[0] = LoadBitmapA(module, MAKEINTRESOURCEA(kZoomInBitmap));
   gDialog.zoomBitmaps[1] = LoadBitmapA(module, MAKEINTRESOURCEA(kZoomOutBitmap));
-  SendDlgItemMessageA(d, kSharpenZoomIn, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gDialog.zoomBitmaps[0]));
-  SendDlgItemMessageA(d, kSharpenZoomOut, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gDialog.zoomBitmaps[1]));
+  // The pictures the template loaded into the zoom controls are the dialog's to free.
+  const int zoomItems[2] = {kSharpenZoomIn, kSharpenZoomOut};
+  for (int i = 0; i < 2; ++i) {
+    HBITMAP loaded = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(d, zoomItems[i], STM_SETIMAGE, IMAGE_BITMAP,
+                                                                   reinterpret_cast<LPARAM>(gDialog.zoomBitmaps[i])));
+    if (loaded && loaded != gDialog.zoomBitmaps[i]) DeleteObject(loaded);
+  }
   CaptureSharpenLayout(d);
   SetExpertRowsHidden(ExpertValuesAreDefaults());
   for (int slider : {kSharpenAmountSlider, kSharpenThresholdSlider, kSharpenLimitSlider, kSharpenLightEdgeSlider,

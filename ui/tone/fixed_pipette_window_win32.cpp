@@ -334,6 +334,13 @@ void InitWindow(HWND dialog) {
   gFixedPipetteWindow = dialog;
   gWindow.gamutBitmaps[0] = LoadBitmapA(Module(), MAKEINTRESOURCEA(kOutOfGamutBitmap));
   gWindow.gamutBitmaps[1] = LoadBitmapA(Module(), MAKEINTRESOURCEA(kInGamutBitmap));
+  // The pictures the template loaded into the gamut markers are the window's to
+  // free: the shared in-gamut picture, the same one, shows in their place.
+  for (int p = 0; p < 4; ++p) {
+    HBITMAP loaded = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(
+        dialog, kFixedPointBlocks[p].gamut, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gWindow.gamutBitmaps[1])));
+    if (loaded && loaded != gWindow.gamutBitmaps[1]) DeleteObject(loaded);
+  }
   for (int p = 0; p < 4; ++p)
     gWindow.swatchProcs[p] = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
         GetDlgItem(dialog, kFixedPointBlocks[p].swatch), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SwatchProc)));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "color/color_wheel_model.h"
 #include "foundation/color_hsl.h"
@@ -478,6 +479,32 @@ TEST_F(ColorWheelControl, ARealDragOnTheFieldAndTheBarSetsTheColour) {
   EXPECT_NEAR(h, hue, 1e-6) << "hue kept";
   const double f = double(barSize.cy - 1 - barTo.y - 2) / (barSize.cy - 3 - 2);
   EXPECT_NEAR(l, f * f, 1e-9);
+}
+
+// The owner repaints the wheel and bar on every change, and makes their
+// pictures anew when attached again: each time the DCs, bitmaps and loaded
+// pictures are given back, or a long session runs out of GDI handles.
+TEST_F(ColorWheelControl, PaintingAgainKeepsNoGdiHandle) {
+  const struct {
+    const char* name;
+    uint8_t circular;
+    bool attachAgain;
+  } rows[] = {
+      {"the field repainted", 0, false},
+      {"the circle repainted", 1, false},
+      {"the field's pictures made again", 0, true},
+      {"the circle's pictures made again", 1, true},
+  };
+  for (const auto& row : rows) {
+    Attach(row.circular);
+    wheel_->SetWheelValues(0.2, 0.4, 0.8);
+    const long kept = GdiHandlesKeptBy([&] {
+      if (row.attachAgain) Attach(row.circular);
+      RepaintNow(dialog_);
+    });
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
 }
 
 }  // namespace

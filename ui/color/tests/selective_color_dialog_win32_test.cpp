@@ -18,6 +18,7 @@
 
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "color/matrix12_presets.h"
 #include "color/matrix_presets.h"
 #include "color/matrix_wheel.h"
@@ -970,6 +971,51 @@ TEST_F(SelectiveColorDialogTest, SixColourPickOnThePreview) {
   if (!notes.delivered) GTEST_SKIP() << "the real click on the preview did not reach the mouse hook";
   EXPECT_EQ(notes.colours, (std::vector<uint16_t>{G, R}));
   EXPECT_EQ(notes.selected, std::vector<int>{R});
+}
+
+// Both pages repaint their wheel, bars and selector pictures on every change:
+// each paint gives back the DCs, pens, brushes, regions and bitmaps it made, or
+// a long session runs out of GDI handles and the dialog stops drawing.
+TEST_F(SelectiveColorDialogTest, PaintingAgainKeepsNoGdiHandle) {
+  FrameRecord* frame = SeedFrame(1);
+  ResetSelectiveColor();
+  // Values off zero, so that both wheels draw their value lines and handles.
+  frame->selectiveColorMatrix[R * 6 + M] = 10;
+  frame->colorMatrix12[0 * 6 + R] = -10;
+  gColorMatrix12State.currentSector = 0;
+  struct Row {
+    const char* name;
+    int tab;   // 0: six colours, 1: twelve colours
+    std::function<void(HWND dialog)> work;
+  };
+  auto clickSelectors = [](HWND dialog) {
+    ClickControl(PageOf(dialog), 1401);
+    ClickControl(PageOf(dialog), 1400);
+  };
+  const Row rows[] = {
+      {"the six-colour page repainted", 0, RepaintNow},
+      {"six-colour selectors clicked", 0, clickSelectors},
+      {"the twelve-colour page repainted", 1, RepaintNow},
+      {"twelve-colour sectors picked", 1, clickSelectors},
+  };
+  std::vector<long> kept;
+  Run([&](HWND dialog) {
+    int tab = 0;
+    for (const Row& row : rows) {
+      if (row.tab != tab) ClickTab(dialog, tab = row.tab);
+      kept.push_back(GdiHandlesKeptBy([&] {
+        row.work(dialog);
+        Drain();
+        WaitForPainted(dialog);   // the controls' own painting done before handles are counted
+      }));
+    }
+    SendDlgItemMessageA(PageOf(dialog), 2, BM_CLICK, 0, 0);
+  });
+  ASSERT_EQ(kept.size(), std::size(rows));
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept[i], 0) << rows[i].name;
+  }
 }
 
 }  // namespace

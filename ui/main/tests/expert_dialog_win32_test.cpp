@@ -12,12 +12,15 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "foundation/dialogs/testing/window_wait_win32.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/pointer_looks.h"
 #include "color/matrix12_presets.h"
 #include "color/selective_color.h"
@@ -644,6 +647,45 @@ TEST_F(ExpertDialogOnMainWindow, TheGraphDrawsTheFramesCurvesTurnedWithTheDispla
   EXPECT_GT(rgbRamp.GreyAt(-5), 215);
   EXPECT_GT(cmyRamp.GreyAt(4), 215);
   EXPECT_LT(cmyRamp.GreyAt(-5), 40);
+}
+
+// The dialog repaints its graph and ramp on every change: each paint gives
+// back the pens and brushes it made, or a long session runs out of GDI
+// handles and the dialog stops drawing.
+TEST_F(ExpertDialogOnMainWindow, PaintingAgainKeepsNoGdiHandle) {
+  gCurrentFrame->colorMode = kColorModeRgb;  // the channels' curves in their colours
+  auto toggleGraph = [](HWND d) {
+    SendMessageA(GetDlgItem(d, kGraphToggle), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(GetDlgItem(d, kGraphToggle), WM_LBUTTONUP, 0, 0);
+  };
+  const struct {
+    const char* name;
+    std::function<void(HWND)> work;
+  } rows[] = {
+      {"the dialog repainted", [](HWND d) { RepaintNow(d); }},
+      {"the graph hidden and shown again", [&](HWND d) {
+         toggleGraph(d);
+         toggleGraph(d);
+       }},
+      {"the display switched and back", [](HWND d) {
+         Press(d, kDisplaySwitch);
+         Press(d, kDisplaySwitch);
+       }},
+  };
+  std::vector<long> kept;
+  RunDialog(1, [&](HWND d) {
+    for (const auto& row : rows)
+      kept.push_back(GdiHandlesKeptBy([&] {
+        row.work(d);
+        WaitForPainted(d);   // the dialog's own painting done before handles are counted
+      }));
+    Press(d, kCancel);
+  });
+  ASSERT_EQ(kept.size(), std::size(rows));
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept[i], 0) << rows[i].name;
+  }
 }
 
 }  // namespace

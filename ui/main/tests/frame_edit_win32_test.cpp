@@ -21,6 +21,7 @@
 #include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/sent_input_win32.h"
 #include "foundation/dialogs/testing/pointer_looks.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "color/color_profile_set.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
@@ -154,6 +155,14 @@ class MainWindowFrameEdit : public testing::Test {
     }
     const POINT press = InControl(x, y);
     SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+  }
+  // A Shift-click at (x, y) inches on the preview: it pins a measuring point there.
+  void ShiftClick(double x, double y) {
+    ScopedScriptedSystem system;
+    system->keysDown = {kVirtualKeyLeftButton, VK_SHIFT};
+    system->inputSteps.push_back({WinPoint{0, 0}, {VK_SHIFT}});
+    const POINT press = InControl(x, y);
+    SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(press.x, press.y));
   }
   // The focus marker's cross is black within a pixel of its centre; the ramp is nowhere black.
   bool FocusMarkerAt(POINT centre) const {
@@ -1002,11 +1011,7 @@ TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   InstallUserInterfaceToneHooks();
   const double places[] = {0.5, 2.5, 4.5};
   for (int i = 0; i < 3; ++i) {
-    ScopedScriptedSystem system;
-    system->keysDown = {kVirtualKeyLeftButton, VK_SHIFT};
-    system->inputSteps.push_back({WinPoint{0, 0}, {VK_SHIFT}});
-    const POINT press = InControl(places[i], 5.0);
-    SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(press.x, press.y));
+    ShiftClick(places[i], 5.0);
     // The line under the upper blocks shows once point 3 opens the lower row.
     HWND pipette = FixedPipetteOnScreen();
     ASSERT_NE(pipette, nullptr) << i;
@@ -1068,6 +1073,38 @@ TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   MSG release = {nullptr, WM_RBUTTONUP, 0, 0, 0, POINT{0, 0}};
   EXPECT_FALSE(CallMsgFilterA(&release, MSGF_DIALOGBOX)) << "the filter went with the window";
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(gMarkedPoints[i].set) << i;
+  InstallToneWindowHooks(ToneWindowHooks{});
+  SetModuleInstance(module);
+}
+
+// The fixed-pipette window paints its swatches whenever it is uncovered or
+// its points change, and loads its pictures each time it opens: each paint and
+// each closing gives back what it made, or a long session runs out of GDI handles.
+TEST_F(MainWindowFrameEdit, PaintingTheFixedPipetteWindowAgainKeepsNoGdiHandle) {
+  const ModuleHandle module = GetModuleInstance();
+  SetModuleInstance(GetModuleHandleA(nullptr));
+  InstallUserInterfaceToneHooks();
+  const struct {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"the window opened by a pinned point and closed", [&] {
+         ShiftClick(0.5, 5.0);
+         SendMessageA(FixedPipetteOnScreen(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+       }},
+      {"the window with three points repainted", [&] {
+         if (!FixedPipetteOnScreen())
+           for (double x : {0.5, 2.5, 4.5}) ShiftClick(x, 5.0);
+         RepaintNow(FixedPipetteOnScreen());
+       }},
+  };
+  for (const auto& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  EXPECT_NE(FixedPipetteOnScreen(), nullptr) << "the window was there to repaint";
+  SendMessageA(FixedPipetteOnScreen(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   InstallToneWindowHooks(ToneWindowHooks{});
   SetModuleInstance(module);
 }

@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/file_io.h"
@@ -412,6 +414,36 @@ TEST_F(NegativeCurvesPageTest, PickingShowsTheWheelAndHoldsTheTool) {
   Press(page, kEditToggle);
   ClickTab(0);
   EXPECT_EQ(SelectedTab(), 0);
+}
+
+// The page repaints its curve display, and while picking the wheel and bar,
+// on every change: each paint gives back the DC, bitmap and pens it made, or
+// a long session runs out of GDI handles and the page stops drawing.
+TEST_F(NegativeCurvesPageTest, PaintingAgainKeepsNoGdiHandle) {
+  HWND page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  // Each row brings the page into its state, then the page is repainted again and again.
+  const struct {
+    const char* name;
+    std::function<void()> state;
+  } rows[] = {
+      {"the curves", [] {}},
+      {"the curves with the edited channel's points", [&] { Press(page, kEditToggle); }},
+      {"the pick point's colours, the wheel and the bar", [] { NegativeCurvesUpdate(0.5, 0.5); }},
+  };
+  for (const auto& row : rows) {
+    row.state();
+    const long kept = GdiHandlesKeptBy([&] {
+      Upkeep(page);
+      RepaintNow(page);
+    });
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, kWheel))) << "the last row painted the wheel";
+  // The pick and the edit ended, so that the tool closes.
+  NegativeCurvesUpdate(0.5, 0.5);
+  Press(page, kEditToggle);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/window_wait_win32.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
@@ -557,6 +558,39 @@ TEST_F(SharpenDialog, MoirePreviewAndZoomFollowTheirControls) {
   EXPECT_EQ(moireCaption, "nicht entrastert");
   EXPECT_EQ(zoomIn, "8x");
   EXPECT_EQ(zoomBack, "1x");
+}
+
+// The dialog loads its pictures each time it opens and repaints its previews
+// on every change: each closing and each paint gives back what it made, or a
+// long session runs out of GDI handles and the program stops drawing.
+TEST_F(SharpenDialog, PaintingAgainKeepsNoGdiHandle) {
+  SeedFrame(3);
+  auto clickPicture = [](HWND d, int item) {
+    SendMessageA(d, WM_COMMAND, MAKEWPARAM(item, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, item)));
+  };
+  // Each row's steps run in a dialog opened for them and closed after them.
+  const struct {
+    const char* name;
+    std::function<void(HWND)> steps;
+  } rows[] = {
+      {"the dialog opened and closed", [](HWND) {}},
+      {"the dialog repainted", [](HWND d) { RepaintNow(d); }},
+      {"the previews zoomed in and out", [&](HWND d) {
+         clickPicture(d, kSharpenZoomIn);
+         clickPicture(d, kSharpenZoomOut);
+       }},
+  };
+  for (const auto& row : rows) {
+    const long kept = GdiHandlesKeptBy([&] {
+      Run([&](HWND d) {
+        row.steps(d);
+        WaitForPainted(d);
+        Click(d, IDCANCEL);
+      });
+    });
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
 }
 
 }  // namespace

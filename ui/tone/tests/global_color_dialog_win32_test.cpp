@@ -10,12 +10,14 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/thread_window_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/global_dib.h"
@@ -32,12 +34,13 @@
 #include "ui/main/tests/bitmap_pixels.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/tone/global_color_dialog_win32.h"
+#include "ui/tone/tone_curve_graph_win32.h"
 
 namespace {
 
 constexpr char kTitle[] = "Globale Farbkorrektur";
 constexpr int kRedSlider = 1169, kGreenSlider = 1170, kBlueSlider = 1171;
-constexpr int kCircle = 1172, kGearLever = 1080;
+constexpr int kCircle = 1172, kCurveGraph = 1182, kGearLever = 1080;
 
 // Clock, sleeps, mouse button, Shift and cursor of the test's own. The
 // cursor walks through its steps, one per reading, and the button is let go
@@ -451,6 +454,56 @@ TEST_F(GlobalColorDialog, OkLeavesAFreshFrameKeepsItsPlaceAndABusyToolRefuses) {
   RunGlobalColorDialog(owner_);   // refused at once: nothing shown
   gToolDialogBusy = 0;
   EXPECT_EQ(std::memcmp(gCurrentFrame, &expected, sizeof expected), 0);
+}
+
+// The dialog paints its circle, curve graph and range pictures on every
+// change: each paint gives back the DCs, pens, brushes, palettes and bitmaps
+// it made, or a long session runs out of GDI handles and the dialog stops drawing.
+TEST_F(GlobalColorDialog, PaintingAgainKeepsNoGdiHandle) {
+  SeedFrame();
+  // A fixed point on the preview, measured as the dialog opens, for the graph's marks.
+  gPreviewDib = CreateGlobalDib(32, 32, 24, true);
+  gPreviewBaseDib = CreateGlobalDib(32, 32, 24, true);
+  gDataSourceState.fixedPointsShown = 1;
+  gMarkedPoints[0].set = true;
+  gMarkedPoints[0].px = gMarkedPoints[0].py = 16;
+  struct Row {
+    const char* name;
+    std::function<void(HWND)> work;
+  };
+  const Row rows[] = {
+      {"the dialog repainted", [](HWND dialog) { RepaintNow(dialog); }},
+      {"a range picked", [](HWND dialog) {
+         PostClick(dialog, 1085);
+         PostClick(dialog, 1084);
+         WaitForPostedHandled(dialog);
+       }},
+      {"reset", [](HWND dialog) { SendDlgItemMessageA(dialog, 3, BM_CLICK, 0, 0); }},
+      {"a slider step", [](HWND dialog) {
+         StepSlider(dialog, kRedSlider, VK_RIGHT, 1);
+         StepSlider(dialog, kRedSlider, VK_LEFT, 1);
+       }},
+      {"the curve graph with the fixed point's marks", [](HWND dialog) {
+         PaintToneCurveGraph(dialog, kCurveGraph, true, true, true, true, false, nullptr);
+       }},
+  };
+  std::vector<long> kept;
+  Run([&](HWND dialog) {
+    for (const Row& row : rows)
+      kept.push_back(GdiHandlesKeptBy([&] {
+        row.work(dialog);
+        WaitForPainted(dialog);   // the controls' own painting done before handles are counted
+      }));
+    SendDlgItemMessageA(dialog, 2, BM_CLICK, 0, 0);
+  });
+  FreeGlobalDib(gPreviewDib);
+  FreeGlobalDib(gPreviewBaseDib);
+  gPreviewDib = gPreviewBaseDib = nullptr;
+  ASSERT_EQ(kept.size(), std::size(rows));
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept[i], 0) << rows[i].name;
+  }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
+#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "state/data_source_state.h"
 #include "tone/histogram_graph_layout.h"
 #include "tone/tests/auto_adjust_fixture.h"
@@ -389,3 +391,54 @@ TEST_F(HistogramGraph, NothingIsPaintedWithoutTheDialogOrItsControl) {
 }
 
 }  // namespace
+
+// The dialog paints its graph and scales on every change: each paint gives
+// back the pens, brushes, memory DCs and bitmaps it made, or a long session
+// runs out of GDI handles and the dialog stops drawing.
+TEST_F(HistogramGraph, PaintingAgainKeepsNoGdiHandle) {
+  fixture_.SetPreview({PixelRun{5000, 60, 0, 0}, PixelRun{5000, 0, 0, 180}, Grey(2000, 120)});
+  PreviewHistogram block = {};
+  for (int i = 0; i < kHistogramBins; ++i) block.red[i] = block.green[i] = block.blue[i] = 30;
+  gDataSourceState.fixedPointsShown = 1;
+  gHistogramPipetteColour = HistogramPipetteColour{true, {100, 100, 200}};
+  HWND other = CreateWindowExA(0, "STATIC", "Negativ", WS_POPUP | WS_VISIBLE, 360, 30, 280, 160, nullptr, nullptr,
+                               nullptr, nullptr);
+  CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, 258, 130, other, reinterpret_cast<HMENU>(2001),
+                  nullptr, nullptr);
+  // A graph in the display mode, drawn from the measured preview or, with options, from the block.
+  auto graph = [&](uint16_t mode, HistogramPaintOptions* options) {
+    return [&, mode, options] {
+      gHistogramDisplayMode = mode;
+      gToneChannelMask = kToneMaskAllColors;
+      PaintHistogramGraph(gToneWorkingCopy, true, options);
+    };
+  };
+  HistogramPaintOptions markers = HandedIn(&block);
+  markers.singlePaneMarkers = markers.showRangeMarkers = markers.shade = markers.showMidtone = 1;
+  HistogramPaintOptions foreign = {};
+  foreign.window = other;
+  foreign.control = 2001;
+  ToneBlock scale = {};
+  scale.inputLow = 64;
+  scale.inputHigh = scale.endHigh = 256;
+  scale.outputHigh = 200;
+  const struct {
+    const char* name;
+    std::function<void()> work;
+  } rows[] = {
+      {"together, measured preview", graph(kHistogramTogether, nullptr)},
+      {"stacked, shaded with markers", graph(kHistogramStacked, &markers)},
+      {"overlaid, handed-in block", graph(kHistogramOverlaid, &markers)},
+      {"another window's graph", graph(kHistogramStacked, &foreign)},
+      {"input strip", [&] { PaintInputRangeStrip(scale); }},
+      {"output strip", [&] { PaintOutputRangeStrip(scale); }},
+      {"end strip", [&] { PaintEndRangeStrip(scale); }},
+      {"grey ramp", [&] { PaintGreyRamp(dialog_); }},
+  };
+  for (const auto& row : rows) {
+    const long kept = GdiHandlesKeptBy(row.work);
+    if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
+    EXPECT_EQ(kept, 0) << row.name;
+  }
+  DestroyWindow(other);
+}
