@@ -56,17 +56,6 @@ class ScriptedInput : public PlatformServicesForwarder {
   WinPoint CursorPosition() override { return realCursor ? PlatformServicesForwarder::CursorPosition() : cursor; }
 };
 
-constexpr int kPreviewControl = 1047;
-
-// Each paint of the main window's preview control (a render that showed), with the lattice mode after it.
-std::vector<int> gPreviewPaints;
-WNDPROC gStaticProc = nullptr;
-
-LRESULT CALLBACK CountingPreview(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) gPreviewPaints.push_back(gPreviewLatticeMode);
-  return CallWindowProcA(gStaticProc, window, message, wParam, lParam);
-}
-
 std::string Text(HWND dialog, int item) {
   char text[64] = {};
   GetDlgItemTextA(dialog, item, text, sizeof text);
@@ -77,13 +66,9 @@ class GradationDialog : public ToneDialogTest<ScriptedInput> {
  protected:
   void SetUp() override {
     ToneDialogTest::SetUp();
-    HWND preview = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, owner_,
-                                   reinterpret_cast<HMENU>(kPreviewControl), nullptr, nullptr);
-    gStaticProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(preview, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingPreview)));
+    AddCountedPreview();
     SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{0});
     UseUnitGamma();
-    gPreviewPaints.clear();
   }
 
   // Runs the dialog; the robot's steps start once it shows.

@@ -277,6 +277,33 @@ TEST_F(HistogramDialog, CastRemovalSliderAndPercentFollowEachOther) {
   EXPECT_EQ(percentAfterSlider, 50);
 }
 
+// While the cast-removal slider is held, each move renders through the
+// lattice; the exact render waits until the slider has rested for more than
+// a second.
+TEST_F(HistogramDialog, HeldSliderGetsTheExactRenderOnlyOnceItRests) {
+  SeedFrame();
+  AddCountedPreview();
+  int onMove = -1, atOneSecond = -1, rested = -1;
+  Run([&](HWND dialog) {
+    HWND slider = GetDlgItem(dialog, 1050);
+    input_.ticks += 5000;   // long after the dialog opened
+    gPreviewPaints.clear();
+    SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 10), reinterpret_cast<LPARAM>(slider));
+    onMove = static_cast<int>(gPreviewPaints.size());
+    input_.ticks += 1000;
+    SendMessageA(dialog, WM_TIMER, kHistogramRenderTimer, 0);
+    atOneSecond = static_cast<int>(gPreviewPaints.size()) - onMove;
+    input_.ticks += 1;
+    SendMessageA(dialog, WM_TIMER, kHistogramRenderTimer, 0);
+    rested = static_cast<int>(gPreviewPaints.size()) - onMove - atOneSecond;
+    SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 10), reinterpret_cast<LPARAM>(slider));
+    Close(dialog, IDOK);
+  });
+  EXPECT_EQ(onMove, 1);
+  EXPECT_EQ(atOneSecond, 0);
+  EXPECT_GE(rested, 1);
+}
+
 TEST_F(HistogramDialog, CancelRestoresTheWholeFrameAndResetOnlyTheSelectedChannel) {
   FrameRecord* frame = SeedFrame();
   for (ToneBlock& b : frame->tone) b.inputLow = 30, b.gradationY[3] = 140;

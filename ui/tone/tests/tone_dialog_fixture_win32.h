@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "foundation/dialogs/testing/window_wait_win32.h"
+#include "foundation/global_dib.h"
 #include "foundation/system.h"
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
@@ -20,9 +22,20 @@
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 
+// Each paint of the main window's preview control (a render that showed), with the lattice mode after it.
+inline std::vector<int> gPreviewPaints;
+inline WNDPROC gPreviewStaticProc = nullptr;
+
+inline LRESULT CALLBACK CountingPreview(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) gPreviewPaints.push_back(gPreviewLatticeMode);
+  return CallWindowProcA(gPreviewStaticProc, window, message, wParam, lParam);
+}
+
 template <typename ScriptedInput>
 class ToneDialogTest : public testing::Test {
  protected:
+  static constexpr int kPreviewControl = 1047;
+
   void SetUp() override {
     ResetDataSourceState();
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
@@ -41,6 +54,15 @@ class ToneDialogTest : public testing::Test {
     BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
     InstallSystemServices(nullptr);
     ResetDataSourceState();
+  }
+
+  // The main window's preview control on the owner, its paints counted in gPreviewPaints.
+  void AddCountedPreview() {
+    HWND preview = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, owner_,
+                                   reinterpret_cast<HMENU>(kPreviewControl), nullptr, nullptr);
+    gPreviewStaticProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(preview, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingPreview)));
+    gPreviewPaints.clear();
   }
 
   // Gamma 1 for both light paths, so that curves read as the plain tables.
