@@ -2,6 +2,7 @@
 // record of its row in the application store, the device opened from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -124,6 +125,27 @@ TEST_F(HeadlessDeviceTest, ReadsTheImageInBandsAtTwoResolutions) {
   image = ReadAllLines(half, &bands);
   // The first sample of every plane is the image's own first sample.
   for (uint32_t c = 0; c < 3; ++c) EXPECT_EQ(image[c * 32], source[c]) << "channel " << c;
+}
+
+// A frame narrowed to 20 of the 64 columns at full height: each sample lies
+// between the two source samples around its place, so both were read.
+TEST_F(HeadlessDeviceTest, ANarrowedFrameBlendsTheTwoSamplesAroundEachColumn) {
+  OpenRecordedDevice();
+  std::vector<uint16_t> source = ExpectedSamples(Fixture("rgb48.expect"));
+  FrameRecord narrow = WholeImageFrame(300, 16);
+  narrow.scanPixelWidth = 20;
+  ASSERT_TRUE(StartDeviceRead(&narrow, false)) << gDeviceErrorWord;
+  int bands = 0;
+  std::vector<uint16_t> image = ReadAllLines(narrow, &bands);
+  for (uint32_t y = 0; y < 40; ++y)
+    for (uint32_t x = 0; x < 20; ++x)
+      for (uint32_t c = 0; c < 3; ++c) {
+        const uint32_t left = x * 64 / 20;
+        const uint16_t a = source[(y * 64 + left) * 3 + c], b = source[(y * 64 + left + 1) * 3 + c];
+        const uint16_t sample = image[(y * 3 + c) * 20 + x];
+        ASSERT_GE(sample, std::min(a, b)) << x << "," << y << " c" << c;
+        ASSERT_LE(sample, std::max(a, b)) << x << "," << y << " c" << c;
+      }
 }
 
 // A frame that covers less than one source line (a damaged record's scan

@@ -871,7 +871,7 @@ TEST_F(JobEntryDialogsTest, AMissingImageFileIsAskedAboutWithItsFiveAnswers) {
 }
 
 // Two stored jobs that would write the same file: the question before the
-// run is asked once for the series, then 151 warns before anything runs,
+// run is asked once for the series, then 151 asks Yes or No before anything runs,
 // and No runs nothing and reopens the job that was open.
 TEST_F(JobEntryDialogsTest, MultiJobAsksOnceAndWarnsBeforeTwoJobsWriteOneFile) {
   OpenJobManager();
@@ -917,6 +917,7 @@ TEST_F(JobEntryDialogsTest, MultiJobAsksOnceAndWarnsBeforeTwoJobsWriteOneFile) {
   EXPECT_TRUE(resetChecked);
   ASSERT_EQ(asked.size(), 2u) << "the replace question once for both jobs, then the warning";
   EXPECT_EQ(asked[1].title, "Warnung");
+  EXPECT_EQ(asked[1].style, static_cast<uint32_t>(kBoxYesNo | kBoxIconStop)) << "Yes would run the series anyway";
   EXPECT_EQ(asked[1].text,
             "Vorsicht, einige der ausgew\xe4hlten Jobs erzeugen die gleichen Dateien. Diese w\xfcrden \xfc"
             "berschrieben werden.\nM\xf6" "chten Sie die Jobverarbeitung dennoch starten?");
