@@ -78,15 +78,19 @@ TEST(DisplayBitmap, HoldsThePixelsAsADeviceBitmapAndAsADibSection) {
   imagelib::GetContext()->dib_section = 0;
 }
 
-TEST(DisplayBitmap, TakesTheGivenDeviceAndPalette) {
-  const Bytes pixels = Pixels();
-  // A window's context: a memory context would make bitmaps of its own 1 x 1 monochrome one.
-  HDC window = GetDC(GetDesktopWindow());
+HPALETTE BlackAndWhitePalette() {
   struct {
     WORD version, entries;
     PALETTEENTRY colors[2];
   } logical = {0x300, 2, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
-  HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+  return CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+}
+
+TEST(DisplayBitmap, TakesTheGivenDeviceAndPalette) {
+  const Bytes pixels = Pixels();
+  // A window's context: a memory context would make bitmaps of its own 1 x 1 monochrome one.
+  HDC window = GetDC(GetDesktopWindow());
+  HPALETTE palette = BlackAndWhitePalette();
   HPALETTE before = static_cast<HPALETTE>(GetCurrentObject(window, OBJ_PAL));
   HBITMAP bitmap = CreateDisplayBitmap(pixels.data(), kWidth, kHeight, palette, window);
   ASSERT_NE(bitmap, nullptr) << "error " << GetLastImageError();
@@ -102,11 +106,7 @@ TEST(DisplayBitmap, TakesTheGivenDeviceAndPalette) {
 TEST(DisplayBitmap, MakingAgainKeepsNoGdiHandle) {
   const Bytes pixels = Pixels();
   HDC window = GetDC(GetDesktopWindow());
-  struct {
-    WORD version, entries;
-    PALETTEENTRY colors[2];
-  } logical = {0x300, 2, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
-  HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+  HPALETTE palette = BlackAndWhitePalette();
   auto make = [&](int section, HPALETTE withPalette, HDC dc) {
     imagelib::GetContext()->dib_section = section;
     HBITMAP bitmap = CreateDisplayBitmap(pixels.data(), kWidth, kHeight, withPalette, dc);
