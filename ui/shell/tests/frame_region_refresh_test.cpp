@@ -46,6 +46,7 @@ class FrameRefreshTest : public testing::Test {
     FreePreviewBuffers();
     gPreviewLatticeMode = 0;
     gPreviewZoomed = false;
+    SetPreviewOrientation(0, 0, 0);
     ResetDataSourceState();
   }
   // A 16-bit RGB frame of the ZIR scan types: its area shows the unprocessed preview.
@@ -94,14 +95,26 @@ TEST_F(FrameRefreshTest, TheAnswerTellsWhetherTheCurrentFrameOverlapsAnother) {
   EXPECT_EQ(view.samples, 0);
 }
 
+// The bitmaps keep the image's axes whatever way the preview is turned or mirrored: A stays at 50..150
+// in them, where mirrored or turned on the screen it would lie at 250..350 or 150..250.
 TEST_F(FrameRefreshTest, TheAreaIsCopiedBackFromTheUnprocessedPreview) {
-  FillGlobalDib(gPreviewBaseDib, MakeColorRef(10, 20, 30));
-  FillGlobalDib(gPreviewDib, MakeColorRef(200, 200, 200));
-  RefreshPreviewAfterFrameChange(Current(), true, false, 0, view);
-  const uint8_t* bits = GlobalDibBits(gPreviewDib);
-  const uint32_t stride = GlobalDibStride(gPreviewDib);
-  EXPECT_EQ(bits[60 * stride + 4 * 60 + 2], 10);    // inside A (50..150)
-  EXPECT_EQ(bits[60 * stride + 4 * 160 + 2], 200);  // outside
+  const struct {
+    uint8_t mirrorH;
+    uint16_t quarterTurns;
+  } cases[] = {{0, 0}, {1, 0}, {0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mirrored " << int{c.mirrorH} << ", quarter turns " << c.quarterTurns);
+    SetPreviewOrientation(c.mirrorH, 0, c.quarterTurns);
+    gPreviewClientRect = c.quarterTurns ? WinRect{0, 0, 300, 400} : WinRect{0, 0, 400, 300};
+    FillGlobalDib(gPreviewBaseDib, MakeColorRef(10, 20, 30));
+    FillGlobalDib(gPreviewDib, MakeColorRef(200, 200, 200));
+    RefreshPreviewAfterFrameChange(Current(), true, false, 0, view);
+    const uint8_t* bits = GlobalDibBits(gPreviewDib);
+    const uint32_t stride = GlobalDibStride(gPreviewDib);
+    EXPECT_EQ(bits[60 * stride + 4 * 60 + 2], 10);    // inside A
+    EXPECT_EQ(bits[60 * stride + 4 * 160 + 2], 200);  // outside
+    EXPECT_EQ(bits[60 * stride + 4 * 290 + 2], 200);  // where A shows when mirrored
+  }
 }
 
 TEST_F(FrameRefreshTest, NothingWhileTheLatticeIsInPlayAndRealTimeCorrectionIsOff) {
