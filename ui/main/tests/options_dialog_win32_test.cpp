@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/dialogs/testing/window_wait_win32.h"
@@ -701,6 +702,13 @@ void Slide(HWND dialog, int id, int position) {
 
 constexpr int kAutoPipetteButton = 1134, kLampButton = 1135;
 
+// The edit's selected characters, first and past the last.
+std::pair<int, int> Selection(HWND dialog, int id) {
+  DWORD first = 0, end = 0;
+  SendDlgItemMessageA(dialog, id, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(first), static_cast<int>(end)};
+}
+
 TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestoresEverything) {
   StoreTab(kOptionTabAuto);
   gDeviceLayer.description.autoPipetteMidBase[0] = -2.5f;
@@ -716,6 +724,7 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
 
   bool clicked = false;
   std::string caption, first, second, afterSlide, typedAtOnce, typedLater, firstTypedLater;
+  std::pair<int, int> selectedLater, firstSelectedLater;
   float storedAfterSlide = 0, storedAfterTyping = 0, storedAfterFirstTyping = 0;
   int firstSlider = 0, secondSlider = 0, secondSliderTyped = 0;
   RunDialog([&](HWND dialog) {
@@ -734,14 +743,17 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
       storedAfterTyping = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2);
       secondSliderTyped = static_cast<int>(SendDlgItemMessageA(factors, 1164, TBM_GETPOS, 0, 0));
       clock_.ticks += 2001;
-      WaitFor([&] { return Text(factors, 1166) == "100"; });
+      // The corrected number comes selected, ready to be typed over.
+      WaitFor([&] { return Text(factors, 1166) == "100" && Selection(factors, 1166) == std::make_pair(0, 3); });
       typedLater = Text(factors, 1166);
+      selectedLater = Selection(factors, 1166);
       // The dark factor never goes above 0: a positive number is taken as 0.
       Type(factors, 1165, "7");
       storedAfterFirstTyping = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor1);
       clock_.ticks += 2001;
-      WaitFor([&] { return Text(factors, 1165) == "0"; });
+      WaitFor([&] { return Text(factors, 1165) == "0" && Selection(factors, 1165) == std::make_pair(0, 1); });
       firstTypedLater = Text(factors, 1165);
+      firstSelectedLater = Selection(factors, 1165);
       char text[64] = {};
       GetWindowTextA(factors, text, sizeof text);
       caption = text;
@@ -763,8 +775,10 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   EXPECT_FLOAT_EQ(storedAfterTyping, 75.0f);  // 100 - 2.5 x 10
   EXPECT_EQ(secondSliderTyped, 100);
   EXPECT_EQ(typedLater, "100");
+  EXPECT_EQ(selectedLater, std::make_pair(0, 3));
   EXPECT_FLOAT_EQ(storedAfterFirstTyping, 25.0f);  // 0 - (-2.5 x 10)
   EXPECT_EQ(firstTypedLater, "0");
+  EXPECT_EQ(firstSelectedLater, std::make_pair(0, 1));
   EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor1), -10.7f);
   EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2), 15.0f);
   EXPECT_EQ(std::memcmp(&frame, &frameBefore, sizeof frame), 0);
