@@ -26,6 +26,7 @@
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
+#include "frames/guided_step.h"
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
 #include "session/preview_store.h"
@@ -756,6 +757,45 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
     EXPECT_FALSE(notes.inactiveCaptured[i]) << "a press on inactive point " << 2 + 2 * i << " started a drag";
     EXPECT_EQ(notes.inactiveAfter[i], notes.inactiveBefore[i]) << "inactive point " << 2 + 2 * i << " moved";
   }
+}
+
+// The cursor the system shows.
+HCURSOR ShownCursor() {
+  CURSORINFO info = {};
+  info.cbSize = sizeof info;
+  GetCursorInfo(&info);
+  return info.hCursor;
+}
+
+// While a guided step runs, the points are not picked up: over one the dialog shows its own arrow again.
+TEST_F(GradationDialog, DuringAGuidedStepThePointerOverAPointShowsTheArrow) {
+  SeedFrame(kColorModeRgb, 8);
+  struct Notes {
+    uint16_t hovered = 0, hoveredDuringStep = 0;
+    HCURSOR overPoint = nullptr, duringStep = nullptr;
+  } notes;
+  const auto pointerMoved = [](HWND dialog) {
+    SendMessageA(dialog, WM_SETCURSOR, reinterpret_cast<WPARAM>(dialog), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  };
+  Run([&](HWND dialog) {
+    SetForegroundWindow(dialog);
+    const POINT at = PointOnScreen(dialog, 3);
+    input_.cursor = WinPoint{at.x, at.y};
+    pointerMoved(dialog);
+    notes.hovered = gHoveredGradationPoint;
+    notes.overPoint = ShownCursor();
+    SetGuidedStepRunning(true);
+    pointerMoved(dialog);
+    notes.hoveredDuringStep = gHoveredGradationPoint;
+    notes.duringStep = ShownCursor();
+    SetGuidedStepRunning(false);
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  ASSERT_EQ(notes.hovered, 3) << "the dialog did not take point 3 as hovered";
+  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  EXPECT_NE(notes.overPoint, arrow);
+  EXPECT_EQ(notes.hoveredDuringStep, kNoHoveredGradationPoint);
+  EXPECT_EQ(notes.duringStep, arrow);
 }
 
 }  // namespace
