@@ -329,6 +329,25 @@ TEST_F(HistogramDialog, CancelRestoresTheWholeFrameAndResetOnlyTheSelectedChanne
   EXPECT_EQ(frame->tone[3].inputLow, 30);
 }
 
+// A press on a colour channel's button selects that channel alone (taken
+// before the button sees it): Reset then clears only that channel's block.
+TEST_F(HistogramDialog, PressOnAChannelButtonSelectsItForReset) {
+  FrameRecord* frame = SeedFrame();
+  for (int channel = 1; channel <= 3; ++channel) {
+    for (ToneBlock& b : frame->tone) b.inputLow = 30;
+    gToneChannelMask = kToneMaskAllColors;
+    Run([&](HWND dialog) {
+      input_.ticks += 10000;   // not a double click on an earlier press
+      HWND button = GetDlgItem(dialog, 1077 + channel);
+      PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+      PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+      PostMessageA(dialog, WM_COMMAND, 3, 0);
+      Close(dialog, IDOK);
+    });
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(frame->tone[k].inputLow, k == channel ? 0 : 30) << channel << " " << k;
+  }
+}
+
 // An output or end marker dragged past its partner takes the partner along;
 // dragged back beyond its start, the partner returns to its value at the
 // start of the drag, not beyond it. The frame changes at the release.
