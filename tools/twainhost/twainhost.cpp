@@ -1518,7 +1518,14 @@ void PressOnPalette(Host& host, HWND window, int id, bool alt) {
     Fail("the palette's control", id, 0);
     return;
   }
-  if (alt) SendKey(VK_MENU, false);
+  if (alt) {
+    // The pointer on the button first: Wine sets the held keys anew as it arrives.
+    RECT r;
+    GetWindowRect(control, &r);
+    SetForegroundWindow(GetAncestor(control, GA_ROOT));
+    MoveMouseTo(host, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    HoldAlt(host);
+  }
   ClickWithMouse(host, control);
   if (alt) {
     SendKey(VK_SHIFT, false);

@@ -93,6 +93,9 @@ CASES = [
     ('Bild-Automatik, then Ctrl+Z', [], ['--palette-press', str(AUTO), '--keys', 'ctrl+z'], SAME, PLAIN, None),
     ('Alt+Prescan over a frame corrected by Bild-Automatik', [['--palette-press', str(AUTO)]], ['--prescan'],
      CHANGED, PLAIN, None),
+    # Alt held on the button resets the end points of the frame's tones that the earlier correction set.
+    ('Alt+Bild-Automatik over a frame corrected by Bild-Automatik', [['--palette-press', str(AUTO)]],
+     ['--palette-press', str(-AUTO)], CHANGED, 'Bild-Automatik', None),
     ('Experten Dialog, "Gr:" 050 % typed as 170',
      [], ['--in-dialog', 'Experten Dialog', '1038', '170', '1075', '--palette-press', str(EXPERT)], CHANGED, PLAIN,
      None),

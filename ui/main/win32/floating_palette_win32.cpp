@@ -155,7 +155,7 @@ void ZoomCommand(HWND palette) {
 
 void ResetToneEnds() {
   ResetToneEndPoints(&gToneWorkingCopy, gCurrentFrame);
-  RedrawMainPreview();
+  RefreshFramesPreview(0);
 }
 
 void AutoCommand(HWND palette) {
