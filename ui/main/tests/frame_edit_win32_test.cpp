@@ -74,7 +74,9 @@
 #include "ui/tone/fixed_pipette_window_win32.h"
 #include "ui/main/tests/frame_list_fixture.h"
 #include "ui/shell/win32/window_classes_win32.h"
+#include "ui/main/floating_palette.h"
 #include "ui/main/win32/densitometer_panel_win32.h"
+#include "ui/main/win32/palette_pages_win32.h"
 #include "ui/main/win32/frame_overlay_win32.h"
 #include "ui/main/win32/general_page_win32.h"
 #include "ui/main/win32/main_caption_win32.h"
@@ -323,6 +325,41 @@ TEST_F(MainWindowFrameEdit, TheDensitometersModelMenuChecksTheCurrentModel) {
   person.join();
   SendMessageA(panel, WM_COMMAND, kDensitometerModelFirst + kReadoutRgb, 0);  // the model outlives the window
   EXPECT_EQ(checked, std::vector<int>{kReadoutHsl});
+}
+
+// Docked in the palette, the densitometer's navigator paints the preview itself when uncovered: its
+// own window procedure takes the paint, also under the tooltips its panel registers. (Floating, the
+// window's height leaves the navigator out.)
+TEST_F(MainWindowFrameEdit, TheDockedNavigatorRepaintsThePreviewWhenUncovered) {
+  HWND palette = static_cast<HWND>(gPaletteWindow);
+  ASSERT_NE(palette, nullptr);
+  ShowWindow(palette, SW_SHOW);
+  SetWindowPos(palette, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ASSERT_NE(FloatingDensitometerWindow(), nullptr);
+  SendMessageA(palette, WM_COMMAND, kPaletteDensitometerPlace, 0);
+  ASSERT_EQ(FloatingDensitometerWindow(), nullptr);
+  SelectPaletteTab(2);
+  gNavigatorShown = 1;
+  HWND navigator = GetDlgItem(static_cast<HWND>(gDensitometerPanel), 1055);
+  ASSERT_TRUE(navigator && IsWindowVisible(navigator));
+  RECT client;
+  GetClientRect(navigator, &client);
+  ASSERT_GT(client.right, 20);
+  // The ramp runs from (20, 40, 60) at the left to (220, 200, 180) at the right; frame A's outline lies
+  // at an eighth of the width, so the middle row near both edges shows the ramp alone.
+  const POINT left = {2, client.bottom / 2}, right = {client.right - 3, client.bottom / 2};
+  HDC dc = GetDC(navigator);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(navigator, dc);
+  RepaintNow(palette);
+  dc = GetDC(navigator);
+  const COLORREF atLeft = GetPixel(dc, left.x, left.y), atRight = GetPixel(dc, right.x, right.y);
+  ReleaseDC(navigator, dc);
+  SendMessageA(palette, WM_COMMAND, kPaletteDensitometerPlace, 0);  // floating again, as the other tests expect
+  EXPECT_NEAR(GetRValue(atLeft), 20, 12) << std::hex << atLeft;
+  EXPECT_NEAR(GetBValue(atLeft), 60, 12) << std::hex << atLeft;
+  EXPECT_NEAR(GetRValue(atRight), 220, 12) << std::hex << atRight;
+  EXPECT_NEAR(GetBValue(atRight), 180, 12) << std::hex << atRight;
 }
 
 // The preview files carry the device's name, which an open image gives.
