@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,48 @@ TEST_F(NegativeToolTest, ExposureFromTheEditAndTheDelayedRewrite) {
   SendMessageA(tool, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 25), (LPARAM)GetDlgItem(tool, kExposureTrackbar));
   EXPECT_FLOAT_EQ(gCurrentFrame->filmProfileValue, 0.25f);
   EXPECT_EQ(Text(tool, kExposureEdit), ExposureEditText(25));
+}
+
+// On an 8-bit source with a preview, the main window renders the preview again
+// (its command 1065) when the frame's film profile changes, and only then.
+TEST_F(NegativeToolTest, OnlyANewFilmProfileAsksTheMainWindowToRenderAgain) {
+  AddProfile(2600, "Eigenbau Eins", 3);
+  AddProfile(2601, "Eigenbau Drei", 3);
+  gCurrentFrame->filmProfileRef = 2600;
+  HWND tool = Open();
+  const auto chooseProfile = [&](const char* name) {
+    Choose(tool, kProfileCombo,
+           static_cast<int>(SendDlgItemMessageA(tool, kProfileCombo, CB_FINDSTRINGEXACT, -1, (LPARAM)name)));
+  };
+  const auto moveExposure = [&] {
+    SendDlgItemMessageA(tool, kExposureTrackbar, TBM_SETPOS, TRUE, 25);
+    SendMessageA(tool, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 25), (LPARAM)GetDlgItem(tool, kExposureTrackbar));
+  };
+  struct Row {
+    const char* name;
+    bool preview;
+    std::function<void()> change;
+    int renders;
+  };
+  const Row rows[] = {
+      {"another profile", true, [&] { chooseProfile("Eigenbau Drei"); }, 1},
+      {"the same profile again", true, [&] { chooseProfile("Eigenbau Drei"); }, 0},
+      {"the exposure", true, moveExposure, 0},
+      {"another profile without a preview", false, [&] { chooseProfile("Eigenbau Eins"); }, 0},
+  };
+  for (const Row& row : rows) {
+    if (row.preview) {
+      ASSERT_TRUE(AllocPreviewBuffers(40, 64));
+    } else {
+      FreePreviewBuffers();
+    }
+    gOwnerCommands.clear();
+    gStaticProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingOwnerProc)));
+    row.change();
+    SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gStaticProc));
+    EXPECT_EQ(std::count(gOwnerCommands.begin(), gOwnerCommands.end(), 1065), row.renders) << row.name;
+  }
 }
 
 // For a high-bit source the preview is rendered through the image session's
