@@ -152,7 +152,9 @@ TEST_F(DeviceLayerTest, TextFieldsComeThroughASideReader) {
     const char* documentName;
     const char* artist;
   };
-  for (const Case& c : {Case{"profiled.tif", "Scan 7", "Quill"}, Case{"grey72.tif", "", ""}}) {
+  // A reduced subimage after the full image tells nothing of its own: the fields are the full image's.
+  for (const Case& c : {Case{"profiled.tif", "Scan 7", "Quill"}, Case{"profiled_with_reduced.tif", "Scan 7", "Quill"},
+                        Case{"grey72.tif", "", ""}}) {
     ASSERT_TRUE(OpenImageDevice(Fixture(c.image).c_str()));
     std::vector<char> fields(1024, 'x');
     GetImageTextFields(fields.data());
@@ -163,20 +165,22 @@ TEST_F(DeviceLayerTest, TextFieldsComeThroughASideReader) {
 }
 
 TEST_F(DeviceLayerTest, EmbeddedProfileOnlyWhenItIsOne) {
-  ASSERT_TRUE(OpenImageDevice(Fixture("profiled.tif").c_str()));
-  uint32_t size = 0;
-  uint8_t name[256] = {};
-  uint8_t* profile = GetEmbeddedProfile(1039, &size, name);
-  ASSERT_NE(profile, nullptr);
-  EXPECT_EQ(size, 160u);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(profile + 36), 4), "acsp");
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "ICC");
-  FreeBlock(profile);
-  for (uint16_t id : {1040, 1041}) {
-    EXPECT_EQ(GetEmbeddedProfile(id, &size, name), nullptr) << id;
-    EXPECT_EQ(size, 0u);
+  for (const char* image : {"profiled.tif", "profiled_with_reduced.tif"}) {
+    ASSERT_TRUE(OpenImageDevice(Fixture(image).c_str()));
+    uint32_t size = 0;
+    uint8_t name[256] = {};
+    uint8_t* profile = GetEmbeddedProfile(1039, &size, name);
+    ASSERT_NE(profile, nullptr) << image;
+    EXPECT_EQ(size, 160u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(profile + 36), 4), "acsp");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "ICC");
+    FreeBlock(profile);
+    for (uint16_t id : {1040, 1041}) {
+      EXPECT_EQ(GetEmbeddedProfile(id, &size, name), nullptr) << image << " " << id;
+      EXPECT_EQ(size, 0u);
+    }
+    EXPECT_EQ(GetImageColorTransform(), nullptr) << "no read is open";
   }
-  EXPECT_EQ(GetImageColorTransform(), nullptr) << "no read is open";
 }
 
 // The options and the statistics name the opened image's own ICC profile by

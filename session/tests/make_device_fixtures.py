@@ -52,6 +52,25 @@ def write_cut_short(path, width=40, height=30):
         f.write(b'II*\0' + struct.pack('<I', 8) + ifd + struct.pack('<I', 0) + pixels[:len(pixels) // 2])
 
 
+def write_profiled_with_reduced(out):
+    """The profiled image followed by a reduced subimage without its text fields or resources,
+    as scanning programs store a thumbnail: what the image tells is the full image's."""
+    full, small = tiff.image(8, 4, 3, 8), tiff.image(4, 2, 3, 8)
+    composer = tiff.Tiff('<')
+    full_tags = tiff.base_tags(8, 4, 3, 8)
+    full_tags.update({**dpi(150), 254: (tiff.LONG, [0]), 34377: (tiff.UNDEFINED, profile_resources()),
+                      269: (tiff.ASCII, b'Scan 7\0'), 315: (tiff.ASCII, b'Quill\0')})
+    tiff.add_strips(composer, full_tags, full, 8, 4)
+    small_tags = tiff.base_tags(4, 2, 3, 8)
+    small_tags[254] = (tiff.LONG, [1])
+    tiff.add_strips(composer, small_tags, small, 8, 2)
+    composer.new_ifd().update(full_tags)
+    composer.new_ifd().update(small_tags)
+    data, _ = composer.build()
+    with open(os.path.join(out, 'profiled_with_reduced.tif'), 'wb') as f:
+        f.write(data)
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(os.path.join(out, 'other'), exist_ok=True)
@@ -60,6 +79,7 @@ def main():
     tiff.striped('profiled', 8, 4, 3, 8, out=out,
                  extra={**dpi(150), 34377: (tiff.UNDEFINED, profile_resources()),
                         269: (tiff.ASCII, b'Scan 7\0'), 315: (tiff.ASCII, b'Quill\0')})
+    write_profiled_with_reduced(out)
     tiff.striped('grey40', 20, 10, 1, 8, out=out, extra=dpi(40))
     described = icc_tools.matrix_trc_profile('Scanner Sieben', [461], [(0.43, 0.22, 0.01), (0.39, 0.72, 0.1),
                                                                        (0.14, 0.06, 0.71)])
