@@ -137,6 +137,31 @@ TEST_F(FramePage, AScaleSetsItsAxisAndTheOutputSizeFollows) {
   EXPECT_EQ(FieldText(kScaleYField), "150.0");
 }
 
+// Another frame made current: the refreshed page shows that frame's values in every field.
+TEST_F(FramePage, ARefreshShowsTheNewCurrentFramesValues) {
+  FrameRecord other = TestFrame(2);
+  other.colorMode = 2;
+  other.bitsPerChannel = 8;
+  other.qualityFactor = 1.5;
+  other.screenRuling = 120;
+  other.outputResolution = 180;
+  other.outputScaleX = 150.0f;
+  other.outputScaleY = 250.0f;
+  other.width = 2.0;
+  AppendFrameNode(NewFrameNode(other));
+  gCurrentFrame = &FrameListHead()->next->frame;
+  RefreshFramePanel();
+  const struct {
+    int field;
+    const char* shown;
+  } rows[] = {
+      {kScaleXField, "150.0"},         {kScaleYField, "250.0"},          {kQualityFactorField, "1.5"},
+      {kScreenRulingField, "120"},     {kOutputResolutionField, "180"}, {kOriginalWidthField, "2.0"},
+      {kOutputWidthField, "3.0"},      {kOutputHeightField, "5.0"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(FieldText(row.field), row.shown) << row.field;
+}
+
 TEST_F(FramePage, AnEmptiedNameShowsTheUntitledText) {
   SetDlgItemTextA(page_, kFrameNameField, "Links");
   EXPECT_STREQ(gCurrentFrame->name, "Links");
