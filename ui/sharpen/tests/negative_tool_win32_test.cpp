@@ -180,6 +180,16 @@ class NegativeToolTest : public testing::Test {
     return id;
   }
 
+  // The commands the owner, standing in for the main window, got while the work ran.
+  std::vector<int> OwnerCommandsDuring(const std::function<void()>& work) {
+    gOwnerCommands.clear();
+    gStaticProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingOwnerProc)));
+    work();
+    SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gStaticProc));
+    return gOwnerCommands;
+  }
+
   HWND Open() {
     HWND tool = ShowNegativeTool();
     EXPECT_NE(tool, nullptr);
@@ -380,12 +390,8 @@ TEST_F(NegativeToolTest, OnlyANewFilmProfileAsksTheMainWindowToRenderAgain) {
     } else {
       FreePreviewBuffers();
     }
-    gOwnerCommands.clear();
-    gStaticProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingOwnerProc)));
-    row.change();
-    SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gStaticProc));
-    EXPECT_EQ(std::count(gOwnerCommands.begin(), gOwnerCommands.end(), 1065), row.renders) << row.name;
+    const std::vector<int> commands = OwnerCommandsDuring(row.change);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 1065), row.renders) << row.name;
   }
 }
 
@@ -688,12 +694,7 @@ TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
   SendMessageA(page, WM_COMMAND, kAutoCheck, 0);
   ASSERT_EQ(gCurrentFrame->reserved2048, 0);
   // The owner stands in for the main window: the new levels ask it for a new prescan.
-  gOwnerCommands.clear();
-  gStaticProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingOwnerProc)));
-  Click(page, kApplyButton);
-  SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gStaticProc));
-  EXPECT_EQ(gOwnerCommands, std::vector<int>{10100});
+  EXPECT_EQ(OwnerCommandsDuring([&] { Click(page, kApplyButton); }), std::vector<int>{10100});
   EXPECT_EQ(std::memcmp(gNegativeParams8, eight, 8), 0);
   EXPECT_EQ(gCurrentFrame->reserved2048, 1) << "the prescan keeps the levels taken instead of measuring the film";
   Tick(page, 5005);
