@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/file_io.h"
 #include "foundation/memory.h"
 #include "foundation/record_store.h"
 #include "frames/frame_list.h"
 #include "frames/frame_storage.h"
+#include "session/device_layer.h"
 #include "session/device_state.h"
 #include "session/device_table.h"
 #include "session/scan_session.h"
@@ -40,6 +43,14 @@ class ScanSessionTest : public ScanTest {
     return value;
   }
   int FrameCounts() { return RecordStoreCount(gDeviceStore, kFrameCountType); }
+
+  // The device opened on a copy of the small image; the copy's path.
+  std::string OpenCopyAsDevice() {
+    const std::string copy = Scratch("gone.tif");
+    std::filesystem::copy_file(Fixture("scan_small_grey8.tif"), copy);
+    EXPECT_TRUE(OpenImageDevice(copy.c_str()));
+    return copy;
+  }
 
   // Frames of the small image, told apart by their rows, listed and stored.
   void StoreFrames(int count) {
@@ -118,6 +129,34 @@ TEST_F(ScanSessionTest, TransparentOriginalsQueueUnderTheirOwnId) {
 TEST_F(ScanSessionTest, NoQueuedFrameEndsTheSession) {
   PrepareNextFrame();
   EXPECT_EQ(gSessionEnded, 1);
+}
+
+// The image goes away before a scan starts: the start's error is shown and the
+// scan goes no further, for the first frame and for a queued one alike.
+TEST_F(ScanSessionTest, AnImageGoneBeforeTheFirstFrameStartsFailsThePreparation) {
+  StoreFrames(2);
+  gBatchOutput = true;
+  ASSERT_TRUE(DeleteFileAt(OpenCopyAsDevice().c_str()));
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  EXPECT_FALSE(PrepareScan());
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).textId, 108u);
+}
+
+TEST_F(ScanSessionTest, AnImageGoneBeforeAQueuedFrameStartsEndsTheSession) {
+  StoreFrames(2);
+  gBatchOutput = true;
+  const std::string copy = OpenCopyAsDevice();
+  ASSERT_TRUE(PrepareScan());
+  ReportScannerStatus();
+  ASSERT_TRUE(DeleteFileAt(copy.c_str()));
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerOk);
+  PrepareNextFrame();
+  EXPECT_EQ(gSessionEnded, 1);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked(0).textId, 108u);
 }
 
 TEST_F(ScanSessionTest, ClearingRemovesEveryFrameCount) {
