@@ -329,6 +329,22 @@ TEST_F(HistogramDialog, CancelRestoresTheWholeFrameAndResetOnlyTheSelectedChanne
   EXPECT_EQ(frame->tone[3].inputLow, 30);
 }
 
+// Undo (the command of the main window's Ctrl+Z) right after Reset brings
+// back what the Reset cleared, not what stood before the edit ahead of it.
+TEST_F(HistogramDialog, UndoAfterResetBringsBackTheClearedValues) {
+  FrameRecord* frame = SeedFrame();
+  int16_t afterReset = -1;
+  Run([&](HWND dialog) {
+    Type(dialog, 1118, "60");
+    SendMessageA(dialog, WM_COMMAND, 3, 0);
+    afterReset = frame->tone[1].inputLow;
+    SendMessageA(dialog, WM_COMMAND, 40001, 0);
+    Close(dialog, IDOK);
+  });
+  EXPECT_EQ(afterReset, 0);
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(frame->tone[c].inputLow, 60) << c;
+}
+
 // A press on a colour channel's button selects that channel alone (taken
 // before the button sees it): Reset then clears only that channel's block.
 TEST_F(HistogramDialog, PressOnAChannelButtonSelectsItForReset) {
