@@ -327,10 +327,10 @@ TEST_F(MainWindowFrameEdit, TheDensitometersModelMenuChecksTheCurrentModel) {
   EXPECT_EQ(checked, std::vector<int>{kReadoutHsl});
 }
 
-// Docked in the palette, the densitometer's navigator paints the preview itself when uncovered: its
-// own window procedure takes the paint, also under the tooltips its panel registers. (Floating, the
-// window's height leaves the navigator out.)
-TEST_F(MainWindowFrameEdit, TheDockedNavigatorRepaintsThePreviewWhenUncovered) {
+// Docked in the palette, the densitometer's navigator paints the preview itself when uncovered, in
+// its sunken frame: its own window procedure takes the paint, also under the tooltips its panel
+// registers. (Floating, the window's height leaves the navigator out.)
+TEST_F(MainWindowFrameEdit, TheDockedNavigatorRepaintsThePreviewInItsFrameWhenUncovered) {
   HWND palette = static_cast<HWND>(gPaletteWindow);
   ASSERT_NE(palette, nullptr);
   ShowWindow(palette, SW_SHOW);
@@ -348,14 +348,30 @@ TEST_F(MainWindowFrameEdit, TheDockedNavigatorRepaintsThePreviewWhenUncovered) {
   // The ramp runs from (20, 40, 60) at the left to (220, 200, 180) at the right; frame A's outline lies
   // at an eighth of the width, so the middle row near both edges shows the ramp alone.
   const POINT left = {2, client.bottom / 2}, right = {client.right - 3, client.bottom / 2};
+  // The sunken frame lies two pixels outside the navigator, on the panel: shadow left, light right.
+  HWND panel = static_cast<HWND>(gDensitometerPanel);
+  RECT around;
+  GetWindowRect(navigator, &around);
+  MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&around), 2);
+  const POINT shadowSide = {around.left - 2, (around.top + around.bottom) / 2};
+  const POINT lightSide = {around.right + 1, shadowSide.y};
   HDC dc = GetDC(navigator);
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   ReleaseDC(navigator, dc);
+  dc = GetDC(panel);
+  for (POINT p : {shadowSide, lightSide}) SetPixel(dc, p.x, p.y, RGB(0, 0, 0));
+  ReleaseDC(panel, dc);
   RepaintNow(palette);
   dc = GetDC(navigator);
   const COLORREF atLeft = GetPixel(dc, left.x, left.y), atRight = GetPixel(dc, right.x, right.y);
   ReleaseDC(navigator, dc);
+  dc = GetDC(panel);
+  const COLORREF atShadowSide = GetPixel(dc, shadowSide.x, shadowSide.y);
+  const COLORREF atLightSide = GetPixel(dc, lightSide.x, lightSide.y);
+  ReleaseDC(panel, dc);
   SendMessageA(palette, WM_COMMAND, kPaletteDensitometerPlace, 0);  // floating again, as the other tests expect
+  EXPECT_EQ(atShadowSide, GetSysColor(COLOR_BTNSHADOW)) << std::hex << atShadowSide;
+  EXPECT_EQ(atLightSide, RGB(255, 255, 255)) << std::hex << atLightSide;
   EXPECT_NEAR(GetRValue(atLeft), 20, 12) << std::hex << atLeft;
   EXPECT_NEAR(GetBValue(atLeft), 60, 12) << std::hex << atLeft;
   EXPECT_NEAR(GetRValue(atRight), 220, 12) << std::hex << atRight;
