@@ -148,6 +148,28 @@ TEST_F(MonitorMatching, HostPathHandsTheHostOnePixelBlock) {
   DestroyWindow(window);
 }
 
+// A colour swatch (the densitometer's) shows its colour in its rectangle and
+// nothing around it, drawn plain or handed to the host to match.
+TEST_F(MonitorMatching, AColourSwatchShowsItsColourInItsRectangle) {
+  gSession->colourServices.value = reinterpret_cast<void*>(HostColourServices);
+  HWND window = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr, nullptr, nullptr);
+  UpdateWindow(window);
+  const RECT place = {5, 6, 25, 18};
+  const COLORREF colour = RGB(10, 200, 30);
+  for (uint8_t matching : {0, 2}) {
+    SetDefault<uint8_t>(gDefaults, kDefaultMonitorMatchingMode, matching);
+    HDC dc = GetDC(window);
+    PatBlt(dc, 0, 0, 40, 40, BLACKNESS);
+    PaintColorSwatch(window, place, colour);
+    const POINT inside[] = {{5, 6}, {24, 17}, {15, 12}}, outside[] = {{4, 6}, {25, 17}, {15, 18}};
+    for (POINT p : inside) EXPECT_EQ(GetPixel(dc, p.x, p.y), colour) << int(matching) << " at " << p.x << "," << p.y;
+    for (POINT p : outside) EXPECT_EQ(GetPixel(dc, p.x, p.y), 0u) << int(matching) << " at " << p.x << "," << p.y;
+    ReleaseDC(window, dc);
+  }
+  EXPECT_EQ(HostColourRequests().blocks.size(), 1u) << "only the matched swatch goes to the host";
+  DestroyWindow(window);
+}
+
 // Each paint of the preview renders sections through memory device contexts:
 // a paint that kept one of them would leave the program unable to draw after
 // a long session, with every picture still right until then.
