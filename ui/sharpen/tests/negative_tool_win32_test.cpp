@@ -657,6 +657,7 @@ TEST_F(NegativeToolTest, SavedNegativeSettings) {
     prompts.Accept(PromptKind::kName, "Meine Maske").Reply(answer);
     Choose(page, kDataCombo, static_cast<int>(Items(page, kDataCombo).size()) - 1);
     EXPECT_EQ(prompts.Asked(1).textId, 501u);
+    EXPECT_EQ(prompts.Asked(1).title, "Warnung");
     uint16_t stored[8] = {};
     int32_t now = 0;
     ASSERT_TRUE(RecordStoreFind(gAppStore, kNegativeDataType, "Meine Maske", &now));
