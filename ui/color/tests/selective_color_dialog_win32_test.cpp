@@ -758,7 +758,8 @@ TEST_F(SelectiveColorDialogTest, SixColourGridSelectorsResetTabsAndCancel) {
 
 // The six-colour page's bars and wheel: a hue step on red, a held lightness
 // bar repeating on the clock, the centre dot dragged with the real pointer,
-// a handle dragged back through the centre, and the all-targets switch.
+// a handle dragged back through the centre, a colour's dot pulled inwards,
+// and the all-targets switch.
 TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
   FrameRecord* frame = SeedFrame(1);
   ResetSelectiveColor();
@@ -770,6 +771,7 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
     int16_t centreDrag = 0;
     bool realDrag = false;
     std::vector<int16_t> handleBack;
+    int16_t dotInwards = 0;
     std::vector<int16_t> allTargets;
   } notes;
   Run([&](HWND dialog) {
@@ -837,6 +839,14 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
     PostMouse(page, WM_LBUTTONUP, POINT{c.x - g.wheelRadius - g.dotRadius - 4, c.y});
     Drain();
     notes.handleBack.push_back(Cell6(R, R));
+    // Red's dot on the rim pulled inwards by L: red at minus the scale.
+    Type(page, Field6(R, R), "");
+    const POINT dot = {c.x + g.wheelRadius, c.y}, inwards = {c.x + g.wheelRadius - g.dotRadius - g.unit, c.y};
+    PostMouse(page, WM_LBUTTONDOWN, dot);
+    PostMouse(page, WM_MOUSEMOVE, inwards);
+    PostMouse(page, WM_LBUTTONUP, inwards);
+    Drain();
+    notes.dotInwards = Cell6(R, R);
     // The all-targets switch on: the centre dot sets the whole row.
     Type(page, Field6(R, R), "");
     ClickControl(page, 1201);
@@ -855,6 +865,7 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
   EXPECT_EQ(notes.afterLeaving, 0);
   EXPECT_EQ(notes.centreDrag, 50);
   EXPECT_EQ(notes.handleBack, (std::vector<int16_t>{0, 50}));
+  EXPECT_EQ(notes.dotInwards, -50);
   EXPECT_EQ(gSixColourPage.allTargets, 1);
   EXPECT_EQ(notes.allTargets, std::vector<int16_t>(6, notes.allTargets.empty() ? 0 : notes.allTargets[0]));
   EXPECT_GT(notes.allTargets.empty() ? 0 : notes.allTargets[0], 0);
