@@ -227,6 +227,10 @@ TEST_F(PrescanTest, ZoomedPreviewIsCutOutOfTheStoredPrescan) {
     EXPECT_EQ(hint, cut.zoomHint);
     const size_t sampleBytes = highBit ? 2 : 1, rowBytes = 3 * header.width * sampleBytes;
     std::vector<uint16_t> stored(3 * kWidth);
+    // 16-bit samples show through the prescan frame's conversion tables.
+    ASSERT_TRUE(BuildPreviewConversionLut(&pass));
+    const std::vector<uint8_t> tables(PreviewConversionLut(), PreviewConversionLut() + 3 * kPreviewLutEntries);
+    FreePreviewConversionLut();
     for (int32_t r = 0; r < kHeight; ++r) {
       const uint8_t* row = &prescan[56 + static_cast<size_t>(r * cut.stepY + cut.top) * rowBytes];
       if (highBit) { ASSERT_TRUE(StoreRowsOut(stored.data(), r, 1, kWidth)); }
@@ -237,6 +241,8 @@ TEST_F(PrescanTest, ZoomedPreviewIsCutOutOfTheStoredPrescan) {
             uint16_t sample;
             std::memcpy(&sample, row + 2 * (p * header.width + column), 2);
             ASSERT_EQ(stored[p * kWidth + c], sample) << c << "," << r << " plane " << p;
+            ASSERT_EQ(PreviewPixel(c, r)[2 - p], tables[p * kPreviewLutEntries + (sample >> kPreviewLutShift)])
+                << c << "," << r << " plane " << p;
           }
         } else {
           const uint8_t* pixel = PreviewPixel(c, r);
