@@ -94,7 +94,7 @@ TEST_F(LabRows, SixteenBitLabComesBackToNearlyTheSameRgb) {
   for (size_t i = 0; i < back.size(); ++i) {
     const int want = rgb[i] / 257;
     if (want < 32) continue;  // 12-bit linear steps spread over several dark levels
-    ASSERT_NEAR(back[i], want, 3) << "sample " << i;
+    ASSERT_NEAR(back[i], want, 1) << "sample " << i;
   }
 }
 
