@@ -42,7 +42,9 @@ void InstallUserInterfaceToneHooks() {
   hooks.frameToPreviewRect = [](const FrameRecord& frame, const WinRect& area) {
     const Rect16 area16 = {static_cast<int16_t>(area.top), static_cast<int16_t>(area.left),
                            static_cast<int16_t>(area.bottom), static_cast<int16_t>(area.right)};
-    const Rect16 r = FrameToPreviewRect(frame.originX, frame.originY, frame.width, frame.height, true, &area16);
+    // The preview bitmaps hold the image unturned (the orientation is applied
+    // only as they are drawn), so the frame's pixels lie at its unoriented place.
+    const Rect16 r = FrameToPreviewRect(frame.originX, frame.originY, frame.width, frame.height, false, &area16);
     return WinRect{r.left, r.top, r.right, r.bottom};
   };
   hooks.zoomBox = ZoomBox;

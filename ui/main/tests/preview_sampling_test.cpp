@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "foundation/global_dib.h"
+#include "frames/frame_list.h"
+#include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
+#include "tone/preview_histogram.h"
+#include "ui/main/tone_hooks_install.h"
 #include "ui/shell/preview_geometry.h"
 #include "ui/main/preview_sampling.h"
 #include "ui/main/tests/frame_list_fixture.h"
@@ -84,6 +88,33 @@ TEST_F(SampleFramePreviewTest, MeansThePixelsOfTheFrameInTheGreyRange) {
       }
     }
   }
+}
+
+// The tone tools' histogram of the current frame counts the frame's own
+// pixels, also when the preview shows the image mirrored.
+TEST_F(SampleFramePreviewTest, TheFramesHistogramCountsItsOwnPixelsUnderEveryOrientation) {
+  InstallUserInterfaceToneHooks();
+  gCurrentFrame = &FrameListHead()->frame;
+  gPreviewDib = gPreviewBaseDib;
+  // The preview bitmap holds the image unturned; a mirror shows the frame over
+  // pixels 250..349 across or 150..249 down, which hold other red values here.
+  for (int y = 0; y < 300; ++y) {
+    uint8_t* row = GlobalDibBits(gPreviewBaseDib) + y * GlobalDibStride(gPreviewBaseDib);
+    for (int x = 0; x < 400; ++x)
+      if ((x >= 250 && x < 350 && y >= 50 && y < 150) || (x >= 50 && x < 150 && y >= 150 && y < 250)) row[x * 4 + 2] = 30;
+  }
+  const uint8_t mirrors[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  for (const auto& m : mirrors) {
+    SetPreviewOrientation(m[0], m[1], 0);
+    ASSERT_TRUE(ComputePreviewHistogram(false, true, false, 0));
+    EXPECT_EQ(gPreviewHistogram->red[90], 5000u) << int(m[0]) << int(m[1]);
+    EXPECT_EQ(gPreviewHistogram->red[10], 5000u) << int(m[0]) << int(m[1]);
+    EXPECT_EQ(gPreviewHistogram->red[30], 0u) << int(m[0]) << int(m[1]);
+  }
+  SetPreviewOrientation(0, 0, 0);
+  FreePreviewHistogram();
+  gPreviewDib = nullptr;
+  gCurrentFrame = nullptr;
 }
 
 TEST_F(SampleFramePreviewTest, WithoutAFrameNothingIsFound) {
