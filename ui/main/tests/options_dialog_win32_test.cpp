@@ -45,6 +45,7 @@
 #include "ui/main/floating_palette.h"
 #include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/guided_palette_opening.h"
+#include "ui/main/win32/tool_bitmaps_win32.h"
 #include "ui/main/tests/stores_fixture.h"
 
 namespace {
@@ -1036,6 +1037,41 @@ TEST_F(OptionsDialogFromPalette, ACalibrationSentByAnotherProgramColoursWhatIsSc
   EXPECT_STREQ(reinterpret_cast<const char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName)),
                "options_calibration_b");
   EXPECT_TRUE(CurrentCube8() == cubeB) << "the cube still colours as the profile loaded before";
+  FreeColorCalibration();
+}
+
+// Options applied from the palette show on the main window at once: the
+// calibration chosen as the input colour management lights the IT8 button.
+TEST_F(OptionsDialogFromPalette, AnAppliedCalibrationShowsOnTheMainWindowsIt8Button) {
+  if (!PaletteButtonReachable(kOptionButton)) GTEST_SKIP() << "another window covers the palette";
+  gDeviceLayer.description.calibration = true;
+  FreeColorCalibration();
+  ASSERT_FALSE(WriteCalibrationProfile("options_calibration_a", Lighter).empty());
+  StoreTab(kOptionTabCms);
+  HWND main = static_cast<HWND>(gMainDialog);
+  auto it8Image = [main] { return reinterpret_cast<HANDLE>(SendDlgItemMessageA(main, 1213, BM_GETIMAGE, IMAGE_BITMAP, 0)); };
+  const HANDLE before = it8Image();
+  HANDLE afterApply = nullptr;
+  ScopedPrompts prompts;
+  prompts.Reply(kAnswerNo);  // no prescan now for the new input colour management
+  bool chosen = false;
+  std::atomic<bool> done{false};
+  std::thread person([&] {
+    Click(GetDlgItem(palette_, kOptionButton));
+    if (HWND dialog = WaitForDialog()) {
+      chosen = Choose(ShownPage(dialog), kInputMode, "Kalibration");
+      Press(dialog, kApply);
+      WaitFor([&] { return it8Image() != before; });
+      afterApply = it8Image();
+      Press(dialog, IDOK);
+      WaitFor([&] { return !IsWindow(dialog); });
+    }
+    done = true;
+  });
+  RunWindowsWhile(person, done);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(before, ToolBitmap(1023));
+  EXPECT_EQ(afterApply, ToolBitmap(1024));
   FreeColorCalibration();
 }
 
