@@ -724,7 +724,7 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   const ToneBlock toneBefore = gToneWorkingCopy;
 
   bool clicked = false;
-  std::string caption, first, second, afterSlide, typedAtOnce, typedLater, firstTypedLater;
+  std::string caption, first, second, afterSlide, typedAtOnce, secondWhileFirstTyped, typedLater, firstTypedLater;
   std::pair<int, int> selectedLater, firstSelectedLater;
   float storedAfterSlide = 0, storedAfterTyping = 0, storedAfterFirstTyping = 0;
   int firstSlider = 0, secondSlider = 0, secondSliderTyped = 0;
@@ -743,6 +743,9 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
       typedAtOnce = Text(factors, 1166);
       storedAfterTyping = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2);
       secondSliderTyped = static_cast<int>(SendDlgItemMessageA(factors, 1164, TBM_GETPOS, 0, 0));
+      // A number typed into the other edit, valid at every key, leaves this one's correction pending.
+      Type(factors, 1165, "0");
+      secondWhileFirstTyped = Text(factors, 1166);
       clock_.ticks += 2001;
       // The corrected number comes selected, ready to be typed over.
       WaitFor([&] { return Text(factors, 1166) == "100" && Selection(factors, 1166) == std::make_pair(0, 3); });
@@ -775,6 +778,7 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   EXPECT_EQ(typedAtOnce, "150");
   EXPECT_FLOAT_EQ(storedAfterTyping, 75.0f);  // 100 - 2.5 x 10
   EXPECT_EQ(secondSliderTyped, 100);
+  EXPECT_EQ(secondWhileFirstTyped, "150");
   EXPECT_EQ(typedLater, "100");
   EXPECT_EQ(selectedLater, std::make_pair(0, 3));
   EXPECT_FLOAT_EQ(storedAfterFirstTyping, 25.0f);  // 0 - (-2.5 x 10)
