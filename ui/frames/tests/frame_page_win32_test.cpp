@@ -115,6 +115,12 @@ TEST_F(FramePage, ATypedQualityFactorIsBoundedAndStaysPending) {
   EXPECT_EQ(gPendingEditId, kQualityFactorField);
   EXPECT_EQ(FieldText(kOutputResolutionField), "250");
   EXPECT_EQ(FieldText(kQualityFactorField), "2.5");
+
+  // Once due, the palette's timer applies it: nothing stays pending, so the
+  // next press on the preview is not put off to put the field back.
+  ASSERT_TRUE(ApplyFieldEdit(page_, gPendingEditId));
+  EXPECT_EQ(FieldText(kQualityFactorField), "2.5");
+  EXPECT_TRUE(FlushPendingFieldEdit());
 }
 
 TEST_F(FramePage, WithSwappedAxesTheWidthFieldEditsTheHeight) {
