@@ -92,7 +92,7 @@ TEST_F(SampleFramePreviewTest, MeansThePixelsOfTheFrameInTheGreyRange) {
 
 // The tone tools' histogram of the current frame counts the frame's own
 // pixels, also when the preview shows the image mirrored.
-TEST_F(SampleFramePreviewTest, TheFramesHistogramCountsItsOwnPixelsUnderEveryOrientation) {
+TEST_F(SampleFramePreviewTest, TheFramesHistogramCountsItsOwnPixelsWhenThePreviewIsMirrored) {
   InstallUserInterfaceToneHooks();
   gCurrentFrame = &FrameListHead()->frame;
   gPreviewDib = gPreviewBaseDib;
@@ -100,8 +100,11 @@ TEST_F(SampleFramePreviewTest, TheFramesHistogramCountsItsOwnPixelsUnderEveryOri
   // pixels 250..349 across or 150..249 down, which hold other red values here.
   for (int y = 0; y < 300; ++y) {
     uint8_t* row = GlobalDibBits(gPreviewBaseDib) + y * GlobalDibStride(gPreviewBaseDib);
-    for (int x = 0; x < 400; ++x)
-      if ((x >= 250 && x < 350 && y >= 50 && y < 150) || (x >= 50 && x < 150 && y >= 150 && y < 250)) row[x * 4 + 2] = 30;
+    for (int x = 0; x < 400; ++x) {
+      const bool mirroredAcross = x >= 250 && x < 350 && y >= 50 && y < 150;
+      const bool mirroredDown = x >= 50 && x < 150 && y >= 150 && y < 250;
+      if (mirroredAcross || mirroredDown) row[x * 4 + 2] = 30;
+    }
   }
   const uint8_t mirrors[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (const auto& m : mirrors) {
