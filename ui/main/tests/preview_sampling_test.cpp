@@ -117,7 +117,6 @@ TEST_F(SampleFramePreviewTest, TheFramesHistogramCountsItsOwnPixelsWhenThePrevie
   SetPreviewOrientation(0, 0, 0);
   FreePreviewHistogram();
   gPreviewDib = nullptr;
-  gCurrentFrame = nullptr;
 }
 
 TEST_F(SampleFramePreviewTest, WithoutAFrameNothingIsFound) {
