@@ -19,6 +19,7 @@
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/gdi_handles_win32.h"
+#include "foundation/dialogs/testing/thread_window_win32.h"
 #include "color/matrix12_presets.h"
 #include "color/matrix_presets.h"
 #include "color/matrix_wheel.h"
@@ -39,6 +40,7 @@
 #include "ui/color/mask_combo_win32.h"
 #include "ui/color/matrix_page_win32.h"
 #include "ui/color/selective_color_dialog_win32.h"
+#include "ui/shell/win32/hints_win32.h"
 #include "ui/main/tests/bitmap_pixels.h"
 
 namespace {
@@ -1027,6 +1029,34 @@ TEST_F(SelectiveColorDialogTest, PaintingAgainKeepsNoGdiHandle) {
     if (kept[i] < 0) GTEST_SKIP() << "GDI handles do not run out here";
     EXPECT_EQ(kept[i], 0) << rows[i].name;
   }
+}
+
+// The main window's one tooltip window outlives the dialog: each page gives
+// back the tips it registered when it goes, so no tip names a destroyed control.
+TEST_F(SelectiveColorDialogTest, EachPageTakesItsTooltipsAwayWhenItCloses) {
+  SeedFrame(1);
+  CreateTooltipWindow();   // as the main window makes it
+  HWND tip = ThreadWindowOfClass(GetCurrentThreadId(), TOOLTIPS_CLASSA);
+  ASSERT_NE(tip, nullptr);
+  auto tools = [tip] { return static_cast<int>(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0)); };
+  int sixPage = -1, afterSwitch = -1, twelvePage = -1, backOnSix = -1;
+  Run([&](HWND dialog) {
+    sixPage = tools();
+    ClickTab(dialog, 1);
+    twelvePage = tools();
+    ClickTab(dialog, 0);
+    backOnSix = tools();
+    ClickTab(dialog, 1);
+    afterSwitch = tools();
+    SendDlgItemMessageA(PageOf(dialog), 2, BM_CLICK, 0, 0);
+  });
+  const int afterClose = tools();
+  DestroyTooltipWindow();
+  EXPECT_GT(sixPage, 0);
+  EXPECT_GT(twelvePage, 0);
+  EXPECT_EQ(backOnSix, sixPage) << "the twelve-colour page's tips went with it";
+  EXPECT_EQ(afterSwitch, twelvePage) << "the six-colour page's tips went with it";
+  EXPECT_EQ(afterClose, 0) << "the last page's tips went with the dialog";
 }
 
 }  // namespace
