@@ -9,6 +9,7 @@
 #include "state/module_state.h"
 #include "tools/host_colour/host_colour_services.h"
 #include "ui/shell/colour_readouts.h"
+#include "ui/shell/densitometer_readout.h"
 
 namespace {
 
@@ -77,6 +78,10 @@ TEST_F(ColourReadouts, AHostsAnswersAreInvertedScaledAndFlagged) {
     EXPECT_TRUE(RgbToCmykReadout(c.rgb, cmyk, &gamut));
     EXPECT_EQ(0, std::memcmp(cmyk, c.cmyk, 4)) << int(c.rgb[0]);
     EXPECT_EQ(gamut, c.outOfGamut) << int(c.rgb[0]);
+    // The densitometer's CMYK rows show the same inks and the gamut mark.
+    const ReadoutValues shown = ReadoutOfColour(kReadoutCmyk, c.rgb);
+    EXPECT_EQ(shown.values[1], c.cmyk[1] * 100 / 255) << int(c.rgb[0]);
+    EXPECT_EQ(shown.outOfGamut, c.outOfGamut != 0) << int(c.rgb[0]);
   }
   const ColourServicesRequest& asked = HostColourRequests().colours.front();
   EXPECT_EQ(asked.size, 36);
