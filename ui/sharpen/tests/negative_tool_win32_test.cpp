@@ -490,6 +490,30 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
   }
 }
 
+// The wheels open on the frame's extreme colours: the one under the first
+// label on the darkest sample (the positive's lightest), the other on the
+// lightest, each as its place between the film mask's limits, inverted.
+TEST_F(NegativeToolTest, TheWheelsOpenOnTheFramesExtremeColours) {
+  NoteDeviceDepth(true);
+  const float set[8] = {0.0f, 1.0f, 0.1f, 0.95f, 0.05f, 0.9f, 0.0f, 1.0f};  // master, then red, green, blue
+  std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
+  HWND page = OpenExpanded();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(Text(page, 1318), "Lichter");
+  uint16_t limits[8];
+  FloatsToU16(set, 8, limits);
+  const uint16_t darkest[3] = {8000, 8300, 8600}, lightest[3] = {58400, 58700, 59000};  // x = 0 and x = 63
+  for (int w = 0; w < 2; ++w) {
+    double shown[3];
+    negative_expansion_page::gPage.wheels[w]->GetWheelValues(&shown[0], &shown[1], &shown[2]);
+    const uint16_t* sample = w == 0 ? darkest : lightest;
+    for (int c = 0; c < 3; ++c) {
+      const double low = limits[2 + 2 * c] / 65535.0, high = limits[3 + 2 * c] / 65535.0;
+      EXPECT_NEAR(shown[c], (high - sample[c] / 65535.0) / (high - low), 0.005) << "wheel " << w << " channel " << c;
+    }
+  }
+}
+
 // "Umschalten RGB-CMY" exchanges the labels of the two colour wheels, and a
 // second press puts them back.
 TEST_F(NegativeToolTest, TheRgbCmySwitchExchangesTheWheelLabels) {
