@@ -1,6 +1,7 @@
 // Histogram smoothing and the mean colour of the current frame's preview pixels.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "foundation/global_dib.h"
@@ -91,8 +92,8 @@ TEST_F(SampleFramePreviewTest, MeansThePixelsOfTheFrameInTheGreyRange) {
 }
 
 // The tone tools' histogram of the current frame counts the frame's own
-// pixels, also when the preview shows the image mirrored.
-TEST_F(SampleFramePreviewTest, TheFramesHistogramCountsItsOwnPixelsWhenThePreviewIsMirrored) {
+// pixels, also when the preview shows the image mirrored or turned.
+TEST_F(SampleFramePreviewTest, TheFramesHistogramCountsItsOwnPixelsWhateverThePreviewsOrientation) {
   InstallUserInterfaceToneHooks();
   gCurrentFrame = &FrameListHead()->frame;
   gPreviewDib = gPreviewBaseDib;
@@ -106,13 +107,16 @@ TEST_F(SampleFramePreviewTest, TheFramesHistogramCountsItsOwnPixelsWhenThePrevie
       if (mirroredAcross || mirroredDown) row[x * 4 + 2] = 30;
     }
   }
-  const uint8_t mirrors[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  for (const auto& m : mirrors) {
-    SetPreviewOrientation(m[0], m[1], 0);
+  // A quarter turn shows the image upright in a control of the turned shape.
+  const uint8_t orientations[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 3}};
+  for (const auto& o : orientations) {
+    SetPreviewOrientation(o[0], o[1], o[2]);
+    gPreviewClientRect = o[2] % 2 ? WinRect{0, 0, 300, 400} : WinRect{0, 0, 400, 300};
     ASSERT_TRUE(ComputePreviewHistogram(false, true, false, 0));
-    EXPECT_EQ(gPreviewHistogram->red[90], 5000u) << int(m[0]) << int(m[1]);
-    EXPECT_EQ(gPreviewHistogram->red[10], 5000u) << int(m[0]) << int(m[1]);
-    EXPECT_EQ(gPreviewHistogram->red[30], 0u) << int(m[0]) << int(m[1]);
+    const std::string orientation = std::to_string(o[0]) + std::to_string(o[1]) + std::to_string(o[2]);
+    EXPECT_EQ(gPreviewHistogram->red[90], 5000u) << orientation;
+    EXPECT_EQ(gPreviewHistogram->red[10], 5000u) << orientation;
+    EXPECT_EQ(gPreviewHistogram->red[30], 0u) << orientation;
   }
   SetPreviewOrientation(0, 0, 0);
   FreePreviewHistogram();
