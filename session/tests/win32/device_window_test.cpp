@@ -130,6 +130,17 @@ TEST_F(OverviewCellTest, CellShowsItsThumbnailInTheImageArea) {
   int differing = 0;
   for (int x = 17; x < 113; ++x) differing += pixel(x, 63) != faceDib;
   EXPECT_GT(differing, 48) << "the thumbnail is drawn across the area";
+  // The name is written in the button text's colour straight onto the face:
+  // ink where its letters are, never a box of another background around them.
+  auto level = [](uint32_t c) { return (c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF); };
+  int ink = 0, lighter = 0;
+  for (int y = kCellTextArea.top; y < kCellTextArea.bottom; ++y)
+    for (int x = kCellTextArea.left; x < kCellTextArea.right; ++x) {
+      ink += level(pixel(x, y)) < level(faceDib);
+      lighter += level(pixel(x, y)) > level(faceDib);
+    }
+  EXPECT_GT(ink, 20) << "the image's name is written";
+  EXPECT_EQ(lighter, 0) << "the name's background is the face";
   // The built thumbnail went into the folder's cache, a file the user does not see there.
   const DWORD cacheAttributes = GetFileAttributesA((folder_ + "\\" + kThumbnailCacheName).c_str());
   ASSERT_NE(cacheAttributes, INVALID_FILE_ATTRIBUTES);
