@@ -39,6 +39,7 @@
 #include "ui/sharpen/negative_film_levels_win32.h"
 #include "ui/sharpen/negative_tool_win32.h"
 #include "ui/sharpen/tests/negative_preview_fake_win32.h"
+#include "ui/main/tests/bitmap_pixels.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 #include "ui/shell/win32/preview_area_win32.h"
@@ -413,8 +414,18 @@ TEST_F(NegativeToolTest, TypedExposureReachesTheHighBitPreviewsFrameAtOnce) {
   EXPECT_EQ(copied, (std::vector<float>{0.75f, 0.5f, 0.25f}));
 }
 
+// The expand button shows image 438 from the start, 439 at the upkeep after
+// the tool expanded, 438 again at the one after it collapsed.
 TEST_F(NegativeToolTest, TheExpandButtonWorksThroughTheMessageFilter) {
   HWND tool = Open();
+  auto faceIs = [tool](int image) {
+    HBITMAP expected = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(image));
+    const HANDLE shown = reinterpret_cast<HANDLE>(SendDlgItemMessageA(tool, kExpandButton, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    const bool same = shown && BitmapPixels(static_cast<HBITMAP>(shown)) == BitmapPixels(expected);
+    DeleteObject(expected);
+    return same;
+  };
+  EXPECT_TRUE(faceIs(438)) << "before any upkeep";
   const int collapsed = ClientHeight(tool);
   RECT group;
   GetWindowRect(GetDlgItem(tool, kFilmGroup), &group);
@@ -437,11 +448,15 @@ TEST_F(NegativeToolTest, TheExpandButtonWorksThroughTheMessageFilter) {
   GetWindowRect(page, &placed);
   EXPECT_EQ(placed.top - tabs.top, 25);
   EXPECT_LE(std::abs((placed.left - tabs.left) - (tabs.right - placed.right)), 1);
+  Tick(tool, 5005);
+  EXPECT_TRUE(faceIs(439)) << "expanded";
 
   PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   Pump(tool);
   EXPECT_EQ(ClientHeight(tool), collapsed);
   EXPECT_FALSE(IsWindowVisible(page));
+  Tick(tool, 5005);
+  EXPECT_TRUE(faceIs(438)) << "collapsed again";
 }
 
 // The page lays itself out for the open image's depth: colour wheels, their
