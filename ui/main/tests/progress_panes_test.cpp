@@ -86,6 +86,7 @@ TEST_F(ProgressPanes, SmallCopyDivisorsFitTwiceThePaneAndComeNearestTheLimit) {
       {"wide", 200, 50, 1000, 200, false, 3, 333, 66},
       {"wide turned: tested as 200 x 1000", 200, 50, 1000, 200, true, 9, 111, 22},
       {"rows of 16000 bytes, not 16664", 5000, 5000, 100000, 50, false, 25, 4000, 2},
+      {"rows of 16384 bytes are one byte too many", 5000, 5000, 8192, 8, false, 3, 2730, 2},
   };
   for (const auto& c : cases) {
     PaneArea(c.paneWidth, c.paneHeight);
