@@ -6,8 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "color/color_calibration.h"
+#include "color/color_management.h"
+#include "color/tests/calibration_profile_fixture.h"
 #include "foundation/file_io.h"
 #include "foundation/folder_tools.h"
+#include "foundation/paths.h"
+#include "foundation/scripted_system.h"
+#include "foundation/settings_folders.h"
 #include "foundation/record_store.h"
 #include "session/device_capabilities.h"
 #include "session/device_state.h"
@@ -170,6 +176,34 @@ TEST(ColourServices, ModesTheSessionCannotHonourFallBack) {
       EXPECT_EQ(block.bytes[633], c.stored == 2 || c.stored == 3 ? 1 : 0) << c.stored;
     }
   }
+}
+
+// Without the system's colour management only the profile modes fall back:
+// a calibration whose profile loads stays in force, with its name.
+TEST(ColourServices, ACalibrationInForceStaysWithoutColourManagement) {
+  ScopedScriptedSystem system;
+  char program[256];
+  ASSERT_TRUE(PlatformSystemServices().ModuleFileName(nullptr, program, sizeof program));
+  program[FileNamePart(program) - program] = '\0';
+  const std::string base = std::string(program) + "ui_reconcile_cases\\";
+  CreateFolder(base.c_str());
+  system->modulePath = base + "QB ZIR.ds";
+  system->strings = {{300, "Quillbrook"}};
+  char folder[256];
+  ASSERT_TRUE(GetSettingsFolder(folder));
+  ASSERT_TRUE(WriteCalibrationProfileWithCube(folder, "reconcile_calibration",
+                                              [](int c, double r, double g, double b) { return c == 0 ? r : c == 1 ? g : b; }));
+  ASSERT_EQ(gIcmEnabled, 0);
+  char* name = reinterpret_cast<char*>(DefaultsBytes(gDefaults, kDefaultCalibrationProfileName));
+  std::strcpy(name, "reconcile_calibration");
+  DefaultsBlock block = {};
+  SetBuiltInDefaults(block);
+  SetDefault<int16_t>(block, kDefaultInputCmsMode, kInputColorCalibration);
+  ReconcileDefaultsWithColourServices(block);
+  EXPECT_EQ(GetDefault(block, kDefaultInputCmsMode), kInputColorCalibration);
+  name[0] = '\0';
+  LoadCalibrationProfile();
+  RebuildCalibrationTables();
 }
 
 TEST(ColourServices, AMonochromePrescanGetsItsDropoutColour) {
