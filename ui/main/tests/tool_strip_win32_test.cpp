@@ -170,6 +170,8 @@ TEST_F(ToolStrip, DeviceButtonsAreReleasedAfterTheirOperation) {
 TEST_F(ToolStrip, TheHolderSpinIsLimitedToTheImageAndSetsTheIndex) {
   // An image file holds one picture: the index stored before is limited to 0.
   EXPECT_EQ(gHolderIndex, 0);
+  // It has no option unit either, so the main window does not show the spin.
+  EXPECT_FALSE(GetWindowLongA(GetDlgItem(dialog_, 1211), GWL_STYLE) & WS_VISIBLE);
   int lowest = -1, highest = -1;
   SendDlgItemMessageA(dialog_, 1211, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lowest),
                       reinterpret_cast<LPARAM>(&highest));
