@@ -470,6 +470,21 @@ TEST_F(SharpenDialog, AbbruchLeavesTheFrameAsItWasByteForByte) {
   EXPECT_EQ(GetDefault(gDefaults, kDefaultMonochromePrescan), 0);
 }
 
+// Abbruch puts back the monochrome prescan as the dialog found it, also when it was on.
+TEST_F(SharpenDialog, AbbruchPutsBackAMonochromePrescanThatWasOn) {
+  SeedFrame(3);
+  SetDefault(gDefaults, kDefaultMonochromePrescan, uint8_t{1});
+  uint8_t cleared = 1;
+  Run([&](HWND d) {
+    Click(d, kSharpenMonochromeCheck);
+    cleared = GetDefault(gDefaults, kDefaultMonochromePrescan);
+    Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(cleared, 0);
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultMonochromePrescan), 1);
+  SetDefault(gDefaults, kDefaultMonochromePrescan, uint8_t{0});
+}
+
 // Holding the left button over the after picture shows it unsharpened. The
 // frame's tone blocks are those of a new frame, which keep the stripes apart.
 TEST_F(SharpenDialog, HoldingTheButtonOverTheAfterPictureShowsItUnsharpened) {
