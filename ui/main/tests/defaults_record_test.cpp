@@ -11,7 +11,6 @@
 #include "color/tests/calibration_profile_fixture.h"
 #include "foundation/file_io.h"
 #include "foundation/folder_tools.h"
-#include "foundation/paths.h"
 #include "foundation/scripted_system.h"
 #include "foundation/settings_folders.h"
 #include "foundation/record_store.h"
@@ -21,6 +20,7 @@
 #include "state/module_state.h"
 #include "tone/table_utils.h"
 #include "ui/main/defaults_record.h"
+#include "ui/main/tests/scripted_module_folder.h"
 
 namespace {
 
@@ -182,13 +182,7 @@ TEST(ColourServices, ModesTheSessionCannotHonourFallBack) {
 // a calibration whose profile loads stays in force, with its name.
 TEST(ColourServices, ACalibrationInForceStaysWithoutColourManagement) {
   ScopedScriptedSystem system;
-  char program[256];
-  ASSERT_TRUE(PlatformSystemServices().ModuleFileName(nullptr, program, sizeof program));
-  program[FileNamePart(program) - program] = '\0';
-  const std::string base = std::string(program) + "ui_reconcile_cases\\";
-  CreateFolder(base.c_str());
-  system->modulePath = base + "QB ZIR.ds";
-  system->strings = {{300, "Quillbrook"}};
+  ASSERT_FALSE(PlaceScriptedModule(*system, "ui_reconcile_cases").empty());
   char folder[256];
   ASSERT_TRUE(GetSettingsFolder(folder));
   ASSERT_TRUE(WriteCalibrationProfileWithCube(folder, "reconcile_calibration",

@@ -9,7 +9,6 @@
 
 #include "foundation/file_io.h"
 #include "foundation/folder_tools.h"
-#include "foundation/paths.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "session/device_state.h"
@@ -21,6 +20,7 @@
 #include "ui/shell/preview_geometry.h"
 #include "ui/shell/preview_param.h"
 #include "ui/shell/screen.h"
+#include "ui/main/tests/scripted_module_folder.h"
 #include "ui/main/tests/stores_fixture.h"
 
 namespace {
@@ -232,13 +232,8 @@ TEST_F(StoresTest, PreviewParamScanAreaThinnerThanAPixelTakesTheOneShown) {
 
 TEST(ProfileFolder, InTheSettingsFolderOrMissing) {
   ScopedScriptedSystem system;
-  char program[256];
-  ASSERT_TRUE(PlatformSystemServices().ModuleFileName(nullptr, program, sizeof program));
-  program[FileNamePart(program) - program] = '\0';
-  const std::string base = std::string(program) + "ui_profile_cases\\";
-  CreateFolder(base.c_str());
-  system->modulePath = base + "QB ZIR.ds";
-  system->strings = {{300, "Quillbrook"}};
+  const std::string base = PlaceScriptedModule(*system, "ui_profile_cases");
+  ASSERT_FALSE(base.empty());
   char path[256] = {};
   ASSERT_TRUE(ProfileFolderPath(path));
   EXPECT_EQ(std::string(path), base + "Quillbrook\\CB Profile\\");
