@@ -37,6 +37,7 @@
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
 #include "ui/sharpen/sharpen_dialog_win32.h"
+#include "ui/shell/win32/hints_win32.h"
 
 namespace {
 
@@ -483,6 +484,24 @@ TEST_F(SharpenDialog, AbbruchPutsBackAMonochromePrescanThatWasOn) {
   EXPECT_EQ(cleared, 0);
   EXPECT_EQ(GetDefault(gDefaults, kDefaultMonochromePrescan), 1);
   SetDefault(gDefaults, kDefaultMonochromePrescan, uint8_t{0});
+}
+
+// With Shift the prescan button's hint offers the update of the picked detail
+// only once a detail was picked in this opening, not after an earlier one's pick.
+TEST_F(SharpenDialog, TheShiftCompareHintWaitsForADetailPickedInThisOpening) {
+  SeedFrame(3);
+  gSharpenCompareSet = 1;   // as an earlier opening's pick left it
+  input_.shift = true;
+  char shown[kHintTextSize] = "", compareHint[kHintTextSize] = "";
+  Run([&](HWND d) {
+    ComposeControlHint(1564, d, kSharpenPrescanButton, shown);
+    gSharpenCompareSet = 1;
+    ComposeControlHint(1564, d, kSharpenPrescanButton, compareHint);
+    Click(d, IDCANCEL);
+  });
+  input_.shift = false;
+  EXPECT_STRNE(compareHint, "");
+  EXPECT_STRNE(shown, compareHint);
 }
 
 // Holding the left button over the after picture shows it unsharpened. The
