@@ -179,7 +179,7 @@ TEST(ColourServices, ModesTheSessionCannotHonourFallBack) {
 }
 
 // Without the system's colour management only the profile modes fall back:
-// a calibration whose profile loads stays in force, with its name.
+// a calibration whose profile loads stays in force.
 TEST(ColourServices, ACalibrationInForceStaysWithoutColourManagement) {
   ScopedScriptedSystem system;
   ASSERT_FALSE(PlaceScriptedModule(*system, "ui_reconcile_cases").empty());

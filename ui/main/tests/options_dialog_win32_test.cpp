@@ -45,8 +45,8 @@
 #include "ui/main/floating_palette.h"
 #include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/guided_palette_opening.h"
-#include "ui/main/win32/tool_bitmaps_win32.h"
 #include "ui/main/tests/stores_fixture.h"
+#include "ui/main/win32/tool_bitmaps_win32.h"
 
 namespace {
 
