@@ -16,6 +16,7 @@
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/fixed_point.h"
+#include "foundation/global_dib.h"
 #include "foundation/memory.h"
 #include "foundation/record_store.h"
 #include "foundation/paths.h"
@@ -146,6 +147,7 @@ class NegativeToolTest : public testing::Test {
     FreePreviewBuffers();
     if (gDeviceStore) CloseFile(gDeviceStore);
     BindToneEngine(ToneEngineSources{nullptr, nullptr, nullptr});
+    gToneChannelMask = kToneMaskMaster;
     DeleteAllFrames();
     gCurrentFrame = nullptr;
     NoteDeviceDepth(false);
@@ -200,6 +202,45 @@ class NegativeToolTest : public testing::Test {
   HWND OpenExpanded() {
     SendMessageA(Open(), WM_COMMAND, kExpandButton, 0);
     return NegativeToolPage(0);
+  }
+
+  // A 16-bit source with a film mask set by hand, the tool expanded and the
+  // module's tone engine showing red, green and blue: the page's histograms
+  // and their mask markers drawn.
+  HWND OpenOnMaskMarkers() {
+    NoteDeviceDepth(true);
+    const float set[8] = {0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f};
+    std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
+    gCurrentFrame->reserved2048 = 1;
+    HWND page = OpenExpanded();
+    if (!page || !IsWindowVisible(page)) return nullptr;
+    BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &gLightSourceFlag});
+    gToneChannelMask = 0x0E;
+    Tick(page, 5005);
+    RedrawWindow(GetDlgItem(page, 1317), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return negative_expansion_page::gPage.markers.paneCount > 0 ? page : nullptr;
+  }
+  // The first marker of the first pane, where the page drew it, with the pointer on it.
+  static POINT FirstMaskMarkerOnScreen(HWND page) {
+    HWND graph = GetDlgItem(page, 1317);
+    const WinRect r = negative_expansion_page::gPage.markers.marker[0][0];
+    RECT client;
+    GetClientRect(graph, &client);
+    POINT at{1 + (r.left + r.right) / 2 * (client.right - 2) / 256, 1 + (r.top + r.bottom) / 2};
+    ClientToScreen(graph, &at);
+    SetCursorPos(at.x, at.y);
+    SendMessageA(page, WM_SETCURSOR, reinterpret_cast<WPARAM>(graph), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return at;
+  }
+  // The left button pressed at `at` and held for a number of reads, the
+  // pointer moving to `to` near their end.
+  void PressMaskMarker(HWND page, POINT at, POINT to, int buttonReads) {
+    SetCursorPos(at.x, at.y);
+    clock_.buttonReads = buttonReads;
+    clock_.dragTo = to;
+    POINT press = at;
+    ScreenToClient(page, &press);
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
   }
 
   ScriptedClock clock_;
@@ -547,37 +588,13 @@ TEST_F(NegativeToolTest, TheRgbCmySwitchExchangesTheWheelLabels) {
 // A mask marker dragged in the histogram follows the pointer: 10 pixels to
 // the right take its graph position 10 down; the other marker of its pair stays.
 TEST_F(NegativeToolTest, AMaskMarkerFollowsThePointer) {
-  NoteDeviceDepth(true);
-  const float set[8] = {0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f};
-  std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
-  gCurrentFrame->reserved2048 = 1;
-  HWND page = OpenExpanded();
+  HWND page = OpenOnMaskMarkers();
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(IsWindowVisible(page));
-  // The module's tone engine, showing red, green and blue.
-  BindToneEngine(ToneEngineSources{&gCurrentFrame, &gDefaults, &gLightSourceFlag});
-  const uint8_t shown = gToneChannelMask;
-  gToneChannelMask = 0x0E;
-  Tick(page, 5005);  // the page's histograms
-  HWND graph = GetDlgItem(page, 1317);
-  RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  // The first marker of the first pane, where the page drew it.
-  const HistogramMarkerLayout& layout = negative_expansion_page::gPage.markers;
-  ASSERT_GT(layout.paneCount, 0);
-  const WinRect r = layout.marker[0][0];
-  RECT client;
-  GetClientRect(graph, &client);
-  POINT at{1 + (r.left + r.right) / 2 * (client.right - 2) / 256, 1 + (r.top + r.bottom) / 2};
-  ClientToScreen(graph, &at);
-  SetCursorPos(at.x, at.y);
-  SendMessageA(page, WM_SETCURSOR, reinterpret_cast<WPARAM>(graph), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  const POINT at = FirstMaskMarkerOnScreen(page);
   uint16_t before[8];
   std::memcpy(before, gNegativeToolParams16, sizeof before);
-  clock_.buttonReads = 6;
-  clock_.dragTo = POINT{at.x + 10, at.y};
-  POINT press = at;
-  ScreenToClient(page, &press);
-  SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+  PressMaskMarker(page, at, POINT{at.x + 10, at.y}, 6);
+  const HistogramMarkerLayout& layout = negative_expansion_page::gPage.markers;
   int moved = 0;
   for (int k = 0; k < 4; ++k) {
     if (!(layout.paneMask[0] >> k & 1)) continue;
@@ -595,7 +612,31 @@ TEST_F(NegativeToolTest, AMaskMarkerFollowsThePointer) {
     ++moved;
   }
   EXPECT_GT(moved, 0);
-  gToneChannelMask = shown;
+}
+
+// A press on a marker held still past the rest time changes nothing, so the
+// preview is not rendered; moving it renders the preview from the 16-bit store.
+TEST_F(NegativeToolTest, OnlyAMovedMaskMarkerRendersThePreview) {
+  HWND page = OpenOnMaskMarkers();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(AllocPreviewBuffers(kHeight, kWidth));
+  ASSERT_NE(gPreviewStore, nullptr);
+  const auto previewPixels = [] {
+    const uint8_t* bits = GlobalDibBits(gPreviewBaseDib);
+    return std::vector<uint8_t>(bits, bits + GlobalDibStride(gPreviewBaseDib) * GlobalDibHeight(gPreviewBaseDib));
+  };
+  const POINT at = FirstMaskMarkerOnScreen(page);
+  struct Row {
+    const char* name;
+    int dx;
+    bool rendered;
+  };
+  for (const Row& row : {Row{"held still", 0, false}, Row{"moved", 10, true}}) {
+    FillGlobalDib(gPreviewBaseDib, MakeColorRef(1, 2, 3));
+    const std::vector<uint8_t> marked = previewPixels();
+    PressMaskMarker(page, at, POINT{at.x + row.dx, at.y}, 2 + 2 * negative_expansion_page::kRenderRestMs / 10);
+    EXPECT_EQ(previewPixels() != marked, row.rendered) << row.name;
+  }
 }
 
 TEST_F(NegativeToolTest, ExpansionPageOnAHighBitSource) {
