@@ -99,6 +99,9 @@ std::vector<RleCase> RleCases() {
       // Data that ends early returns nothing.
       {"data that ends without the end escape", 4, 2, {2, 6, 0, 0, 1, 4}, kImageReadFailed, {}},
       {"data that ends inside an absolute run", 4, 1, {0, 4, 1, 2}, kImageReadFailed, {}},
+      {"data that ends after a run's count", 4, 1, {1, 2, 3}, kImageReadFailed, {}},
+      {"data that ends after an escape's zero", 4, 1, {1, 2, 0}, kImageReadFailed, {}},
+      {"data that ends inside a delta", 4, 2, {1, 2, 0, 2, 1}, kImageReadFailed, {}},
   };
 }
 
