@@ -279,6 +279,14 @@ TEST_F(NegativeToolTest, TheHelpImageOpensTheNegativeGuide) {
   EXPECT_TRUE(prompts.Asked().empty()) << prompts.Asked(0).text;
 }
 
+// A frame that names no film profile shows the first one, "<Standard>".
+TEST_F(NegativeToolTest, AFrameWithoutAFilmProfileShowsTheFirst) {
+  gCurrentFrame->filmProfileRef = 0;
+  HWND tool = Open();
+  ASSERT_FALSE(ProfileNameOf(1).empty());
+  EXPECT_EQ(Selected(tool, kProfileCombo), ProfileNameOf(1));
+}
+
 TEST_F(NegativeToolTest, MakerLineAndProfileCombos) {
   AddProfile(2600, "Eigenbau Film 100", 3);
   gCurrentFrame->filmProfileRef = 2600;
