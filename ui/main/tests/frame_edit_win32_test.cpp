@@ -1088,6 +1088,13 @@ TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   char text[32];
   GetDlgItemTextA(window, 1444, text, sizeof text);
   EXPECT_EQ(std::atoi(text), gMarkedPoints[0].measuredRgb[0]);
+  // And in the third column, row by row, that colour as the frame's corrections give it now.
+  uint8_t corrected[3];
+  CorrectColourForCurrentFrame(gMarkedPoints[0].measuredRgb, corrected);
+  for (int row = 0; row < 3; ++row) {
+    GetDlgItemTextA(window, 1452 + row, text, sizeof text);
+    EXPECT_EQ(text, std::to_string(corrected[row])) << "row " << row;
+  }
 
   SendMessageA(window, WM_COMMAND, MAKEWPARAM(1467, STN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, 1467)));
   EXPECT_EQ(CurrentFixedPoint(), 2);
