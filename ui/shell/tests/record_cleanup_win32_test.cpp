@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/record_store.h"
+#include "state/data_source_state.h"
 #include "ui/main/tests/stores_fixture.h"
 #include "ui/shell/win32/record_cleanup_win32.h"
 
@@ -135,6 +136,38 @@ TEST_F(RecordCleanupDialog, ConvertedNamesAreTurnedBack) {
       false, converter));
   EXPECT_EQ(shown, (std::vector<std::string>{"Erster", "Zweiter"}));
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Versteckt"}));
+}
+
+// While the dialog runs, a key of the main window's accelerators given to the
+// thread's message filters reaches it (here F2 as "select all", 40008); once
+// it has ended, the filter is gone and the key reaches nothing.
+TEST_F(RecordCleanupDialog, TheMainAcceleratorsReachTheDialogOnlyWhileItRuns) {
+  Add(128, "Alpha");
+  Add(129, "Bravo");
+  ACCEL selectAll = {FVIRTKEY, VK_F2, 40008};
+  HACCEL table = CreateAcceleratorTableA(&selectAll, 1);
+  ASSERT_NE(table, nullptr);
+  gMainAccelerators[0] = table;
+  const auto keyTaken = [](HWND window) {
+    MSG key = {window, WM_KEYDOWN, VK_F2, 1, GetTickCount(), POINT{0, 0}};
+    return CallMsgFilterA(&key, MSGF_DIALOGBOX) != FALSE;
+  };
+  bool takenInside = false;
+  int selectedInside = 0;
+  ASSERT_TRUE(Run(
+      [&](HWND dialog) {
+        takenInside = keyTaken(GetDlgItem(dialog, kRecordCleanupList));
+        selectedInside = static_cast<int>(SendDlgItemMessageA(dialog, kRecordCleanupList, LB_GETSELCOUNT, 0, 0));
+      },
+      true));
+  HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  const bool takenAfter = keyTaken(other);
+  DestroyWindow(other);
+  gMainAccelerators[0] = nullptr;
+  DestroyAcceleratorTable(table);
+  EXPECT_TRUE(takenInside);
+  EXPECT_EQ(selectedInside, 2);
+  EXPECT_FALSE(takenAfter);
 }
 
 }  // namespace
