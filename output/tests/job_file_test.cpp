@@ -317,6 +317,7 @@ TEST_F(JobFileTest, DamagedFilesAreRefused) {
       {"thumbnail over 50", [rect](std::vector<uint8_t>& b) { PutU32(b, rect + 8, 100), PutU32(b, rect + 12, 20); },
        true, false, 1},
       {"rectangle off the origin", [rect](std::vector<uint8_t>& b) { PutU32(b, rect, 1); }, true, false, 1},
+      {"rectangle below the origin", [rect](std::vector<uint8_t>& b) { PutU32(b, rect + 4, 1); }, true, false, 1},
       {"negative rectangle",
        [rect](std::vector<uint8_t>& b) { PutU32(b, rect + 8, uint32_t(-40)), PutU32(b, rect + 12, uint32_t(-50)); },
        true, false, 1},
