@@ -299,3 +299,25 @@ function(zir_add_fuzz_target)
                        ENVIRONMENT "TMPDIR=${CMAKE_CURRENT_BINARY_DIR}"
                        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::max_allocation_size_mb=${F_MALLOC_LIMIT_MB}")
 endfunction()
+
+# windres reports no dependencies: every resource script of the folder's
+# targets and its subfolders' (the module's and the test programs', which
+# include the module's scripts) rebuilds when any script, text or artwork
+# under resources/ changes.
+function(zir_resource_scripts_follow_resources dir)
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    list(FILTER sources INCLUDE REGEX "\\.rc$")
+    list(TRANSFORM sources PREPEND "${source_dir}/" REGEX "^[^/]")
+    if(sources)
+      set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${resources}")
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    zir_resource_scripts_follow_resources(${subdir})
+  endforeach()
+endfunction()
