@@ -1,5 +1,6 @@
 // The device layer's texts as the data source module carries them: the error
-// words of a failed scan start and the chooser's rows, prompts and titles.
+// words of a failed scan start and of the scan, the scan's progress title and
+// the chooser's rows, prompts and titles.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,12 @@ struct Text {
 
 const Text kTexts[] = {
     {kScanStartErrorString, L"Fehler bei Scan Start."},
+    // A feeder's stops, the band memory's failure and the scan's progress title.
+    {104, L"Option ist offen."},
+    {105, L"Blatt verklemmt."},
+    {106, L"Kein Blatt eingelegt."},
+    {119, L"Nicht gen\u00fcgend Speicher zum Scannen."},
+    {16028, L"in Bearbeitung"},
     {kDeviceErrorToneTables, L"\n\nKann Gradtions Tabellen nicht speichern.\n Zu wenig Hauptspeicher."},
     {kDeviceErrorScanBuffer, L"\n\nKann Scan Buffer nicht erzeugen.\nZu wenig Hauptspeicher."},
     {kDeviceErrorFile, L"\n\nFehler in Datei."},

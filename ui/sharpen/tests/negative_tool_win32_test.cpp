@@ -116,6 +116,15 @@ LRESULT CALLBACK RecordingOwnerProc(HWND window, UINT message, WPARAM wParam, LP
 
 void Tick(HWND window, UINT_PTR timer) { SendMessageA(window, WM_TIMER, timer, 0); }
 
+// The texts the thread's windows are given while a hook notes them.
+std::vector<std::string> gWindowTexts;
+LRESULT CALLBACK NoteWindowText(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && call->message == WM_SETTEXT && call->lParam)
+    gWindowTexts.push_back(reinterpret_cast<const char*>(call->lParam));
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 int ClientHeight(HWND window) {
   RECT r;
   GetClientRect(window, &r);
@@ -984,7 +993,13 @@ TEST_F(NegativeToolTest, AnEightBitNegativeMeasuredAutomaticallyTakesTheLevelsOf
   MeasureEightBitNegative();
   EXPECT_EQ(std::memcmp(gNegativeParams8, working, sizeof working), 0) << "levels set by hand stand";
   gCurrentFrame->reserved2048 = 0;
+  gWindowTexts.clear();
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, NoteWindowText, nullptr, GetCurrentThreadId());
   MeasureEightBitNegative();
+  UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(std::any_of(gWindowTexts.begin(), gWindowTexts.end(),
+                          [](const std::string& text) { return text.find("Bild-Automatik") != std::string::npos; }))
+      << "the progress window names the preview being made again; texts: " << testing::PrintToString(gWindowTexts);
   for (int c = 0; c < 3; ++c) {
     EXPECT_NEAR(gNegativeParams8[2 + 2 * c], lows[c], 3) << "channel " << c + 1;
     EXPECT_NEAR(gNegativeParams8[3 + 2 * c], highs[c], 3) << "channel " << c + 1;
