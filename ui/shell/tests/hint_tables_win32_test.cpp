@@ -16,6 +16,7 @@
 #include "foundation/system_services.h"
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
+#include "tone/fixed_pipette_layout.h"
 #include "ui/shell/control_hints.h"
 #include "ui/shell/win32/hints_win32.h"
 
@@ -245,6 +246,30 @@ TEST_F(HintTableTexts, EachNamedControlShowsItsOwnString) {
   };
   HWND window = WindowWithControlsOf(1558);
   for (const auto& c : multiJob) EXPECT_EQ(TooltipText(1558, window, c.control), c.text) << c.control;
+  DestroyWindow(window);
+}
+
+// The fixed-pipette window's four blocks: each control shows the text of its
+// kind, whichever block it belongs to.
+TEST_F(HintTableTexts, EachFixedPipetteControlShowsTheTextOfItsKind) {
+  HWND window = WindowWithControlsOf(1556);
+  const auto expectText = [&](int control, UINT string) {
+    char expected[kHintTextSize] = "";
+    ASSERT_GT(LoadStringA(module_, string, expected, sizeof expected), 0) << string;
+    EXPECT_EQ(TooltipText(1556, window, control), expected) << "control " << control;
+  };
+  for (const FixedPointBlockIds& b : kFixedPointBlocks) {
+    expectText(b.label, 28000);
+    expectText(b.swatch, 28001);
+    expectText(b.gamut, 28002);
+    for (int r = 0; r < kFixedPointRows; ++r) {
+      expectText(b.channelLabels[r], 28003);
+      expectText(b.first[r], 28004);
+      expectText(b.second[r], 28005);
+      expectText(b.third[r], 28006);
+      expectText(b.marks[r], 28007);
+    }
+  }
   DestroyWindow(window);
 }
 
