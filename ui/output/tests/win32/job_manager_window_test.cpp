@@ -555,6 +555,9 @@ TEST_F(JobManagerWindowTest, TheEditButtonLoadsTheEntryLocksTheWindowAndTakesThe
   for (int i = 0; i < 3; ++i) Click(1007);
   Select({1});
   Command(1250, LBN_SELCHANGE);
+  // The main window's own frame, which comes back when the edit ends.
+  ASSERT_NE(gCurrentFrame, nullptr);
+  gCurrentFrame->outputResolution = 777;
   Click(1252);
   ASSERT_TRUE(IsEditingJobEntry());
   SaveWindowBitmap(Window(), "job_entry_edit.bmp");
@@ -583,6 +586,8 @@ TEST_F(JobManagerWindowTest, TheEditButtonLoadsTheEntryLocksTheWindowAndTakesThe
   }
   EXPECT_FALSE(IsEditingJobEntry());
   EXPECT_EQ(NthJobNode(*gJobList, 2)->item->frame.outputResolution, 123);
+  ASSERT_NE(gCurrentFrame, nullptr);
+  EXPECT_EQ(gCurrentFrame->outputResolution, 777) << "the main window's frame is back";
   EXPECT_EQ(IsDlgButtonChecked(Window(), 1252), BST_UNCHECKED);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Window(), 1010)));
   gJobList->MarkStored();
