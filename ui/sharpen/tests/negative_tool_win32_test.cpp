@@ -216,8 +216,8 @@ class NegativeToolTest : public testing::Test {
   // A 16-bit source with a film mask set by hand, the tool expanded and the
   // module's tone engine showing red, green and blue: the page's histograms
   // and their mask markers drawn.
-  HWND OpenOnMaskMarkers() {
-    NoteDeviceDepth(true);
+  HWND OpenOnMaskMarkers(bool highBit = true) {
+    NoteDeviceDepth(highBit);
     const float set[8] = {0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f, 0.1f, 0.9f};
     std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
     gCurrentFrame->reserved2048 = 1;
@@ -624,6 +624,32 @@ TEST_F(NegativeToolTest, AMaskMarkerFollowsThePointer) {
           << k << " " << m;
       EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[2 * k + m], gNegativeToolParams16[2 * k + m] / 65535.0f)
           << "the frame takes the mask";
+    }
+    EXPECT_EQ(changed, 1) << "one marker of the pair moves, channel " << k;
+    ++moved;
+  }
+  EXPECT_GT(moved, 0);
+}
+
+// On an 8-bit source the markers stand for the levels of the page's 8-bit
+// mask, each channel's own pair: one marker of each pair moves 10 levels.
+TEST_F(NegativeToolTest, AMaskMarkerOfAnEightBitSourceFollowsThePointer) {
+  HWND page = OpenOnMaskMarkers(false);
+  ASSERT_NE(page, nullptr);
+  const uint8_t set[8] = {10, 240, 30, 200, 50, 180, 70, 160};
+  std::memcpy(gNegativeToolParams8, set, sizeof set);
+  RedrawWindow(GetDlgItem(page, 1317), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const POINT at = FirstMaskMarkerOnScreen(page);
+  PressMaskMarker(page, at, POINT{at.x + 10, at.y}, 6);
+  const HistogramMarkerLayout& layout = negative_expansion_page::gPage.markers;
+  int moved = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (!(layout.paneMask[0] >> k & 1)) continue;
+    int changed = 0;
+    for (int m = 0; m < 2; ++m) {
+      if (gNegativeToolParams8[2 * k + m] == set[2 * k + m]) continue;
+      ++changed;
+      EXPECT_NEAR(std::abs(gNegativeToolParams8[2 * k + m] - set[2 * k + m]), 10, 1) << k << " " << m;
     }
     EXPECT_EQ(changed, 1) << "one marker of the pair moves, channel " << k;
     ++moved;
