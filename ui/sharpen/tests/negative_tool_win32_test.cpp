@@ -252,6 +252,26 @@ class NegativeToolTest : public testing::Test {
     SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
   }
 
+  // Of each channel the first pane shows, exactly one marker of its pair
+  // moved; `check` judges the moved one by its index in the mask.
+  template <typename Level, typename Check>
+  static void ExpectOneMarkerOfEachPairMoved(const Level* before, const Level* now, Check check) {
+    const HistogramMarkerLayout& layout = negative_expansion_page::gPage.markers;
+    int moved = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (!(layout.paneMask[0] >> k & 1)) continue;
+      int changed = 0;
+      for (int i = 2 * k; i < 2 * k + 2; ++i) {
+        if (now[i] == before[i]) continue;
+        ++changed;
+        check(i);
+      }
+      EXPECT_EQ(changed, 1) << "one marker of the pair moves, channel " << k;
+      ++moved;
+    }
+    EXPECT_GT(moved, 0);
+  }
+
   ScriptedClock clock_;
   HWND owner_ = nullptr;
 };
@@ -611,24 +631,12 @@ TEST_F(NegativeToolTest, AMaskMarkerFollowsThePointer) {
   uint16_t before[8];
   std::memcpy(before, gNegativeToolParams16, sizeof before);
   PressMaskMarker(page, at, POINT{at.x + 10, at.y}, 6);
-  const HistogramMarkerLayout& layout = negative_expansion_page::gPage.markers;
-  int moved = 0;
-  for (int k = 0; k < 4; ++k) {
-    if (!(layout.paneMask[0] >> k & 1)) continue;
-    int changed = 0;
-    for (int m = 0; m < 2; ++m) {
-      if (gNegativeToolParams16[2 * k + m] == before[2 * k + m]) continue;
-      ++changed;
-      EXPECT_NEAR(LevelToGraphPosition(gNegativeToolParams16[2 * k + m], 2.0),
-                  LevelToGraphPosition(before[2 * k + m], 2.0) - 10, 1)
-          << k << " " << m;
-      EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[2 * k + m], gNegativeToolParams16[2 * k + m] / 65535.0f)
-          << "the frame takes the mask";
-    }
-    EXPECT_EQ(changed, 1) << "one marker of the pair moves, channel " << k;
-    ++moved;
-  }
-  EXPECT_GT(moved, 0);
+  ExpectOneMarkerOfEachPairMoved(before, gNegativeToolParams16, [&](int i) {
+    EXPECT_NEAR(LevelToGraphPosition(gNegativeToolParams16[i], 2.0), LevelToGraphPosition(before[i], 2.0) - 10, 1)
+        << i;
+    EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[i], gNegativeToolParams16[i] / 65535.0f)
+        << "the frame takes the mask";
+  });
 }
 
 // On an 8-bit source the markers stand for the levels of the page's 8-bit
@@ -641,20 +649,8 @@ TEST_F(NegativeToolTest, AMaskMarkerOfAnEightBitSourceFollowsThePointer) {
   RedrawWindow(GetDlgItem(page, 1317), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   const POINT at = FirstMaskMarkerOnScreen(page);
   PressMaskMarker(page, at, POINT{at.x + 10, at.y}, 6);
-  const HistogramMarkerLayout& layout = negative_expansion_page::gPage.markers;
-  int moved = 0;
-  for (int k = 0; k < 4; ++k) {
-    if (!(layout.paneMask[0] >> k & 1)) continue;
-    int changed = 0;
-    for (int m = 0; m < 2; ++m) {
-      if (gNegativeToolParams8[2 * k + m] == set[2 * k + m]) continue;
-      ++changed;
-      EXPECT_NEAR(std::abs(gNegativeToolParams8[2 * k + m] - set[2 * k + m]), 10, 1) << k << " " << m;
-    }
-    EXPECT_EQ(changed, 1) << "one marker of the pair moves, channel " << k;
-    ++moved;
-  }
-  EXPECT_GT(moved, 0);
+  ExpectOneMarkerOfEachPairMoved(set, gNegativeToolParams8,
+                                 [&](int i) { EXPECT_NEAR(std::abs(gNegativeToolParams8[i] - set[i]), 10, 1) << i; });
 }
 
 // A press on a marker held still past the rest time changes nothing, so the
