@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""The frame page's settings list under Wine: three settings stored, two deleted.
+"""The frame page's settings list under Wine: ten settings stored, two deleted.
 
-The host picks "Speichern" of the frame page's settings list (1034) three
+The host picks "Speichern" of the frame page's settings list (1034) ten
 times; each time the source asks for a name and the host takes the offered
-one, so the application store holds three "Set1" records. Then it picks
-"Löschen...": in the clean-up dialog it selects the first two entries and
-presses "Löschen" and "Beenden", and finally Cancel. The independent store
-reader then finds the store sound and exactly the third record left.
+one, so the application store holds ten "Set1" records. Then it picks
+"Löschen...": the clean-up dialog lists them in store order, as the combo
+does ("Setting_10" last, where a sorted list would put it second); the host
+selects the first two entries and presses "Löschen" and "Beenden", and
+finally Cancel. The independent store reader then finds the store sound and
+exactly the other eight records left.
 
 usage: settings_cleanup_session.py <wine runner or ""> <bin folder> [--keep FOLDER]
 """
@@ -38,24 +40,24 @@ def main():
     problems = [] if prepare(folder, bin_folder, runner, frames=1) else ['seeding failed']
     prefs = os.path.join(folder, 'Quillbrook', 'Prefs')
     if not problems:
-        ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--cancel',
-                                         '--settings-item', 'Speichern', '--settings-item', 'Speichern',
-                                         '--settings-item', 'Speichern',
+        saves = ['--settings-item', 'Speichern'] * 10
+        ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--cancel', *saves,
                                          '--clean-up', '2', '--settings-item', 'L\\xF6schen'])
         if not ok:
             problems.append('the host failed')
         shown = [line for line in lines if line.startswith('clean-up entries shown:')]
-        if shown != ['clean-up entries shown: "Setting_1" "Setting_2" "Setting_3"']:
+        stored = [f'Setting_{n}' for n in range(1, 11)]
+        if shown != ['clean-up entries shown: ' + ' '.join(f'"{name}"' for name in stored)]:
             problems.append('the clean-up dialog listed: ' + (' | '.join(shown) or 'nothing'))
-        if 'clean-up entries after L\\xF6schen: "Setting_3"' not in lines:
-            problems.append('the list does not keep only the third entry after "Löschen"')
+        if 'clean-up entries after L\\xF6schen: ' + ' '.join(f'"{name}"' for name in stored[2:]) not in lines:
+            problems.append('the list does not keep the other eight entries after "Löschen"')
         if 'clean-up L\\xF6schen disabled' not in lines:
             problems.append('"Löschen" stays enabled with nothing selected')
         names, store_problems = settings_records(prefs)
         problems += ['store: ' + p for p in store_problems]
         print('settings records stored:', names)
-        if names != ['Setting_3']:
-            problems.append(f'the store holds {names}, not the third setting alone')
+        if names != stored[2:]:
+            problems.append(f'the store holds {names}, not the other eight settings')
     finish(problems, folder, kept)
 
 
