@@ -129,18 +129,25 @@ TEST_F(ThumbnailItemTest, SixteenBitFramesShowTheCapturedOrGreyPixels) {
   EXPECT_EQ(Shown(), (std::vector<uint32_t>{0x00DFDFDF, 0x00AAAAAA}));
 }
 
-// An inverted 8-bit grey frame shows each pixel as its complement would show
-// without the inversion: the master curve runs on the inverted pixels.
-TEST_F(ThumbnailItemTest, EightBitGreyFramesInvertBeforeTheirCurve) {
-  InitEightBitFrame(&item_.frame, 0);
-  Pixels({0x00101010, 0x00EFEFEF});
-  item_.frame.invert = 0;
-  RenderJobThumbnail(item_);
-  const std::vector<uint32_t> plain = Shown();
-  ASSERT_NE(plain[0], plain[1]) << "the curve must tell the two pixels apart";
-  item_.frame.invert = 1;
-  RenderJobThumbnail(item_);
-  EXPECT_EQ(Shown(), (std::vector<uint32_t>{plain[1], plain[0]}));
+// An inverted 8-bit frame shows each pixel as its complement would show
+// without the inversion: the curves run on the inverted pixels.
+TEST_F(ThumbnailItemTest, EightBitFramesInvertBeforeTheirCurves) {
+  const struct {
+    uint8_t colorMode;
+    uint32_t pixel, complement;
+  } cases[] = {{0, 0x00101010, 0x00EFEFEF}, {2, 0x00102030, 0x00EFDFCF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colorMode == 0 ? "grey" : "RGB");
+    InitEightBitFrame(&item_.frame, c.colorMode);
+    Pixels({c.pixel, c.complement});
+    item_.frame.invert = 0;
+    RenderJobThumbnail(item_);
+    const std::vector<uint32_t> plain = Shown();
+    ASSERT_NE(plain[0], plain[1]) << "the curves must tell the two pixels apart";
+    item_.frame.invert = 1;
+    RenderJobThumbnail(item_);
+    EXPECT_EQ(Shown(), (std::vector<uint32_t>{plain[1], plain[0]}));
+  }
 }
 
 // An 8-bit RGB entry with a six-colour selective correction: the shown
