@@ -553,6 +553,7 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
   for (ToneBlock& t : soft) {
     t.gradationY[3] = static_cast<uint16_t>(t.gradationY[3] + 30);
     t.inputLow = 40;
+    t.brightness = 25;
   }
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kGradationPresetType, 200, soft, 480, "Weich"));
   ASSERT_TRUE(RecordStoreAdd(gAppStore, kGradationPresetType, 201, frame->tone, 480, "Gleich"));
@@ -575,13 +576,18 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
     int atOpen = 0, afterLoadChoice = 0, afterSaveChoice = 0, afterCurves = 0, cleanupOffered = -1;
     uint16_t loadedPoint = 0, curvePoint = 0;
     int16_t keptInputLow = 0;
-    std::string editBefore, editAfter;
+    std::string editBefore, editAfter, brightnessBefore, brightnessAfter;
+    LRESULT brightnessSliderBefore = 0, brightnessSliderAfter = 0;
   } notes;
   Run([&](HWND dialog) {
     notes.items = ComboItems(dialog);
     notes.atOpen = ComboChoice(dialog);
     notes.editBefore = Text(dialog, 1044);
+    notes.brightnessBefore = Text(dialog, 1037);
+    notes.brightnessSliderBefore = SendDlgItemMessageA(dialog, 1049, TBM_GETPOS, 0, 0);
     Choose(dialog, 1);
+    notes.brightnessAfter = Text(dialog, 1037);
+    notes.brightnessSliderAfter = SendDlgItemMessageA(dialog, 1049, TBM_GETPOS, 0, 0);
     notes.loadedPoint = gCurrentFrame->tone[1].gradationY[3];
     notes.keptInputLow = gCurrentFrame->tone[1].inputLow;
     notes.editAfter = Text(dialog, 1044);
@@ -616,6 +622,10 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
   EXPECT_EQ(notes.loadedPoint, softPoint);
   EXPECT_EQ(notes.keptInputLow, inputLow);
   EXPECT_NE(notes.editAfter, notes.editBefore);
+  // The expert values show the loaded preset's.
+  EXPECT_EQ(notes.brightnessBefore, "0");
+  EXPECT_EQ(notes.brightnessAfter, "25");
+  EXPECT_GT(notes.brightnessSliderAfter, notes.brightnessSliderBefore);
   EXPECT_EQ(notes.afterLoadChoice, 1);
   EXPECT_EQ(prompts.Asked(0).initial, "Kurve_202");
   EXPECT_EQ(prompts.Asked(0).text, "Name der Kurve:");
