@@ -358,6 +358,18 @@ TEST_F(GlobalColorDialog, APressOnARangeLabelLeavesItsHintTipUpUntilTheRelease) 
   EXPECT_TRUE(goneAfterRelease);
 }
 
+// The hint timer writes the hint of the control under the pointer into the main window's hint line.
+TEST_F(GlobalColorDialog, TheHintLineNamesTheControlUnderThePointer) {
+  SeedFrame();
+  AddHintLine();
+  std::string shown;
+  Run([&](HWND dialog) {
+    shown = HintShownOver(dialog, kRedSlider);
+    SendDlgItemMessageA(dialog, 2, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(shown, "Farbverschiebung Cyan - Rot");
+}
+
 TEST_F(GlobalColorDialog, CircleHoverSetAndStepping) {
   SeedFrame();
   struct Notes {

@@ -390,6 +390,18 @@ TEST_F(GradationDialog, ResetAltShiftModeDisplayChannelsAndUndo) {
   EXPECT_TRUE(BlockReset(gCurrentFrame->tone[1]));
 }
 
+// The hint timer writes the hint of the control under the pointer into the main window's hint line.
+TEST_F(GradationDialog, TheHintLineNamesTheControlUnderThePointer) {
+  SeedFrame(kColorModeRgb, 8);
+  AddHintLine();
+  std::string shown;
+  Run([&](HWND dialog) {
+    shown = HintShownOver(dialog, 1049);
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(shown, "Regler f\xFCr Helligkeit");
+}
+
 TEST_F(GradationDialog, LineArtLeavesOnlyBrightness) {
   SeedFrame(0, 1);
   std::vector<int> enabled, disabled;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "records/defaults_block.h"
 #include "state/data_source_state.h"
 #include "tone/tone_engine_state.h"
+#include "ui/tone/tool_dialog_frame_win32.h"
 
 // Each paint of the main window's preview control (a render that showed), with the lattice mode after it.
 inline std::vector<int> gPreviewPaints;
@@ -35,6 +37,7 @@ template <typename ScriptedInput>
 class ToneDialogTest : public testing::Test {
  protected:
   static constexpr int kPreviewControl = 1047;
+  static constexpr int kHintLine = 1214;
 
   void SetUp() override {
     ResetDataSourceState();
@@ -63,6 +66,23 @@ class ToneDialogTest : public testing::Test {
     gPreviewStaticProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(preview, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingPreview)));
     gPreviewPaints.clear();
+  }
+
+  // The main window's hint line (1214) on the owner.
+  void AddHintLine() {
+    CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 520, 600, 16, owner_,
+                    reinterpret_cast<HMENU>(kHintLine), nullptr, nullptr);
+  }
+  // The real pointer on the dialog's control, then one tick of the dialog's
+  // hint timer: the hint line's text after it.
+  std::string HintShownOver(HWND dialog, int control) {
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, control), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(dialog, WM_TIMER, kHintTimerId, 0);
+    char text[300] = "";
+    GetDlgItemTextA(owner_, kHintLine, text, sizeof text);
+    return text;
   }
 
   // Gamma 1 for both light paths, so that curves read as the plain tables.
