@@ -405,8 +405,9 @@ TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
 
 // Another default settings record chosen: the default frame and the current
 // frame take its settings, and the current frame keeps where it lies.
-TEST_F(OptionsDialogTest, AnotherDefaultSettingsRecordReachesTheCurrentFrameWhichKeepsItsRectangle) {
-  StoreTab(kOptionTabGeneral);
+// A 4 x 3 inch scan area with one frame, and the settings record "Dia hell"
+// (600 dpi, quality 2) stored as id 200.
+void StoreDiaHellAndAFrame() {
   gScanAreaInches.width = 4.0;
   gScanAreaInches.height = 3.0;
   FrameRecord stored;
@@ -418,6 +419,11 @@ TEST_F(OptionsDialogTest, AnotherDefaultSettingsRecordReachesTheCurrentFrameWhic
   gScanFrame.outputResolution = 300;
   AppendFramesAt({DRect{0.5, 0.25, 2.0, 1.5}});
   ASSERT_NE(gCurrentFrame, nullptr);
+}
+
+TEST_F(OptionsDialogTest, AnotherDefaultSettingsRecordReachesTheCurrentFrameWhichKeepsItsRectangle) {
+  StoreTab(kOptionTabGeneral);
+  StoreDiaHellAndAFrame();
 
   bool chosen = false;
   RunDialog([&](HWND dialog) {
@@ -439,6 +445,35 @@ TEST_F(OptionsDialogTest, AnotherDefaultSettingsRecordReachesTheCurrentFrameWhic
   EXPECT_EQ(gScanFrame.originX, 0.0);
   EXPECT_EQ(gScanFrame.width, 4.0);
   EXPECT_EQ(gScanFrame.height, 3.0);
+}
+
+// An applied settings record taken back by Reset: the frame returns to the
+// settings of the record in force at the opening.
+TEST_F(OptionsDialogTest, ResetTakesAnAppliedSettingsRecordBackFromTheCurrentFrame) {
+  StoreTab(kOptionTabGeneral);
+  FrameRecord opening;
+  InitPreviewFrameRecord(&opening);
+  ASSERT_NE(opening.outputResolution, 600);
+  StoreDiaHellAndAFrame();
+  bool chosen = false;
+  int16_t applied = 0, afterReset = 0;
+  RunDialog([&](HWND dialog) {
+    chosen = Choose(ShownPage(dialog), kDefaultSettings, "Dia hell");
+    Press(dialog, kApply);
+    applied = gCurrentFrame->outputResolution;
+    Press(dialog, kReset);
+    afterReset = gCurrentFrame->outputResolution;
+    Press(dialog, IDOK);
+  });
+  const FrameRecord frame = *gCurrentFrame;
+  DeleteAllFrames();
+  ASSERT_TRUE(chosen) << "the record is offered";
+  EXPECT_EQ(applied, 600);
+  EXPECT_EQ(afterReset, opening.outputResolution);
+  EXPECT_EQ(frame.outputResolution, opening.outputResolution);
+  EXPECT_EQ(frame.qualityFactor, opening.qualityFactor);
+  EXPECT_EQ(frame.originX, 0.5);
+  EXPECT_EQ(frame.width, 2.0);
 }
 
 TEST_F(OptionsDialogTest, ResetRestoresTheOpeningStateAndChangingOnlyTheMonitorModeEnablesApply) {
