@@ -476,6 +476,35 @@ TEST_F(SelectiveColorDialogTest, TheWheelsCentreShowsTheCurrentSectorsColour) {
     EXPECT_EQ(centres[s], kSectorColours[s]) << "sector " << s << ": " << std::hex << centres[s];
 }
 
+// The range buttons step the wheel's range one step at a time and stop at
+// either end; the label names the step and the page's state keeps its range.
+TEST_F(SelectiveColorDialogTest, TheRangeButtonsStepTheWheelsRangeAndStopAtItsEnds) {
+  SeedFrame(2);
+  std::vector<std::string> labels;
+  std::vector<uint32_t> ranges;
+  Run([&](HWND dialog) {
+    HWND page = PageOf(dialog);
+    const auto note = [&] {
+      labels.push_back(Text(page, 1202));
+      ranges.push_back(gColorMatrix12State.wheelRange);
+    };
+    note();
+    for (int button : {1407, 1407, 1407, 1406, 1406, 1406, 1406, 1406}) {
+      ClickControl(page, button);
+      WaitForPostedHandled(GetDlgItem(page, button));
+      note();
+    }
+    SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(labels, (std::vector<std::string>{"1x", "2x", "4x", "4x", "2x", "1x", "0.5x", "0.25x", "0.25x"}));
+  ASSERT_EQ(ranges.size(), 9u);
+  for (int step : {0, 1, 3, 4, 5, 6}) EXPECT_NE(ranges[step], ranges[step + 1]) << "click " << step + 1;
+  EXPECT_EQ(ranges[2], ranges[3]);
+  EXPECT_EQ(ranges[4], ranges[1]);
+  EXPECT_EQ(ranges[5], ranges[0]);
+  EXPECT_EQ(ranges[7], ranges[8]);
+}
+
 // Any mode word but the six-colour one is the twelve-colour mode: a frame
 // with mode word 0 opens on the twelve-colour tab and page.
 TEST_F(SelectiveColorDialogTest, AModeWordOtherThanOneOpensTheTwelveColourTab) {
