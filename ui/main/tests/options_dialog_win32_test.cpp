@@ -403,8 +403,6 @@ TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
   EXPECT_EQ(LoadActiveOptionTab(), kOptionTabAuto);
 }
 
-// Another default settings record chosen: the default frame and the current
-// frame take its settings, and the current frame keeps where it lies.
 // A 4 x 3 inch scan area with one frame, and the settings record "Dia hell"
 // (600 dpi, quality 2) stored as id 200.
 void StoreDiaHellAndAFrame() {
@@ -421,6 +419,8 @@ void StoreDiaHellAndAFrame() {
   ASSERT_NE(gCurrentFrame, nullptr);
 }
 
+// Another default settings record chosen: the default frame and the current
+// frame take its settings, and the current frame keeps where it lies.
 TEST_F(OptionsDialogTest, AnotherDefaultSettingsRecordReachesTheCurrentFrameWhichKeepsItsRectangle) {
   StoreTab(kOptionTabGeneral);
   StoreDiaHellAndAFrame();
