@@ -397,7 +397,8 @@ TEST_F(JobListTest, CachedPreviewsComeBackForTheirEntry) {
   CloseFile(file);
 
   JobItem& item = Add(nullptr, kJobCurrentSource);
-  char cacheName[40], zoomName[40];
+  // Both names are written, the empty one too: nothing of the caller's buffers is left.
+  char cacheName[40] = "stale", zoomName[40] = "stale";
   item.GetNames(cacheName, zoomName);
   EXPECT_EQ(std::strlen(cacheName), 26u) << cacheName;
   EXPECT_STREQ(zoomName, "");  // no zoom file
