@@ -18,6 +18,7 @@
 #include "frames/orientation/preview_orientation.h"
 #include "frames/frame_panel.h"
 #include "frames/panel_sizes.h"
+#include "frames/param_snapshot.h"
 #include "records/defaults_block.h"
 #include "frames/settings_records.h"
 #include "ui/frames/frame_page_win32.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-enum : int { kPanelStandIn = 910 };
+enum : int { kPanelStandIn = 910, kResolutionTrackbarId = 1044 };
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
@@ -141,6 +142,26 @@ TEST_F(FramePage, AScaleSetsItsAxisAndTheOutputSizeFollows) {
   SetDlgItemTextA(page_, kOutputHeightField, "3");  // 2 inches to 3: 150 %
   EXPECT_FLOAT_EQ(gCurrentFrame->outputScaleY, 150.0f);
   EXPECT_EQ(FieldText(kScaleYField), "150.0");
+}
+
+// Each drag of the resolution trackbar is one undo step: undo after the
+// second drag gives back the resolution the first one left (keys drive the
+// trackbar: Home and End move it, letting the key go ends the drag).
+TEST_F(FramePage, UndoAfterTheSecondTrackbarDragGivesBackTheFirstDragsResolution) {
+  HWND trackbar = GetDlgItem(page_, kResolutionTrackbarId);
+  ASSERT_NE(trackbar, nullptr);
+  const auto drag = [&](WPARAM key) {
+    SendMessageA(trackbar, WM_KEYDOWN, key, 0);
+    SendMessageA(trackbar, WM_KEYUP, key, 0);
+  };
+  drag(VK_HOME);  // the list's first entry
+  EXPECT_EQ(gCurrentFrame->outputResolution, 50);
+  drag(VK_END);   // past the list: twice its last entry
+  EXPECT_EQ(gCurrentFrame->outputResolution, 600);
+  SwapParamSnapshot();
+  EXPECT_EQ(gCurrentFrame->outputResolution, 50);
+  SwapParamSnapshot();
+  EXPECT_EQ(gCurrentFrame->outputResolution, 600);
 }
 
 // Another frame made current: the refreshed page shows that frame's values in every field.
