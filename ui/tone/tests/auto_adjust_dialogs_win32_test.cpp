@@ -24,6 +24,7 @@
 #include "state/data_source_state.h"
 #include "tone/subjects.h"
 #include "ui/shell/tool_windows.h"
+#include "ui/shell/window_state_records.h"
 #include "ui/tone/auto_adjust_dialogs_win32.h"
 #include "ui/tone/tool_dialog_frame_win32.h"
 
@@ -207,6 +208,9 @@ TEST_F(ToneDialogs, AMovedToolWindowReopensWhereItWasLeft) {
   });
   RunAutoAdjustDialog();
   first.join();
+  // Its own slot holds the place, so that no other window takes it over.
+  EXPECT_EQ(gDialogPositions[25].x, 123);
+  EXPECT_EQ(gDialogPositions[25].y, 77);
   RECT reopened = {};
   std::thread second = Robot("Motiv", [&](HWND dialog) {
     GetWindowRect(dialog, &reopened);
