@@ -34,6 +34,7 @@
 namespace {
 
 constexpr int kToolStripGuidedPalette = 1217;
+constexpr UINT_PTR kPaletteFieldEditTimer = 5000;   // the floating palette's pending-edit check
 
 int VisibleStepButtons(HWND palette) {
   int count = 0;
@@ -323,8 +324,11 @@ TEST_F(GuidedPaletteWindow, TheFrameStepAsksThroughThePromptsAndHoldsTheSequence
   gGuidedSequenceHeld = 0;
 }
 
-// A width that is no number stays pending as typed; the shell's delayed check
+// A width that is no number stays pending as typed; the dialog's delayed check
 // then shows what the frame holds, with the field selected for another try.
+// The floating palette's own field-edit timer keeps ticking meanwhile (5000,
+// sent here on every look, so that it comes first): it must leave the
+// dialog's pending edit to the dialog.
 TEST_F(GuidedPaletteWindow, AnOutputWidthThatIsNoNumberIsPutRightAfterThePause) {
   OpenMainDialog();
   gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
@@ -335,6 +339,8 @@ TEST_F(GuidedPaletteWindow, AnOutputWidthThatIsNoNumberIsPutRightAfterThePause) 
   HWND palette = Palette();
   ASSERT_NE(palette, nullptr);
   HWND stepNine = GetDlgItem(palette, 1318);
+  HWND floating = static_cast<HWND>(gPaletteWindow);
+  ASSERT_NE(floating, nullptr);
   uint16_t pendingWhileTyped = kNoPendingEdit;
   std::string shownAfterCheck;
   bool selected = false;
@@ -346,6 +352,7 @@ TEST_F(GuidedPaletteWindow, AnOutputWidthThatIsNoNumberIsPutRightAfterThePause) 
     char text[64] = "x";
     // The check comes on the dialog's 250 ms timer once the 2000 ms pause has passed.
     WaitUntil([&] {
+      SendMessageA(floating, WM_TIMER, kPaletteFieldEditTimer, 0);
       GetDlgItemTextA(dialog, 1257, text, sizeof text);
       return std::string(text) != "x";
     }, 10000);

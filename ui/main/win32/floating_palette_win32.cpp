@@ -30,6 +30,7 @@
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/pending_field_edit.h"
 #include "ui/shell/preview_services.h"
+#include "ui/shell/tool_windows.h"
 #include "ui/shell/win32/dialog_positions_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/palette_buttons_win32.h"
@@ -425,7 +426,9 @@ void PaletteTimer(HWND palette, UINT_PTR timer) {
   KillTimer(palette, timer);
   switch (timer) {
     case kFieldEditTimer:
-      if (PendingFieldEditDue() && ApplyFieldEdit(PaletteFramePage(), gPendingEditId)) ReloadFramePanel();
+      // While a modal dialog runs, a pending edit is that dialog's field, which its own timer puts right.
+      if (gToolWindowDisableCount == 0 && PendingFieldEditDue() && ApplyFieldEdit(PaletteFramePage(), gPendingEditId))
+        ReloadFramePanel();
       SetTimer(palette, timer, kFieldEditMs, nullptr);
       break;
     case kDeleteKeyTimer:
