@@ -73,6 +73,9 @@ class InputSteps {
 
  private:
   bool Send(DWORD flags, POINT at, const char* what) {
+    // A sizing loop confines the pointer while it runs and frees it when the
+    // release ends it: the release is taken where the confinement put it.
+    const POINT confined = Clipped(at);
     // The display's pointer moved with the input: where the pointer has
     // rested a while, or a loop reads it from the display, Wine gives that one.
     SetCursorPos(at.x, at.y);
@@ -85,9 +88,9 @@ class InputSteps {
         step,
         [=] {
           const POINT wanted = Clipped(at);
+          const auto within = [](POINT a, POINT b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
           POINT cursor;
-          const bool there = GetCursorPos(&cursor) && std::abs(cursor.x - wanted.x) <= 1 &&
-                             std::abs(cursor.y - wanted.y) <= 1;
+          const bool there = GetCursorPos(&cursor) && (within(cursor, wanted) || within(cursor, confined));
           if (!there && !InSizingLoop()) return false;
           const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
           return !(pressed && !down) && !(released && down);
