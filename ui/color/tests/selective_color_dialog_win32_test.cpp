@@ -861,14 +861,28 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
     }
     notes.centreDrag = Cell6(R, R);
     // Red's handle pulled back through the centre to the left: 0 inside the wheel, 50 again beyond it.
+    // Where the pointer moves, it makes this drag too: a move the system makes up where the real
+    // pointer rests (when a window appears under it) would otherwise come between posted ones.
     const POINT handle = {c.x + g.dotRadius + 1 + g.unit, c.y};
-    PostMouse(page, WM_LBUTTONDOWN, handle);
-    PostMouse(page, WM_MOUSEMOVE, POINT{c.x - g.dotRadius - 10, c.y});
-    Drain();
-    notes.handleBack.push_back(Cell6(R, R));
-    PostMouse(page, WM_MOUSEMOVE, POINT{c.x - g.wheelRadius - g.dotRadius - 4, c.y});
-    PostMouse(page, WM_LBUTTONUP, POINT{c.x - g.wheelRadius - g.dotRadius - 4, c.y});
-    Drain();
+    const POINT inside = {c.x - g.dotRadius - 10, c.y}, beyond = {c.x - g.wheelRadius - g.dotRadius - 4, c.y};
+    if (notes.realDrag) {
+      input_.realCursor = true;
+      hand.Move(handle);
+      hand.Press(handle);
+      hand.Move(inside);
+      notes.handleBack.push_back(Cell6(R, R));
+      hand.Move(beyond);
+      hand.Release(beyond);
+      input_.realCursor = false;
+    } else {
+      PostMouse(page, WM_LBUTTONDOWN, handle);
+      PostMouse(page, WM_MOUSEMOVE, inside);
+      Drain();
+      notes.handleBack.push_back(Cell6(R, R));
+      PostMouse(page, WM_MOUSEMOVE, beyond);
+      PostMouse(page, WM_LBUTTONUP, beyond);
+      Drain();
+    }
     notes.handleBack.push_back(Cell6(R, R));
     // Red's dot on the rim pulled inwards by L: red at minus the scale.
     Type(page, Field6(R, R), "");
