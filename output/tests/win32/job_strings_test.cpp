@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "foundation/settings_folders.h"
 #include "output/job_cache.h"
 #include "output/job_run.h"
 #include "output/output_checks.h"
@@ -46,6 +47,18 @@ TEST(JobStrings, ModuleCarriesTheJobTexts) {
     const int length = LoadStringW(module, expected.id, buffer, 256);
     EXPECT_EQ(std::wstring(buffer, length), expected.text) << "string " << expected.id;
   }
+  FreeLibrary(module);
+}
+
+TEST(JobStrings, ModuleCarriesTheJobsFolderIcon) {
+  HMODULE module = LoadLibraryExA("QB ZIR.ds", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  IconGroup* group = LoadIconGroup(module, kJobsFolderIconGroup);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->count, 2);
+  EXPECT_EQ(group->images[0].width, 32);
+  EXPECT_EQ(group->images[1].width, 16);
+  FreeIconGroup(group);
   FreeLibrary(module);
 }
 

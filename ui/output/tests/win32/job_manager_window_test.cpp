@@ -236,6 +236,21 @@ TEST_F(JobManagerWindowTest, OpensOverTheMainWindowWithANewJobItsMenuAndFormats)
     EXPECT_EQ(static_cast<int>(GetMenuItemID(JobMenu(), item.position)), item.id) << item.text;
   }
   for (int separator : {2, 6, 8}) EXPECT_TRUE(MenuState(JobMenu(), separator) & MF_SEPARATOR);
+  // The jobs folder made now shows its own icon and tip in the shell.
+  const std::string jobs = JobsFolder();
+  EXPECT_TRUE(GetFileAttributesA(jobs.c_str()) & FILE_ATTRIBUTE_SYSTEM);
+  const DWORD icon = GetFileAttributesA((jobs + "JobsFolder.ico").c_str());
+  ASSERT_NE(icon, INVALID_FILE_ATTRIBUTES) << "no icon file in " << jobs;
+  EXPECT_TRUE(icon & FILE_ATTRIBUTE_HIDDEN);
+  HICON shown = static_cast<HICON>(
+      LoadImageA(nullptr, (jobs + "JobsFolder.ico").c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+  EXPECT_NE(shown, nullptr) << "the icon file does not load as an icon";
+  if (shown) DestroyIcon(shown);
+  char value[128] = "";
+  GetPrivateProfileStringA(".ShellClassInfo", "IconFile", "", value, sizeof value, (jobs + "desktop.ini").c_str());
+  EXPECT_STREQ(value, "JobsFolder.ico");
+  GetPrivateProfileStringA(".ShellClassInfo", "InfoTip", "", value, sizeof value, (jobs + "desktop.ini").c_str());
+  EXPECT_STREQ(value, "Quillbrook Jobs");
   // A jobs folder made now holds no jobs.
   for (auto [menu, id] : {std::pair<HMENU, int>{OpenMenu(), 10000}, {DeleteMenu(), 11000}}) {
     EXPECT_EQ(MenuTexts(menu), std::vector<std::string>{"Kein Job"});
