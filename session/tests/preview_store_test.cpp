@@ -237,6 +237,28 @@ TEST_F(PreviewStoreTest, PreviewFilesRoundTrip) {
   EXPECT_FALSE(ReadPreviewFile(&dib, DRect{7, 9, 2, 2}));
 }
 
+// The stored preview laid out at another size covers the whole window, edges included.
+TEST_F(PreviewStoreTest, AnEightBitPreviewLaidOutLargerFillsEveryPixel) {
+  const DRect frame{1, 1, 2, 2};
+  gPrescanArea = DRect{0, 0, 8, 10};
+  ASSERT_TRUE(AllocPreviewBuffers(2, 3));
+  FillGlobalDib(gPreviewBaseDib, 0x123456);
+  uint32_t stored;
+  std::memcpy(&stored, GlobalDibBits(gPreviewBaseDib), sizeof stored);
+  ASSERT_TRUE(WritePreviewFile(frame));
+  ASSERT_TRUE(MakePreviewBitmap(7, 5, frame, nullptr));
+  for (GlobalDib dib : {gPreviewBaseDib, gPreviewDib}) {
+    ASSERT_EQ(dib->width, 7);
+    ASSERT_EQ(GlobalDibHeight(dib), 5);
+    for (int32_t y = 0; y < 5; ++y)
+      for (int32_t x = 0; x < 7; ++x) {
+        uint32_t shown;
+        std::memcpy(&shown, GlobalDibBits(dib) + y * GlobalDibStride(dib) + x * 4, sizeof shown);
+        EXPECT_EQ(shown, stored) << x << ", " << y;
+      }
+  }
+}
+
 // Headers are not trusted: sizes that overflow or pass the end of the file give no preview.
 TEST_F(PreviewStoreTest, DamagedHeadersAreRefused) {
   struct EightBit {
