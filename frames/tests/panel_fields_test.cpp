@@ -292,6 +292,10 @@ TEST(ScaleEdit, TheOutputSizeSetsTheScaleOfItsAxis) {
   EXPECT_FLOAT_EQ(frame.outputScaleX, 120.0f);
   EXPECT_TRUE(ApplyOutputSizeEdit(&frame, kLimits, true, kNotANumber, 1.0, false, nullptr));
   EXPECT_FLOAT_EQ(frame.outputScaleX, 120.0f);
+  // A frame of no height gives no scale: the field is put back, the scale kept.
+  frame.height = 0.0;
+  EXPECT_TRUE(ApplyOutputSizeEdit(&frame, kLimits, false, Typed(6.0), 1.0, false, nullptr));
+  EXPECT_FLOAT_EQ(frame.outputScaleY, 150.0f);
 }
 
 struct DataSizeCase {
