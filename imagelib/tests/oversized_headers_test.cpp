@@ -94,6 +94,7 @@ Bytes Written(const char* path, int (*write)(ImageStream, const Bytes&, int, int
   return codec_tests::FileBytes(path);
 }
 int Jpeg(ImageStream s, const Bytes& p, int w, int h) { return WriteJpegFile(s, p.data(), w, h, 90, 0, 24, nullptr); }
+int GreyJpeg(ImageStream s, const Bytes& p, int w, int h) { return WriteJpegFile(s, p.data(), w, h, 90, 0, 8, nullptr); }
 int ProgressiveJpeg(ImageStream s, const Bytes& p, int w, int h) {
   return WriteJpegFile(s, p.data(), w, h, 90, 1, 24, nullptr);
 }
@@ -269,6 +270,8 @@ std::vector<OversizedCase> Cases() {
       {"40-byte PSD of 20000 x 20000, PackBits", ReadPsdFile, Psd(20000, 20000, 1), {24}},
       {"40-byte PSD of 1 x 100000000, PackBits", ReadPsdFile, Psd(1, 100000000, 1), {24}},
       {"baseline JPEG of 26000 x 27000", ReadJpeg, ForgedJpeg(Written("o.jpg", Jpeg, 16, 16), 26000, 27000), {8, 24}},
+      {"grey baseline JPEG of 4000 x 4000", ReadJpeg, ForgedJpeg(Written("g.jpg", GreyJpeg, 16, 16), 4000, 4000),
+       {8, 24}},
       {"progressive JPEG of 26000 x 27000", ReadJpeg,
        ForgedJpeg(Written("o.jpg", ProgressiveJpeg, 16, 16), 26000, 27000), {24}},
       {"arithmetic JPEG of 26000 x 27000", ReadJpeg, ForgedJpeg(ArithmeticJpeg(false), 26000, 27000), {8, 24}},
