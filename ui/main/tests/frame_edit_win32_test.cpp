@@ -253,9 +253,17 @@ TEST_F(MainWindowFrameEdit, CtrlAndShiftShowTheScanAndTheScaledOutputResolution)
   ASSERT_NE(gMainAccelerators[0], nullptr);
   ShowWindow(palette, SW_SHOW);
   SetForegroundWindow(palette);
+  // No prescan yet: with a preview, Ctrl held would also start the extremes
+  // marker, whose loop keeps the window's thread until Ctrl is released.
+  FreePreviewBuffers();
+  // Read from the person's thread: a window's thread that does not answer is
+  // reported, not waited for.
   auto field = [page] {
     char text[32] = "";
-    GetDlgItemTextA(page, kOutputResolutionField, text, sizeof text);
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(GetDlgItem(page, kOutputResolutionField), WM_GETTEXT, sizeof text,
+                             reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000 * WaitFactor(), &length))
+      return std::string("(the window's thread did not answer)");
     return std::string(text);
   };
   std::atomic<bool> done{false}, ctrlSeen{false};
