@@ -699,10 +699,19 @@ std::atomic<bool> gPressTaken{false};
 // Shift between its press and the window reading it.
 std::atomic<bool> gShiftAtPress{false};
 
+// Where the window thread last took a move off its queue: moves still queued
+// are merged into one, so a step the window must see apart is waited for.
+std::atomic<LONG> gMoveTakenX{-1}, gMoveTakenY{-1};
+
 LRESULT CALLBACK NotePress(int code, WPARAM message, LPARAM info) {
   if (code == HC_ACTION && message == WM_LBUTTONDOWN) {
     gShiftAtPress = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
     gPressTaken = true;
+  }
+  if (code == HC_ACTION && message == WM_MOUSEMOVE) {
+    const POINT at = reinterpret_cast<const MOUSEHOOKSTRUCT*>(info)->pt;
+    gMoveTakenX = at.x;
+    gMoveTakenY = at.y;
   }
   return CallNextHookEx(nullptr, code, message, info);
 }
@@ -1548,9 +1557,12 @@ TEST_F(MainWindowFrameEdit, ARealDragInsideTheCurrentFrameMovesIt) {
     hand.Move(from);
     hand.Press(from);
     pressSeen = WaitUntil([&] { return gPressTaken.load(); }, 10000);
-    // The frame's drag holds the mouse; held still a moment, the drag takes its start where it was pressed.
+    // The frame's drag holds the mouse and takes its start from the first move
+    // it sees: the one back at the press, before the pointer goes on.
     hand.WaitForCapture(true);
+    gMoveTakenX = gMoveTakenY = -1;
     hand.Move(from);
+    WaitUntil([&] { return gMoveTakenX == from.x && gMoveTakenY == from.y; }, 10000);
     for (int i = 1; i <= 5; ++i) hand.Move(POINT{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5});
     hand.Release(to);
     done = true;
