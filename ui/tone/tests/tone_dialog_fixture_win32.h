@@ -78,15 +78,8 @@ class ToneDialogTest : public testing::Test {
   std::string HintShownOver(HWND dialog, int control) {
     RECT r;
     GetWindowRect(GetDlgItem(dialog, control), &r);
-    const POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    SetCursorPos(at.x, at.y);
-    // The hint looks where the pointer is, which Wine may report a moment after the move.
-    WaitUntil(
-        [at] {
-          POINT now;
-          return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
-        },
-        5000);
+    // The hint looks where the pointer is: the move is waited for until the dialog took it.
+    InputSteps(dialog).Move(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     SendMessageA(dialog, WM_TIMER, kHintTimerId, 0);
     char text[300] = "";
     GetDlgItemTextA(owner_, kHintLine, text, sizeof text);
