@@ -256,6 +256,46 @@ TEST_F(NegativeCurvesPageTest, EachChannelButtonShowsItsCurveInItsColour) {
   }
 }
 
+// The curve display's grid sits three pixels inside its black frame on every
+// side: its outer lines are the plot's edges, where curves start and end and
+// where a point's mark is hit.
+TEST_F(NegativeCurvesPageTest, TheGridSitsThreePixelsInsideTheFrameOnEverySide) {
+  HWND page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  Upkeep(page);
+  HWND plot = GetDlgItem(page, kPlot);
+  UpdateWindow(plot);
+  RECT client;
+  GetClientRect(plot, &client);
+  HDC dc = GetDC(plot);
+  const COLORREF grid = RGB(221, 221, 221);
+  auto column = [&](int x) {
+    int count = 0;
+    for (int y = 0; y < client.bottom; ++y) count += GetPixel(dc, x, y) == grid;
+    return count;
+  };
+  auto row = [&](int y) {
+    int count = 0;
+    for (int x = 0; x < client.right; ++x) count += GetPixel(dc, x, y) == grid;
+    return count;
+  };
+  const int lastX = client.right - 1, lastY = client.bottom - 1;
+  const struct {
+    const char* edge;
+    int onLine, outside;
+    bool vertical;
+  } edges[] = {{"left", 3, 2, true}, {"right", lastX - 3, lastX - 2, true},
+               {"top", 3, 2, false}, {"bottom", lastY - 3, lastY - 2, false}};
+  for (const auto& edge : edges) {
+    const int length = edge.vertical ? client.bottom : client.right;
+    const int on = edge.vertical ? column(edge.onLine) : row(edge.onLine);
+    const int out = edge.vertical ? column(edge.outside) : row(edge.outside);
+    EXPECT_GT(on, length / 2) << edge.edge;
+    EXPECT_EQ(out, 0) << edge.edge;
+  }
+  ReleaseDC(plot, dc);
+}
+
 // Each button with two pictures shows the active one while it can be used:
 // the channels and smooth while editing, reset and the two saves after a
 // change to a user profile. Closing the tool frees every picture it showed.
