@@ -231,6 +231,34 @@ TEST_F(TiffWriterTest, TooLittleRoomRefusesTheFile) {
   DeleteFileAt("kein_platz.tif");
 }
 
+// A TIFF writer that counts the bands handed to it.
+class BandCountingTiffWriter : public TiffFileWriter {
+ public:
+  int bands = 0;
+
+ protected:
+  bool WriteProcessedLines(const uint8_t* buffer, uint64_t bytes, int32_t rows) override {
+    ++bands;
+    return TiffFileWriter::WriteProcessedLines(buffer, bytes, rows);
+  }
+};
+
+// An output file that cannot be made (a folder of its name is in the way)
+// fails the file before the frame is read: no band is processed, the folder
+// stays, and the writer asks nothing of the user.
+TEST_F(TiffWriterTest, AnOutputFileThatCannotBeMadeFailsBeforeTheFrameIsRead) {
+  const FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  const std::string blocked = Scratch("besetzt.tif");
+  ASSERT_NE(CreateFolder(blocked.c_str()), kFolderFailed);
+  ScopedPrompts prompts;
+  BandCountingTiffWriter writer;
+  EXPECT_TRUE(WriteTiff(writer, Scratch("besetzt"), frame));
+  EXPECT_EQ(writer.bands, 0);
+  EXPECT_TRUE(prompts.Asked().empty());
+  EXPECT_TRUE(FolderExists(blocked.c_str()));
+  RemoveFolder(blocked.c_str());
+}
+
 struct Resource {
   uint16_t id;
   std::string name;
