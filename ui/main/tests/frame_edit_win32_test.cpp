@@ -509,17 +509,31 @@ class HeldOnce : public PlatformServicesForwarder {
   int asked_ = 0;
 };
 
+// Each number stands at its frame's top left as the preview shows it, also
+// when the preview is mirrored.
 TEST_F(MainWindowFrameEdit, FrameNumbersShowWhileTheButtonIsHeld) {
-  const POINT a = InControl(1, 1), b = InControl(4, 3);
-  ASSERT_EQ(WhitePixelsAtLabel(control_, a), 0);
-  HeldOnce held(control_, a, b);
-  InstallSystemServices(&held);
-  SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1225, BN_CLICKED), 0);
-  InstallSystemServices(nullptr);
-  EXPECT_GT(held.whileHeld[0], 0);
-  EXPECT_GT(held.whileHeld[1], 0);
-  EXPECT_EQ(WhitePixelsAtLabel(control_, a), 0);
-  EXPECT_EQ(WhitePixelsAtLabel(control_, b), 0);
+  const struct {
+    const char* orientation;
+    bool mirrorH, mirrorV;
+    double ax, ay, bx, by;  // the shown top left corners of frames A (1, 1, 2, 2) and B (4, 3, 2, 2)
+  } cases[] = {{"upright", false, false, 1, 1, 4, 3},
+               {"mirrored top to bottom", false, true, 1, 3, 4, 1},
+               {"mirrored left to right", true, false, 5, 1, 2, 3}};
+  for (const auto& c : cases) {
+    SetPreviewOrientation(c.mirrorH, c.mirrorV, 0);
+    InvalidateRect(control_, nullptr, TRUE);
+    UpdateWindow(control_);
+    const POINT a = InControl(c.ax, c.ay), b = InControl(c.bx, c.by);
+    ASSERT_EQ(WhitePixelsAtLabel(control_, a), 0) << c.orientation;
+    HeldOnce held(control_, a, b);
+    InstallSystemServices(&held);
+    SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(1225, BN_CLICKED), 0);
+    InstallSystemServices(nullptr);
+    EXPECT_GT(held.whileHeld[0], 0) << c.orientation;
+    EXPECT_GT(held.whileHeld[1], 0) << c.orientation;
+    EXPECT_EQ(WhitePixelsAtLabel(control_, a), 0) << c.orientation;
+    EXPECT_EQ(WhitePixelsAtLabel(control_, b), 0) << c.orientation;
+  }
 }
 
 TEST_F(MainWindowFrameEdit, TheRotateButtonTurnsThePreviewAndStoresTheTurnInTheFrame) {
