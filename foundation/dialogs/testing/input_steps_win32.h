@@ -119,6 +119,20 @@ class InputSteps {
 
   unsigned Looks() const { return looks_ ? looks_->load() : 0; }
 
+  // Where the system has the pointer and its button, for a step's failure.
+  std::string PointerState() const {
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    RECT clip = {};
+    GetClipCursor(&clip);
+    const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+    char text[160];
+    std::snprintf(text, sizeof text, "pointer at %ld,%ld, button %s, confined to %ld,%ld-%ld,%ld%s", cursor.x,
+                  cursor.y, down ? "down" : "up", clip.left, clip.top, clip.right, clip.bottom,
+                  InSizingLoop() ? ", in a sizing loop" : "");
+    return text;
+  }
+
   // The step is in the system once held() is true, and taken by the window's
   // thread once that thread has answered two messages sent after it (the
   // first is answered just before the input is taken off the queue, the
@@ -132,7 +146,7 @@ class InputSteps {
     const int answersWanted = window_ ? 2 : 0;
     while (!held() || (answers < answersWanted && Looks() - looked < 2)) {
       if (std::chrono::steady_clock::now() > deadline) {
-        Fail(step + " was not taken within " + std::to_string(limit) + " ms");
+        Fail(step + " was not taken within " + std::to_string(limit) + " ms (" + PointerState() + ")");
         return false;
       }
       DWORD_PTR result = 0;
