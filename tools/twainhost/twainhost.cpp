@@ -1003,17 +1003,38 @@ InputSteps StepsInto(HWND window) {
   });
 }
 
+// The sizing loop resizes the window with each move it takes. On a busy
+// machine Wine's late report of the pointer at the press point can take the
+// place of the moves in the queue (it keeps only the latest move), and the
+// loop ends on the release with the size the window had: the drag is then
+// made again, as by a person whose drag did not take.
 DWORD WINAPI DragBorder(LPVOID argument) {
   auto* drag = static_cast<MouseDrag*>(argument);
-  InputSteps hand = StepsInto(drag->window);
-  hand.Press(drag->from);
-  drag->presses = 1;
-  if (WaitForSizingLoop(GetWindowThreadProcessId(drag->window, nullptr))) {
-    for (int step = 1; step <= 8; ++step)
-      hand.Move(POINT{drag->from.x + (drag->to.x - drag->from.x) * step / 8,
-                      drag->from.y + (drag->to.y - drag->from.y) * step / 8});
+  constexpr int kMostPresses = 3;
+  std::string missed;
+  for (drag->presses = 1;; ++drag->presses) {
+    RECT before;
+    GetWindowRect(drag->window, &before);
+    missed.clear();
+    InputSteps hand(drag->window, [&](const std::string& message) {
+      if (missed.empty()) missed = message;
+    });
+    hand.Press(drag->from);
+    if (WaitForSizingLoop(GetWindowThreadProcessId(drag->window, nullptr))) {
+      for (int step = 1; step <= 8; ++step)
+        hand.Move(POINT{drag->from.x + (drag->to.x - drag->from.x) * step / 8,
+                        drag->from.y + (drag->to.y - drag->from.y) * step / 8});
+    }
+    hand.Release(drag->to);
+    RECT after;
+    GetWindowRect(drag->window, &after);
+    if (!EqualRect(&before, &after) || drag->presses == kMostPresses) break;
   }
-  hand.Release(drag->to);
+  if (drag->presses > 1) std::printf("the window's border dragged %d times\n", drag->presses);
+  if (!missed.empty()) {
+    std::printf("FAIL %s\n", missed.c_str());
+    ++gFailures;
+  }
   return 0;
 }
 

@@ -84,9 +84,14 @@ class InputSteps {
     const unsigned looked = Looks();
     const std::string step = std::string(what) + " " + std::to_string(at.x) + "," + std::to_string(at.y);
     const bool pressed = flags == MOUSEEVENTF_LEFTDOWN, released = flags == MOUSEEVENTF_LEFTUP;
+    // A release that ends a sizing loop is taken once the loop has ended: the
+    // loop sized the window by the moves before it, and Wine may put the
+    // pointer back where the display last reported it.
+    const bool endsSizing = released && InSizingLoop();
     return Taken(
         step,
         [=] {
+          if (endsSizing) return !InSizingLoop() && (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0;
           const POINT wanted = Clipped(at);
           const auto within = [](POINT a, POINT b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
           POINT cursor;
