@@ -996,12 +996,12 @@ bool WaitForSizingLoop(DWORD thread) {
 
 // The steps of a person's gesture on the window, each waited for until the
 // window's thread has taken it; one not taken is a failure of the run.
-InputSteps StepsInto(HWND window) {
-  return InputSteps(window, [](const std::string& message) {
-    std::printf("FAIL %s\n", message.c_str());
-    ++gFailures;
-  });
+void FailStep(const std::string& message) {
+  std::printf("FAIL %s\n", message.c_str());
+  ++gFailures;
 }
+
+InputSteps StepsInto(HWND window) { return InputSteps(window, FailStep); }
 
 // The sizing loop resizes the window with each move it takes. On a busy
 // machine Wine's late report of the pointer at the press point can take the
@@ -1031,10 +1031,7 @@ DWORD WINAPI DragBorder(LPVOID argument) {
     if (!EqualRect(&before, &after) || drag->presses == kMostPresses) break;
   }
   if (drag->presses > 1) std::printf("the window's border dragged %d times\n", drag->presses);
-  if (!missed.empty()) {
-    std::printf("FAIL %s\n", missed.c_str());
-    ++gFailures;
-  }
+  if (!missed.empty()) FailStep(missed);
   return 0;
 }
 

@@ -91,13 +91,13 @@ class InputSteps {
     return Taken(
         step,
         [=] {
-          if (endsSizing) return !InSizingLoop() && (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0;
+          if (endsSizing) return !InSizingLoop() && !ButtonDown();
           const POINT wanted = Clipped(at);
           const auto within = [](POINT a, POINT b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
           POINT cursor;
           const bool there = GetCursorPos(&cursor) && (within(cursor, wanted) || within(cursor, confined));
           if (!there && !InSizingLoop()) return false;
-          const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+          const bool down = ButtonDown();
           return !(pressed && !down) && !(released && down);
         },
         looked);
@@ -124,13 +124,15 @@ class InputSteps {
 
   unsigned Looks() const { return looks_ ? looks_->load() : 0; }
 
+  static bool ButtonDown() { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
+
   // Where the system has the pointer and its button, for a step's failure.
   std::string PointerState() const {
     POINT cursor = {};
     GetCursorPos(&cursor);
     RECT clip = {};
     GetClipCursor(&clip);
-    const bool down = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+    const bool down = ButtonDown();
     char text[160];
     std::snprintf(text, sizeof text, "pointer at %ld,%ld, button %s, confined to %ld,%ld-%ld,%ld%s", cursor.x,
                   cursor.y, down ? "down" : "up", clip.left, clip.top, clip.right, clip.bottom,
