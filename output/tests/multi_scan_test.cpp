@@ -23,6 +23,7 @@
 #include "records/frame_record.h"
 #include "session/device_layer.h"
 #include "session/device_state.h"
+#include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
 
 namespace {
@@ -220,6 +221,69 @@ TEST_F(MultiScanTest, TheTransferTakesTheAveragedImage) {
   ASSERT_EQ(scanned.rows, 23);
   for (int32_t y = 0; y < 23; ++y)
     for (int32_t x = 0; x < 37; ++x) ASSERT_EQ(scanned.At(x, y, 0), mean[y * 37 + x]) << x << "," << y;
+}
+
+// What the progress window's live pane was handed: for each pane pushed, its
+// rows by their place in the pane, in the order they came; and whether any
+// band came with flags that would mirror or turn it.
+struct PaneDrawing {
+  struct Pane {
+    std::vector<std::vector<uint8_t>> rows;
+    std::vector<int32_t> order;
+  };
+  std::vector<Pane> panes;
+  bool mirroredOrTurned = false;
+};
+PaneDrawing gPane;
+
+int32_t NotePanePush(int32_t, int32_t height, bool, bool) {
+  gPane.panes.emplace_back();
+  gPane.panes.back().rows.resize(static_cast<size_t>(height));
+  return 0;
+}
+
+bool NotePaneRows(const uint8_t* rows, int32_t first, int32_t count, int32_t width, int32_t format, int32_t, bool,
+                  bool flipX, bool flipY, bool swapAxes) {
+  gPane.mirroredOrTurned |= flipX || flipY || swapAxes;
+  PaneDrawing::Pane& pane = gPane.panes.back();
+  const size_t rowBytes = size_t(width) * (format == 3 ? 3 : 1);
+  for (int32_t r = 0; r < count; ++r) {
+    pane.rows.at(size_t(first + r)).assign(rows + r * rowBytes, rows + (r + 1) * rowBytes);
+    pane.order.push_back(first + r);
+  }
+  return true;
+}
+
+// Each pass is shown in the live pane as the device reads it: row after row
+// from the top, each at its own place, upright; every pass shows its own
+// picture (the passes' pictures differ in every sample).
+TEST_F(MultiScanTest, ThePaneShowsEachPassUpright) {
+  FrameRecord frame =
+      OpenPasses({"scan_small_rgb24", "multi_pass_rgb24_plus1", "multi_pass_rgb24_plus2"}, 8, true);
+  frame.multiScan = 2;
+  const SessionUserInterfaceHooks kept = SessionUserInterface();
+  SessionUserInterfaceHooks hooks = kept;
+  hooks.pushPreviewPane = NotePanePush;
+  hooks.drawRowsIntoPreviewPane = NotePaneRows;
+  InstallSessionUserInterfaceHooks(hooks);
+  gPane = PaneDrawing{};
+  RawTestWriter writer(Scratch("out.raw"), Scratch("first.raw"));
+  const bool failed = Write(writer, frame);
+  InstallSessionUserInterfaceHooks(kept);
+  ASSERT_FALSE(failed);
+  EXPECT_FALSE(gPane.mirroredOrTurned);
+  ASSERT_GE(gPane.panes.size(), pictures_.size());
+  const int32_t rows = frame.scanPixelHeight;
+  std::vector<int32_t> topDown(static_cast<size_t>(rows));
+  for (int32_t y = 0; y < rows; ++y) topDown[size_t(y)] = y;
+  for (size_t pass = 0; pass < pictures_.size(); ++pass) {
+    const PaneDrawing::Pane& pane = gPane.panes[pass];
+    EXPECT_EQ(pane.order, topDown) << pictures_[pass];
+    ASSERT_EQ(pane.rows.size(), size_t(rows)) << pictures_[pass];
+    for (int32_t y = 0; y < rows; ++y)
+      ASSERT_EQ(pane.rows[y].size(), size_t(frame.scanPixelWidth) * 3) << pictures_[pass] << ", row " << y;
+    if (pass > 0) EXPECT_NE(pane.rows, gPane.panes[pass - 1].rows) << pictures_[pass];
+  }
 }
 
 // The device finds no picture at the second pass's start.
