@@ -271,7 +271,9 @@ TEST(ImageDocument, UnknownExtensionsLoadNothingAndSaveNothing) {
   EXPECT_EQ(loaded.LoadFile("absent.bmp"), kImageCannotOpen);
   EXPECT_FALSE(loaded.HasPixels());
 
-  // A type the program cannot write is refused before the file is created.
+  // A type the program cannot write is refused before the file is created
+  // (one that an earlier, failed run left is not this run's).
+  std::remove("refused.gif");
   EXPECT_EQ(document.SaveFile("refused.gif", ImageTypeFromExtension(".gif"), 0, false), kImageBadArgument);
   EXPECT_FALSE(FileExists("refused.gif"));
 }
