@@ -52,6 +52,7 @@
 #include "ui/shell/fixed_pipette_points.h"
 #include "ui/shell/fixed_pipette_readout.h"
 #include "state/data_source_state.h"
+#include "tone/fixed_pipette_layout.h"
 #include "tone/tone_engine_state.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/main_commands.h"
@@ -1164,6 +1165,27 @@ TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   MSG release = {nullptr, WM_RBUTTONUP, 0, 0, 0, POINT{0, 0}};
   EXPECT_FALSE(CallMsgFilterA(&release, MSGF_DIALOGBOX)) << "the filter went with the window";
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(gMarkedPoints[i].set) << i;
+  InstallToneWindowHooks(ToneWindowHooks{});
+  SetModuleInstance(module);
+}
+
+// A right-button release opens a block's colour-model menu from its first
+// channel label down to the last value row its model shows: RGB shows three of
+// the five rows, and a release over the hidden CMYK rows opens nothing.
+TEST_F(MainWindowFrameEdit, TheModelMenuOpensOverTheRowsABlockShows) {
+  const ModuleHandle module = GetModuleInstance();
+  SetModuleInstance(GetModuleHandleA(nullptr));
+  InstallUserInterfaceToneHooks();
+  ShiftClick(0.5, 5.0);
+  HWND window = FixedPipetteOnScreen();
+  ASSERT_NE(window, nullptr);
+  const FixedPointBlockIds& block = kFixedPointBlocks[0];
+  EXPECT_TRUE(RightClickTaken(window, block.channelLabels[0]));
+  EXPECT_TRUE(RightClickTaken(window, block.third[2]));
+  EXPECT_FALSE(RightClickTaken(window, block.third[3]));
+  EXPECT_FALSE(RightClickTaken(window, block.third[4]));
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  EXPECT_EQ(FixedPipetteOnScreen(), nullptr);
   InstallToneWindowHooks(ToneWindowHooks{});
   SetModuleInstance(module);
 }
