@@ -118,8 +118,11 @@ INSTANTIATE_TEST_SUITE_P(Table, HslSextants,
                                          SextantCase{2, 0.25, 0, 1, 0.25}, SextantCase{3, 0.25, 0, 0.75, 1},
                                          SextantCase{4, 0.25, 0.25, 0, 1}, SextantCase{5, 0.25, 1, 0, 0.75}));
 
+// Dark and light colours: lightness below, at and above one half, where the
+// conversion takes its other branch.
 TEST(Hsl, RoundTripsColours) {
-  const double colours[][3] = {{1, 0, 0}, {0.2, 0.4, 0.6}, {0.9, 0.8, 0.1}, {0.3, 0.1, 0.25}};
+  const double colours[][3] = {{1, 0, 0},       {0.2, 0.4, 0.6}, {0.9, 0.8, 0.1},
+                               {0.3, 0.1, 0.25}, {0.9, 0.7, 0.8}, {0.6, 1.0, 0.75}};
   for (const auto& c : colours) {
     double h, s, l, r, g, b;
     RgbToHsl(c[0], c[1], c[2], &h, &s, &l, 0.0);
