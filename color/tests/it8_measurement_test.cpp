@@ -107,6 +107,43 @@ TEST_F(It8Measurement, GreyPassFindsTheLevelsThatReproduceTheReferenceGreys) {
   }
 }
 
+// Each grey patch scanned as a 1:1 mix of its level g and g + 1 measures g + 0.5, half-way: its
+// channels round to the upper level, as to nearest, wherever the reference grey lands exactly on level
+// g of the wide tables (64 steps a level) in all three channels; a reference a hair off it tips either way.
+TEST_F(It8Measurement, AGreyHalfWayBetweenTwoLevelsTakesTheUpperOne) {
+  Scan scan;
+  ScanTarget(&scan, target_, Undistorted);
+  uint8_t* bits = GlobalDibBits(scan.image);
+  for (int32_t y = kFrame.top + 120; y < kFrame.bottom; ++y) {
+    for (int32_t x = kFrame.left + 1; x < kFrame.right; x += 2) {
+      uint8_t* pixel = bits + y * GlobalDibStride(scan.image) + 3 * x;
+      if (pixel[0] < 255) std::memset(pixel, pixel[0] + 1, 3);
+    }
+  }
+  ASSERT_TRUE(MeasureIt8Target(0, &ref_, scan.view));
+  BuildLabTables(GetDefault(gDefaults, kDefaultDisplayGamma));
+  int onTheirLevel = 0;
+  for (int j = 0; j < 22; ++j) {
+    SCOPED_TRACE(j);
+    const int grey = target_.rgb[12][j][0];
+    EXPECT_DOUBLE_EQ(gCalibrationTables.greyPassMeasured[12][j][0], (grey + 0.5) / 255);
+    EXPECT_EQ(gCalibrationSet.greyRow[4 * j + 3], grey);
+    double rgb[3];
+    ReferencePatchRgb(ref_.grey[j], rgb);
+    bool onItsLevel = true;
+    for (double part : rgb) onItsLevel = onItsLevel && static_cast<int32_t>(part * (255 * 64)) == 64 * grey;
+    onTheirLevel += onItsLevel;
+    for (int k = 0; k < 3; ++k) {
+      if (onItsLevel)
+        EXPECT_EQ(gCalibrationSet.greyRow[4 * j + k], grey + 1) << "channel " << k;
+      else
+        EXPECT_NEAR(gCalibrationSet.greyRow[4 * j + k], grey + 0.5, 0.5) << "channel " << k;
+    }
+  }
+  FreeLabTables();
+  EXPECT_GE(onTheirLevel, 4);  // eight of the generated greys convert exactly
+}
+
 // The patches of a 10 x 10 cell leave out one pixel at each edge (a tenth of
 // the cell): a ring painted black just inside that margin is measured, the
 // 6 x 6 centre within it too, so each colour patch reads 36 / 64 of its colour.
