@@ -73,6 +73,8 @@ TEST_F(ScaleLimitsTest, OutputScaleGrowsAndShrinksInProportionToTheOtherAxis) {
       {1, 2, 0.1f, true, 0.5},                 // x holds the smaller scale
       {2, 1, 0.2f, true, 1.0},                 // x shrinks 10 x: y (smaller) reaches 0.1: 0.5 / 1 x 2
       {300, 300, 300, true, 300},              // unchanged
+      {5000, 4500, 5000, true, 5000},          // unchanged, though the frame already lies above the range
+      {0.2f, 0.4f, 0.2f, true, 0.2f},          // unchanged, though the frame already lies below it
   };
   for (const Case& c : cases) {
     frame.outputScaleX = c.x;
