@@ -870,9 +870,13 @@ TEST_F(SelectiveColorDialogTest, SixColourBarsAndWheel) {
       hand.Move(handle);
       hand.Press(handle);
       hand.Move(inside);
+      // A step is taken once the page's thread has answered after it, which a wait inside the
+      // press's handling can do early: the cell is read once it has come (or its time is up).
+      WaitUntil([] { return Cell6(R, R) == 0; }, 1000);
       notes.handleBack.push_back(Cell6(R, R));
       hand.Move(beyond);
       hand.Release(beyond);
+      WaitUntil([] { return Cell6(R, R) == 50; }, 1000);
       input_.realCursor = false;
     } else {
       PostMouse(page, WM_LBUTTONDOWN, handle);
