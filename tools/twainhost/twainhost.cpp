@@ -1576,7 +1576,12 @@ void TypeChord(Host& host, const std::string& chord) {
   for (WORD key : keys) SendKey(key, false);
   for (auto key = keys.rbegin(); key != keys.rend(); ++key) SendKey(*key, true);
   RunEvents(host);
-  std::printf("keys %s typed\n", chord.c_str());
+  // Keys go to the foreground window's focus: where they went is told, for a chord that had no effect.
+  char caption[128] = "";
+  HWND foreground = GetForegroundWindow();
+  if (foreground) GetWindowTextA(foreground, caption, sizeof caption);
+  std::printf("keys %s typed, foreground %s\"%s\", focus %d\n", chord.c_str(), foreground ? "" : "none ", caption,
+              GetFocus() ? GetDlgCtrlID(GetFocus()) : -1);
 }
 
 // The screen point x, y percent of the way across the preview (100: its last pixel).
