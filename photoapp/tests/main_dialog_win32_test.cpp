@@ -50,6 +50,7 @@ class ScriptedChoosers : public FileDialogResponder {
   ~ScriptedChoosers() override { InstallFileDialogResponder(nullptr); }
   bool Answer(const FileDialogRequest& request, std::string* path) override {
     titles.push_back(request.title);
+    if (on_answer) on_answer();
     if (paths.empty()) {
       ADD_FAILURE() << "unanswered chooser \"" << request.title << "\"";
       return false;
@@ -60,6 +61,7 @@ class ScriptedChoosers : public FileDialogResponder {
   }
   std::deque<std::string> paths;
   std::vector<std::string> titles;
+  std::function<void()> on_answer;  // what else happens as a chooser is answered
 };
 
 // How deep the dialog is in handling a person's action (a command, a system
@@ -119,7 +121,7 @@ class MainDialogTest : public ::testing::Test {
   void SetUp() override { gStatusTexts.clear(); }
 
   // Runs the dialog with the steps; a first step starts watching the dialog and its status line.
-  void Run(std::vector<Step> steps) {
+  void Run(std::vector<Step> steps, INT_PTR ended = IDOK) {
     steps.insert(steps.begin(), Step([this] {
       gDialogProc = reinterpret_cast<WNDPROC>(
           SetWindowLongPtrA(dialog_.GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountBusy)));
@@ -129,7 +131,7 @@ class MainDialogTest : public ::testing::Test {
     steps.push_back([this] { Post(IDOK); });
     Script script(std::move(steps));
     const UINT_PTR timer = SetTimer(nullptr, 0, 30, &Script::Tick);
-    EXPECT_EQ(dialog_.DoModal(), IDOK);
+    EXPECT_EQ(dialog_.DoModal(), ended);
     KillTimer(nullptr, timer);
   }
 
@@ -292,6 +294,24 @@ TEST_F(MainDialogTest, ClosingTheQualityBoxSavesNothing) {
   EXPECT_EQ(GetFileAttributesA("closed.jpg"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(std::find(gStatusTexts.begin(), gStatusTexts.end(), "Saving image"), gStatusTexts.end());
   EXPECT_EQ(app_.GetProfileInt("Settings", "jpgq", -1), -1);
+}
+
+// A quit that comes while a save is on its way (here, as its file is chosen)
+// ends the flow there: nothing is written, and the quit, with its code, ends
+// the dialog and reaches the program's own loop.
+TEST_F(MainDialogTest, AQuitWhileSavingWritesNothingAndEndsTheDialog) {
+  choosers_.paths = {SavePattern("quitting.bmp"), "quit_saved.bmp"};
+  DeleteFileA("quit_saved.bmp");
+  choosers_.on_answer = [this] {
+    if (choosers_.titles.size() == 2) PostQuitMessage(7);
+  };
+  Run({[this] { Post(IDC_LOAD); }, [this] { Post(IDC_SAVE); }}, IDCANCEL);
+  MSG quit = {};
+  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 7u);
+  EXPECT_EQ(GetFileAttributesA("quit_saved.bmp"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(InOrder(gStatusTexts, {"Saving image"}));
+  EXPECT_EQ(std::find(gStatusTexts.begin(), gStatusTexts.end(), "Saving"), gStatusTexts.end());
 }
 
 // A file that gives no image, of an extension the program does not read or
