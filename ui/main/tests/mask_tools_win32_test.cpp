@@ -30,6 +30,7 @@
 #include "frames/orientation/preview_orientation.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
+#include "ui/color/mask_combo_win32.h"
 #include "ui/frames/mask_tools_win32.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/main_commands.h"
@@ -406,6 +407,61 @@ TEST_F(MainWindowMasks, TheToolCursorsFollowTheModifierKeys) {
   InstallSystemServices(nullptr);
   ASSERT_FALSE(watch.seen.empty());
   EXPECT_EQ(watch.seen.front(), ModuleCursor(kCursorMoveMask));
+}
+
+// The windows' state at the tool's first look at the left button: whether
+// each still had parts to paint. The drag's steps come after that look.
+class FirstLookAtTheButton : public ScriptedSystem {
+ public:
+  std::vector<HWND> watched;
+  std::vector<bool> unpainted;
+  std::vector<InputStep> drag;
+  bool AsyncKeyDown(int key) override {
+    if (key == kVirtualKeyLeftButton && unpainted.empty()) {
+      for (HWND window : watched) unpainted.push_back(GetUpdateRect(window, nullptr, FALSE) != FALSE);
+      inputSteps = drag;
+      nextInputStep = 0;
+      keysDown = {kVirtualKeyLeftButton};
+      return false;
+    }
+    return ScriptedSystem::AsyncKeyDown(key);
+  }
+};
+
+// "<Verschieben>" chosen in a page's mask combo: the main window and the
+// page, uncovered as the dropped list closes, are painted before the tool
+// waits for the press (the wait takes no messages); the drag then moves the
+// frame's mask.
+TEST_F(MainWindowMasks, MovingFromTheMaskComboPaintsFirstThenFollowsTheDrag) {
+  const WinRect box = Box(0.1, 0.1, 0.3, 0.3);
+  StoreBoxMask(1, "Maske_1", box);
+  NameFrameMask("Maske_1");
+  HWND page = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 240, 160, dialog_, nullptr, nullptr,
+                              nullptr);
+  CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                  8, 8, 200, 200, page, reinterpret_cast<HMENU>(kMaskCombo), nullptr, nullptr);
+  MaskCombo(page, kMaskCombo);
+  SelectFrameMaskInCombo(page, kMaskCombo);
+  SendDlgItemMessageA(page, kMaskCombo, CB_SETCURSEL, kMaskItemMove - 1, 0);
+  FirstLookAtTheButton system;
+  system.watched = {dialog_, control_, page};
+  system.drag = {{ToWin(OnScreen(At(0.5, 0.5))), {kVirtualKeyLeftButton}},
+                 {ToWin(OnScreen(At(3.0, 0.5))), {kVirtualKeyLeftButton}},
+                 {ToWin(OnScreen(At(3.0, 0.5))), {}}};
+  RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  InvalidateRect(page, nullptr, TRUE);
+  ASSERT_TRUE(GetUpdateRect(control_, nullptr, FALSE) && GetUpdateRect(page, nullptr, FALSE));
+  InstallSystemServices(&system);
+  OnMaskComboChange(page, kMaskCombo, true);
+  InstallSystemServices(nullptr);
+  DestroyWindow(page);
+  EXPECT_EQ(system.unpainted, (std::vector<bool>{false, false, false}));
+  RECT shown;
+  InvalidateMaskAreaInDialog("Maske_1", &shown);
+  EXPECT_EQ(shown.left, width_ - RectWidth(box));
+  EXPECT_EQ(shown.right, width_);
+  EXPECT_EQ(shown.top, box.top);
+  EXPECT_EQ(shown.bottom, box.bottom);
 }
 
 TEST_F(MainWindowMasks, AMovedMaskStaysInsideThePreview) {
