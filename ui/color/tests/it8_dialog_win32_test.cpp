@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -148,16 +149,35 @@ std::string TextOf(uint32_t id) {
   return text;
 }
 
-// The status line's texts in the order the dialog writes them.
+// The status line's texts in the order the dialog writes them and, when
+// watched, whether the dialog or the main window had parts left to paint as
+// each came.
 thread_local std::vector<std::string>* tStatusTexts = nullptr;
+thread_local std::vector<bool>* tUnpaintedAtStatus = nullptr;
 thread_local HHOOK tStatusHook = nullptr;
 LRESULT CALLBACK WatchStatusLine(int code, WPARAM wParam, LPARAM lParam) {
   const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
   if (code == HC_ACTION && message->message == WM_SETTEXT && tStatusTexts &&
-      GetDlgCtrlID(message->hwnd) == kStatusLine)
+      GetDlgCtrlID(message->hwnd) == kStatusLine) {
     tStatusTexts->push_back(reinterpret_cast<const char*>(message->lParam));
+    if (tUnpaintedAtStatus)
+      tUnpaintedAtStatus->push_back(GetUpdateRect(GetParent(message->hwnd), nullptr, FALSE) ||
+                                    GetUpdateRect(static_cast<HWND>(gMainDialog), nullptr, FALSE));
+  }
   return CallNextHookEx(tStatusHook, code, wParam, lParam);
 }
+
+// The reference chooser closing over the dialog and the main window: both
+// are left with their whole area to paint.
+class ChooserOverTheWindows : public ScopedPrompts {
+ public:
+  std::vector<HWND> under;
+  PromptAnswer Answer(const PromptRequest& request) override {
+    if (request.kind == PromptKind::kOpenFile)
+      for (HWND window : under) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    return ScopedPrompts::Answer(request);
+  }
+};
 
 // What the person sees of the dialog at one moment.
 struct DialogView {
@@ -345,6 +365,25 @@ TEST_F(It8Dialog, ARunCalibratesTheExportWritesAProfileAndOkSavesTheCalibration)
 
   // The exported profile: the calibration cube as XYZ through the profile writer (checked by transicc after).
   KeepForTransicc(colorDirectory_ + "\\QB_R (ZIR).icm");
+}
+
+// The grey pass runs long without taking messages: what the reference
+// chooser uncovered is drawn before it starts.
+TEST_F(It8Dialog, TheWindowsAreDrawnBeforeTheGreyPassStarts) {
+  ChooserOverTheWindows prompts;
+  prompts.Accept(PromptKind::kOpenFile, reference_);
+  std::vector<bool> unpainted;
+  tUnpaintedAtStatus = &unpainted;
+  ASSERT_TRUE(OpenDialog([&](HWND dialog) {
+    prompts.under = {dialog, main_};
+    Run(dialog);
+    Click(dialog, IDCANCEL);
+  }));
+  tUnpaintedAtStatus = nullptr;
+  const auto greyPass = std::find(gStatusTexts_.begin(), gStatusTexts_.end(), TextOf(1704));
+  ASSERT_NE(greyPass, gStatusTexts_.end());
+  ASSERT_EQ(unpainted.size(), gStatusTexts_.size());
+  EXPECT_FALSE(unpainted[greyPass - gStatusTexts_.begin()]);
 }
 
 TEST_F(It8Dialog, CancelAfterARunRestoresTheModeWordAndTheCalibration) {
