@@ -824,6 +824,11 @@ bool WriteWindowSnapshot(HWND window, const std::string& path) {
   const std::vector<HWND> aside = OwnedShownWindows(window);
   for (HWND w : aside) ShowWindow(w, SW_HIDE);
   if (!aside.empty()) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  // The screen is read from the display, where Wine puts what the thread drew
+  // (the preview is drawn outside WM_PAINT) once the thread finds its queue
+  // empty: a look for a message that is never sent does that.
+  MSG none;
+  PeekMessageA(&none, nullptr, WM_APP + 0x3FFF, WM_APP + 0x3FFF, PM_NOREMOVE);
   RECT r;
   GetWindowRect(window, &r);
   const int width = r.right - r.left, height = r.bottom - r.top;
