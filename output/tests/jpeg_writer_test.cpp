@@ -6,6 +6,7 @@
 // the library builds' djpeg against cjpeg of the same rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "foundation/memory.h"
 #include "output/jpeg_file_writer.h"
 #include "output/jpeg_markers.h"
+#include "output/jpeg_options.h"
 #include "output/output_names.h"
 #include "output/tests/writer_test_support.h"
 #include "readers/jpeg/jpeg_glue.h"
@@ -55,6 +57,25 @@ const Marker* Find(const std::vector<Marker>& markers, int code) {
   for (const Marker& marker : markers)
     if (marker.code == code) return &marker;
   return nullptr;
+}
+
+// The file's samples as the 8-bit library decodes them, row after row; its components counted.
+std::vector<uint8_t> DecodedSamples(const std::vector<uint8_t>& file, int* components) {
+  std::vector<uint8_t> samples;
+  const JpegLibrary& library = JpegLibraryFor(8);
+  JpegObject* decoder = library.createDecompress();
+  bool headerOk = false;
+  JpegDecodeInfo info;
+  if (library.memorySource(decoder, file.data(), static_cast<uint32_t>(file.size())) &&
+      library.readHeader(decoder, true, &headerOk) && library.startDecompress(decoder) &&
+      library.getDecodeInfo(decoder, &info)) {
+    *components = info.outputComponents;
+    std::vector<uint8_t> row(static_cast<size_t>(info.outputWidth) * info.outputComponents);
+    for (uint32_t y = 0; y < info.outputHeight && library.readScanline(decoder, row.data()); ++y)
+      samples.insert(samples.end(), row.begin(), row.end());
+  }
+  library.freeObject(decoder);
+  return samples;
 }
 
 class JpegWriterTest : public WriterTest {
@@ -159,29 +180,45 @@ TEST_F(JpegWriterTest, CmykSamplesAreWrittenInverted) {
   const std::vector<uint8_t> rows = ReadOutput(Scratch("cmyk.raw"));
   const std::vector<uint8_t> file = ReadOutput(Scratch("cmyk.jpg"));
 
-  const JpegLibrary& library = JpegLibraryFor(8);
-  JpegObject* decoder = library.createDecompress();
-  bool headerOk = false;
-  ASSERT_TRUE(library.memorySource(decoder, file.data(), static_cast<uint32_t>(file.size())));
-  ASSERT_TRUE(library.readHeader(decoder, true, &headerOk));
-  ASSERT_TRUE(library.startDecompress(decoder));
-  JpegDecodeInfo info;
-  ASSERT_TRUE(library.getDecodeInfo(decoder, &info));
-  ASSERT_EQ(info.outputComponents, 4);
-  std::vector<uint8_t> row(info.outputWidth * 4);
+  int components = 0;
+  const std::vector<uint8_t> decoded = DecodedSamples(file, &components);
+  ASSERT_EQ(components, 4);
+  ASSERT_EQ(decoded.size(), rows.size());
   double error = 0, straight = 0;
-  for (uint32_t y = 0; y < info.outputHeight; ++y) {
-    ASSERT_TRUE(library.readScanline(decoder, row.data()));
-    for (size_t i = 0; i < row.size(); ++i) {
-      const int value = rows[y * row.size() + i];
-      error += std::abs(row[i] - (255 - value));
-      straight += std::abs(row[i] - value);
-    }
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    error += std::abs(decoded[i] - (255 - rows[i]));
+    straight += std::abs(decoded[i] - rows[i]);
   }
-  library.freeObject(decoder);
-  const double samples = double(info.outputHeight) * row.size();
+  const double samples = double(decoded.size());
   EXPECT_LT(error / samples, 3.0);
   EXPECT_GT(straight / samples, 10.0);
+}
+
+// The options' "optimised" switch: Huffman tables made for the image, the
+// same pixels in fewer bytes; without it the standard tables (the first
+// DC table as the standard lists it).
+TEST_F(JpegWriterTest, OptimisedCodingMakesTablesForTheImage) {
+  FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  std::vector<uint8_t> files[2];
+  for (uint8_t optimised : {0, 1}) {
+    ASSERT_TRUE(SaveJpegOptions(JpegOptions{kJpegOptionsVersion, 90, 1, optimised, 0, 0}));
+    const std::string name = Scratch(optimised ? "optimised" : "standard");
+    JpegFileWriter jpeg;
+    ASSERT_FALSE(WriteJpeg(jpeg, name, frame));
+    files[optimised] = ReadOutput(name + ".jpg");
+  }
+  int components = 0;
+  EXPECT_EQ(DecodedSamples(files[1], &components), DecodedSamples(files[0], &components));
+  EXPECT_LT(files[1].size(), files[0].size());
+  const std::vector<uint8_t> standardDc = {0x00, 0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+  for (uint8_t optimised : {0, 1}) {
+    const std::vector<Marker> markers = MarkersOf(files[optimised]);
+    const Marker* tables = Find(markers, 0xC4);
+    ASSERT_NE(tables, nullptr);
+    ASSERT_GE(tables->content.size(), standardDc.size());
+    EXPECT_EQ(std::equal(standardDc.begin(), standardDc.end(), tables->content.begin()), optimised == 0)
+        << (optimised ? "optimised" : "standard");
+  }
 }
 
 // A writer that embeds the given profile and hands over a thumbnail, as
