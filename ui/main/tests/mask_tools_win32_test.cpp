@@ -112,6 +112,18 @@ class MainWindowMasks : public StoresTest {
     std::memset(f.maskName, 0, sizeof f.maskName);
     std::strncpy(f.maskName, name, sizeof f.maskName - 1);
   }
+  // A selective colour page's mask combo over the main window, showing the
+  // frame's mask, with the item (1-based) chosen in its list.
+  HWND MaskComboPage(int item) {
+    HWND page = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 240, 160, dialog_, nullptr, nullptr,
+                                nullptr);
+    CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                    8, 8, 200, 200, page, reinterpret_cast<HMENU>(kMaskCombo), nullptr, nullptr);
+    MaskCombo(page, kMaskCombo);
+    SelectFrameMaskInCombo(page, kMaskCombo);
+    SendDlgItemMessageA(page, kMaskCombo, CB_SETCURSEL, item - 1, 0);
+    return page;
+  }
   std::vector<WinRect> Mask(const char* name, WinRect* reference = nullptr) {
     std::vector<WinRect> area;
     EXPECT_TRUE(LoadMaskRegion(0, name, &area, reference));
@@ -436,13 +448,7 @@ TEST_F(MainWindowMasks, MovingFromTheMaskComboPaintsFirstThenFollowsTheDrag) {
   const WinRect box = Box(0.1, 0.1, 0.3, 0.3);
   StoreBoxMask(1, "Maske_1", box);
   NameFrameMask("Maske_1");
-  HWND page = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 240, 160, dialog_, nullptr, nullptr,
-                              nullptr);
-  CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-                  8, 8, 200, 200, page, reinterpret_cast<HMENU>(kMaskCombo), nullptr, nullptr);
-  MaskCombo(page, kMaskCombo);
-  SelectFrameMaskInCombo(page, kMaskCombo);
-  SendDlgItemMessageA(page, kMaskCombo, CB_SETCURSEL, kMaskItemMove - 1, 0);
+  HWND page = MaskComboPage(kMaskItemMove);
   FirstLookAtTheButton system;
   system.watched = {dialog_, control_, page};
   system.drag = {{ToWin(OnScreen(At(0.5, 0.5))), {kVirtualKeyLeftButton}},
@@ -462,6 +468,18 @@ TEST_F(MainWindowMasks, MovingFromTheMaskComboPaintsFirstThenFollowsTheDrag) {
   EXPECT_EQ(shown.right, width_);
   EXPECT_EQ(shown.top, box.top);
   EXPECT_EQ(shown.bottom, box.bottom);
+}
+
+// "<Keine Maske>" chosen in the combo: the frame goes without its mask,
+// which stays stored for another frame.
+TEST_F(MainWindowMasks, NoMaskFromTheMaskComboTakesTheMaskOffTheFrame) {
+  StoreBoxMask(1, "Maske_1", Box(0.1, 0.1, 0.3, 0.3));
+  NameFrameMask("Maske_1");
+  HWND page = MaskComboPage(kMaskItemNone);
+  OnMaskComboChange(page, kMaskCombo, true);
+  DestroyWindow(page);
+  EXPECT_STREQ(FrameListHead()->frame.maskName, "");
+  EXPECT_EQ(RecordStoreCount(gAppStore, kMaskRecordType), 1);
 }
 
 TEST_F(MainWindowMasks, AMovedMaskStaysInsideThePreview) {
