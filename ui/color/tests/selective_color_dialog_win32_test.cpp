@@ -40,6 +40,7 @@
 #include "ui/color/mask_combo_win32.h"
 #include "ui/color/matrix_page_win32.h"
 #include "ui/color/selective_color_dialog_win32.h"
+#include "ui/shell/preview_geometry.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/main/tests/bitmap_pixels.h"
 
@@ -190,6 +191,8 @@ class SelectiveColorDialogTest : public testing::Test {
     FreeGlobalDib(gPreviewDib);
     FreeGlobalDib(gPreviewBaseDib);
     gPreviewDib = gPreviewBaseDib = nullptr;
+    gPreviewClientRect = {};
+    gPreviewExtentWidth = gPreviewExtentHeight = 0.0;
     DeleteAllFrames();
     gCurrentFrame = nullptr;
     DestroyWindow(owner_);
@@ -949,6 +952,38 @@ TEST_F(SelectiveColorDialogTest, SixColourCorrectionChosenFromTheComboFillsTheGr
   EXPECT_EQ(grid, (std::vector<std::string>{"12", "-8"}));
   EXPECT_EQ(Cell6(G, M), 12);
   EXPECT_EQ(Cell6(Y, R), -8);
+}
+
+// The twelve-colour page open, then the six-colour tab: the preview shows the
+// frame through the six-colour matrix as soon as that page opens (green given
+// magenta, so less green, inside the frame; the rest of the preview as scanned).
+TEST_F(SelectiveColorDialogTest, OpeningTheSixColourPageShowsItsCorrectionOnThePreview) {
+  gScanAreaInches = {8.0, 6.0};
+  gPreviewClientRect = WinRect{0, 0, 40, 30};  // 5 pixels an inch
+  gPreviewExtentWidth = 8.0;
+  gPreviewExtentHeight = 6.0;
+  SetDefault(gDefaults, kDefaultColorCorrectionOn, uint8_t{1});
+  FrameRecord* frame = SeedFrame(2);
+  ResetSelectiveColor();
+  frame->originX = frame->originY = 1;
+  frame->width = frame->height = 2;
+  frame->selectiveColorMatrix[G * 6 + M] = 100;
+  ASSERT_TRUE(AllocPreviewBuffers(30, 40));
+  const ColorRef green = MakeColorRef(0, 200, 0);
+  FillGlobalDibGradient(gPreviewBaseDib, green, green, true);
+  CopyGlobalDib(gPreviewBaseDib, gPreviewDib);
+  ColorRef inside = 0, outside = 0, insideBefore = 0;
+  Run([&](HWND dialog) {
+    insideBefore = AverageColorAroundPoint(gPreviewDib, 10, 10, 0);
+    ClickTab(dialog, 0);
+    Drain();
+    inside = AverageColorAroundPoint(gPreviewDib, 10, 10, 0);
+    outside = AverageColorAroundPoint(gPreviewDib, 30, 25, 0);
+    SendDlgItemMessageA(PageOf(dialog), 2, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(insideBefore, green) << "the twelve-colour page's matrix is empty";
+  EXPECT_EQ(outside, green);
+  EXPECT_LT(GetGValue(inside), 200) << "green is not turned towards magenta";
 }
 
 // With the twelve columns scrolled, a column's heading opens the menu of the
