@@ -16,6 +16,7 @@ IMAGES = [
     ('scan_grey8', 40000, 30, 1, 8),
     ('scan_small_rgb24', 37, 23, 3, 8),
     ('scan_small_grey8', 37, 23, 1, 8),
+    ('scan_tiny_grey8', 37, 31, 1, 8),  # one row more than a grey band
 ]
 
 

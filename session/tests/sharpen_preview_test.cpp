@@ -184,6 +184,31 @@ TEST_F(SharpenPreviewTest, DetailScannedAroundThePickedPoint) {
   gCurrentFrame = nullptr;
 }
 
+// A grey detail taller than the image scans the whole image height: its
+// last band holds a single row, which is the picture's last image row.
+TEST_F(SharpenPreviewTest, AGreyDetailTallerThanTheImageKeepsItsLastRow) {
+  FrameRecord frame = OpenFrame("scan_tiny_grey8", 8, false);
+  SetScanNameSource(&kDeviceName);
+  resolution_ = frame.outputResolution;
+  frame.filterMode = 1;
+  gCurrentFrame = &frame;
+  const ExpectedImage expected = ReadStraight("scan_tiny_grey8", frame);
+  ASSERT_EQ(expected.height, 31u);
+  SetDefault(gDefaults, kDefaultMonochromePrescan, uint8_t{1});
+  ASSERT_TRUE(CreateSharpenPreviewBitmaps(20, 40));
+  ASSERT_TRUE(ScanSharpenPreview(gSharpenPreview.rawAfter, DetailAt(18, 15), 1));
+  const int32_t left = gSharpenRegions.second.left;
+  EXPECT_EQ(gSharpenRegions.second.top, 0);
+  int mismatches = 0;
+  for (int32_t y = 0; y < 31; ++y)
+    for (int32_t x = 0; x < 20 && mismatches < 5; ++x)
+      if (Pixel(gSharpenPreview.rawAfter, x, y)[1] != expected.At(left + x, y, 0)) {
+        ADD_FAILURE() << "at " << x << "," << y;
+        ++mismatches;
+      }
+  gCurrentFrame = nullptr;
+}
+
 TEST_F(SharpenPreviewTest, DescreenedDetailIsTheTransfersDescreenedImage) {
   FrameRecord frame = OpenDetailFrame();
   frame.filterMode = 3;
