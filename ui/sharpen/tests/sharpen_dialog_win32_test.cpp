@@ -101,6 +101,12 @@ void Slide(HWND dialog, int slider, int position) {
 
 bool Shown(HWND dialog, int item) { return IsWindowVisible(GetDlgItem(dialog, item)) != FALSE; }
 
+LONG Top(HWND dialog, int item) {
+  RECT r = {};
+  GetWindowRect(GetDlgItem(dialog, item), &r);
+  return r.top;
+}
+
 std::vector<uint8_t> Pixels(const DibHeader* dib) {
   const uint8_t* bits = GlobalDibBits(dib);
   return std::vector<uint8_t>(bits, bits + GlobalDibStride(dib) * GlobalDibHeight(dib));
@@ -304,7 +310,12 @@ TEST_P(SharpenDialogLayout, ShowsTheGroupsOfTheKind) {
   bool ruling = false, moire = false, useMask = false, group = false, amount = false, expert = false, autoRow = true,
        resetEnabled = false, useMaskChecked = false;
   RECT okAt = {};
+  LONG rowPitch = 0, matrixBelowThreshold = 0;
   Run([&](HWND d) {
+    // The hidden expert rows close up from their highest control: the matrix
+    // row follows the threshold row one row's pitch below.
+    rowPitch = Top(d, kSharpenThresholdEdit) - Top(d, kSharpenAmountEdit);
+    matrixBelowThreshold = Top(d, kSharpenMatrixCombo) - Top(d, kSharpenThresholdEdit);
     char text[128] = {};
     GetWindowTextA(d, text, sizeof text);
     caption = text;
@@ -339,6 +350,10 @@ TEST_P(SharpenDialogLayout, ShowsTheGroupsOfTheKind) {
   EXPECT_FALSE(autoRow);
   EXPECT_EQ(resetEnabled, expected.reset);
   EXPECT_LT(okAt.bottom, 40) << "the dialog ends below its lowest control, the gaps closed";
+  if (expected.mask) {
+    EXPECT_GT(rowPitch, 0);
+    EXPECT_EQ(matrixBelowThreshold, rowPitch);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SharpenDialogLayout,
