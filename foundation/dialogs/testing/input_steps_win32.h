@@ -50,6 +50,13 @@ class InputSteps {
     return Taken(step, [=] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == !up; }, looked);
   }
 
+  // A key pressed while a modifier is held; both are let go even when a step was not taken.
+  bool Chord(WORD modifier, WORD key) {
+    const bool pressed = Key(modifier, false) && Key(key, false);
+    const bool released = Key(key, true);
+    return Key(modifier, true) && released && pressed;
+  }
+
   // Waits until the window's thread holds the mouse capture (as a drag that
   // follows the pointer does) or, when held is false, has given it back.
   bool WaitForCapture(bool held) {

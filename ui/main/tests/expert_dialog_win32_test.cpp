@@ -81,12 +81,7 @@ LRESULT CALLBACK CountNegativeRefreshes(HWND window, UINT message, WPARAM wParam
 }
 
 // A key pressed while a modifier is held, each key taken by the dialog's thread before the next.
-void Chord(HWND dialog, WORD modifier, WORD key) {
-  InputSteps hand(dialog);
-  hand.Key(modifier, false) && hand.Key(key, false);
-  hand.Key(key, true);
-  hand.Key(modifier, true);
-}
+void Chord(HWND dialog, WORD modifier, WORD key) { InputSteps(dialog).Chord(modifier, key); }
 
 HWND WaitForDialog(const char* title) { return WaitForShownWindow("#32770", title); }
 

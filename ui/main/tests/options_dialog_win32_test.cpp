@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/dialogs/testing/input_steps_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
@@ -267,6 +268,35 @@ TEST_F(OptionsDialogTest, AbbruchUndoesAnAppliedChangeAndTheStoredBlockKeepsTheC
   EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 3.0);
   // As the session does when the host disables it.
   SaveColourBalanceAndDefaults();
+}
+
+// Ctrl+Z takes an applied change back to the settings of this opening, not
+// to those of an earlier one.
+TEST_F(OptionsDialogTest, CtrlZTakesAnAppliedChangeBackToThisOpening) {
+  StoreTab(kOptionTabGeneral);
+  gMainAccelerators[0] = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(219));
+  ASSERT_NE(gMainAccelerators[0], nullptr);
+  RunDialog([&](HWND dialog) { Press(dialog, IDOK); });  // an earlier opening, at gamma 1.8
+  SetDefault(gDefaults, kDefaultGammaReflective, 2.2);
+  bool keysTaken = false;
+  double undone = 0;
+  std::string shown;
+  RunDialog([&](HWND dialog) {
+    HWND page = ShownPage(dialog);
+    Type(page, kGradationGamma, "3");
+    Press(dialog, kApply);
+    SetForegroundWindow(dialog);
+    keysTaken = InputSteps(dialog).Chord(VK_CONTROL, 'Z');
+    WaitFor([] { return GetDefault(gDefaults, kDefaultGammaReflective) != 3.0; });
+    undone = GetDefault(gDefaults, kDefaultGammaReflective);
+    shown = Text(page, kGradationGamma);
+    Press(dialog, IDCANCEL);
+  });
+  DestroyAcceleratorTable(static_cast<HACCEL>(gMainAccelerators[0]));
+  gMainAccelerators[0] = nullptr;
+  if (!keysTaken) GTEST_SKIP() << "the display did not deliver the injected keys to the dialog";
+  EXPECT_EQ(undone, 2.2);
+  EXPECT_EQ(shown, "2.20");
 }
 
 // The tools' working copies and the preview pass follow what the dialog
