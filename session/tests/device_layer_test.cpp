@@ -194,7 +194,7 @@ TEST_F(DeviceLayerTest, TheImagesOwnProfileIsNamedByItsDescription) {
     const char* description;
   };
   for (const Case& c : {Case{"described_profile.tif", 1, "Scanner Sieben"}, Case{"described_profile.tif", 0, ""},
-                        Case{"grey72.tif", 1, ""}}) {
+                        Case{"described_profile.psd", 1, "Scanner Sieben"}, Case{"grey72.tif", 1, ""}}) {
     gIcmEnabled = c.icm;
     ASSERT_TRUE(OpenImageDevice(Fixture(c.image).c_str())) << c.image;
     std::string description = "old";

@@ -2,7 +2,8 @@
 """Writes the image files of the device-layer tests into the given folder, with the
 reader tests' own TIFF composer: a 48-bit colour scan at 300 dpi, grey images at
 72 and 40 dpi, a colour image with an embedded profile and text fields, one
-carrying a described ICC profile in its own tag, seven
+carrying a described ICC profile in its own tag (and a PSD image carrying it as
+its profile resource), seven
 small images for the recent-image list (and one of the same name in a
 sub-folder), a file that is no TIFF, and a TIFF cut short in its pixels."""
 import os
@@ -13,6 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'readers', 'tests'))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'color', 'tests'))
 import icc_tools  # noqa: E402
+import make_psd_fixtures as psd  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
 
 
@@ -84,6 +86,8 @@ def main():
     described = icc_tools.matrix_trc_profile('Scanner Sieben', [461], [(0.43, 0.22, 0.01), (0.39, 0.72, 0.1),
                                                                        (0.14, 0.06, 0.71)])
     tiff.striped('described_profile', 8, 4, 3, 8, out=out, extra={**dpi(150), 34675: (tiff.UNDEFINED, described)})
+    with open(os.path.join(out, 'described_profile.psd'), 'wb') as f:
+        f.write(psd.psd(width=8, height=4, resources=psd.resolution(150) + psd.resource(1039, described)))
     for i in range(1, 8):
         tiff.striped('img%d' % i, 4, 3, 1, 8, out=out, extra=dpi(100), expect=False)
     tiff.striped('img1', 6, 5, 1, 8, out=os.path.join(out, 'other'), extra=dpi(100), expect=False)
