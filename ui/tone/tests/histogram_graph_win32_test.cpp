@@ -147,6 +147,12 @@ TEST_F(HistogramGraph, StackedDisplayOfChannelsOneAndThreeDrawsTwoPanesWithMarke
   EXPECT_EQ(shadow.bottom, 124);
   // Channel 3's midtone marker in the middle of 0..256.
   EXPECT_EQ(ImagePixel(128, 30), kHistogramMarkerLine);
+  // Each pane has its two range markers and its midtone, no other line.
+  for (int row : {30, 100}) {
+    int lines = 0;
+    for (int x = 0; x < kHistogramBins; ++x) lines += ImagePixel(x, row) == kHistogramMarkerLine;
+    EXPECT_EQ(lines, 3) << "row " << row;
+  }
 
   uint16_t pane = 9, marker = 9;
   EXPECT_TRUE(HitTestHistogramMarkers(dialog_, kHistogramGraph, GraphScreenPoint(20, 100), &pane, &marker));
