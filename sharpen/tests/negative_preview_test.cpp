@@ -223,6 +223,13 @@ TEST_F(NegativePreviewTest, ExpansionHistogramsBinTheSamplesAfterTheGamma) {
   EXPECT_EQ(c1, (std::vector<uint32_t>{1, 0, 0, 0, 1}));
   EXPECT_EQ(ComputeExpansionHistograms(nullptr, nullptr, c2.data(), nullptr, 5, &scene.frame, 2.0, 1), 2);
   EXPECT_EQ(c2, (std::vector<uint32_t>{0, 0, 2, 0, 0}));
+  // 65535 is the full scale: 200 x 257 - 128 is the first sample of bin 200 of 256.
+  scene.main.At(0, 0, 0) = 200 * 257 - 129;
+  scene.main.At(1, 0, 0) = 200 * 257 - 128;
+  std::vector<uint32_t> fine(256);
+  EXPECT_EQ(ComputeExpansionHistograms(nullptr, fine.data(), nullptr, nullptr, 256, &scene.frame, 1.0, 0), 2);
+  EXPECT_EQ(fine[199], 1u);
+  EXPECT_EQ(fine[200], 1u);
 }
 
 TEST_F(NegativePreviewTest, AnalysisWritesTheFramesNegativeData) {
