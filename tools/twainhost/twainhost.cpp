@@ -1911,7 +1911,9 @@ BOOL CALLBACK FindShownOptionsPage(HWND child, LPARAM found) {
 
 void CALLBACK VisitOptionsDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND dialog = GetActiveWindow();
-  if (!dialog || !GetDlgItem(dialog, 1265) || !GetDlgItem(dialog, 4)) return;
+  // The timer also fires while the dialog's set-up takes messages: the
+  // dialog counts as up once it shows.
+  if (!dialog || !IsWindowVisible(dialog) || !GetDlgItem(dialog, 1265) || !GetDlgItem(dialog, 4)) return;
   HWND page = nullptr;
   EnumChildWindows(dialog, FindShownOptionsPage, reinterpret_cast<LPARAM>(&page));
   // On a busy machine the dialog can be up before it has shown its first page.
