@@ -118,9 +118,9 @@ class SharpenPreviewTest : public ScanTest {
     ScanTest::TearDown();
   }
 
-  // A frame over scan_rgb24 at the image's resolution, its pixels the image's.
-  FrameRecord OpenDetailFrame() {
-    FrameRecord frame = OpenFrame("scan_rgb24", 8, true);
+  // A frame over the image (scan_rgb24 unless named) at its resolution, its pixels the image's.
+  FrameRecord OpenDetailFrame(const std::string& image = "scan_rgb24", bool rgb = true) {
+    FrameRecord frame = OpenFrame(image, 8, rgb);
     SetScanNameSource(&kDeviceName);
     resolution_ = frame.outputResolution;
     return frame;
@@ -187,9 +187,7 @@ TEST_F(SharpenPreviewTest, DetailScannedAroundThePickedPoint) {
 // A grey detail taller than the image scans the whole image height: its
 // last band holds a single row, which is the picture's last image row.
 TEST_F(SharpenPreviewTest, AGreyDetailTallerThanTheImageKeepsItsLastRow) {
-  FrameRecord frame = OpenFrame("scan_tiny_grey8", 8, false);
-  SetScanNameSource(&kDeviceName);
-  resolution_ = frame.outputResolution;
+  FrameRecord frame = OpenDetailFrame("scan_tiny_grey8", false);
   frame.filterMode = 1;
   gCurrentFrame = &frame;
   const ExpectedImage expected = ReadStraight("scan_tiny_grey8", frame);

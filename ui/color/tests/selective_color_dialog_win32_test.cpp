@@ -970,7 +970,7 @@ TEST_F(SelectiveColorDialogTest, OpeningTheSixColourPageShowsItsCorrectionOnTheP
   frame->selectiveColorMatrix[G * 6 + M] = 100;
   ASSERT_TRUE(AllocPreviewBuffers(30, 40));
   const ColorRef green = MakeColorRef(0, 200, 0);
-  FillGlobalDibGradient(gPreviewBaseDib, green, green, true);
+  FillGlobalDib(gPreviewBaseDib, green);
   CopyGlobalDib(gPreviewBaseDib, gPreviewDib);
   ColorRef inside = 0, outside = 0, insideBefore = 0;
   Run([&](HWND dialog) {
