@@ -384,11 +384,15 @@ TEST_F(SharpenDialog, UseMaskSwitchesTheDescreeningKindsAndTheirLayout) {
   EXPECT_FALSE(groupAfterSecond);
 }
 
-// Hidden expert rows hold the defaults: hiding them puts the defaults back.
+// Hidden expert rows hold the defaults: hiding them puts the defaults back,
+// and the preset combo names the preset those values match again.
 TEST_F(SharpenDialog, HidingTheExpertRowsPutsTheirDefaultsBack) {
   FrameRecord* frame = SeedFrame(1);
+  const SharpenPresetRecord asSeeded = MakeSharpenPreset(*frame, 1);
+  ASSERT_TRUE(RecordStoreAdd(gAppStore, kSharpenPresetType, 128, &asSeeded, sizeof asSeeded, "USM_Fein"));
   bool hiddenAtStart = false, shownAfterClick = false, hiddenAgain = false;
   int limitTyped = 0;
+  std::string presetEdited, presetHidden;
   Run([&](HWND d) {
     hiddenAtStart = !Shown(d, kSharpenLimitSlider) && !Shown(d, kSharpenSoftShadowsCheck);
     Click(d, kSharpenExpertButton);
@@ -397,14 +401,18 @@ TEST_F(SharpenDialog, HidingTheExpertRowsPutsTheirDefaultsBack) {
     Type(d, kSharpenLightEdgeEdit, "20");
     Click(d, kSharpenSoftShadowsCheck);
     limitTyped = frame->sharpen944;
+    presetEdited = ChosenText(d, kSharpenPresetCombo);
     Click(d, kSharpenExpertButton);
     hiddenAgain = !Shown(d, kSharpenLimitSlider);
+    presetHidden = ChosenText(d, kSharpenPresetCombo);
     Click(d, IDOK);
   });
   EXPECT_TRUE(hiddenAtStart);
   EXPECT_TRUE(shownAfterClick);
   EXPECT_EQ(limitTyped, 80);
   EXPECT_TRUE(hiddenAgain);
+  EXPECT_EQ(presetEdited, "Speichern...");
+  EXPECT_EQ(presetHidden, "USM_Fein");
   EXPECT_EQ(frame->sharpen944, 100);
   EXPECT_EQ(frame->sharpen1488, 50);
   EXPECT_EQ(frame->sharpen1490, 50);
