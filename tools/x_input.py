@@ -27,21 +27,32 @@ def display_of(runner, folder):
 def shown_windows(display):
     """{caption: (x, y, width, height)} of the mapped top-level windows with a caption. Wine makes a window's
     X window when the window is created, at its first place and unmapped: a dialog is listed only once it is
-    shown, so that its place is the one it was moved to before showing."""
+    shown, with the place it has then, which is the one it was moved to before showing."""
     env = {**os.environ, 'DISPLAY': display}
     tree = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True, env=env).stdout
     windows = {}
-    for match in re.finditer(r'(0x[0-9a-f]+) "([^"]+)": \(.*?\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', tree):
-        window, caption, width, height, x, y = match.group(1), match.group(2), *map(int, match.groups()[2:])
-        if width > 1 and height > 1 and caption not in windows and is_viewable(window, env):
-            windows[caption] = (x, y, width, height)
+    for match in re.finditer(r'(0x[0-9a-f]+) "([^"]+)": \(.*?\)\s+(\d+)x(\d+)', tree):
+        window, caption, width, height = match.group(1), match.group(2), *map(int, match.groups()[2:])
+        if width > 1 and height > 1 and caption not in windows:
+            place = viewable_place(window, env)
+            if place:
+                windows[caption] = place
     return windows
 
 
-def is_viewable(window, env):
-    """Whether the X window is mapped and all its ancestors are."""
+def viewable_place(window, env):
+    """(x, y, width, height) of the X window when it and all its ancestors are mapped, else None. The place
+    is read after the map state, in one query: the tree listed a window about to be shown at its first place."""
     info = subprocess.run(['xwininfo', '-id', window], capture_output=True, text=True, env=env).stdout
-    return 'Map State: IsViewable' in info
+    if 'Map State: IsViewable' not in info:
+        return None
+    fields = dict(re.findall(r'^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)', info,
+                             re.MULTILINE))
+    try:
+        return tuple(int(fields[name]) for name in ('Absolute upper-left X', 'Absolute upper-left Y', 'Width',
+                                                     'Height'))
+    except KeyError:
+        return None
 
 
 def changed_share(first, second):

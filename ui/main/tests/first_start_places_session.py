@@ -182,6 +182,20 @@ def settled_windows(display):
         time.sleep(1)
 
 
+def settled_place(display, caption, rect):
+    """The tool window's caption and rectangle once it has kept it for a second, or as it is at the deadline.
+    On a busy machine a window just shown may not have the keyboard yet: an Escape sent at once would reach
+    the window that had it, and Escape on the main window closes the source."""
+    deadline = time.time() + WAIT
+    while time.time() < deadline:
+        time.sleep(1)
+        now = shown_windows(display).get(caption)
+        if now == rect:
+            break
+        rect = now or rect
+    return caption, rect
+
+
 def look_at_windows(runner, folder, display, size, width, height, problems):
     windows = settled_windows(display)
     keep_screen(display, f'{size}-first-start')
@@ -216,7 +230,7 @@ def look_at_windows(runner, folder, display, size, width, height, problems):
         if not opened:
             problems.append(f'{size}: button {button} opened no window')
             continue
-        caption, rect = opened
+        caption, rect = settled_place(display, *opened)
         print(f'{size}: button {button} opened "{caption}" at {rect}')
         keep_screen(display, f'{size}-{button}')
         if not on_screen(rect, width, height):
