@@ -9,6 +9,7 @@
 
 #include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "frame_store_fixture.h"
+#include "frames/frame_outline_style.h"
 #include "frames/mask_record.h"
 #include "frames/mask_store.h"
 #include "frames/win32/mask_regions_win32.h"
@@ -89,6 +90,13 @@ TEST(MaskRegions, TheInvertingOutlineErasesItselfAndTheHatchAndsItsColour) {
   EXPECT_GT(changed, 0);
   EXPECT_LT(changed, 20) << "the stripes of the style leave gaps";
   EXPECT_EQ(GetPixel(dc, 20, 20), RGB(200, 120, 90)) << "only the edge";
+  // The stripes are the style's 8 x 8 pattern laid from the corner of the
+  // picture: an edge pixel is inverted where the pattern's bit is set.
+  for (int i = 10; i < 30; ++i)
+    for (const POINT p : {POINT{i, 10}, POINT{i, 29}, POINT{10, i}, POINT{29, i}}) {
+      const bool set = (FrameStylePatternRow(3, p.y % 8) >> (7 - p.x % 8) & 1) != 0;
+      EXPECT_EQ(GetPixel(dc, p.x, p.y) != RGB(200, 120, 90), set) << p.x << "," << p.y;
+    }
   FrameMaskRegion(region, dc, 3, true);
   for (int x = 10; x < 30; ++x) EXPECT_EQ(GetPixel(dc, x, 10), RGB(200, 120, 90)) << x;
 
