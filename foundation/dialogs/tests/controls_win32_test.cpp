@@ -206,6 +206,19 @@ TEST_F(Controls, PlacementOfItemsAndDialog) {
   EXPECT_EQ(dialogRect.left, screen.right / 2 - width / 2);
   EXPECT_EQ(dialogRect.top, screen.bottom / 2 - height / 2);
 
+  // A dialog that has an owner is placed in screen coordinates, not in its owner's client area.
+  HWND owner = CreateWindowExA(0, "STATIC", "Besitzer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 90, 300, 200, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND owned = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTestDialog), owner, PlainDialogProc, 0);
+  ASSERT_NE(owned, nullptr);
+  const RECT placed{250, 180, 250 + width, 180 + height};
+  MoveItemToRect(owned, 0, placed, true);
+  ASSERT_TRUE(ItemWindowRect(owned, 0, &rect));
+  EXPECT_EQ(rect.left, placed.left);
+  EXPECT_EQ(rect.top, placed.top);
+  DestroyWindow(owned);
+  DestroyWindow(owner);
+
   EnableItem(dialog_, kButton, false);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, kButton)));
   FocusAndSelect(dialog_, kEdit, 0, -1);
