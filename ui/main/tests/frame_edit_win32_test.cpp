@@ -1016,7 +1016,8 @@ TEST_F(MainWindowFrameEdit, AShortWindowKeepsTheSidePanelInside) {
   EXPECT_GE(dragged.bottom - dragged.top - frameHeight, lowest.bottom);
 }
 
-// Under the output conversion the caption names the separation the preview shows.
+// Under the output conversion the caption names the separation the preview shows: the ink
+// whose row of the CMYK densitometer was clicked, or all inks after a double click.
 TEST_F(MainWindowFrameEdit, TheCaptionNamesTheShownSeparation) {
   auto caption = [&] {
     char text[256] = "";
@@ -1026,14 +1027,22 @@ TEST_F(MainWindowFrameEdit, TheCaptionNamesTheShownSeparation) {
   auto endsWith = [](const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
   };
+  HWND panel = static_cast<HWND>(gDensitometerPanel);
+  ASSERT_NE(panel, nullptr);
+  auto clickRow = [&](int row, int code) {
+    const int label = kReadoutFirstLabel + row;
+    SendMessageA(panel, WM_COMMAND, MAKEWPARAM(label, code), reinterpret_cast<LPARAM>(GetDlgItem(panel, label)));
+  };
   gOutputConversionView = 1;
   gColorProfileSet.cmykMode = 5;
-  gColorProfileSet.proofChannel = 1;
-  SetMainCaption();
+  SendMessageA(panel, WM_COMMAND, kDensitometerModelFirst + kReadoutCmyk, 0);
+  clickRow(1, STN_CLICKED);
   EXPECT_TRUE(endsWith(caption(), " (Magenta)")) << caption();
-  gColorProfileSet.proofChannel = kProofAllInks;
-  SetMainCaption();
+  clickRow(3, STN_CLICKED);
+  EXPECT_TRUE(endsWith(caption(), " (Schwarz)")) << caption();
+  clickRow(1, STN_DBLCLK);
   EXPECT_TRUE(endsWith(caption(), " (CMYK)")) << caption();
+  SendMessageA(panel, WM_COMMAND, kDensitometerModelFirst + kReadoutRgb, 0);  // the model outlives the window
   // Mode 3 converts nothing the preview shows: no channel part.
   gColorProfileSet.cmykMode = 3;
   SetMainCaption();
