@@ -90,11 +90,14 @@ def tiff_rgba(folder, name, directory):
     return tiff_strips(out, directory)
 
 
-def tiff_header(width, height, strip_offset, strip_bytes, bits=8, samples=1, photometric=1):
-    """A little-endian TIFF of one strip: header, IFD at 8."""
+def tiff_header(width, height, strip_offset, strip_bytes, bits=8, samples=1, photometric=1, planar=None):
+    """A little-endian TIFF of one strip: header, IFD at 8. Samples None leaves the tag out (one sample);
+    planar adds the planar configuration tag."""
     entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, 1, bits), (259, 3, 1, 1),
-               (262, 3, 1, photometric), (273, 4, 1, strip_offset), (277, 3, 1, samples),
-               (278, 4, 1, height), (279, 4, 1, strip_bytes)]
+               (262, 3, 1, photometric), (273, 4, 1, strip_offset)]
+    entries += [(277, 3, 1, samples)] if samples is not None else []
+    entries += [(278, 4, 1, height), (279, 4, 1, strip_bytes)]
+    entries += [(284, 3, 1, planar)] if planar is not None else []
     ifd = struct.pack('<H', len(entries)) + b''.join(struct.pack('<HHII', *e) for e in entries) + struct.pack('<I', 0)
     return b'II*\0' + struct.pack('<I', 8) + ifd
 
@@ -128,6 +131,13 @@ def tiff(folder):
     run('cp', c.path('im_resolution.tif'), c.path('im_no_resolution.tif'))
     for tag in ('282', '283'):
         run('tiffset', '-u', tag, c.path('im_no_resolution.tif'))
+
+    # Planes apart without a sample count: one grey plane, which the file holds exactly.
+    grey = bytes((7 * x + 3 * y) % 256 for y in range(H) for x in range(W))
+    write(c.path('im_grey_planes_apart.tif'), tiff_header(W, H, 122, W * H, samples=None, planar=2) + grey)
+    rgba = tiff_rgba(folder, 'im_grey_planes_apart.tif', 0)
+    c.expect(('im_grey_planes_apart.tif', 24, 0, W, H, 'im_grey_planes_apart.tif.24'), 'im_grey_planes_apart.tif.24',
+             [v for p in range(W * H) for v in rgba[4 * p:4 * p + 3]])
 
     # Damaged and refused files.
     whole = open(c.path('im_rgb_none.tif'), 'rb').read()
