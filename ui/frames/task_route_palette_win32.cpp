@@ -59,7 +59,7 @@ class PaletteWindow : public TaskRouteWindow {
   void ShowHint(int step, bool recreate) override;
   void RemoveHint() override { hint = DestroyStepHintWindow(hint); }
   void Beep() override { PlayBeep(0); }
-  uint32_t Now() override { return GetTickCount(); }
+  uint32_t Now() override { return TickCountMs(); }
   bool CurrentFrameIsRgb() override { return gCurrentFrame && gCurrentFrame->colorMode == kRgbColorMode; }
   void SendPaletteCommand(int command, bool unzoomFirst) override;
   void ShowFrameAlert() override;

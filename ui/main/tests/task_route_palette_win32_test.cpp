@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/memory.h"
+#include "foundation/scripted_system.h"
 #include "frames/task_route_palette.h"
 #include "frames/task_route_prefs.h"
 #include "records/defaults_block.h"
@@ -46,6 +48,29 @@ int WindowHeight(HWND window) {
   RECT r = {};
   GetWindowRect(window, &r);
   return r.bottom - r.top;
+}
+
+// The palette's clock, held still while asked to.
+class HoldableClock : public PlatformServicesForwarder {
+ public:
+  std::atomic<bool> held{false};
+  std::atomic<uint32_t> at{0};
+  uint32_t TickCount() override { return held ? at.load() : PlatformServicesForwarder::TickCount(); }
+};
+
+// A person's two clicks on a step: the first gives the button its focus, the second runs the step. The
+// palette takes a click within its focus-click time of the focus as the focus's own: the clock stands
+// still for the first click, however slowly a busy machine delivers it, and that time passes before
+// the second.
+void ClickStepTwice(HWND step) {
+  HoldableClock clock;
+  clock.at = GetTickCount();
+  clock.held = true;
+  InstallSystemServices(&clock);
+  SendMessageA(step, BM_CLICK, 0, 0);
+  InstallSystemServices(nullptr);
+  Sleep(2 * kTaskRouteFocusClickMs);
+  SendMessageA(step, BM_CLICK, 0, 0);
 }
 
 class GuidedPaletteWindow : public StoresTest {
@@ -265,10 +290,7 @@ TEST_F(GuidedPaletteWindow, TheOutputStepOpensTheOutputSizeDialogBesideThePalett
       SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0);
     });
     SetActiveWindow(palette);
-    SendMessageA(stepNine, BM_CLICK, 0, 0);
-    // The palette takes a second click within its focus-click time as the first's echo: that time must pass.
-    Sleep(2 * kTaskRouteFocusClickMs);
-    SendMessageA(stepNine, BM_CLICK, 0, 0);
+    ClickStepTwice(stepNine);
     person.join();
     EXPECT_EQ(widthShown, "2.0");
     EXPECT_EQ(rulingShown, "150");
@@ -291,10 +313,7 @@ TEST_F(GuidedPaletteWindow, TheFrameStepAsksThroughThePromptsAndHoldsTheSequence
   ScopedPrompts prompts;
   prompts.Reply(IDOK);
   SetActiveWindow(palette);
-  SendMessageA(frameStep, BM_CLICK, 0, 0);
-  // The palette takes a second click within its focus-click time as the first's echo: that time must pass.
-  Sleep(2 * kTaskRouteFocusClickMs);
-  SendMessageA(frameStep, BM_CLICK, 0, 0);
+  ClickStepTwice(frameStep);
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked(0).kind, PromptKind::kMessageBox);
   EXPECT_EQ(prompts.Asked(0).titleId, 550u);
@@ -363,10 +382,7 @@ TEST_F(GuidedPaletteWindow, AnOutputWidthThatIsNoNumberIsPutRightAfterThePause) 
     SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
   });
   SetActiveWindow(palette);
-  SendMessageA(stepNine, BM_CLICK, 0, 0);
-  // The palette takes a second click within its focus-click time as the first's echo: that time must pass.
-  Sleep(2 * kTaskRouteFocusClickMs);
-  SendMessageA(stepNine, BM_CLICK, 0, 0);
+  ClickStepTwice(stepNine);
   person.join();
   EXPECT_EQ(pendingWhileTyped, 1257);
   EXPECT_EQ(shownAfterCheck, "2.0");
