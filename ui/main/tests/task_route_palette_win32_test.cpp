@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -50,12 +49,14 @@ int WindowHeight(HWND window) {
   return r.bottom - r.top;
 }
 
-// The palette's clock, held still while asked to.
-class HoldableClock : public PlatformServicesForwarder {
+// A clock that stands still.
+class StoppedClock : public PlatformServicesForwarder {
  public:
-  std::atomic<bool> held{false};
-  std::atomic<uint32_t> at{0};
-  uint32_t TickCount() override { return held ? at.load() : PlatformServicesForwarder::TickCount(); }
+  explicit StoppedClock(uint32_t at) : at_(at) {}
+  uint32_t TickCount() override { return at_; }
+
+ private:
+  uint32_t at_;
 };
 
 // A person's two clicks on a step: the first gives the button its focus, the second runs the step. The
@@ -63,9 +64,7 @@ class HoldableClock : public PlatformServicesForwarder {
 // still for the first click, however slowly a busy machine delivers it, and that time passes before
 // the second.
 void ClickStepTwice(HWND step) {
-  HoldableClock clock;
-  clock.at = GetTickCount();
-  clock.held = true;
+  StoppedClock clock(GetTickCount());
   InstallSystemServices(&clock);
   SendMessageA(step, BM_CLICK, 0, 0);
   InstallSystemServices(nullptr);
