@@ -168,32 +168,23 @@ def keep_screen(display, name):
                        env={**os.environ, 'DISPLAY': display}, check=False)
 
 
-def settled_windows(display):
-    """The shown windows once the first start's windows are all there and have kept their rectangles for a
+def first_start_complete(windows):
+    """Whether the first start's four windows are all shown."""
+    return all(any(is_it(c) for c in windows) for _, is_it in STANDING)
+
+
+def settled_windows(display, complete=first_start_complete):
+    """The shown windows once complete says they are all there and they have kept their rectangles for a
     second (a palette is shown while its steps still size and place it), or as they are at the deadline."""
     deadline = time.time() + WAIT
     last = None
     while True:
         windows = shown_windows(display)
-        complete = all(any(is_it(c) for c in windows) for _, is_it in STANDING)
-        if (complete and windows == last) or time.time() > deadline:
+        done = complete(windows)
+        if (done and windows == last) or time.time() > deadline:
             return windows
-        last = windows if complete else None
+        last = windows if done else None
         time.sleep(1)
-
-
-def settled_place(display, caption, rect):
-    """The tool window's caption and rectangle once it has kept it for a second, or as it is at the deadline.
-    On a busy machine a window just shown may not have the keyboard yet: an Escape sent at once would reach
-    the window that had it, and Escape on the main window closes the source."""
-    deadline = time.time() + WAIT
-    while time.time() < deadline:
-        time.sleep(1)
-        now = shown_windows(display).get(caption)
-        if now == rect:
-            break
-        rect = now or rect
-    return caption, rect
 
 
 def look_at_windows(runner, folder, display, size, width, height, problems):
@@ -230,7 +221,10 @@ def look_at_windows(runner, folder, display, size, width, height, problems):
         if not opened:
             problems.append(f'{size}: button {button} opened no window')
             continue
-        caption, rect = settled_place(display, *opened)
+        # On a busy machine a window just shown may not have the keyboard yet: an Escape sent at once would
+        # reach the window that had it, and Escape on the main window closes the source.
+        caption, rect = opened
+        rect = settled_windows(display, lambda windows: caption in windows).get(caption, rect)
         print(f'{size}: button {button} opened "{caption}" at {rect}')
         keep_screen(display, f'{size}-{button}')
         if not on_screen(rect, width, height):
