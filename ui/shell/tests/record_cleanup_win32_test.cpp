@@ -40,6 +40,21 @@ std::vector<std::string> Entries(HWND dialog) {
   return texts;
 }
 
+// The list shows whole entries and still ends inside the dialog.
+void ExpectWholeEntriesInside(HWND dialog) {
+  HWND list = GetDlgItem(dialog, kRecordCleanupList);
+  const LRESULT itemHeight = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+  RECT client, listRect, dialogClient;
+  GetClientRect(list, &client);
+  GetWindowRect(list, &listRect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&listRect), 2);
+  GetClientRect(dialog, &dialogClient);
+  ASSERT_GT(itemHeight, 0);
+  EXPECT_EQ(client.bottom % itemHeight, 0) << "list client height " << client.bottom;
+  EXPECT_GT(client.bottom, 0);
+  EXPECT_LE(listRect.bottom, dialogClient.bottom);
+}
+
 bool DeleteEnabled(HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, kRecordCleanupDelete)) != 0; }
 
 // The person selects the entries with the mouse: the list tells the dialog.
@@ -90,6 +105,7 @@ TEST_F(RecordCleanupDialog, DeletesTheSelectedRecordsLastToFirst) {
   ASSERT_TRUE(Run(
       [&](HWND dialog) {
         shown = Entries(dialog);
+        ExpectWholeEntriesInside(dialog);
         enabledAtStart = DeleteEnabled(dialog);
         Select(dialog, {1});
         enabledWithOne = DeleteEnabled(dialog);
