@@ -43,6 +43,7 @@
 #include "ui/output/job_manager_window_win32.h"
 #include "ui/output/overview_window_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
+#include "ui/shell/window_state_records.h"
 
 namespace {
 
@@ -272,6 +273,22 @@ TEST_F(JobManagerWindowTest, OpensOverTheMainWindowWithANewJobItsMenuAndFormats)
   EXPECT_EQ(Text(1009), "Unbenannt-2");
   OpenJobManager();  // already open: nothing new
   EXPECT_EQ(Text(1009), "Unbenannt-2");
+}
+
+// The window opens again where the user left it (its own position slot, 17).
+TEST_F(JobManagerWindowTest, AMovedWindowReopensWhereItWasLeft) {
+  OpenJobManager();
+  ASSERT_TRUE(IsJobManagerOpen());
+  SetWindowPos(Window(), nullptr, 137, 91, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  CloseJobManager();
+  EXPECT_EQ(gDialogPositions[17].x, 137);
+  EXPECT_EQ(gDialogPositions[17].y, 91);
+  OpenJobManager();
+  ASSERT_TRUE(IsJobManagerOpen());
+  RECT reopened;
+  GetWindowRect(Window(), &reopened);
+  EXPECT_EQ(reopened.left, 137);
+  EXPECT_EQ(reopened.top, 91);
 }
 
 TEST_F(JobManagerWindowTest, StoredJobsAreListedSortedAndTheCurrentOneCheckedInOeffnenOnly) {
