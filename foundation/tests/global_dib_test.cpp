@@ -239,6 +239,18 @@ TEST(GlobalDib, Measurements) {
 
   EXPECT_EQ(AverageColorAroundPoint(dib.get(), 1, 0, 0), MakeColorRef(200, 200, 200));
   EXPECT_EQ(AverageColorAroundPoint(dib.get(), 5, 5, 1), 0u);
+
+  // A radius takes the square around the point, cut off at the picture's
+  // edges. Rows 0, 30 and 90 in column 0, 6 more in column 1.
+  DibPtr rows = MakeDib(3, 2, 24);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 2; ++x) {
+      const uint8_t v = static_cast<uint8_t>((y == 0 ? 0 : y == 1 ? 30 : 90) + 6 * x);
+      SetPixel(rows.get(), x, y, v, v, v);
+    }
+  EXPECT_EQ(AverageColorAroundPoint(rows.get(), 0, 1, 1), MakeColorRef(43, 43, 43));  // all six: 258 / 6
+  EXPECT_EQ(AverageColorAroundPoint(rows.get(), 1, 0, 1), MakeColorRef(18, 18, 18));  // rows 0-1: 72 / 4
+  EXPECT_EQ(AverageColorAroundPoint(rows.get(), 0, 2, 1), MakeColorRef(63, 63, 63));  // rows 1-2: 252 / 4
 }
 
 }  // namespace
