@@ -106,6 +106,9 @@ TEST_P(ScreenGeometry, SmallerScreenDropsTheStoredSize) {
   UiRect now = {};
   ASSERT_TRUE(RecordStoreReadIndexed(gAppStore, kScreenGeometryRecordType, 1, &now, sizeof now));
   EXPECT_TRUE(now == screen);
+  // The whole screen from its origin, as a later start compares it.
+  EXPECT_EQ(now.left, 0);
+  EXPECT_EQ(now.top, 0);
   const bool unchanged = c.stored && c.dx == 0 && c.dy == 0;
   EXPECT_EQ(RecordStoreCount(gAppStore, kScreenGeometryRecordType), unchanged ? 2 : 1);
   if (!unchanged) {
