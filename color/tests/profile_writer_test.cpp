@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 #include "color/color_management.h"
 #include "color/profile_writer.h"
@@ -255,6 +257,27 @@ TEST_F(ProfileWriter, WritesTheNamedFileAndAsksBeforeReplacingIt) {
     EXPECT_TRUE(ColorProfileWriter(grid_.data(), 5, 2.2));
   }
   EXPECT_EQ(ReadWholeFile(path), ScannerProfileBytes(grid_.data(), 5, 2.2, "QB_T (ZIR)", true, kStamp));
+}
+
+// Unscripted, the profile carries the machine's own local date, as the C
+// library tells it (read before and after, in case midnight falls between).
+TEST_F(ProfileWriter, AWrittenProfileCarriesTodaysDate) {
+  system_->localTime.reset();
+  auto today = [] {
+    const std::time_t now = std::time(nullptr);
+    const std::tm t = *std::localtime(&now);
+    return std::vector<uint16_t>{static_cast<uint16_t>(t.tm_year + 1900), static_cast<uint16_t>(t.tm_mon + 1),
+                                 static_cast<uint16_t>(t.tm_mday)};
+  };
+  const std::vector<uint16_t> before = today();
+  ASSERT_TRUE(ColorProfileWriter(grid_.data(), 5, 1.8));
+  const std::vector<uint16_t> after = today();
+  const std::vector<uint8_t> p = ReadWholeFile(ProfilePath("QB_R (ZIR)"));
+  ASSERT_GE(p.size(), 30u);
+  const std::vector<uint16_t> stamped = {Big16(p, 24), Big16(p, 26), Big16(p, 28)};
+  EXPECT_TRUE(stamped == before || stamped == after)
+      << stamped[0] << "-" << stamped[1] << "-" << stamped[2] << ", today " << after[0] << "-" << after[1] << "-"
+      << after[2];
 }
 
 TEST_F(ProfileWriter, TheIdentityProfileOpensFromMemory) {
