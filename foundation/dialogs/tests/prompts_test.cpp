@@ -130,12 +130,14 @@ TEST(UserPrompts, AskNameRecordsThePromptAndCopiesTheAnswerBack) {
   EXPECT_EQ(prompts.Asked(1).text, kDefaultNamePrompt);
 }
 
-TEST(UserPrompts, ALongAnswerIsCutToTheNameBuffer) {
+TEST(UserPrompts, ALongAnswerIsCutToTheNameBufferAndOfferedWholeNextTime) {
   ScopedPrompts prompts;
-  prompts.Accept(PromptKind::kName, std::string(400, 'n'));
+  prompts.Accept(PromptKind::kName, std::string(400, 'n')).Cancel(PromptKind::kName);
   char name[kNameSize] = "";
   EXPECT_TRUE(AskName(name, nullptr, 0));
   EXPECT_EQ(std::strlen(name), static_cast<size_t>(kNameSize - 1));
+  EXPECT_FALSE(AskName(name, nullptr, 0));
+  EXPECT_EQ(prompts.Asked(1).initial, std::string(kNameSize - 1, 'n'));
 }
 
 TEST(UserPrompts, FileDialogsGiveThePathAndWhereItsNameStarts) {
