@@ -989,6 +989,45 @@ void PickAutomaticMonitorMatching(HWND page) {
     }
 }
 
+// Each window opens again where the user left it: the options dialog, and the
+// factor and lamp dialogs it opens, each in a position slot of its own.
+TEST_F(OptionsDialogTest, EachMovedWindowReopensWhereItWasLeft) {
+  gDeviceLayer.description.lampControl = true;
+  const struct {
+    const char* name;  // the window's caption; none for the options dialog itself
+    int tab, button;
+    int x, y;
+  } windows[] = {{nullptr, kOptionTabGeneral, 0, 131, 87},
+                 {"Auto Pipette Mittenfaktor", kOptionTabAuto, kAutoPipetteButton, 143, 95},
+                 {"Lampen Kontrolle", kOptionTabSpecial, kLampButton, 157, 103}};
+  for (const auto& w : windows) {
+    const char* name = w.name ? w.name : kTitle;
+    StoreTab(w.tab);
+    RECT reopened[2] = {};
+    for (RECT& place : reopened)
+      RunDialog([&](HWND dialog) {
+        HWND window = dialog;
+        if (w.name) {
+          window = ClickIfReachable(ShownPage(dialog), w.button) ? WaitForWindow(w.name) : nullptr;
+          if (!window) {
+            ADD_FAILURE() << "\"" << w.name << "\" did not open";
+            return Press(dialog, IDCANCEL);
+          }
+        }
+        GetWindowRect(window, &place);
+        SetWindowPos(window, nullptr, w.x, w.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        if (w.name) {
+          Press(window, IDCANCEL);
+          WaitFor([&] { return !IsWindow(window); });
+        }
+        Press(dialog, IDCANCEL);
+      });
+    EXPECT_FALSE(reopened[0].left == w.x && reopened[0].top == w.y) << name << " opened there already";
+    EXPECT_EQ(reopened[1].left, w.x) << name;
+    EXPECT_EQ(reopened[1].top, w.y) << name;
+  }
+}
+
 TEST_F(OptionsDialogTest, AutomaticMonitorMatchingWarnsUntilTheWarningIsSuppressed) {
   StoreTab(kOptionTabCms);
   const char kWarning[] =
