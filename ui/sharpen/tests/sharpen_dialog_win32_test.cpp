@@ -494,6 +494,21 @@ TEST_F(SharpenDialog, AbbruchLeavesTheFrameAsItWasByteForByte) {
   EXPECT_EQ(GetDefault(gDefaults, kDefaultMonochromePrescan), 0);
 }
 
+// The dialog opens again where the user left it (its position slot, 10).
+TEST_F(SharpenDialog, AMovedDialogReopensWhereItWasLeft) {
+  SeedFrame(3);
+  RECT opened[2] = {};
+  for (RECT& place : opened)
+    Run([&](HWND d) {
+      GetWindowRect(d, &place);
+      SetWindowPos(d, nullptr, 119, 83, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      Click(d, IDCANCEL);
+    });
+  EXPECT_FALSE(opened[0].left == 119 && opened[0].top == 83) << "opened there already";
+  EXPECT_EQ(opened[1].left, 119);
+  EXPECT_EQ(opened[1].top, 83);
+}
+
 // Abbruch puts back the monochrome prescan as the dialog found it, also when it was on.
 TEST_F(SharpenDialog, AbbruchPutsBackAMonochromePrescanThatWasOn) {
   SeedFrame(3);
