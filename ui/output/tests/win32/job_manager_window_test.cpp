@@ -291,6 +291,23 @@ TEST_F(JobManagerWindowTest, AMovedWindowReopensWhereItWasLeft) {
   EXPECT_EQ(reopened.top, 91);
 }
 
+// Multi Job opens again where the user left it (its position slot, 29).
+TEST_F(JobManagerWindowTest, AMovedMultiJobDialogReopensWhereItWasLeft) {
+  OpenJobManager();
+  RECT opened[2] = {};
+  for (RECT& place : opened) {
+    DialogRobot robot("Multi Job", [&place](HWND dialog) {
+      GetWindowRect(dialog, &place);
+      SetWindowPos(dialog, nullptr, 149, 97, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      DialogRobot::Click(dialog, IDCANCEL);
+    });
+    Command(40025);
+  }
+  EXPECT_FALSE(opened[0].left == 149 && opened[0].top == 97) << "opened there already";
+  EXPECT_EQ(opened[1].left, 149);
+  EXPECT_EQ(opened[1].top, 97);
+}
+
 TEST_F(JobManagerWindowTest, StoredJobsAreListedSortedAndTheCurrentOneCheckedInOeffnenOnly) {
   OpenJobManager();
   {
