@@ -126,6 +126,22 @@ TEST_F(RecordCleanupDialog, DeletesTheSelectedRecordsLastToFirst) {
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Werk", "charlie"}));
 }
 
+// The dialog opens again where the user left it (its position slot, 30).
+TEST_F(RecordCleanupDialog, AMovedDialogReopensWhereItWasLeft) {
+  Add(128, "Alpha");
+  RECT opened[2] = {};
+  for (RECT& place : opened)
+    ASSERT_TRUE(Run(
+        [&place](HWND dialog) {
+          GetWindowRect(dialog, &place);
+          SetWindowPos(dialog, nullptr, 127, 89, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        },
+        true));
+  EXPECT_FALSE(opened[0].left == 127 && opened[0].top == 89) << "opened there already";
+  EXPECT_EQ(opened[1].left, 127);
+  EXPECT_EQ(opened[1].top, 89);
+}
+
 // A converter lists what it accepts under its display names and turns them back.
 TEST_F(RecordCleanupDialog, ConvertedNamesAreTurnedBack) {
   Add(128, "F:Erster");
