@@ -524,6 +524,21 @@ TEST_F(SelectiveColorDialogTest, AModeWordOtherThanOneOpensTheTwelveColourTab) {
   EXPECT_TRUE(twelvePage);
 }
 
+// The dialog opens again where the user left it (its position slot, 8).
+TEST_F(SelectiveColorDialogTest, AMovedDialogReopensWhereItWasLeft) {
+  SeedFrame(0);
+  RECT opened[2] = {};
+  for (RECT& place : opened)
+    Run([&place](HWND dialog) {
+      GetWindowRect(dialog, &place);
+      SetWindowPos(dialog, nullptr, 133, 91, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      SendDlgItemMessageA(PageOf(dialog), 2, BM_CLICK, 0, 0);
+    });
+  EXPECT_FALSE(opened[0].left == 133 && opened[0].top == 91) << "opened there already";
+  EXPECT_EQ(opened[1].left, 133);
+  EXPECT_EQ(opened[1].top, 91);
+}
+
 TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
   SeedFrame(1);   // opens on the six-colour tab: switched to twelve by the robot
   gColorMatrix12State.currentSector = 0;
