@@ -129,6 +129,21 @@ TEST_F(HistogramDialog, TypedShadowIsClampedAndCorrectedTwoSecondsLater) {
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(frame->tone[c].inputLow, 180) << c;
 }
 
+// The dialog opens again where the user left it (its position slot, 4).
+TEST_F(HistogramDialog, AMovedDialogReopensWhereItWasLeft) {
+  SeedFrame();
+  RECT opened[2] = {};
+  for (RECT& place : opened)
+    Run([&place](HWND dialog) {
+      GetWindowRect(dialog, &place);
+      SetWindowPos(dialog, nullptr, 139, 93, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      Close(dialog, IDCANCEL);
+    });
+  EXPECT_FALSE(opened[0].left == 139 && opened[0].top == 93) << "opened there already";
+  EXPECT_EQ(opened[1].left, 139);
+  EXPECT_EQ(opened[1].top, 93);
+}
+
 TEST_F(HistogramDialog, CmyDisplayShowsInkPercentOnTheOtherSide) {
   SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{0});
   FrameRecord* frame = SeedFrame();
