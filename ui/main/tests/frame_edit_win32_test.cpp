@@ -1099,6 +1099,28 @@ TEST_F(MainWindowFrameEdit, ShiftOverTheExtremesButtonShowsItsHalfsCursorAndACli
 // blocks comes with the third, a click on "#3" makes point 3
 // current in red, "Grau" shows one row, an unchanged refresh rewrites
 // nothing, and Cancel clears the points, closes the window and removes the hook.
+// The fixed-pipette window opens again where the user left it (its position slot, 27).
+TEST_F(MainWindowFrameEdit, AMovedFixedPipetteWindowReopensWhereItWasLeft) {
+  const ModuleHandle module = GetModuleInstance();
+  SetModuleInstance(GetModuleHandleA(nullptr));
+  InstallUserInterfaceToneHooks();
+  RECT opened[2] = {};
+  for (RECT& place : opened) {
+    ShiftClick(0.5, 5.0);
+    HWND window = FixedPipetteOnScreen();
+    ASSERT_NE(window, nullptr);
+    GetWindowRect(window, &place);
+    SetWindowPos(window, nullptr, 161, 107, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    ASSERT_EQ(FixedPipetteOnScreen(), nullptr);
+  }
+  EXPECT_FALSE(opened[0].left == 161 && opened[0].top == 107) << "opened there already";
+  EXPECT_EQ(opened[1].left, 161);
+  EXPECT_EQ(opened[1].top, 107);
+  InstallToneWindowHooks(ToneWindowHooks{});
+  SetModuleInstance(module);
+}
+
 TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   const ModuleHandle module = GetModuleInstance();
   SetModuleInstance(GetModuleHandleA(nullptr));
