@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/reopened_place_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/gdi_handles_win32.h"
@@ -527,16 +528,14 @@ TEST_F(SelectiveColorDialogTest, AModeWordOtherThanOneOpensTheTwelveColourTab) {
 // The dialog opens again where the user left it (its position slot, 8).
 TEST_F(SelectiveColorDialogTest, AMovedDialogReopensWhereItWasLeft) {
   SeedFrame(0);
-  RECT opened[2] = {};
-  for (RECT& place : opened)
-    Run([&place](HWND dialog) {
-      GetWindowRect(dialog, &place);
-      SetWindowPos(dialog, nullptr, 133, 91, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      SendDlgItemMessageA(PageOf(dialog), 2, BM_CLICK, 0, 0);
-    });
-  EXPECT_FALSE(opened[0].left == 133 && opened[0].top == 91) << "opened there already";
-  EXPECT_EQ(opened[1].left, 133);
-  EXPECT_EQ(opened[1].top, 91);
+  EXPECT_TRUE(ReopensWhereMoved(
+      [&](const auto& steps) {
+        Run([&](HWND dialog) {
+          steps(dialog);
+          SendDlgItemMessageA(PageOf(dialog), 2, BM_CLICK, 0, 0);
+        });
+      },
+      {133, 91}));
 }
 
 TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {

@@ -19,6 +19,7 @@
 
 #include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/gdi_handles_win32.h"
+#include "foundation/dialogs/testing/reopened_place_win32.h"
 #include "foundation/dialogs/testing/sent_input_win32.h"
 #include "foundation/dialogs/testing/pointer_looks.h"
 #include "foundation/dialogs/testing/gdi_handles_win32.h"
@@ -1104,19 +1105,15 @@ TEST_F(MainWindowFrameEdit, AMovedFixedPipetteWindowReopensWhereItWasLeft) {
   const ModuleHandle module = GetModuleInstance();
   SetModuleInstance(GetModuleHandleA(nullptr));
   InstallUserInterfaceToneHooks();
-  RECT opened[2] = {};
-  for (RECT& place : opened) {
-    ShiftClick(0.5, 5.0);
-    HWND window = FixedPipetteOnScreen();
-    ASSERT_NE(window, nullptr);
-    GetWindowRect(window, &place);
-    SetWindowPos(window, nullptr, 161, 107, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
-    ASSERT_EQ(FixedPipetteOnScreen(), nullptr);
-  }
-  EXPECT_FALSE(opened[0].left == 161 && opened[0].top == 107) << "opened there already";
-  EXPECT_EQ(opened[1].left, 161);
-  EXPECT_EQ(opened[1].top, 107);
+  EXPECT_TRUE(ReopensWhereMoved(
+      [&](const auto& steps) {
+        ShiftClick(0.5, 5.0);
+        HWND window = FixedPipetteOnScreen();
+        ASSERT_NE(window, nullptr) << "a Shift-click opened no window";
+        steps(window);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+      },
+      {161, 107}));
   InstallToneWindowHooks(ToneWindowHooks{});
   SetModuleInstance(module);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/input_steps_win32.h"
+#include "foundation/dialogs/testing/reopened_place_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"
@@ -1001,10 +1002,8 @@ TEST_F(OptionsDialogTest, EachMovedWindowReopensWhereItWasLeft) {
                  {"Auto Pipette Mittenfaktor", kOptionTabAuto, kAutoPipetteButton, 143, 95},
                  {"Lampen Kontrolle", kOptionTabSpecial, kLampButton, 157, 103}};
   for (const auto& w : windows) {
-    const char* name = w.name ? w.name : kTitle;
     StoreTab(w.tab);
-    RECT reopened[2] = {};
-    for (RECT& place : reopened)
+    const auto open = [&](const auto& steps) {
       RunDialog([&](HWND dialog) {
         HWND window = dialog;
         if (w.name) {
@@ -1014,17 +1013,15 @@ TEST_F(OptionsDialogTest, EachMovedWindowReopensWhereItWasLeft) {
             return Press(dialog, IDCANCEL);
           }
         }
-        GetWindowRect(window, &place);
-        SetWindowPos(window, nullptr, w.x, w.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        steps(window);
         if (w.name) {
           Press(window, IDCANCEL);
           WaitFor([&] { return !IsWindow(window); });
         }
         Press(dialog, IDCANCEL);
       });
-    EXPECT_FALSE(reopened[0].left == w.x && reopened[0].top == w.y) << name << " opened there already";
-    EXPECT_EQ(reopened[1].left, w.x) << name;
-    EXPECT_EQ(reopened[1].top, w.y) << name;
+    };
+    EXPECT_TRUE(ReopensWhereMoved(open, {w.x, w.y})) << (w.name ? w.name : kTitle);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/reopened_place_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/file_io.h"
 #include "foundation/fixed_point.h"
@@ -294,17 +295,14 @@ TEST_F(NegativeToolTest, OpensOnlyInNegativeModeAndClosesOnCancel) {
 // The tool opens again where the user left it (its position slot, 28).
 TEST_F(NegativeToolTest, AMovedToolReopensWhereItWasLeft) {
   SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
-  RECT opened[2] = {};
-  for (RECT& place : opened) {
-    HWND tool = Open();
-    ASSERT_NE(tool, nullptr);
-    GetWindowRect(tool, &place);
-    SetWindowPos(tool, nullptr, 151, 99, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SendMessageA(tool, WM_COMMAND, IDCANCEL, 0);
-  }
-  EXPECT_FALSE(opened[0].left == 151 && opened[0].top == 99) << "opened there already";
-  EXPECT_EQ(opened[1].left, 151);
-  EXPECT_EQ(opened[1].top, 99);
+  EXPECT_TRUE(ReopensWhereMoved(
+      [&](const auto& steps) {
+        if (HWND tool = Open()) {
+          steps(tool);
+          SendMessageA(tool, WM_COMMAND, IDCANCEL, 0);
+        }
+      },
+      {151, 99}));
 }
 
 // A click on the help image opens "Negative Guide.pdf" of the settings

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/dialogs/testing/reopened_place_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/event_wait.h"
@@ -497,16 +498,14 @@ TEST_F(SharpenDialog, AbbruchLeavesTheFrameAsItWasByteForByte) {
 // The dialog opens again where the user left it (its position slot, 10).
 TEST_F(SharpenDialog, AMovedDialogReopensWhereItWasLeft) {
   SeedFrame(3);
-  RECT opened[2] = {};
-  for (RECT& place : opened)
-    Run([&](HWND d) {
-      GetWindowRect(d, &place);
-      SetWindowPos(d, nullptr, 119, 83, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      Click(d, IDCANCEL);
-    });
-  EXPECT_FALSE(opened[0].left == 119 && opened[0].top == 83) << "opened there already";
-  EXPECT_EQ(opened[1].left, 119);
-  EXPECT_EQ(opened[1].top, 83);
+  EXPECT_TRUE(ReopensWhereMoved(
+      [&](const auto& steps) {
+        Run([&](HWND d) {
+          steps(d);
+          Click(d, IDCANCEL);
+        });
+      },
+      {119, 83}));
 }
 
 // Abbruch puts back the monochrome prescan as the dialog found it, also when it was on.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/testing/reopened_place_win32.h"
 #include "foundation/record_store.h"
 #include "state/data_source_state.h"
 #include "ui/main/tests/stores_fixture.h"
@@ -129,17 +130,8 @@ TEST_F(RecordCleanupDialog, DeletesTheSelectedRecordsLastToFirst) {
 // The dialog opens again where the user left it (its position slot, 30).
 TEST_F(RecordCleanupDialog, AMovedDialogReopensWhereItWasLeft) {
   Add(128, "Alpha");
-  RECT opened[2] = {};
-  for (RECT& place : opened)
-    ASSERT_TRUE(Run(
-        [&place](HWND dialog) {
-          GetWindowRect(dialog, &place);
-          SetWindowPos(dialog, nullptr, 127, 89, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        },
-        true));
-  EXPECT_FALSE(opened[0].left == 127 && opened[0].top == 89) << "opened there already";
-  EXPECT_EQ(opened[1].left, 127);
-  EXPECT_EQ(opened[1].top, 89);
+  // The person's timer ends the dialog after the steps.
+  EXPECT_TRUE(ReopensWhereMoved([&](const auto& steps) { EXPECT_TRUE(Run(steps, true)); }, {127, 89}));
 }
 
 // A converter lists what it accepts under its display names and turns them back.

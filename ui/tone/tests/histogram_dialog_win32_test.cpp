@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/reopened_place_win32.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
@@ -132,16 +133,14 @@ TEST_F(HistogramDialog, TypedShadowIsClampedAndCorrectedTwoSecondsLater) {
 // The dialog opens again where the user left it (its position slot, 4).
 TEST_F(HistogramDialog, AMovedDialogReopensWhereItWasLeft) {
   SeedFrame();
-  RECT opened[2] = {};
-  for (RECT& place : opened)
-    Run([&place](HWND dialog) {
-      GetWindowRect(dialog, &place);
-      SetWindowPos(dialog, nullptr, 139, 93, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      Close(dialog, IDCANCEL);
-    });
-  EXPECT_FALSE(opened[0].left == 139 && opened[0].top == 93) << "opened there already";
-  EXPECT_EQ(opened[1].left, 139);
-  EXPECT_EQ(opened[1].top, 93);
+  EXPECT_TRUE(ReopensWhereMoved(
+      [&](const auto& steps) {
+        Run([&](HWND dialog) {
+          steps(dialog);
+          Close(dialog, IDCANCEL);
+        });
+      },
+      {139, 93}));
 }
 
 TEST_F(HistogramDialog, CmyDisplayShowsInkPercentOnTheOtherSide) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/event_wait.h"
+#include "foundation/dialogs/testing/reopened_place_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/dialogs/tests/dialog_robot_win32.h"
@@ -43,7 +44,6 @@
 #include "ui/output/job_manager_window_win32.h"
 #include "ui/output/overview_window_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
-#include "ui/shell/window_state_records.h"
 
 namespace {
 
@@ -277,35 +277,28 @@ TEST_F(JobManagerWindowTest, OpensOverTheMainWindowWithANewJobItsMenuAndFormats)
 
 // The window opens again where the user left it (its own position slot, 17).
 TEST_F(JobManagerWindowTest, AMovedWindowReopensWhereItWasLeft) {
-  OpenJobManager();
-  ASSERT_TRUE(IsJobManagerOpen());
-  SetWindowPos(Window(), nullptr, 137, 91, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  CloseJobManager();
-  EXPECT_EQ(gDialogPositions[17].x, 137);
-  EXPECT_EQ(gDialogPositions[17].y, 91);
-  OpenJobManager();
-  ASSERT_TRUE(IsJobManagerOpen());
-  RECT reopened;
-  GetWindowRect(Window(), &reopened);
-  EXPECT_EQ(reopened.left, 137);
-  EXPECT_EQ(reopened.top, 91);
+  EXPECT_TRUE(ReopensWhereMoved(
+      [&](const auto& steps) {
+        OpenJobManager();
+        ASSERT_TRUE(IsJobManagerOpen());
+        steps(Window());
+        CloseJobManager();
+      },
+      {137, 91}));
 }
 
 // Multi Job opens again where the user left it (its position slot, 29).
 TEST_F(JobManagerWindowTest, AMovedMultiJobDialogReopensWhereItWasLeft) {
   OpenJobManager();
-  RECT opened[2] = {};
-  for (RECT& place : opened) {
-    DialogRobot robot("Multi Job", [&place](HWND dialog) {
-      GetWindowRect(dialog, &place);
-      SetWindowPos(dialog, nullptr, 149, 97, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      DialogRobot::Click(dialog, IDCANCEL);
-    });
-    Command(40025);
-  }
-  EXPECT_FALSE(opened[0].left == 149 && opened[0].top == 97) << "opened there already";
-  EXPECT_EQ(opened[1].left, 149);
-  EXPECT_EQ(opened[1].top, 97);
+  EXPECT_TRUE(ReopensWhereMoved(
+      [&](const auto& steps) {
+        DialogRobot robot("Multi Job", [&](HWND dialog) {
+          steps(dialog);
+          DialogRobot::Click(dialog, IDCANCEL);
+        });
+        Command(40025);
+      },
+      {149, 97}));
 }
 
 TEST_F(JobManagerWindowTest, StoredJobsAreListedSortedAndTheCurrentOneCheckedInOeffnenOnly) {
