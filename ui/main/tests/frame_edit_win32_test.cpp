@@ -1095,11 +1095,6 @@ TEST_F(MainWindowFrameEdit, ShiftOverTheExtremesButtonShowsItsHalfsCursorAndACli
   SetModuleInstance(module);
 }
 
-// Shift-clicks on the preview pin measuring points: the first opens the
-// fixed-pipette window (its hook first), the line between the rows of
-// blocks comes with the third, a click on "#3" makes point 3
-// current in red, "Grau" shows one row, an unchanged refresh rewrites
-// nothing, and Cancel clears the points, closes the window and removes the hook.
 // The fixed-pipette window opens again where the user left it (its position slot, 27).
 TEST_F(MainWindowFrameEdit, AMovedFixedPipetteWindowReopensWhereItWasLeft) {
   const ModuleHandle module = GetModuleInstance();
@@ -1118,6 +1113,11 @@ TEST_F(MainWindowFrameEdit, AMovedFixedPipetteWindowReopensWhereItWasLeft) {
   SetModuleInstance(module);
 }
 
+// Shift-clicks on the preview pin measuring points: the first opens the
+// fixed-pipette window (its hook first), the line between the rows of
+// blocks comes with the third, a click on "#3" makes point 3
+// current in red, "Grau" shows one row, an unchanged refresh rewrites
+// nothing, and Cancel clears the points, closes the window and removes the hook.
 TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   const ModuleHandle module = GetModuleInstance();
   SetModuleInstance(GetModuleHandleA(nullptr));
