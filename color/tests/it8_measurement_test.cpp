@@ -19,6 +19,7 @@
 #include "color/tests/it8_target.h"
 #include "foundation/color_hsl.h"
 #include "foundation/global_dib.h"
+#include "foundation/orientation_maps.h"
 #include "state/data_source_state.h"
 
 namespace {
@@ -147,24 +148,36 @@ TEST_F(It8Measurement, AGreyHalfWayBetweenTwoLevelsTakesTheUpperOne) {
 // The patches of a 10 x 10 cell leave out one pixel at each edge (a tenth of
 // the cell): a ring painted black just inside that margin is measured, the
 // 6 x 6 centre within it too, so each colour patch reads 36 / 64 of its colour.
+// Each cell's ring one pixel inside its edge is blackened: only the 6 x 6 pixels
+// within the ring count, in every orientation of the preview.
 TEST_F(It8Measurement, PatchesLeaveOutATenthOfTheCellAtEachEdge) {
-  Scan scan;
-  ScanTarget(&scan, target_, Undistorted);
-  uint8_t* bits = GlobalDibBits(scan.image);
-  for (int32_t y = kFrame.top; y < kFrame.top + 120; ++y) {
-    for (int32_t x = kFrame.left; x < kFrame.right; ++x) {
-      const int ox = (x - kFrame.left) % 10, oy = (y - kFrame.top) % 10;
-      const bool inside = ox >= 1 && ox <= 8 && oy >= 1 && oy <= 8;
-      if (inside && (ox == 1 || ox == 8 || oy == 1 || oy == 8))
-        std::memset(bits + y * GlobalDibStride(scan.image) + 3 * x, 0, 3);
+  const Orientation orientations[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  for (const Orientation& o : orientations) {
+    SCOPED_TRACE(testing::Message() << int(o.flipX) << int(o.flipY) << int(o.quarterTurn));
+    Scan scan;
+    ScanTarget(&scan, target_, Undistorted, o);
+    const int32_t width = o.quarterTurn ? kDisplay.bottom : kDisplay.right;
+    const int32_t height = o.quarterTurn ? kDisplay.right : kDisplay.bottom;
+    const PixelRect bounds = {0, 0, width, height};
+    uint8_t* bits = GlobalDibBits(scan.image);
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        PixelPoint p = {x, y};
+        MapPointToPreview(&p, &bounds, o.flipX, o.flipY, o.quarterTurn);
+        if (p.x < kFrame.left || p.x >= kFrame.right || p.y < kFrame.top || p.y >= kFrame.top + 120) continue;
+        const int ox = (p.x - kFrame.left) % 10, oy = (p.y - kFrame.top) % 10;
+        const bool inside = ox >= 1 && ox <= 8 && oy >= 1 && oy <= 8;
+        if (inside && (ox == 1 || ox == 8 || oy == 1 || oy == 8))
+          std::memset(bits + y * GlobalDibStride(scan.image) + 3 * x, 0, 3);
+      }
     }
+    MeasureIt8Target(0, &ref_, scan.view);
+    for (int r = 0; r < 12; ++r)
+      for (int c = 0; c < 22; ++c)
+        for (int k = 0; k < 3; ++k)
+          ASSERT_DOUBLE_EQ(gCalibrationTables.greyPassMeasured[r][c][k], 36.0 * target_.rgb[r][c][k] / 64 / 255)
+              << "row " << r << " column " << c << " channel " << k;
   }
-  MeasureIt8Target(0, &ref_, scan.view);
-  for (int r = 0; r < 12; ++r)
-    for (int c = 0; c < 22; ++c)
-      for (int k = 0; k < 3; ++k)
-        ASSERT_DOUBLE_EQ(gCalibrationTables.greyPassMeasured[r][c][k], 36.0 * target_.rgb[r][c][k] / 64 / 255)
-            << "row " << r << " column " << c << " channel " << k;
 }
 
 TEST_F(It8Measurement, OrientedPreviewsMeasureTheSamePatches) {
