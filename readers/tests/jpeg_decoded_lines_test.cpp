@@ -129,4 +129,22 @@ TEST_F(DecodedLines, UniqueFileIsAlwaysDeleted) {
   EXPECT_FALSE(FileExists(FixedDecodedLinesPath().c_str()));
 }
 
+// Two pictures decoding at once each have a file of their own.
+TEST_F(DecodedLines, UniqueFilesOpenAtOnceKeepTheirOwnLines) {
+  DecodedLinesFile first, second;
+  ASSERT_TRUE(first.Open(true, l.layout));
+  ASSERT_TRUE(second.Open(true, l.layout));
+  WriteAllLines(first);
+  for (uint32_t line = 1; line <= 4; ++line) {
+    std::vector<uint8_t> other = Line(line);
+    other[0] ^= 0xFF;
+    ASSERT_TRUE(second.WriteLine(line, other.data()));
+  }
+  for (uint32_t line = 1; line <= 4; ++line) {
+    std::vector<uint8_t> read(6);
+    ASSERT_TRUE(first.ReadLine(line, read.data()));
+    EXPECT_EQ(read, Line(line)) << "line " << line;
+  }
+}
+
 }  // namespace
