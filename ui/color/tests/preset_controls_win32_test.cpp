@@ -158,6 +158,7 @@ TEST_F(PresetControls, TheColourMenuGoesThroughThePromptSeam) {
   EXPECT_EQ(asked.menu[0].text, "Gr\xfcn st\xe4rker");
   EXPECT_FALSE(asked.menu[0].checked);
   EXPECT_TRUE(asked.menu[1].separator);
+  EXPECT_FALSE(asked.menu[2].checked || asked.menu[3].checked) << "delete and save carry no check mark";
   EXPECT_FALSE(ShowColourPresetMenu(parent_, 1));
   EXPECT_TRUE(prompts.Asked(1).menu[0].checked) << "the row now equals the preset";
   ASSERT_EQ(gCleanups.size(), 1u);
