@@ -689,7 +689,7 @@ TEST_F(JobManagerWindowTest, ListClicksWhileEditingFollowTheirRules) {
 struct CopyDialogSeen {
   std::vector<int> checkedAfterClicks;
   bool iceShown = false;
-  int okTop = 0, dialogHeight = 0, pitch = 0;
+  int okTop = 0, dialogHeight = 0, pitch = 0, groupHeight = 0;
   POINT margin = {};  // the client area right of and below the controls shown
 };
 
@@ -712,6 +712,9 @@ CopyDialogSeen PlayCopyDialog(HWND dialog, std::vector<int> clicks, int button) 
   seen.okTop = ok.top - window.top;
   seen.dialogHeight = dialogClient.bottom;
   seen.pitch = second.top - first.top;
+  RECT group;
+  GetWindowRect(GetDlgItem(dialog, 1042), &group);
+  seen.groupHeight = group.bottom - group.top;
   POINT extent = {};
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     RECT r;
@@ -836,6 +839,8 @@ TEST_F(JobEntryDialogsTest, CopyScanParametersHidesTheBoxesOfAbsentDeviceFeature
   EXPECT_EQ(all.okTop - noIce.okTop, all.pitch);
   EXPECT_EQ(all.dialogHeight - noIce.dialogHeight, all.pitch);
   EXPECT_EQ(all.okTop - imageFile.okTop, 4 * all.pitch) << "an image file has none of the four features";
+  EXPECT_EQ(all.groupHeight - noIce.groupHeight, all.pitch) << "the group box ends below its last box";
+  EXPECT_EQ(all.groupHeight - imageFile.groupHeight, 4 * all.pitch);
   for (const CopyDialogSeen& seen : {all, noIce, imageFile}) {
     EXPECT_EQ(seen.margin.x, 10);
     EXPECT_EQ(seen.margin.y, 10);
