@@ -2,6 +2,7 @@
 // stand-in frame, and records that must not be taken.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -179,6 +180,18 @@ TEST_F(FrameStorageTest, ValuesOutOfTheirRangeTakeTheDefaults) {
     bool (*repaired)(const FrameRecord&);
   };
   const Case cases[] = {
+      {"an origin at x NaN", [](FrameRecord& f) { f.originX = std::nan(""); },
+       [](const FrameRecord& f) { return f.originX == 0.0; }},
+      {"an origin 1e12 inches down", [](FrameRecord& f) { f.originY = 1e12; },
+       [](const FrameRecord& f) { return f.originY == 0.0; }},
+      {"a width of NaN", [](FrameRecord& f) { f.width = std::nan(""); },
+       [](const FrameRecord& f) { return std::isfinite(f.width); }},
+      {"a height of NaN", [](FrameRecord& f) { f.height = std::nan(""); },
+       [](const FrameRecord& f) { return std::isfinite(f.height); }},
+      {"a fixed point at y infinity", [](FrameRecord& f) { f.fixedPoints[1].y = HUGE_VAL; },
+       [](const FrameRecord& f) { return f.fixedPoints[1].y == 0.0; }},
+      {"a film exposure of NaN", [](FrameRecord& f) { f.filmProfileValue = std::nan(""); },
+       [](const FrameRecord& f) { return f.filmProfileValue == kDefaultFilmExposure; }},
       {"a focus rectangle 1e12 inches wide", [](FrameRecord& f) { f.focusRect[2] = 1e12; },
        [](const FrameRecord& f) { return f.focusRect[2] == 0.0; }},
       {"a quality factor of 1e300", [](FrameRecord& f) { f.qualityFactor = 1e300; },
