@@ -781,6 +781,52 @@ TEST_F(GradationDialog, PointsAreDraggedWithTheMouseAloneWithCtrlAndToggledWithA
   }
 }
 
+// The black and the white point are picked up like the inner ones: the black
+// point dragged up lightens the shadows, the white point dragged down darkens the lights.
+TEST_F(GradationDialog, TheEndPointsAreDraggedLikeTheInnerOnes) {
+  SeedFrame(kColorModeRgb, 8);
+  SetDefault(gDefaults, kDefaultColorModelRgb, uint8_t{1});
+  std::memset(gActivePoints, 1, sizeof gActivePoints);   // as a new installation starts
+  input_.realCursor = true;
+  const struct {
+    int point;
+    int dy;   // screen pixels; up is negative
+  } rows[] = {{0, -24}, {6, 24}};
+  struct Notes {
+    bool hovered = false, dragged = false;
+    uint16_t before = 0, after = 0;
+  } notes[2];
+  Run([&](HWND dialog) {
+    SetForegroundWindow(dialog);
+    InputSteps hand = GestureInto(dialog);
+    for (int i = 0; i < 2; ++i) {
+      const int p = rows[i].point;
+      notes[i].before = gCurrentFrame->tone[1].gradationY[p];
+      const POINT at = PointOnScreen(dialog, p);
+      hand.Move(at);
+      notes[i].hovered = WaitUntil([p] { return gHoveredGradationPoint == p; }, 2000);
+      hand.Press(at);
+      notes[i].dragged = WaitUntil([dialog] { return CaptureHeld(dialog); }, 2000);
+      for (int step = 1; step <= 4; ++step) hand.Move(POINT{at.x, at.y + rows[i].dy * step / 4});
+      hand.Release(POINT{at.x, at.y + rows[i].dy});
+      WaitUntil([dialog] { return !CaptureHeld(dialog); }, 2000);
+      notes[i].after = gCurrentFrame->tone[1].gradationY[p];
+    }
+    hand.Move(POINT{0, 0});
+    SendDlgItemMessageA(dialog, 1, BM_CLICK, 0, 0);
+  });
+  input_.realCursor = false;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(testing::Message() << "point " << rows[i].point);
+    EXPECT_TRUE(notes[i].hovered) << "the pointer over the point does not pick it";
+    EXPECT_TRUE(notes[i].dragged);
+    if (rows[i].dy < 0)
+      EXPECT_GT(notes[i].after, notes[i].before + 15);   // 24 px on a plot of about 200 px
+    else
+      EXPECT_LT(notes[i].after + 15, notes[i].before);
+  }
+}
+
 // The cursor the system shows.
 HCURSOR ShownCursor() {
   CURSORINFO info = {};
