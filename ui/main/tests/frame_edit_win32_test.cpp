@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1214,6 +1215,51 @@ TEST_F(MainWindowFrameEdit, TheModelMenuOpensOverTheRowsABlockShows) {
   EXPECT_FALSE(RightClickTaken(window, block.third[4]));
   SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   EXPECT_EQ(FixedPipetteOnScreen(), nullptr);
+  InstallToneWindowHooks(ToneWindowHooks{});
+  SetModuleInstance(module);
+}
+
+// Each value row the block's model shows holds the live colour's value in its
+// third column and, while no tool runs, its mark picture where the second
+// column stands; the rows the model does not show are hidden. The ids are
+// the dialog's, so a wrong entry in the window's own table shows here.
+TEST_F(MainWindowFrameEdit, EachShownRowOfAPointHoldsItsValueAndItsMark) {
+  const ModuleHandle module = GetModuleInstance();
+  SetModuleInstance(GetModuleHandleA(nullptr));
+  InstallUserInterfaceToneHooks();
+  ShiftClick(0.5, 5.0);
+  HWND window = FixedPipetteOnScreen();
+  ASSERT_NE(window, nullptr);
+  // Point 1's block, row by row: the measured, the opening and the live value, and the mark.
+  const int first[5] = {1444, 1445, 1446, 1447, 1469};
+  const int second[5] = {1448, 1449, 1450, 1451, 1470};
+  const int third[5] = {1452, 1453, 1454, 1455, 1471};
+  const int marks[5] = {1456, 1457, 1458, 1459, 1472};
+  const auto screenRect = [window](int id) {
+    RECT r = {};
+    GetWindowRect(GetDlgItem(window, id), &r);
+    return std::make_tuple(r.left, r.top, r.right, r.bottom);
+  };
+  uint8_t live[3];
+  CorrectColourForCurrentFrame(gMarkedPoints[0].measuredRgb, live);
+  for (const uint8_t model : {kPointCmyk, kPointRgb}) {
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(kFixedPointMenuFirst + model, 0), 0);
+    const PipetteReadout readout = FixedPipetteReadout(model, live);
+    for (int r = 0; r < 5; ++r) {
+      SCOPED_TRACE(testing::Message() << "model " << int{model} << ", row " << r);
+      const bool shown = r < readout.rows;
+      EXPECT_EQ(IsWindowVisible(GetDlgItem(window, first[r])) != FALSE, shown);
+      EXPECT_EQ(IsWindowVisible(GetDlgItem(window, third[r])) != FALSE, shown);
+      EXPECT_EQ(IsWindowVisible(GetDlgItem(window, marks[r])) != FALSE, shown);
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, second[r])));
+      if (!shown) continue;
+      char text[16] = "";
+      GetDlgItemTextA(window, third[r], text, sizeof text);
+      EXPECT_EQ(text, std::to_string(readout.values[r]));
+      EXPECT_EQ(screenRect(marks[r]), screenRect(second[r]));
+    }
+  }
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   InstallToneWindowHooks(ToneWindowHooks{});
   SetModuleInstance(module);
 }
