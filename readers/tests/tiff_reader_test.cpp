@@ -2,7 +2,9 @@
 // own values, in both byte orders, at every depth, from strips and planar tiles.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "foundation/dialogs/dialog_services.h"
 #include "readers/file_thumbnail_source.h"
@@ -436,4 +438,24 @@ TEST(TiffReader, OpenDialogPreviewDrawsThroughTheInstalledReaders) {
 
   EXPECT_FALSE(source->Open("no_such_file.tif", 100, &width, &height));
   source->Close();
+}
+
+// A file whose header the preview cannot read is let go at once: the open
+// dialog, still showing, must not keep the user from renaming or deleting
+// it (on Windows a file held open cannot be removed).
+TEST(TiffReader, APreviewThatCannotReadTheHeaderLetsTheFileGo) {
+  const char* path = "preview_header_beyond_end.tif";
+  {
+    // A little-endian TIFF whose first directory lies past the end of the file.
+    const char bytes[] = {'I', 'I', 42, 0, 0x00, 0x10, 0, 0};
+    std::ofstream(path, std::ios::binary).write(bytes, sizeof bytes);
+  }
+  InstallReaderThumbnailSource();
+  FileThumbnailSource* source = InstalledFileThumbnailSource();
+  ASSERT_NE(source, nullptr);
+  int32_t width = 0, height = 0;
+  ASSERT_FALSE(source->Open(path, 100, &width, &height));
+  EXPECT_EQ(std::remove(path), 0) << "the failed preview still holds the file";
+  source->Close();
+  std::remove(path);
 }
