@@ -34,7 +34,8 @@ RECT RectInDialog(HWND dialog, HWND control) {
   return rect;
 }
 
-void MoveBy(HWND dialog, HWND control, int dy, int dh) {
+// Down by dy and taller by dh, in the dialog's client coordinates.
+void ShiftAndGrow(HWND dialog, HWND control, int dy, int dh) {
   const RECT r = RectInDialog(dialog, control);
   MoveWindow(control, r.left, r.top + dy, r.right - r.left, r.bottom - r.top + dh, FALSE);
 }
@@ -58,10 +59,10 @@ void HideBoxRow(HWND dialog, int box, int pitch) {
   HWND control = GetDlgItem(dialog, box);
   const int top = RectInDialog(dialog, control).top;
   HideByOffscreen(control, dialog, false);
-  MoveBy(dialog, GetDlgItem(dialog, kGroupBox), 0, -pitch);
+  ShiftAndGrow(dialog, GetDlgItem(dialog, kGroupBox), 0, -pitch);
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (child == control || GetDlgCtrlID(child) == kGroupBox || IsOffscreen(child, dialog)) continue;
-    if (RectInDialog(dialog, child).top > top) MoveBy(dialog, child, -pitch, 0);
+    if (RectInDialog(dialog, child).top > top) ShiftAndGrow(dialog, child, -pitch, 0);
   }
 }
 
