@@ -763,6 +763,26 @@ TEST_F(MainWindowFrameEdit, ARealMouseDragDrawsANewFrame) {
   ExpectCurrent(6.5, 0.5, 1.0, 1.0);
 }
 
+// For one test: the tool windows load their dialogs from this program and
+// answer the main window through the user interface's hooks; both are put
+// back at the end, also when an assertion ends the test early.
+class ToneWindowsFromThisProgram {
+ public:
+  ToneWindowsFromThisProgram() : module_(GetModuleInstance()) {
+    SetModuleInstance(GetModuleHandleA(nullptr));
+    InstallUserInterfaceToneHooks();
+  }
+  ~ToneWindowsFromThisProgram() {
+    InstallToneWindowHooks(ToneWindowHooks{});
+    SetModuleInstance(module_);
+  }
+  ToneWindowsFromThisProgram(const ToneWindowsFromThisProgram&) = delete;
+  ToneWindowsFromThisProgram& operator=(const ToneWindowsFromThisProgram&) = delete;
+
+ private:
+  const ModuleHandle module_;
+};
+
 // The fixed-pipette window as a person finds it: by its caption, over the main window.
 HWND FixedPipetteOnScreen() {
   HWND window = FindWindowA(nullptr, "Fixierte Pipette");
@@ -790,9 +810,7 @@ bool RightClickTaken(HWND window, int control) {
 // A person holds Shift and clicks the preview: a measuring point is pinned
 // there and the fixed-pipette window opens.
 TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWindow) {
-  const ModuleHandle module = GetModuleInstance();
-  SetModuleInstance(GetModuleHandleA(nullptr));
-  InstallUserInterfaceToneHooks();
+  const ToneWindowsFromThisProgram toneWindows;
   SetWindowPos(dialog_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(dialog_);
   const POINT at = OnScreen(6.5, 5.0);
@@ -834,8 +852,6 @@ TEST_F(MainWindowFrameEdit, ARealShiftClickPinsAPointAndOpensTheFixedPipetteWind
   ClearFixedPipettePoints();
   UpdateFixedPipetteWindow();
   EXPECT_EQ(FixedPipetteOnScreen(), nullptr);
-  InstallToneWindowHooks(ToneWindowHooks{});
-  SetModuleInstance(module);
 }
 
 // The preview control's paints, each by the rectangle it had to paint.
@@ -1098,9 +1114,7 @@ TEST_F(MainWindowFrameEdit, ShiftOverTheExtremesButtonShowsItsHalfsCursorAndACli
 
 // The fixed-pipette window opens again where the user left it (its position slot, 27).
 TEST_F(MainWindowFrameEdit, AMovedFixedPipetteWindowReopensWhereItWasLeft) {
-  const ModuleHandle module = GetModuleInstance();
-  SetModuleInstance(GetModuleHandleA(nullptr));
-  InstallUserInterfaceToneHooks();
+  const ToneWindowsFromThisProgram toneWindows;
   EXPECT_TRUE(ReopensWhereMoved(
       [&](const auto& steps) {
         ShiftClick(0.5, 5.0);
@@ -1110,8 +1124,6 @@ TEST_F(MainWindowFrameEdit, AMovedFixedPipetteWindowReopensWhereItWasLeft) {
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
       },
       {161, 107}));
-  InstallToneWindowHooks(ToneWindowHooks{});
-  SetModuleInstance(module);
 }
 
 // Shift-clicks on the preview pin measuring points: the first opens the
@@ -1120,9 +1132,7 @@ TEST_F(MainWindowFrameEdit, AMovedFixedPipetteWindowReopensWhereItWasLeft) {
 // current in red, "Grau" shows one row, an unchanged refresh rewrites
 // nothing, and Cancel clears the points, closes the window and removes the hook.
 TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
-  const ModuleHandle module = GetModuleInstance();
-  SetModuleInstance(GetModuleHandleA(nullptr));
-  InstallUserInterfaceToneHooks();
+  const ToneWindowsFromThisProgram toneWindows;
   const double places[] = {0.5, 2.5, 4.5};
   for (int i = 0; i < 3; ++i) {
     ShiftClick(places[i], 5.0);
@@ -1194,17 +1204,13 @@ TEST_F(MainWindowFrameEdit, ShiftClicksOpenTheFixedPipetteWindow) {
   MSG release = {nullptr, WM_RBUTTONUP, 0, 0, 0, POINT{0, 0}};
   EXPECT_FALSE(CallMsgFilterA(&release, MSGF_DIALOGBOX)) << "the filter went with the window";
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(gMarkedPoints[i].set) << i;
-  InstallToneWindowHooks(ToneWindowHooks{});
-  SetModuleInstance(module);
 }
 
 // A right-button release opens a block's colour-model menu from its first
 // channel label down to the last value row its model shows: RGB shows three of
 // the five rows, and a release over the hidden CMYK rows opens nothing.
 TEST_F(MainWindowFrameEdit, TheModelMenuOpensOverTheRowsABlockShows) {
-  const ModuleHandle module = GetModuleInstance();
-  SetModuleInstance(GetModuleHandleA(nullptr));
-  InstallUserInterfaceToneHooks();
+  const ToneWindowsFromThisProgram toneWindows;
   ShiftClick(0.5, 5.0);
   HWND window = FixedPipetteOnScreen();
   ASSERT_NE(window, nullptr);
@@ -1215,8 +1221,6 @@ TEST_F(MainWindowFrameEdit, TheModelMenuOpensOverTheRowsABlockShows) {
   EXPECT_FALSE(RightClickTaken(window, block.third[4]));
   SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   EXPECT_EQ(FixedPipetteOnScreen(), nullptr);
-  InstallToneWindowHooks(ToneWindowHooks{});
-  SetModuleInstance(module);
 }
 
 // Each value row the block's model shows holds the live colour's value in its
@@ -1224,9 +1228,7 @@ TEST_F(MainWindowFrameEdit, TheModelMenuOpensOverTheRowsABlockShows) {
 // column stands; the rows the model does not show are hidden. The ids are
 // the dialog's, so a wrong entry in the window's own table shows here.
 TEST_F(MainWindowFrameEdit, EachShownRowOfAPointHoldsItsValueAndItsMark) {
-  const ModuleHandle module = GetModuleInstance();
-  SetModuleInstance(GetModuleHandleA(nullptr));
-  InstallUserInterfaceToneHooks();
+  const ToneWindowsFromThisProgram toneWindows;
   ShiftClick(0.5, 5.0);
   HWND window = FixedPipetteOnScreen();
   ASSERT_NE(window, nullptr);
@@ -1260,17 +1262,13 @@ TEST_F(MainWindowFrameEdit, EachShownRowOfAPointHoldsItsValueAndItsMark) {
     }
   }
   SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
-  InstallToneWindowHooks(ToneWindowHooks{});
-  SetModuleInstance(module);
 }
 
 // The fixed-pipette window paints its swatches whenever it is uncovered or
 // its points change, and loads its pictures each time it opens: each paint and
 // each closing gives back what it made, or a long session runs out of GDI handles.
 TEST_F(MainWindowFrameEdit, PaintingTheFixedPipetteWindowAgainKeepsNoGdiHandle) {
-  const ModuleHandle module = GetModuleInstance();
-  SetModuleInstance(GetModuleHandleA(nullptr));
-  InstallUserInterfaceToneHooks();
+  const ToneWindowsFromThisProgram toneWindows;
   const struct {
     const char* name;
     std::function<void()> work;
@@ -1292,8 +1290,6 @@ TEST_F(MainWindowFrameEdit, PaintingTheFixedPipetteWindowAgainKeepsNoGdiHandle) 
   }
   EXPECT_NE(FixedPipetteOnScreen(), nullptr) << "the window was there to repaint";
   SendMessageA(FixedPipetteOnScreen(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
-  InstallToneWindowHooks(ToneWindowHooks{});
-  SetModuleInstance(module);
 }
 
 namespace {
@@ -1323,9 +1319,7 @@ INT_PTR CALLBACK ReadPipetteAndEnd(HWND tool, UINT message, WPARAM, LPARAM) {
 // The fixed pipette's second value column (the colour the tool found) shows
 // while a modal tool runs, its bitmap labels before and after.
 TEST_F(MainWindowFrameEdit, AModalToolShowsTheFixedPipettesSecondColumnWhileItRuns) {
-  const ModuleHandle module = GetModuleInstance();
-  SetModuleInstance(GetModuleHandleA(nullptr));
-  InstallUserInterfaceToneHooks();
+  const ToneWindowsFromThisProgram toneWindows;
   {
     ScopedScriptedSystem system;
     system->keysDown = {kVirtualKeyLeftButton, VK_SHIFT};
@@ -1377,8 +1371,6 @@ TEST_F(MainWindowFrameEdit, AModalToolShowsTheFixedPipettesSecondColumnWhileItRu
 
   SendMessageA(pipette, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   *frame = opened;
-  InstallToneWindowHooks(ToneWindowHooks{});
-  SetModuleInstance(module);
 }
 
 // A subject chosen on the frame page runs the automatic adjustment over the
