@@ -147,9 +147,8 @@ TEST_F(It8Measurement, AGreyHalfWayBetweenTwoLevelsTakesTheUpperOne) {
 
 // The patches of a 10 x 10 cell leave out one pixel at each edge (a tenth of
 // the cell): a ring painted black just inside that margin is measured, the
-// 6 x 6 centre within it too, so each colour patch reads 36 / 64 of its colour.
-// Each cell's ring one pixel inside its edge is blackened: only the 6 x 6 pixels
-// within the ring count, in every orientation of the preview.
+// 6 x 6 centre within it too, so each colour patch reads 36 / 64 of its colour,
+// in every orientation of the preview.
 TEST_F(It8Measurement, PatchesLeaveOutATenthOfTheCellAtEachEdge) {
   const Orientation orientations[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
   for (const Orientation& o : orientations) {
