@@ -50,6 +50,9 @@ if(ZIR_WIN32)
        "set(CTEST_CUSTOM_POST_TEST \"${CMAKE_BINARY_DIR}/stop-display.sh\")\n")
   # Runs a Windows program of the build from a test script; empty on the host.
   set(ZIR_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run.sh)
+  # The printing tests keep the spooler's, the PostScript driver's and GDI's
+  # errors in their output: a job that never reached its file says where it stopped.
+  set(ZIR_PRINT_WINEDEBUG "WINEDEBUG=-all,warn+win,err+winspool,err+localspl,err+psdrv,err+gdi")
 elseif(ZIR_SANITIZE)
   # float-cast-overflow: a float or double out of its integer's range (a NaN
   # or a damaged record's value) is undefined, but not part of gcc's "undefined".
