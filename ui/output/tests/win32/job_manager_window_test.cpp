@@ -1049,13 +1049,13 @@ class JobThumbnailThreadTest : public JobManagerWindowTest {
   JobItem& Entry(int16_t n) { return *NthJobNode(*gJobList, n)->item; }
   bool IsPictureEntry(int16_t n) { return Entry(n).Kind() == kJobOverview; }
   // Pumps as the host does until every entry of a picture has its thumbnail.
-  bool WaitForThumbnails() {
+  bool WaitForThumbnails(int milliseconds = 30000) {
     return WaitUntil([this] {
       Pump();
       bool all = true;
       for (int16_t n = 1; n <= gJobList->Count(); ++n) all = all && (!IsPictureEntry(n) || Entry(n).HasThumbnail());
       return all;
-    }, 30000);
+    }, milliseconds);
   }
   static std::vector<uint32_t> Pixels(const uint32_t* bits, const WinRect& r) {
     return bits ? std::vector<uint32_t>(bits, bits + size_t(r.right - r.left) * size_t(r.bottom - r.top))
@@ -1142,6 +1142,24 @@ TEST_F(JobThumbnailThreadTest, ChangesToTheEntriesWhileTheThreadRunsWaitForIt) {
   EXPECT_EQ(paths, wanted);
   for (int16_t n = 1; n <= gJobList->Count(); ++n)
     if (IsPictureEntry(n)) ExpectCorrectedThumbnail(n);
+}
+
+// Editing an entry changes the entries under the thread: pictures the
+// overview adds while an entry is edited get their thumbnails once the edit ends.
+TEST_F(JobThumbnailThreadTest, ThumbnailsOfEntriesAddedWhileEditingWaitForTheEditToEnd) {
+  OpenJobManager();
+  AddPictures({1});
+  ASSERT_TRUE(WaitForThumbnails());
+  Select({0});
+  Command(1250, LBN_SELCHANGE);
+  Click(1252);
+  ASSERT_TRUE(IsEditingJobEntry());
+  AddPictures({2, 3, 4});
+  EXPECT_FALSE(WaitForThumbnails(3000)) << "thumbnails were made while an entry was edited";
+  Click(1252);
+  ASSERT_FALSE(IsEditingJobEntry());
+  ASSERT_TRUE(WaitForThumbnails());
+  for (int16_t n = 1; n <= 4; ++n) ExpectCorrectedThumbnail(n);
 }
 
 // The threads that read the preview for a thumbnail.
