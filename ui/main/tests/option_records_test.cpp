@@ -194,6 +194,8 @@ TEST_F(StoresTest, PreviewParamOutOfRangeTakesTheDefaults) {
       {"scan area 1e300", {0, 0, 400, 300}, 1e300, 6.0, true, false},
       {"scan area negative", {0, 0, 400, 300}, -1.0, 6.0, true, false},
       {"all in range", {0, 0, 8192, 8192}, 5.0, 6.0, true, true},
+      {"far from the origin", {4000, 3000, 8000, 7000}, 5.0, 6.0, true, true},
+      {"left edge past the largest side", {8200, 0, 8300, 100}, 5.0, 6.0, false, true},
   };
   for (const Case& c : cases) {
     PreviewParamRecord stored = MakePreviewParam(frame, c.rect, 1, c.width, c.height, false);
