@@ -11,6 +11,19 @@
 
 constexpr char kCapturePrinter[] = "Quillbrook Capture";
 
+// Wine's GDI finds a printer by its [devices] line, which Wine keeps in the
+// user's registry. In a fresh prefix an early server now and then loses what
+// was written there (the dialog faces too, which the runner therefore checks
+// on every start), while the printer itself stays installed: its lines are
+// written again as installing it wrote them.
+inline void KeepDeviceLines(const std::string& port) {
+  char line[MAX_PATH + 32] = {};
+  if (GetProfileStringA("devices", kCapturePrinter, "", line, sizeof line) > 0) return;
+  const std::string device = "wineps.drv," + port;
+  WriteProfileStringA("devices", kCapturePrinter, device.c_str());
+  WriteProfileStringA("PrinterPorts", kCapturePrinter, (device + ",15,45").c_str());
+}
+
 // The file the printer's port writes, as a Windows path; empty without the printer.
 inline std::string CapturePrinterFile() {
   HANDLE printer = nullptr;
@@ -22,6 +35,7 @@ inline std::string CapturePrinterFile() {
   if (needed && GetPrinterA(printer, 2, info.data(), needed, &needed)) {
     const char* port = reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pPortName;
     if (port && port[0] == '/') {
+      KeepDeviceLines(port);
       path = std::string("Z:") + port;
       for (char& c : path)
         if (c == '/') c = '\\';
