@@ -15,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imagelib/imagelib.h"
@@ -211,6 +212,25 @@ void WithStopAtRow(int row, Call call) {
   call();
   context->progress = nullptr;
   context->progress_user_data = nullptr;
+}
+
+// Every progress report of the call, as (done, total).
+using ProgressReports = std::vector<std::pair<int, int>>;
+inline int NoteProgress(int done, int total, void* reports) {
+  static_cast<ProgressReports*>(reports)->push_back({done, total});
+  return 1;
+}
+
+template <typename Call>
+ProgressReports ReportsOf(Call call) {
+  ProgressReports reports;
+  imagelib::LibraryContext* context = imagelib::GetContext();
+  context->progress = NoteProgress;
+  context->progress_user_data = &reports;
+  call();
+  context->progress = nullptr;
+  context->progress_user_data = nullptr;
+  return reports;
 }
 
 }  // namespace codec_tests

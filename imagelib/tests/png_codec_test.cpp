@@ -109,32 +109,16 @@ TEST(PngReader, AStopFreesTheBufferAndReports14) {
     });
 }
 
-// Every progress report of a read, as (done, total).
-int NoteProgress(int done, int total, void* calls) {
-  static_cast<std::vector<std::pair<int, int>>*>(calls)->push_back({done, total});
-  return 1;
-}
-
 TEST(PngReader, ProgressCountsTheImagesRowsWhateverThePasses) {
   for (const char* file : {"im_rgb8.png", "im_adam7.png"}) {
     SCOPED_TRACE(file);
-    std::vector<std::pair<int, int>> calls;
-    imagelib::LibraryContext* context = imagelib::GetContext();
-    context->progress = NoteProgress;
-    context->progress_user_data = &calls;
-    const PngRead r = ReadPng(file, 24);
-    context->progress = nullptr;
-    context->progress_user_data = nullptr;
+    PngRead r;
+    const ProgressReports reports = ReportsOf([&] { r = ReadPng(file, 24); });
     ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_FALSE(calls.empty());
-    int last = 0;
-    for (const auto& call : calls) {
-      EXPECT_EQ(call.second, r.height);
-      EXPECT_GE(call.first, last);
-      EXPECT_LE(call.first, r.height);
-      last = call.first;
-    }
-    EXPECT_EQ(last, r.height);
+    // Each value once, as it moves: row 1 of the image's rows up to the last.
+    ProgressReports wanted;
+    for (int row = 1; row <= r.height; ++row) wanted.push_back({row, r.height});
+    EXPECT_EQ(reports, wanted);
   }
 }
 
