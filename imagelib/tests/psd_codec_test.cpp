@@ -25,6 +25,17 @@ TEST(PsdReader, AStopReports14AndAnEightBitReadNeedsAPalette) {
   CloseFileSource(stream);
 }
 
+// The planes are read one after the other: an RGB read reports each row of
+// each plane, by its index from 0, out of all three planes' rows.
+TEST(PsdReader, ProgressCountsEveryPlanesRowsFromRowZero) {
+  Decoded d;
+  const ProgressReports reports = ReportsOf([&] { d = ReadFile(ReadPsdFile, "im_rgb_raw.psd", 24); });
+  ASSERT_TRUE(d.ok) << d.error;
+  ProgressReports wanted;
+  for (int row = 0; row < 3 * d.height; ++row) wanted.push_back({row, 3 * d.height});
+  EXPECT_EQ(reports, wanted);
+}
+
 TEST(PsdWriter, RgbIsRawPlanesBehindEmptySections) {
   for (int width : {1, 4, 33}) {
     const int height = 3;
