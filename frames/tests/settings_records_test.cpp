@@ -16,6 +16,8 @@
 #include "frames/settings_records.h"
 #include "frame_store_fixture.h"
 #include "records/defaults_block.h"
+#include "tone/tone_engine_state.h"
+#include "tone/tone_working_copy.h"
 
 namespace {
 
@@ -136,6 +138,29 @@ TEST_F(SettingsRecordsTest, LoadingKeepsTheTargetsRectangleAndName) {
   expected.hasName = 1;
   std::memcpy(expected.name, own.name, sizeof expected.name);
   EXPECT_EQ(Bytes(target), Bytes(expected));
+}
+
+// Settings loaded into the current frame reach the tone tools: the next edit
+// in a tone window changes the loaded tone, and keeps the rest of it.
+TEST_F(SettingsRecordsTest, AToneEditAfterLoadingChangesTheLoadedTone) {
+  AppendFrames({1});
+  ASSERT_NE(gCurrentFrame, nullptr);
+  BindToneEngine({&gCurrentFrame, &gDefaults, &gLightSourceFlag});
+  LoadToneWorkingCopy();  // as the tone tools hold it for the frame before the load
+  FrameRecord stored = TestFrame(7);
+  stored.tone[0].inputLow = 40;
+  stored.tone[0].gammaFactor = 1.5;
+  StoreSettings(128, "Dias", Bytes(stored));
+  ASSERT_TRUE(LoadSettingsRecord(128, gCurrentFrame, true));
+
+  const ToneBlock before = gToneWorkingCopy;
+  gToneWorkingCopy.contrast = 12;  // a tone window's edit
+  StoreToneWorkingCopy(before);
+  ToneBlock expected = stored.tone[0];
+  expected.contrast = 12;
+  EXPECT_EQ(std::memcmp(&gCurrentFrame->tone[0], &expected, sizeof expected), 0)
+      << "inputLow " << gCurrentFrame->tone[0].inputLow << ", gamma " << gCurrentFrame->tone[0].gammaFactor;
+  BindToneEngine({nullptr, nullptr, nullptr});
 }
 
 struct RefusedCase {
