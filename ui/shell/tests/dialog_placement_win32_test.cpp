@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "ui/shell/win32/dialog_placement.h"
 
 namespace {
@@ -105,6 +107,18 @@ TEST_F(PlacementTest, LayoutTableRecordedAndApplied) {
   EXPECT_FALSE(Shown(202));
   EXPECT_EQ(Rect(203).top, second.top);
   EXPECT_TRUE(Same(Rect(201), first));
+}
+
+// A table is recorded only as far as the count it comes with: the entries
+// after it belong to nobody and stay as they were.
+TEST_F(PlacementTest, OnlyTheCountedEntriesAreRecorded) {
+  LayoutEntry table[4] = {{201, {}, {}}, {202, {}, {}}, {203, {}, {}}, {204, {}, {}}};
+  UiRect bounds = {};
+  CaptureLayout(dialog_, table, 3, &bounds);
+  const RECT third = Rect(203);
+  EXPECT_EQ(bounds.right, std::max({Rect(201).right, Rect(202).right, third.right}));
+  EXPECT_EQ(bounds.bottom, third.bottom);
+  EXPECT_TRUE(table[3].recorded == UiRect{}) << "the entry past the count was recorded";
 }
 
 }  // namespace
