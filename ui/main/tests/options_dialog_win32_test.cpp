@@ -793,6 +793,7 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   std::string caption, first, second, afterSlide, typedAtOnce, secondWhileFirstTyped, typedLater, firstTypedLater;
   std::pair<int, int> selectedLater, firstSelectedLater;
   float storedAfterSlide = 0, storedAfterTyping = 0, storedAfterFirstTyping = 0;
+  float firstAfterAbbruch = 0, secondAfterAbbruch = 0;
   int firstSlider = 0, secondSlider = 0, secondSliderTyped = 0;
   RunDialog([&](HWND dialog) {
     clicked = ClickIfReachable(ShownPage(dialog), kAutoPipetteButton);
@@ -829,6 +830,9 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
       caption = text;
       Press(factors, IDCANCEL);
       WaitFor([&] { return !IsWindow(factors); });
+      // The factor window's own Abbruch, before the options dialog's takes back the rest.
+      firstAfterAbbruch = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor1);
+      secondAfterAbbruch = GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2);
     }
     Press(dialog, IDCANCEL);
   });
@@ -850,6 +854,8 @@ TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestores
   EXPECT_FLOAT_EQ(storedAfterFirstTyping, 25.0f);  // 0 - (-2.5 x 10)
   EXPECT_EQ(firstTypedLater, "0");
   EXPECT_EQ(firstSelectedLater, std::make_pair(0, 1));
+  EXPECT_FLOAT_EQ(firstAfterAbbruch, -10.7f);
+  EXPECT_FLOAT_EQ(secondAfterAbbruch, 15.0f);
   EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor1), -10.7f);
   EXPECT_FLOAT_EQ(GetDefault(gDefaults, kDefaultAutoPipetteMidFactor2), 15.0f);
   EXPECT_EQ(std::memcmp(&frame, &frameBefore, sizeof frame), 0);
