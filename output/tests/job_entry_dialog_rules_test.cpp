@@ -42,6 +42,7 @@ TEST(CopyChoices, ExclusivePairsClearEachOther) {
       {"automatic after curves", {kCopyCurves, kCopyAutoBeforeScan}, {kCopyAutoBeforeScan}},
       {"curves after automatic", {kCopyAutoBeforeScan, kCopyCurves}, {kCopyCurves}},
       {"unrelated boxes stay", {kCopyFilter, kCopyDigitalIce, kCopyScaling}, {kCopyFilter, kCopyScaling, kCopyDigitalIce}},
+      {"the first and the last box", {kCopyChoiceCount - 1, kCopyScanType}, {kCopyScanType, kCopyChoiceCount - 1}},
   };
   for (const auto& c : cases) {
     uint8_t choices[kCopyChoiceCount] = {};
