@@ -13,6 +13,7 @@
 #include "session/device_read.h"
 #include "session/intermediate_stage.h"
 #include "session/scan_session.h"
+#include "session/user_interface_hooks.h"
 #include "session/tests/scan_test_support.h"
 #include "state/data_source_state.h"
 #include "tone/gamma_tables.h"
@@ -121,6 +122,36 @@ INSTANTIATE_TEST_SUITE_P(KindsAndOrientations, ScanBandsTest,
                            return std::string(std::get<0>(info.param).name) + "_row" +
                                   std::to_string(std::get<1>(info.param));
                          });
+
+// The progress window's live pane gets the rows in the form they come in:
+// line art packed one bit a sample (format 0), grey in one plane and RGB in
+// three, 16-bit samples in two bytes; RGB shown in colour, one channel as grey.
+std::vector<std::pair<int32_t, int32_t>> gPaneForms;  // (format, view) of each drawing
+
+bool NotePaneForm(const uint8_t*, int32_t, int32_t, int32_t, int32_t format, int32_t view, bool, bool, bool, bool) {
+  gPaneForms.push_back({format, view});
+  return true;
+}
+
+using LivePaneTest = ScanTest;
+
+TEST_F(LivePaneTest, RowsComeInTheFormOfTheScan) {
+  const struct {
+    KindCase kind;
+    int32_t format, view;
+  } cases[] = {{kKinds[0], 6, 0}, {kKinds[1], 2, 5}, {kKinds[2], 3, 0}, {kKinds[3], 1, 5}, {kKinds[4], 0, 5}};
+  const SessionUserInterfaceHooks kept = SessionUserInterface();
+  SessionUserInterfaceHooks hooks = kept;
+  hooks.drawRowsIntoPreviewPane = NotePaneForm;
+  InstallSessionUserInterfaceHooks(hooks);
+  for (const auto& c : cases) {
+    gPaneForms.clear();
+    Scan(OpenFrame(c.kind.image, c.kind.bits, c.kind.rgb));
+    ASSERT_FALSE(gPaneForms.empty()) << c.kind.name;
+    for (const auto& form : gPaneForms) EXPECT_EQ(form, std::make_pair(c.format, c.view)) << c.kind.name;
+  }
+  InstallSessionUserInterfaceHooks(kept);
+}
 
 using BandSizeTest = ScanTest;
 
