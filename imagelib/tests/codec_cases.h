@@ -200,18 +200,23 @@ inline void TestPalette(PaletteEntry (&palette)[256]) {
   for (int i = 0; i < 256; ++i) palette[i] = PaletteEntry{uint8_t(255 - i), uint8_t(i * 7), uint8_t(i), 0};
 }
 
-// A progress callback that stops at the row it is given.
-inline int StopAtRow(int done, int, void* row) { return done < *static_cast<int*>(row); }
-
-// Runs the call with that callback set on this thread's context.
+// Runs the call with the progress callback set on this thread's context.
 template <typename Call>
-void WithStopAtRow(int row, Call call) {
+void WithProgress(imagelib::ProgressCallback progress, void* data, Call call) {
   imagelib::LibraryContext* context = imagelib::GetContext();
-  context->progress = StopAtRow;
-  context->progress_user_data = &row;
+  context->progress = progress;
+  context->progress_user_data = data;
   call();
   context->progress = nullptr;
   context->progress_user_data = nullptr;
+}
+
+// A progress callback that stops at the row it is given.
+inline int StopAtRow(int done, int, void* row) { return done < *static_cast<int*>(row); }
+
+template <typename Call>
+void WithStopAtRow(int row, Call call) {
+  WithProgress(StopAtRow, &row, call);
 }
 
 // Every progress report of the call, as (done, total).
@@ -224,12 +229,7 @@ inline int NoteProgress(int done, int total, void* reports) {
 template <typename Call>
 ProgressReports ReportsOf(Call call) {
   ProgressReports reports;
-  imagelib::LibraryContext* context = imagelib::GetContext();
-  context->progress = NoteProgress;
-  context->progress_user_data = &reports;
-  call();
-  context->progress = nullptr;
-  context->progress_user_data = nullptr;
+  WithProgress(NoteProgress, &reports, call);
   return reports;
 }
 

@@ -176,7 +176,9 @@ int WriteTiff(const std::string& path, const Bytes& pixels, int width, int heigh
   const int result = WriteTiffFile(sink, pixels.data(), width, height, bits, palette, compression, resolution);
   *error = GetLastImageError();
   const long length = CloseFileSink(sink);
-  if (result != 0) EXPECT_EQ(result, length) << path;
+  if (result != 0) {
+    EXPECT_EQ(result, length) << path;
+  }
   return result;
 }
 
