@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "foundation/bits.h"
 #include "foundation/color_hsl.h"
@@ -19,10 +20,10 @@ TEST(Bits, MostSignificantBitFirst) {
   EXPECT_EQ(bits[0], 128);
   ClearBit(bits, 9);
   EXPECT_EQ(bits[1], 0);
-  uint8_t expanded[10];
-  ExpandBitsToBytes(bits, 10, expanded);
-  EXPECT_EQ(expanded[0], 0);
-  EXPECT_EQ(expanded[1], 255);
+  // Every sample is written: a set bit black, a clear one white.
+  std::vector<uint8_t> expanded(10, 0x5A);
+  ExpandBitsToBytes(bits, 10, expanded.data());
+  EXPECT_EQ(expanded, (std::vector<uint8_t>{0, 255, 255, 255, 255, 255, 255, 255, 255, 255}));
 }
 
 TEST(Bits, SwapsAndInversion) {
