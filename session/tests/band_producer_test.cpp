@@ -147,7 +147,7 @@ TEST_F(LivePaneTest, RowsComeInTheFormOfTheScan) {
   for (const auto& c : cases) {
     gPaneForms.clear();
     Scan(OpenFrame(c.kind.image, c.kind.bits, c.kind.rgb));
-    ASSERT_FALSE(gPaneForms.empty()) << c.kind.name;
+    EXPECT_FALSE(gPaneForms.empty()) << c.kind.name;
     for (const auto& form : gPaneForms) EXPECT_EQ(form, std::make_pair(c.format, c.view)) << c.kind.name;
   }
   InstallSessionUserInterfaceHooks(kept);
