@@ -23,7 +23,6 @@
 #include "foundation/dialogs/testing/reopened_place_win32.h"
 #include "foundation/dialogs/testing/sent_input_win32.h"
 #include "foundation/dialogs/testing/pointer_looks.h"
-#include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "color/color_profile_set.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
