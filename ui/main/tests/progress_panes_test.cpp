@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "output/writer_progress.h"
+#include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
 #include "state/module_state.h"
 #include "tone/gamma_tables.h"
 #include "ui/main/progress_panes.h"
+#include "ui/main/session_hooks_install.h"
 
 namespace {
 
@@ -215,5 +218,43 @@ TEST_F(ProgressPanes, APopHandsTheLargeCopyBackTurned) {
   FreeBlock(block);
   EXPECT_EQ(gPreviewPanes.top, 0);
 }
+
+#ifdef _WIN32
+// A file writer's thumbnail comes from the pane its bands were drawn into (a bitmap of B, G, R):
+// every pixel of it holds the image's red, green and blue in that order.
+TEST_F(ProgressPanes, TheWritersThumbnailHoldsEveryPixelAsRedGreenBlue) {
+  const SessionUserInterfaceHooks previous = SessionUserInterface();
+  InstallUserInterfaceSessionHooks();
+  Image(8, 3);
+  constexpr int32_t kWidth = 6, kHeight = 3;
+  PaneArea(kWidth, kHeight);
+  const auto red = [](int x, int y) { return static_cast<uint8_t>(10 + 20 * x + y); };
+  const auto green = [](int x, int y) { return static_cast<uint8_t>(100 + x + 10 * y); };
+  const auto blue = [](int x, int y) { return static_cast<uint8_t>(250 - 30 * x - y); };
+  // Each row holds its red, green and blue planes one after the other.
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < kHeight; ++y)
+    for (const auto& plane : {+red, +green, +blue})
+      for (int x = 0; x < kWidth; ++x) rows.push_back(plane(x, y));
+  const ProgressPaneCalls& panes = ::ProgressPanes();
+  ASSERT_EQ(panes.push(kWidth, kHeight, false, false), 0);
+  ASSERT_TRUE(panes.drawRows(rows.data(), 0, kHeight, kWidth, kPaneRowsRgb8, kPaneViewRgb, false, false, false, false));
+  PanePreview preview;
+  panes.pop(false, false, false, &preview);
+  std::vector<std::vector<int>> shown, wanted;
+  const int32_t stride = (kWidth * 3 + 3) / 4 * 4;
+  if (preview.thumbnail && preview.thumbnailRect.right == kWidth && preview.thumbnailRect.bottom == kHeight)
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint8_t* p = preview.thumbnail + y * stride + 3 * x;
+        shown.push_back({p[0], p[1], p[2]});
+        wanted.push_back({red(x, y), green(x, y), blue(x, y)});
+      }
+  panes.release(&preview);
+  InstallSessionUserInterfaceHooks(previous);
+  ASSERT_FALSE(wanted.empty()) << "no thumbnail of the image's size";
+  EXPECT_EQ(shown, wanted);
+}
+#endif
 
 }  // namespace
