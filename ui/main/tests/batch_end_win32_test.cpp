@@ -1,16 +1,30 @@
-// The end-of-batch notice: shown with the module's texts, closed by OK.
+// The end-of-batch notice: shown with the module's texts, closed by OK, and
+// its sound, which plays while the notice shows.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 
+#include "foundation/dialogs/testing/event_wait.h"
 #include "foundation/dialogs/testing/window_wait_win32.h"
 #include "foundation/dialogs/prompts.h"
 #include "ui/main/batch_end.h"
 
 namespace {
+
+// While a sound plays, another one asked not to stop it is refused; one that
+// starts instead is stopped again at once.
+bool SoundPlaying() {
+  if (PlaySoundA(MAKEINTRESOURCEA(kBatchEndSoundId), GetModuleHandleA(nullptr),
+                 SND_RESOURCE | SND_ASYNC | SND_NOSTOP | SND_NODEFAULT)) {
+    PlaySoundA(nullptr, nullptr, 0);
+    return false;
+  }
+  return true;
+}
 
 TEST(BatchEnd, NoticeShowsAndTheSoundIsAResource) {
   EXPECT_NE(FindResourceA(nullptr, MAKEINTRESOURCEA(kBatchEndSoundId), "WAVE"), nullptr);
@@ -34,6 +48,24 @@ TEST(BatchEnd, NoticeShowsAndTheSoundIsAResource) {
   reader.join();
   EXPECT_TRUE(seen);
   EXPECT_EQ(text, "Stapel Ende.");
+}
+
+// The test's ALSA configuration gives Wine a null wave device (ALSA_CONFIG_PATH).
+TEST(BatchEnd, TheSoundPlaysWhileTheNoticeShowsAndStopsWithIt) {
+  if (waveOutGetNumDevs() == 0) GTEST_SKIP() << "no wave device to play on";
+  std::atomic<bool> playingWhileShown{false};
+  std::thread reader([&] {
+    HWND box = WaitForModalDialog("Hinweis");
+    playingWhileShown = SoundPlaying();
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  PromptResponder* const testDefault = InstalledPromptResponder();
+  InstallPromptResponder(nullptr);
+  AnnounceBatchEnd();
+  InstallPromptResponder(testDefault);
+  reader.join();
+  EXPECT_TRUE(playingWhileShown);
+  EXPECT_TRUE(WaitUntil([] { return !SoundPlaying(); }, 2000)) << "the sound goes on after the notice";
 }
 
 }  // namespace
