@@ -250,6 +250,18 @@ TEST(FixedPipetteReadoutTest, TheCmykTablesComeBeforeThePlainReadoutAndTestTheGa
   // Printable everywhere: in gamut.
   std::memset(gCmykConversionTables.gamut->data, 0xFF, kCmykGamutBytes);
   EXPECT_FALSE(FixedPipetteCmyk(rgb).outOfGamut);
+  // With a reverse table an out-of-gamut colour also shows how it prints (every ink proofs to the
+  // table's zero L*a*b*); a printable colour shows as itself.
+  gCmykConversionTables.reverse = NewMemHandle(kCmykReverseBytes);
+  ASSERT_TRUE(gCmykConversionTables.reverse);
+  std::memset(gCmykConversionTables.reverse->data, 0, kCmykReverseBytes);
+  const std::vector<uint8_t> measured(rgb, rgb + 3);
+  const PipetteCmyk printable = FixedPipetteCmyk(rgb);
+  EXPECT_EQ(std::vector<uint8_t>(printable.proof, printable.proof + 3), measured);
+  std::memset(gCmykConversionTables.gamut->data, 0, kCmykGamutBytes);
+  const PipetteCmyk unprintable = FixedPipetteCmyk(rgb);
+  ASSERT_TRUE(unprintable.outOfGamut);
+  EXPECT_NE(std::vector<uint8_t>(unprintable.proof, unprintable.proof + 3), measured);
   FreeCmykConversionTables();
   EXPECT_EQ(FixedPipetteReadout(1, rgb).values[3], 0);  // the plain readout again
   std::memset(&gDefaults.bytes[kDefaultDisplayGamma.offset], 0, sizeof basis);
