@@ -26,6 +26,14 @@ bool SoundPlaying() {
   return true;
 }
 
+// The real box, not the test programs' answer to unexpected prompts.
+void AnnounceWithTheRealBox() {
+  PromptResponder* const testDefault = InstalledPromptResponder();
+  InstallPromptResponder(nullptr);
+  AnnounceBatchEnd();
+  InstallPromptResponder(testDefault);
+}
+
 TEST(BatchEnd, NoticeShowsAndTheSoundIsAResource) {
   EXPECT_NE(FindResourceA(nullptr, MAKEINTRESOURCEA(kBatchEndSoundId), "WAVE"), nullptr);
 
@@ -40,11 +48,7 @@ TEST(BatchEnd, NoticeShowsAndTheSoundIsAResource) {
     seen = true;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
   });
-  // The real box, not the test programs' answer to unexpected prompts.
-  PromptResponder* const testDefault = InstalledPromptResponder();
-  InstallPromptResponder(nullptr);
-  AnnounceBatchEnd();
-  InstallPromptResponder(testDefault);
+  AnnounceWithTheRealBox();
   reader.join();
   EXPECT_TRUE(seen);
   EXPECT_EQ(text, "Stapel Ende.");
@@ -59,10 +63,7 @@ TEST(BatchEnd, TheSoundPlaysWhileTheNoticeShowsAndStopsWithIt) {
     playingWhileShown = SoundPlaying();
     PostMessageA(box, WM_COMMAND, IDOK, 0);
   });
-  PromptResponder* const testDefault = InstalledPromptResponder();
-  InstallPromptResponder(nullptr);
-  AnnounceBatchEnd();
-  InstallPromptResponder(testDefault);
+  AnnounceWithTheRealBox();
   reader.join();
   EXPECT_TRUE(playingWhileShown);
   EXPECT_TRUE(WaitUntil([] { return !SoundPlaying(); }, 2000)) << "the sound goes on after the notice";
