@@ -476,6 +476,13 @@ TEST_F(OptionsDialogTest, AnotherDefaultSettingsRecordReachesTheCurrentFrameWhic
   EXPECT_EQ(gScanFrame.originX, 0.0);
   EXPECT_EQ(gScanFrame.width, 4.0);
   EXPECT_EQ(gScanFrame.height, 3.0);
+  // Opened again, the dialog shows the chosen record.
+  std::string shown;
+  RunDialog([&](HWND dialog) {
+    shown = Chosen(ShownPage(dialog), kDefaultSettings);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(shown, "Dia hell");
 }
 
 // An applied settings record taken back by Reset: the frame returns to the
