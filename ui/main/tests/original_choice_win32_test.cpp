@@ -19,16 +19,9 @@
 #include "ui/shell/win32/preview_area_win32.h"
 #include "ui/main/tests/frame_list_fixture.h"
 #include "ui/main/tests/image_device_fixture.h"
+#include "ui/main/tests/pump_messages_win32.h"
 
 namespace {
-
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 // The origins of the stored frame records of the current original, in id order.
 std::vector<double> StoredOrigins() {
@@ -67,7 +60,7 @@ class OriginalChoice : public ImageDeviceTest {
     gLightSourceFlag = transparency ? 1 : 0;
     StoreLightSource(transparency);
     ASSERT_TRUE(CreateMainDialog());
-    Pump();
+    PumpMessages();
     page_ = gPaletteGeneralPage;
     ASSERT_NE(page_, nullptr);
     DeleteAllFrames();
@@ -78,7 +71,7 @@ class OriginalChoice : public ImageDeviceTest {
     HWND combo = GetDlgItem(page_, kOriginalCombo);
     SendMessageA(combo, CB_SETCURSEL, item - 1, 0);
     SendMessageA(page_, WM_COMMAND, MAKEWPARAM(kOriginalCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-    Pump();
+    PumpMessages();
   }
   int Shown() { return ComboSelection(page_, kOriginalCombo); }
 

@@ -13,16 +13,9 @@
 #include "state/data_source_state.h"
 #include "ui/main/dialog_shell.h"
 #include "ui/main/tests/image_device_fixture.h"
+#include "ui/main/tests/pump_messages_win32.h"
 
 namespace {
-
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 class PaletteSourceMenu : public ImageDeviceTest {
  protected:
@@ -35,7 +28,7 @@ class PaletteSourceMenu : public ImageDeviceTest {
 // The second row is the overview: picked from the menu, it asks for the folder to show.
 TEST_F(PaletteSourceMenu, TheRowPickedFromTheMenuOpens) {
   ASSERT_TRUE(CreateMainDialog());
-  Pump();
+  PumpMessages();
   HWND palette = static_cast<HWND>(gPaletteWindow);
   ASSERT_NE(palette, nullptr);
   ShowWindow(palette, SW_SHOW);
@@ -60,7 +53,7 @@ TEST_F(PaletteSourceMenu, TheRowPickedFromTheMenuOpens) {
   // No image has been opened before: the table holds its two fixed rows.
   ASSERT_EQ(items, (std::vector<std::string>{"ZIR Bild \xF6" "ffnen...", "ZIR \xDC" "bersicht..."}));
   WaitUntil([&] {
-    Pump();
+    PumpMessages();
     return !prompts.Asked().empty();
   }, 5000);
   ASSERT_EQ(prompts.Asked().size(), 1u) << "the picked row did not open";
