@@ -237,8 +237,9 @@ TEST_F(ProgressPanes, TheWritersThumbnailHoldsEveryPixelAsRedGreenBlue) {
     for (const auto& plane : {+red, +green, +blue})
       for (int x = 0; x < kWidth; ++x) rows.push_back(plane(x, y));
   const ProgressPaneCalls& panes = ::ProgressPanes();
-  ASSERT_EQ(panes.push(kWidth, kHeight, false, false), 0);
-  ASSERT_TRUE(panes.drawRows(rows.data(), 0, kHeight, kWidth, kPaneRowsRgb8, kPaneViewRgb, false, false, false, false));
+  // Not fatal: the product's hooks stay installed until the end of the case.
+  EXPECT_EQ(panes.push(kWidth, kHeight, false, false), 0);
+  EXPECT_TRUE(panes.drawRows(rows.data(), 0, kHeight, kWidth, kPaneRowsRgb8, kPaneViewRgb, false, false, false, false));
   PanePreview preview;
   panes.pop(false, false, false, &preview);
   std::vector<std::vector<int>> shown, wanted;
