@@ -47,6 +47,9 @@ constexpr uint32_t kScanStartFailedString = 108;  // "Fehler bei Scan Start."
 constexpr uint32_t kOptionOpenString = 104;        // "Option ist offen."
 
 FileHandle OpenStore(void (*makeName)(unsigned char*), FileHandle* slot) {
+  // A failed enable leaves its store open; the file is held for this handle
+  // alone, so the next enable takes it as it is.
+  if (*slot) return *slot;
   unsigned char name[256];
   makeName(name);
   char folder[512];

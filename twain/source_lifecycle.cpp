@@ -158,6 +158,10 @@ TW_UINT16 CloseSource(const TwainCall&) {
   // A host that closes without disabling first would leave windows, hooks and
   // timers behind in a module about to be unloaded.
   if (gTwainState != kStateOpen) EndUserInterface();
+  // A failed enable leaves the stores open, and they would stay held after
+  // the module is unloaded, refusing every later session.
+  CloseAppStore();
+  CloseDeviceStore();
   FreeMonitorTransform();
   ColorSystemUnload();
   UninitializeOle();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/dialogs/testing/scoped_prompts.h"
+#include "foundation/file_names.h"
+#include "foundation/pstring.h"
 #include "foundation/log/log_file.h"
 #include "foundation/paths.h"
 #include "foundation/progress/session_values.h"
@@ -171,6 +173,53 @@ TEST_F(SourceEntryTest, DamagedDeviceStoreStillEnables) {
     EXPECT_NE(text.find("QB (ZIR bild.tif).prf", line), std::string::npos) << damage.what;
   }
 }
+
+// A settings folder that remembers no image: enabling asks for one. The
+// parameter: whether the host closes and opens the source again between the
+// cancelled enable and the next.
+class EnableAfterCancelTest : public TwainModuleTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SeedSettings() override { WriteSmallTiff((folder_ / "bild.tif").string()); }
+
+  // The recent images in the settings store, read as the next session does
+  // after the module was unloaded; -1 while the file is still held.
+  int RecentImagesSeenByTheNextSession() {
+    unsigned char name[256];
+    MakeAppPrefsFileName(name);
+    char prefs[kPathSize];
+    if (!GetPrefsFolder(prefs)) return -1;
+    FileHandle store = OpenOrCreateFile(PStrToC(name), prefs);
+    if (!store) return -1;
+    const int count = RecordStoreCount(store, kRecentImageType);
+    CloseFile(store);
+    return count;
+  }
+};
+
+// The person cancels the open-image dialog, the host is refused with
+// TWCC_NODS and enables again: the image chosen then opens, and its settings
+// are kept at the end of the session.
+TEST_P(EnableAfterCancelTest, TheImageChosenNextOpens) {
+  const std::string image = (folder_ / "bild.tif").string();
+  ScopedPrompts prompts;
+  prompts.Cancel(PromptKind::kOpenImageFile).Accept(PromptKind::kOpenImageFile, image);
+  ASSERT_EQ(Open(), TWRC_SUCCESS);
+  EXPECT_EQ(Enable(), TWRC_FAILURE);
+  EXPECT_EQ(Status(), TWCC_NODS);
+  if (GetParam()) {
+    EXPECT_EQ(Call(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, nullptr), TWRC_SUCCESS);
+    EXPECT_EQ(RecentImagesSeenByTheNextSession(), 0) << "the closed source still holds its settings store";
+    ASSERT_EQ(Open(), TWRC_SUCCESS);
+  }
+  EXPECT_EQ(Enable(), TWRC_SUCCESS);
+  EXPECT_EQ(gTwainState, kStateEnabled);
+  EXPECT_EQ(std::string(gImagePath), image);
+  EXPECT_EQ(Call(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, nullptr), TWRC_SUCCESS);
+  EXPECT_EQ(Call(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, nullptr), TWRC_SUCCESS);
+  EXPECT_EQ(RecentImagesSeenByTheNextSession(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SameSessionOrReopened, EnableAfterCancelTest, ::testing::Bool());
 
 TEST_F(SourceEntryTest, EnableKeepsTheHostsWindowForTheSession) {
   ASSERT_EQ(Open(), TWRC_SUCCESS);
