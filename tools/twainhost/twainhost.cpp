@@ -143,6 +143,7 @@
 // and the exit code is then 1.
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <dlgs.h>
 #include <psapi.h>
 
@@ -205,7 +206,10 @@ struct Host {
   // One triplet whose answer must be the wanted one; prints it.
   void Expect(const char* name, TW_UINT32 dataGroup, TW_UINT16 dataArgument, TW_UINT16 message, TW_MEMREF data,
               TW_UINT16 wanted) {
-    TW_UINT16 rc = Call(dataGroup, dataArgument, message, data);
+    Check(name, Call(dataGroup, dataArgument, message, data), wanted);
+  }
+
+  void Check(const char* name, TW_UINT16 rc, TW_UINT16 wanted) {
     if (verbose) std::printf("%s: rc=%u\n", name, rc);
     if (rc != wanted) {
       Fail(name, rc, wanted);
@@ -397,6 +401,8 @@ struct OpenAnswer {
   DWORD answeredAt = 0;   // when the answer was last given
 };
 OpenAnswer gOpenImage;
+// Set once any file dialog of this process has been on the screen.
+std::atomic<bool> gFileDialogShown{false};
 
 // The person at the screen answers the source's boxes; the host only the open-image dialog it was given a path for.
 bool gInteractive = false;
@@ -498,6 +504,7 @@ BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
   }
   if (gInteractive && !(gOpenImage.expected && !gOpenImage.answered && IsFileDialog(window))) return TRUE;
   if (IsFileDialog(window)) {
+    gFileDialogShown = true;
     if (window == gOpenImage.dialog) {
       AnswerOpenImageAgain(window);
       return TRUE;
@@ -895,8 +902,18 @@ bool SourceManagerSaw(TW_UINT16 message) { return SourceManagerCount(message) > 
 HWND EnableInWindow(Host& host, TW_USERINTERFACE* ui, bool showUi = true) {
   ui->ShowUI = showUi ? TRUE : FALSE;
   ui->hParent = CreateHostWindow();
-  host.Expect("MSG_ENABLEDS", DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, ui,
-              showUi ? TWRC_SUCCESS : TWRC_CHECKSTATUS);
+  TW_UINT16 rc = host.Call(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, ui);
+  // Once in many suite runs Wine's file dialog failed before it was ever
+  // shown, and the source, asked for an image nobody could choose, ended the
+  // enable with TWCC_NODS. That enable is reported with the dialog's error and
+  // made once more; a source that never shows the dialog fails the second too.
+  if (rc == TWRC_FAILURE && gOpenImage.expected && !gOpenImage.answered && !gFileDialogShown) {
+    const DWORD dialogError = CommDlgExtendedError();
+    std::printf("MSG_ENABLEDS: rc=1 with no file dialog shown (condition code %u, dialog error 0x%lx): once more\n",
+                host.ConditionCode(), static_cast<unsigned long>(dialogError));
+    rc = host.Call(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, ui);
+  }
+  host.Check("MSG_ENABLEDS", rc, showUi ? TWRC_SUCCESS : TWRC_CHECKSTATUS);
   if (!RunEventsUntil(host, [] { return SourceWindow() != nullptr; }, 10000, "the source's window")) return nullptr;
   HWND window = SourceWindow();
   // The preview control's size and its place in the window (as a snapshot shows it).
