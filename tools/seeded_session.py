@@ -63,7 +63,7 @@ def run(runner, folder, args):
 
 
 def prepare(folder, bin_folder, runner, channels=1, image_bits=8, frame_bits=8, frames=1, gamma=1.0, filter=None,
-            profiles=None, quarter_turns=0, cmyk=None, calibration=None, selective=None, seed=True):
+            profiles=None, quarter_turns=0, cmyk=None, calibration=None, selective=None, seed=True, embedded=None):
     """Fills the folder; the source manager's log goes to fakedsm.log in it. False when seeding failed.
     Without seed the settings folder stays empty: the source has no recent image and asks for one.
     Frame i covers the image's rows 0 to HEIGHT - 4i; gamma is the frames' master tone gamma; filter is
@@ -71,9 +71,10 @@ def prepare(folder, bin_folder, runner, channels=1, image_bits=8, frame_bits=8, 
     profiles are the paths of the scanner, the internal and optionally the output profile; quarter_turns
     turns the frames' orientation; cmyk is a CMYK output (mode, name): mode 3 with a separation table of
     "CB Profile\\", 5 with a CMYK table or profile; calibration names a calibration profile of the settings
-    folder and switches the calibration on (input mode 3) in place of profiles; selective is the frames'
-    selective colour correction (mode word, values): 1 with the 36 six-colour values, else the 72
-    twelve-colour values."""
+    folder and switches the calibration on (input mode 3) in place of profiles; embedded is (the profile the
+    image embeds, the internal profile) and switches the embedded profile on (input mode 4) in place of
+    profiles; selective is the frames' selective colour correction (mode word, values): 1 with the 36
+    six-colour values, else the 72 twelve-colour values."""
     folder = os.path.abspath(folder)
     os.makedirs(os.path.join(folder, 'Quillbrook', 'Prefs'), exist_ok=True)
     for name in FILES:
@@ -84,21 +85,25 @@ def prepare(folder, bin_folder, runner, channels=1, image_bits=8, frame_bits=8, 
     help_folder = os.path.join(bin_folder, 'Quillbrook', 'Help')
     if os.path.isdir(help_folder):
         shutil.copytree(help_folder, os.path.join(folder, 'Quillbrook', 'Help'), dirs_exist_ok=True)
+    extra = {296: (tiff.SHORT, [2]), 282: (tiff.RATIONAL, [(DPI, 1)]), 283: (tiff.RATIONAL, [(DPI, 1)])}
+    if embedded:
+        with open(embedded[0], 'rb') as f:
+            extra[34675] = (tiff.UNDEFINED, f.read())
     tiff.striped('sample', WIDTH, HEIGHT, channels, image_bits, rows_per_strip=5, out=folder, expect=False,
-                 extra={296: (tiff.SHORT, [2]), 282: (tiff.RATIONAL, [(DPI, 1)]), 283: (tiff.RATIONAL, [(DPI, 1)])})
+                 extra=extra)
     os.environ['ZIR_FAKEDSM_LOG'] = os.path.join(folder, 'fakedsm.log')
     os.environ['WINEDLLOVERRIDES'] = os.path.splitext(manager)[0] + '=n'
     if not seed:
         return True
     later = bool(selective)
+    colour = (('itp:' + calibration) if calibration else ('emb:' + windows_path(embedded[1])) if embedded else
+              '|'.join(windows_path(p) for p in profiles) if profiles else None)
     ok, _ = run(runner, folder, ['seedprefs.exe', windows_path(os.path.join(folder, 'Quillbrook')) + '\\',
                                  windows_path(os.path.join(folder, 'sample.tif')), str(WIDTH), str(HEIGHT), str(DPI),
                                  'rgb' if channels == 3 else 'grey', str(frame_bits), str(frames), str(gamma)]
-                         + ([','.join(map(str, filter)) if filter else '-'] if filter or profiles or calibration
-                            or quarter_turns or cmyk or later else [])
-                         + ([('itp:' + calibration) if calibration else
-                             '|'.join(windows_path(p) for p in profiles) if profiles else '-']
-                            if profiles or calibration or quarter_turns or cmyk or later else [])
+                         + ([','.join(map(str, filter)) if filter else '-']
+                            if filter or colour or quarter_turns or cmyk or later else [])
+                         + ([colour or '-'] if colour or quarter_turns or cmyk or later else [])
                          + ([str(quarter_turns)] if quarter_turns or cmyk or later else [])
                          + (['%d:%s' % cmyk if cmyk else '-'] if cmyk or later else [])
                          + (['%d:%s' % (selective[0], ','.join(map(str, selective[1])))] if later else []))

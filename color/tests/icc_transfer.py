@@ -1,11 +1,13 @@
 """An 8-bit RGB transfer through the built data source under Wine with ICC
-colour management: the scanner transform of the band producer (input mode 2)
-and, in the second case, the output transform to an RGB output profile.
+colour management: the scanner transform of the band producer (input mode 2),
+in the second case followed by the output transform to an RGB output profile,
+and in the third the image's own embedded profile in place of the scanner's
+(input mode 4).
 Every received pixel is checked against the tone expectation composed, in
 the pipeline's order, with transicc's 8-bit transforms of the same profiles
 and intent (0, the built-in one).
 
-usage: icc_transfer.py <wine runner> <bin folder> <profile folder> scanner|output
+usage: icc_transfer.py <wine runner> <bin folder> <profile folder> scanner|output|embedded
 Exit 77 (skipped) without transicc."""
 import os
 import shutil
@@ -44,7 +46,9 @@ def main():
     for name in chain:
         shutil.copy(os.path.join(profiles, name), folder)
     problems = []
-    if not prepare(folder, bin_folder, runner, channels=3, profiles=[os.path.join(folder, n) for n in chain]):
+    paths = [os.path.join(folder, n) for n in chain]
+    colour = dict(embedded=paths) if case == 'embedded' else dict(profiles=paths)
+    if not prepare(folder, bin_folder, runner, channels=3, **colour):
         problems.append('seeding failed')
     ok, lines = run(runner, folder, ['twainhost.exe', 'QB ZIR.ds', '--transfer', 'memory', '--out', 'received.ppm'])
     if not ok:

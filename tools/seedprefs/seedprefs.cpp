@@ -10,16 +10,18 @@
 // switch colour management on in the stored defaults: the reflective scanner
 // profile and the internal profile (input mode 2), and with an output profile
 // also output mode 2 ("-" for none); "itp:<name>" instead switches the
-// calibration on (input mode 3) with that calibration profile. A CMYK output "<mode>:<name>" gives four
-// samples a pixel through output mode 3 (the separation table of that name in
-// "CB Profile\") or 5 (the CMYK table or profile of that name). A selective
+// calibration on (input mode 3) with that calibration profile, and
+// "emb:<internal profile>" the image's embedded profile (input mode 4). A
+// CMYK output "<mode>:<name>" gives four samples a pixel through output mode 3
+// (the separation table of that name in "CB Profile\") or 5 (the CMYK table or profile of that name). A selective
 // colour correction "<mode word>:<values>" gives the frames mode word 1 with
 // the 36 values of the six-colour matrix, or another word with the 72 values
 // of the twelve-colour matrix.
 //   seedprefs <settings folder> <image> <width> <height> <dpi> <rgb|grey>
 //             [bits per channel] [frames] [curve gamma]
 //             [kind,threshold,amount,limit,soft,light,dark,matrix[,ruling,output dpi]]
-//             [scanner profile|internal profile[|output profile] or itp:<name>] [quarter turns] [cmyk output]
+//             [scanner profile|internal profile[|output profile], itp:<name> or emb:<internal profile>]
+//             [quarter turns] [cmyk output]
 //             [selective colour]
 // ("-" for no profiles or CMYK output and "0" for no turn before what follows them)
 #include <algorithm>
@@ -56,13 +58,16 @@ void SetPathField(DefaultsArea area, const std::string& path) {
 }
 
 // The built-in defaults with the colour-management profiles "scanner|internal[|output]" ("-" for none, "itp:<name>"
-// for the calibration profile) and a
+// for the calibration profile, "emb:<internal>" for the embedded profile) and a
 // CMYK output "<mode>:<name>" (empty for none).
 bool WriteColourDefaults(FileHandle appStore, const std::string& profiles, const std::string& cmyk) {
   SetBuiltInDefaults(gDefaults);
   if (profiles.compare(0, 4, "itp:") == 0) {
     SetPathField(kDefaultCalibrationProfileName, profiles.substr(4));
     SetDefault<int16_t>(gDefaults, kDefaultInputCmsMode, 3);
+  } else if (profiles.compare(0, 4, "emb:") == 0) {
+    SetPathField(kDefaultInternalProfile, profiles.substr(4));
+    SetDefault<int16_t>(gDefaults, kDefaultInputCmsMode, 4);
   } else if (profiles != "-") {
     const size_t first = profiles.find('|');
     if (first == std::string::npos) return false;
