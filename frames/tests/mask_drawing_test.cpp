@@ -242,4 +242,23 @@ TEST_F(MaskMappingCacheTest, TheSameAreaReferenceAndFlagsComeFromTheCache) {
   EXPECT_EQ(MaskMappingCacheHits(), before + 1);
 }
 
+// A mask of as many rectangles but other ones, under the same reference, is
+// not the last one: it is mapped to its own place.
+TEST_F(MaskMappingCacheTest, AnotherAreaOfAsManyRectanglesIsMappedAfresh) {
+  SetPreviewOrientation(1, 0, 1);
+  const WinRect reference{0, 0, 100, 80};
+  auto map = [&](std::vector<WinRect> in) {
+    WinRect mappedReference = reference;
+    MapMaskRegionToPreview(&in, &mappedReference, false);
+    return Sides(in.at(0));
+  };
+  const std::vector<WinRect> other = {{12, 22, 31, 44}};
+  const std::vector<int32_t> alone = map(other);
+  FreeMaskRegionCache();
+  map({{10, 20, 30, 40}});
+  const uint32_t before = MaskMappingCacheHits();
+  EXPECT_EQ(map(other), alone);
+  EXPECT_EQ(MaskMappingCacheHits(), before);
+}
+
 }  // namespace
