@@ -267,7 +267,7 @@ TEST(SaveImageDialog, TheBatchCounterIsCorrectedTwoSecondsAfterTyping) {
   gJpegOptionsRuns = 0;
 
   std::string shownAtStart, shownSoonAfter, fileName;
-  bool corrected = false, optionsEnabled = false, editEnabledAfterReset = true;
+  bool corrected = false, optionsEnabled = false, editEnabledAfterReset = true, correctionSelected = false;
   DWORD correctedAfter = 0;
   std::string shownAfterReset, fileNameAfterTypeChange;
   bool optionsEnabledForTiff = true;
@@ -285,6 +285,15 @@ TEST(SaveImageDialog, TheBatchCounterIsCorrectedTwoSecondsAfterTyping) {
     // Polled: the time of the first change shows when the correction came.
     corrected = DialogRobot::WaitForText(counter, "9999", 4000);
     correctedAfter = GetTickCount() - typed;
+    // The corrected number stands selected in the focused field, to be typed over.
+    correctionSelected = WaitUntil([&] {
+      GUITHREADINFO gui = {};
+      gui.cbSize = sizeof gui;
+      DWORD from = 0, to = 0;
+      SendMessageA(counter, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+      return GetGUIThreadInfo(GetWindowThreadProcessId(counter, nullptr), &gui) && gui.hwndFocus == counter &&
+             from == 0 && to == 4;
+    }, 2000);
     HWND reset = GetDlgItem(hook, kSaveAsResetCheck);
     SendMessageA(reset, BM_CLICK, 0, 0);
     DialogRobot::WaitForText(counter, "1", 3000);
@@ -313,6 +322,7 @@ TEST(SaveImageDialog, TheBatchCounterIsCorrectedTwoSecondsAfterTyping) {
   EXPECT_EQ(shownSoonAfter, "12000") << "the correction waits for two seconds";
   EXPECT_TRUE(corrected);
   EXPECT_GE(correctedAfter, 1900u);
+  EXPECT_TRUE(correctionSelected) << "the corrected counter is not selected in the focused field";
   ASSERT_FALSE(system->beeps.empty());
   EXPECT_EQ(system->beeps[0], static_cast<uint32_t>(MB_ICONEXCLAMATION));
   EXPECT_EQ(shownAfterReset, "1");
