@@ -66,10 +66,17 @@ TEST(Paths, SplitFileNameWithAndWithoutExtension) {
 }
 
 TEST(Paths, AppendStopsAtTheBufferSize) {
-  char path[kPathSize] = "C:\\";
-  std::string longName(300, 'n');
-  EXPECT_FALSE(AppendToPath(path, longName.c_str()));
-  EXPECT_EQ(std::strlen(path), 255u);
+  // A name that just fills the path fits; one character more is cut and reported.
+  const struct {
+    size_t nameLength;
+    bool fits;
+  } cases[] = {{300, false}, {kPathSize - 4, true}, {kPathSize - 3, false}};
+  for (const auto& c : cases) {
+    char path[kPathSize] = "C:\\";
+    const std::string name(c.nameLength, 'n');
+    EXPECT_EQ(AppendToPath(path, name.c_str()), c.fits) << c.nameLength;
+    EXPECT_EQ(std::strlen(path), 255u) << c.nameLength;
+  }
 }
 
 // Scripted session: the device and the negative flags.
