@@ -88,6 +88,7 @@
 //     --negative PATH       (with --transfer or --cancel) choose "Negativ" on the
 //                           palette, expand the negative tool with a click and
 //                           save it as a .bmp
+//     --pixel-type N        (with --cancel) set ICAP_PIXELTYPE to N before enabling
 //     --snapshot PATH       (with --transfer or --cancel) the source's window as a
 //                           .bmp before Scan or Cancel
 //     --progress-snapshot PATH  (with --transfer memory) the source's progress
@@ -976,6 +977,7 @@ struct WindowActions {
   // how many entries of a clean-up dialog they open are deleted (0: none).
   std::vector<std::string> settingsItems;
   int cleanUpEntries = 0;
+  int pixelType = -1;  // ICAP_PIXELTYPE set before enabling (-1: not set)
 };
 
 // A path of the host's file system as Windows names it under Wine.
@@ -1292,6 +1294,7 @@ void CancelInWindow(Host& host, const WindowActions& actions) {
   TW_IDENTITY assigned = host.source;
   assigned.Id = 7;
   host.Expect("MSG_OPENDS", DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &assigned, TWRC_SUCCESS);
+  if (actions.pixelType >= 0) SetOneValue(host, "ICAP_PIXELTYPE set", ICAP_PIXELTYPE, TWTY_UINT16, actions.pixelType);
   TW_USERINTERFACE ui = {};
   HWND window = EnableInWindow(host, &ui);
   if (window && actions.prescan) Press(host, window, 1012, true);
@@ -2480,7 +2483,7 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: twainhost <data source> [--product NAME] [--manufacturer NAME] [--cycle] "
                          "[--loop N] [--transfer native|memory] [--batch] [--hints] [--palette-scan] [--guided PATH] [--hide-ui] [--prescan] [--open PATH] [--choose PATH] "
-                         "[--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
+                         "[--pixel-type N] [--snapshot PATH] [--progress-snapshot PATH] [--cancel] [--close-key] [--resize W H] [--turn N] "
                          "[--field ID TEXT] [--settings-item TEXT] [--clean-up N] [--refused] "
                          "[--files PATH] [--type NAME] [--job-manager] [--negotiate MODE] [--conformance MECH] [--manager FILE] [--quit-click] [--close-box] "
                          "[--out PATH] [--interactive]\n");
@@ -2597,6 +2600,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc) {
       actions.open = true;
       actions.openPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--pixel-type") == 0 && hasValue) {
+      actions.pixelType = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--snapshot") == 0 && hasValue) {
       actions.snapshot = argv[++i];
     } else if (std::strcmp(argv[i], "--progress-snapshot") == 0 && hasValue) {
