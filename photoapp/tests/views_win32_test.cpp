@@ -11,6 +11,7 @@
 #include "photoapp/tests/document_fixture.h"
 #include "photoapp/tests/test_resources.h"
 #include "photoapp/tests/view_capture.h"
+#include "photoapp/views/memory_dc.h"
 #include "photoapp/views/preview_button.h"
 
 namespace {
@@ -220,6 +221,31 @@ TEST_F(PreviewViews, PaintingAgainKeepsNoGdiHandle) {
     const long kept = GdiHandlesKeptBy(row.work);
     if (kept < 0) GTEST_SKIP() << "GDI handles do not run out here";
     EXPECT_EQ(kept, 0) << row.name;
+  }
+}
+
+// What a view draws through a MemoryDC reaches its target all at once when the
+// drawing ends, so that nothing flickers; a printer's context is drawn into directly.
+TEST(MemoryDrawing, ReachesTheTargetWhenItEndsUnlessPrinting) {
+  for (const bool printing : {false, true}) {
+    HDC screen = GetDC(nullptr);
+    HDC targetDc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 20);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ before = SelectObject(targetDc, bitmap);
+    DC target(targetDc);  // a screen's context unless told it prints
+    if (printing) target.SetPrinting(true);
+    target.FillSolidRect(RECT{0, 0, 20, 20}, RGB(255, 255, 255));
+    {
+      MemoryDC memory(target, RECT{2, 2, 18, 18});
+      memory.FillSolidRect(RECT{5, 5, 10, 10}, RGB(255, 0, 0));
+      EXPECT_EQ(GetPixel(targetDc, 6, 6), printing ? RGB(255, 0, 0) : RGB(255, 255, 255)) << "printing " << printing;
+    }
+    EXPECT_EQ(GetPixel(targetDc, 6, 6), RGB(255, 0, 0)) << "printing " << printing;
+    EXPECT_EQ(GetPixel(targetDc, 1, 1), RGB(255, 255, 255)) << "outside the rectangle, printing " << printing;
+    SelectObject(targetDc, before);
+    DeleteObject(bitmap);
+    DeleteDC(targetDc);
   }
 }
 
