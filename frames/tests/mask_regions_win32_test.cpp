@@ -54,6 +54,16 @@ TEST(MaskRegions, ScalingInvertingAndTheRectanglesBack) {
   EXPECT_EQ(box.right, 110);
   EXPECT_EQ(box.bottom, 20);
 
+  // A reference without width or height (a damaged record) gives no scale: the mask stays as it was.
+  for (const RECT& flat : {RECT{0, 0, 0, 100}, RECT{0, 0, 100, 0}}) {
+    HRGN kept = RegionFromRects({{10, 20, 30, 40}});
+    HRGN unscaled = RegionFromRects({{10, 20, 30, 40}});
+    ScaleRegionToRect(kept, flat, RECT{50, 0, 250, 50});
+    EXPECT_TRUE(EqualRgn(kept, unscaled)) << flat.right << " x " << flat.bottom;
+    DeleteRegion(unscaled);
+    DeleteRegion(kept);
+  }
+
   // Inverted within (0, 0, 100 - 1, 50 - 1).
   InvertMaskInRect(region, 0, 0, 100, 50);
   EXPECT_FALSE(PtInRegion(region, 80, 15));
