@@ -66,7 +66,7 @@ void OnButtonDown(HWND dialog, LPARAM lParam) {
   const POINT at = ScreenPoint(dialog, lParam);
   const RECT rect = CircleWindowRect(dialog);
   if (!PtInRect(&rect, at)) return;
-  TakeSnapshot(dialog);
+  TakeSnapshot();
   gState.circleRect = rect;
   if (OnCircle(rect, at)) {
     gState.hasLastPoint = false;

@@ -72,6 +72,9 @@ struct GlobalColorDialogState {
   HCURSOR classCursor = nullptr;
   uint8_t savedRanges = kGlobalColorAllRanges;
   BalancePositions savedPositions = {{kNeutralBalance, kNeutralBalance, kNeutralBalance}};
+  // The positions as last set or handled: a trackbar has already moved when
+  // it reports the first step of a gesture, whose snapshot needs the position before.
+  BalancePositions handledPositions = {{kNeutralBalance, kNeutralBalance, kNeutralBalance}};
 };
 
 extern GlobalColorDialogState gState;
@@ -84,7 +87,7 @@ void ShowGrid(HWND dialog);
 void PaintGraph(HWND dialog);
 void LivePreview();
 void LatticeRender();
-void TakeSnapshot(HWND dialog);
+void TakeSnapshot();
 void ApplyChannel(int channel, int16_t position);
 
 // ---- Pictures (global_color_pictures_win32.cpp) ----

@@ -37,6 +37,7 @@ BalancePositions ReadPositions(HWND dialog) {
 
 void SetSlider(HWND dialog, int channel, int16_t position) {
   SendMessageA(Slider(dialog, channel), TBM_SETPOS, TRUE, position);
+  gState.handledPositions.pos[channel - 1] = position;
 }
 
 void SetSliders(HWND dialog, const BalancePositions& positions) {
@@ -65,10 +66,10 @@ void LivePreview() {
 // The frame rendered through the colour lattice built at opening.
 void LatticeRender() { RefreshFramePreview(true); }
 
-void TakeSnapshot(HWND dialog) {
+void TakeSnapshot() {
   SaveParamSnapshotNoFlag();
   gState.savedRanges = gState.ranges;
-  gState.savedPositions = ReadPositions(dialog);
+  gState.savedPositions = gState.handledPositions;
 }
 
 void ApplyChannel(int channel, int16_t position) {
@@ -116,7 +117,7 @@ void AfterRangeChange(HWND dialog) {
 // (the last one stays), a plain click selects it alone, a double click on a
 // label selects all three.
 void SelectRange(HWND dialog, int range, bool doubleClick) {
-  TakeSnapshot(dialog);
+  TakeSnapshot();
   const uint8_t bit = static_cast<uint8_t>(1 << range);
   if (doubleClick)
     gState.ranges = kGlobalColorAllRanges;
@@ -143,6 +144,7 @@ void ApplySliderPosition(HWND dialog, int channel) {
   const int16_t position = static_cast<int16_t>(SendMessageA(Slider(dialog, channel), TBM_GETPOS, 0, 0));
   const int16_t balance = static_cast<int16_t>(position - kNeutralBalance);
   ApplyChannel(channel, position);
+  gState.handledPositions.pos[channel - 1] = position;
   ShowGrid(dialog);
   DrawCircle(dialog);
   if (balance == gState.lastApplied[channel - 1]) {
@@ -161,7 +163,7 @@ void OnSlider(HWND dialog, HWND slider, int code) {
   gState.interactionTick = TickCountMs();
   if (!gState.sliderGesture) {
     gState.sliderGesture = true;
-    TakeSnapshot(dialog);
+    TakeSnapshot();
   }
   ApplySliderPosition(dialog, channel);
   if (code == TB_ENDTRACK) gState.sliderGesture = false;
@@ -207,7 +209,7 @@ void DragGearLever(HWND dialog) {
 }
 
 void OnReset(HWND dialog) {
-  TakeSnapshot(dialog);
+  TakeSnapshot();
   ResetGlobalColor();
   gState.ranges = kGlobalColorAllRanges;
   ShowRangeBitmaps(dialog);
@@ -321,7 +323,7 @@ void OnInit(HWND dialog) {
   ShowRangeBitmaps(dialog);
   ShowGrid(dialog);
   PaintGraph(dialog);
-  TakeSnapshot(dialog);
+  TakeSnapshot();
   // The dialog sets the pointer itself.
   gState.classCursor = reinterpret_cast<HCURSOR>(SetClassLongPtrA(dialog, GCLP_HCURSOR, 0));
   AddDialogTooltips(kGlobalColorHintDialog, dialog);

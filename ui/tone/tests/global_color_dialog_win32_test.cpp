@@ -325,6 +325,30 @@ TEST_F(GlobalColorDialog, RangesLeverAndUndo) {
 
 // The press on a range label is taken before the label gets it: the range is
 // selected and the label's hint tip stays up until the button is let go.
+// Twenty steps of one key held down are one gesture: undo takes all of them
+// back, the sliders and the frame's points alike.
+TEST_F(GlobalColorDialog, UndoTakesBackAWholeSliderGesture) {
+  SeedFrame();
+  ACCEL accelerator = {FVIRTKEY, VK_F5, 40001};
+  gMainAccelerators[0] = CreateAcceleratorTableA(&accelerator, 1);
+  std::vector<int> afterSteps, afterUndo, pointsBefore, pointsAfterUndo;
+  Run([&](HWND dialog) {
+    pointsBefore = RedPoints(*gCurrentFrame);
+    StepSlider(dialog, kRedSlider, VK_RIGHT, 20);
+    afterSteps = Positions(dialog);
+    PostMessageA(GetDlgItem(dialog, kRedSlider), WM_KEYDOWN, VK_F5, 0);
+    WaitUntil([&] { return Position(dialog, kRedSlider) != 70; }, 3000);
+    afterUndo = Positions(dialog);
+    pointsAfterUndo = RedPoints(*gCurrentFrame);
+    SendDlgItemMessageA(dialog, 2, BM_CLICK, 0, 0);
+  });
+  DestroyAcceleratorTable(static_cast<HACCEL>(gMainAccelerators[0]));
+  gMainAccelerators[0] = nullptr;
+  EXPECT_EQ(afterSteps, (std::vector<int>{70, 50, 50}));
+  EXPECT_EQ(afterUndo, (std::vector<int>{50, 50, 50}));
+  EXPECT_EQ(pointsAfterUndo, pointsBefore);
+}
+
 TEST_F(GlobalColorDialog, APressOnARangeLabelLeavesItsHintTipUpUntilTheRelease) {
   SeedFrame();
   CreateTooltipWindow();   // as the main window makes it
