@@ -521,6 +521,44 @@ TEST_F(GradationDialog, GraphDrawsGridCurvesInOrderAndPointSquares) {
   DestroyWindow(dialog);
 }
 
+// The current fixed point's mark on a grey frame's curve: a dark grey block
+// 4 pixels wide and 6 high, drawn only while the fixed points are shown.
+TEST_F(GradationDialog, TheFixedPointsMarkIsFourPixelsWideAndSixHigh) {
+  FrameRecord* frame = SeedFrame(0, 8);  // grey
+  gRgbDisplay = 1;
+  gLivePreview = 0;
+  gMarkedPoints[0] = MarkedPoint{};
+  gMarkedPoints[0].set = gMarkedPoints[0].measured = true;
+  gMarkedPoints[0].measuredRgb[0] = 100;
+  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kGradationDialog), owner_,
+                                   PlainDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HBITMAP bitmap = CreateToneCurveBitmap(dialog, kGradationGraph);
+  ASSERT_NE(bitmap, nullptr);
+  auto paint = [&](uint8_t shown) {
+    gDataSourceState.fixedPointsShown = shown;
+    gToneWorkingCopy = frame->tone[0];
+    PaintToneCurveGraph(dialog, kGradationGraph, true, true, true, true, false, bitmap);
+    return GraphPixels(dialog, bitmap);
+  };
+  const GraphPixels without = paint(0);
+  const GraphPixels with = paint(1);
+  int left = with.width(), right = -1, top = with.height(), bottom = -1;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (with.at(x, y) != without.at(x, y)) {
+        EXPECT_EQ(with.at(x, y), 0x404040u) << x << "," << y;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  EXPECT_EQ(right - left + 1, 4);
+  EXPECT_EQ(bottom - top + 1, 6);
+  gDataSourceState.fixedPointsShown = 0;
+  gMarkedPoints[0] = MarkedPoint{};
+  DeleteObject(bitmap);
+  DestroyWindow(dialog);
+}
+
 // The combo's items in order.
 std::vector<std::string> ComboItems(HWND dialog) {
   std::vector<std::string> items;
