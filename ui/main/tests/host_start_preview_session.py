@@ -8,14 +8,13 @@ snapshot; a second host sets ICAP_PIXELTYPE to grey before it enables the source
 frame covers the whole image, so the second preview must show it in grey, where the first showed colour.
 """
 import os
-import re
 import sys
 
 import numpy
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools'))
 from seeded_session import finish, prepare, run, session_arguments  # noqa: E402
-from main_window_session import read_bmp  # noqa: E402
+from main_window_session import preview_placement, read_bmp  # noqa: E402
 
 TWPT_GRAY = 1
 # The preview control's edge, left out of the comparison.
@@ -24,11 +23,10 @@ MARGIN = 4
 
 def preview_spread(folder, snapshot, lines):
     """The largest difference between the channels of one pixel inside the preview, or None."""
-    match = next((re.match(r'source window: preview (\d+)x(\d+) at (\d+),(\d+)', line) for line in lines
-                  if line.startswith('source window: preview')), None)
-    if not match:
+    placement = preview_placement(lines)
+    if not placement:
         return None
-    width, height, left, top = map(int, match.groups())
+    width, height, left, top = placement
     _, _, shot = read_bmp(os.path.join(folder, snapshot))
     preview = numpy.array(shot, dtype=int)[top + MARGIN:top + height - MARGIN, left + MARGIN:left + width - MARGIN]
     return int((preview.max(axis=2) - preview.min(axis=2)).max())

@@ -42,12 +42,18 @@ def outline_share(row, left, width):
     return sum(1 for p in pixels if p in ((0, 0, 0), (255, 255, 255))) / max(len(pixels), 1)
 
 
-def check_outlines(shot, lines):
+def preview_placement(lines):
+    """The preview control's (width, height, left, top) in the window's snapshot as the host reported it, or None."""
     match = next((re.match(r'source window: preview (\d+)x(\d+) at (\d+),(\d+)', line) for line in lines
                   if line.startswith('source window: preview')), None)
-    if not match:
+    return tuple(map(int, match.groups())) if match else None
+
+
+def check_outlines(shot, lines):
+    placement = preview_placement(lines)
+    if not placement:
         return ['the host did not report the preview control']
-    pw, ph, px, py = map(int, match.groups())
+    pw, ph, px, py = placement
     _, _, rows = read_bmp(shot)
     problems = []
     # Frame i covers the image's rows 0 to HEIGHT - 4i: its outline's bottom row in the control.
@@ -66,11 +72,10 @@ def check_same_preview(first, second, lines):
     """The middle row of the preview is the same in both snapshots."""
     if not (os.path.exists(first) and os.path.exists(second)):
         return ['a snapshot is missing']
-    match = next((re.match(r'source window: preview (\d+)x(\d+) at (\d+),(\d+)', line) for line in lines
-                  if line.startswith('source window: preview')), None)
-    if not match:
+    placement = preview_placement(lines)
+    if not placement:
         return ['the host did not report the preview control']
-    pw, ph, px, py = map(int, match.groups())
+    pw, ph, px, py = placement
     # The current frame's outline runs (its dashes move with the palette's timer) along the preview's
     # left and right edges: the row is compared inside them.
     rows = [read_bmp(path)[2][py + ph // 2][px + 3:px + pw - 3] for path in (first, second)]

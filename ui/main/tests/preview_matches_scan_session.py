@@ -11,7 +11,6 @@ size by numpy (enlarged: the nearest pixel; reduced: the mean of the pixels each
 within 2 levels per channel, away from the frame outline at the preview's edge.
 """
 import os
-import re
 import sys
 
 import numpy
@@ -20,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'readers', 'tests'))
 from seeded_session import DPI, finish, prepare, run, session_arguments  # noqa: E402
 import make_tiff_fixtures as tiff  # noqa: E402
-from main_window_session import read_bmp  # noqa: E402
+from main_window_session import preview_placement, read_bmp  # noqa: E402
 
 # The image sizes, smaller and larger than the preview a new user's window shows (588 x 392).
 SIZES = ((240, 160), (1200, 800))
@@ -61,11 +60,10 @@ def resample(image, size, axis):
 
 
 def compare(folder, lines):
-    match = next((re.match(r'source window: preview (\d+)x(\d+) at (\d+),(\d+)', line) for line in lines
-                  if line.startswith('source window: preview')), None)
-    if not match:
+    placement = preview_placement(lines)
+    if not placement:
         return ['the host did not report the preview control']
-    pw, ph, px, py = map(int, match.groups())
+    pw, ph, px, py = placement
     _, _, shot = read_bmp(os.path.join(folder, 'window.bmp'))
     _, _, scan = read_bmp(os.path.join(folder, 'received.bmp'))
     shot, scan = numpy.array(shot, dtype=int), numpy.array(scan, dtype=int)
