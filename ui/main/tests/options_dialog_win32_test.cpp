@@ -414,6 +414,142 @@ TEST_F(OptionsDialogTest, DeviceOptionBoxesShowOnlyForADeviceWithTheOption) {
   }
 }
 
+// A device that offers every option of the general and special pages: a
+// prescan factor up to 4, two dither patterns, two apertures, "Weiss".
+void OfferEveryOption() {
+  DeviceCapabilityRecord& device = gDeviceLayer.description;
+  device.maxPrescanFactor = 4;
+  device.ditherCount = 2;
+  std::strcpy(device.ditherNames[0], "Raster A");
+  std::strcpy(device.ditherNames[1], "Raster B");
+  device.apertureCount = 2;
+  device.apertures[0] = 5;
+  device.apertures[1] = 9;
+  device.whiteDropout = device.speedOptions = device.superFineScan = device.fireWire = true;
+  device.singleFocus = device.documentFeeder = device.feederFrameSize = device.zirOutput = true;
+}
+
+void PickItem(HWND page, int id, int index) {
+  HWND combo = GetDlgItem(page, id);
+  SendMessageA(combo, CB_SETCURSEL, index, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+int PickedItem(HWND page, int id) { return static_cast<int>(SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0)); }
+
+// Each pick on the general and special pages reaches its default, and OK keeps
+// it: the next opening shows the same item.
+TEST_F(OptionsDialogTest, EveryComboChoiceIsStoredAndShownAtTheNextOpening) {
+  OfferEveryOption();
+  const struct {
+    const char* what;
+    uint16_t tab;
+    int combo;
+    int item;  // from 0, in the list's order
+    int64_t (*stored)();
+    int64_t expected;
+  } cases[] = {
+      {"unit: inch", kOptionTabGeneral, 1141, 2, [] { return int64_t{GetDefault(gDefaults, kDefaultSizeUnit)}; }, 2},
+      {"densitometer radius", kOptionTabGeneral, 1133, 2,
+       [] { return int64_t{GetDefault(gDefaults, kDefaultDensitometerRadius)}; }, 2},
+      {"interpolation", kOptionTabGeneral, 1159, 1, [] { return int64_t{GetDefault(gDefaults, kDefaultInterpolation)}; },
+       1},
+      {"prescan factor 3x", kOptionTabGeneral, 1160, 2,
+       [] { return int64_t{GetDefault(gDefaults, kDefaultPrescanFactor)}; }, 3},
+      {"dither: second pattern", kOptionTabSpecial, 1123, 2,
+       [] { return int64_t{GetDefault(gDefaults, kDefaultLineArtDither)}; }, 2},
+      {"dither of the default frame", kOptionTabSpecial, 1123, 1,
+       [] { return int64_t{gDataSourceState.frameStateArea.defaultFrame.lineArtDither}; }, 1},
+      {"dropout colour", kOptionTabSpecial, 1124, 2, [] { return int64_t{GetDefault(gDefaults, kDefaultDropoutColor)}; },
+       2},
+      {"aperture: the second", kOptionTabSpecial, 1138, 2, [] { return int64_t{GetDefault(gDefaults, kDefaultAperture)}; },
+       3},
+  };
+  for (const auto& c : cases) {
+    StoreTab(c.tab);
+    int64_t chosen = -1;
+    int shownAgain = -1;
+    RunDialog([&](HWND dialog) {
+      PickItem(ShownPage(dialog), c.combo, c.item);
+      chosen = c.stored();
+      Press(dialog, IDOK);
+    });
+    RunDialog([&](HWND dialog) {
+      shownAgain = PickedItem(ShownPage(dialog), c.combo);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(chosen, c.expected) << c.what;
+    EXPECT_EQ(c.stored(), c.expected) << c.what;
+    EXPECT_EQ(shownAgain, c.item) << c.what;
+  }
+}
+
+// "Weiss" is greyed for a device without it and with a monochrome prescan:
+// picking it keeps the colour chosen before.
+TEST_F(OptionsDialogTest, AGreyedDropoutColourCannotBeChosen) {
+  OfferEveryOption();
+  for (bool monochromePrescan : {false, true}) {
+    gDeviceLayer.description.whiteDropout = monochromePrescan;
+    SetDefault(gDefaults, kDefaultMonochromePrescan, uint8_t{monochromePrescan});
+    SetDefault(gDefaults, kDefaultDropoutColor, uint8_t{3});
+    StoreTab(kOptionTabSpecial);
+    int shown = -1;
+    RunDialog([&](HWND dialog) {
+      PickItem(ShownPage(dialog), 1124, 0);
+      shown = PickedItem(ShownPage(dialog), 1124);
+      Press(dialog, IDOK);
+    });
+    EXPECT_EQ(GetDefault(gDefaults, kDefaultDropoutColor), 3) << monochromePrescan;
+    EXPECT_EQ(shown, 3) << monochromePrescan;
+  }
+}
+
+// Each box of one default byte: ticked, kept by OK, ticked at the next opening.
+TEST_F(OptionsDialogTest, EveryOptionBoxIsStoredAndShownAtTheNextOpening) {
+  OfferEveryOption();
+  const struct {
+    const char* what;
+    uint16_t tab;
+    int box;
+    DefaultsField<uint8_t> field;
+    bool asksForPrescan = false;  // at OK, for what the preview shows; declined here
+  } cases[] = {
+      {"ZIR output", kOptionTabGeneral, 1580, kDefaultZirOutputReduction},
+      {"highlight levels", kOptionTabAuto, 1277, kDefaultAutoHighlightLevels},
+      {"shadow levels", kOptionTabAuto, 1278, kDefaultAutoShadowLevels},
+      {"mid target", kOptionTabAuto, 1279, kDefaultMidPipetteTargetOn},
+      {"automatic with the feeder", kOptionTabAuto, 1137, kDefaultAutoWithFeeder},
+      {"embed the profile", kOptionTabCms, 1433, kDefaultEmbedIccProfile},
+      {"monochrome prescan", kOptionTabSpecial, 1136, kDefaultMonochromePrescan, true},
+      {"fast prescan", kOptionTabSpecial, 1126, kDefaultFastPrescan, true},
+      {"fast scan", kOptionTabSpecial, 1125, kDefaultFastScan},
+      {"super fine", kOptionTabSpecial, 1132, kDefaultSuperFineScan},
+      {"FireWire", kOptionTabSpecial, 1130, kDefaultFireWireBoost},
+      {"gamma slope", kOptionTabSpecial, 1127, kDefaultLimitGammaSlope, true},
+      {"single focus", kOptionTabSpecial, 1128, kDefaultSingleFocusInBatch},
+      {"feeder frame", kOptionTabSpecial, 1129, kDefaultMaxFrameWithFeeder},
+  };
+  for (const auto& c : cases) {
+    SetDefault(gDefaults, c.field, uint8_t{0});
+    StoreTab(c.tab);
+    UINT shownAgain = BST_INDETERMINATE;
+    {
+      ScopedPrompts prompts;
+      if (c.asksForPrescan) prompts.Reply(kAnswerNo);
+      RunDialog([&](HWND dialog) {
+        Press(ShownPage(dialog), c.box);
+        Press(dialog, IDOK);
+      });
+    }
+    RunDialog([&](HWND dialog) {
+      shownAgain = IsDlgButtonChecked(ShownPage(dialog), c.box);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(GetDefault(gDefaults, c.field), 1) << c.what;
+    EXPECT_EQ(shownAgain, static_cast<UINT>(BST_CHECKED)) << c.what;
+  }
+}
+
 TEST_F(OptionsDialogTest, QualityFactorAndShadowTargetFollowTheirRules) {
   StoreTab(kOptionTabGeneral);
   double quality = 0;
