@@ -621,6 +621,63 @@ TEST_F(NegativeToolTest, TheWheelsOpenOnTheFramesExtremeColours) {
   }
 }
 
+// Dragging a wheel's handle or a bar's sets the film mask from the two edge
+// colours: afterwards each wheel again shows its extreme colour's place
+// between the new mask's limits, and the frame takes the mask.
+TEST_F(NegativeToolTest, ADraggedWheelOrBarSetsTheMaskFromTheEdgeColours) {
+  NoteDeviceDepth(true);
+  const float set[8] = {0.0f, 1.0f, 0.1f, 0.95f, 0.05f, 0.9f, 0.0f, 1.0f};
+  const uint16_t darkest[3] = {8000, 8300, 8600}, lightest[3] = {58400, 58700, 59000};
+  const struct {
+    const char* what;
+    int wheel;
+    bool bar;
+    POINT move;
+  } cases[] = {
+      {"first wheel", 0, false, {-12, 6}},
+      {"second wheel", 1, false, {10, -8}},
+      {"first bar", 0, true, {15, -15}},
+  };
+  for (const auto& c : cases) {
+    std::memcpy(gCurrentFrame->negativeLimits, set, sizeof set);
+    HWND page = OpenExpanded();
+    ASSERT_NE(page, nullptr);
+    ColorWheel* wheel = negative_expansion_page::gPage.wheels[c.wheel];
+    RECT handle;
+    if (c.bar) {
+      wheel->BarPointFromValue(&handle);
+    } else {
+      wheel->WheelPointFromValues(&handle);
+    }
+    POINT at{(handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2};
+    const int control = c.bar ? (c.wheel ? 1322 : 1320) : (c.wheel ? 1321 : 1319);
+    ClientToScreen(GetDlgItem(page, control), &at);
+    uint16_t before[8];
+    std::memcpy(before, gNegativeToolParams16, sizeof before);
+    SetCursorPos(at.x, at.y);
+    clock_.buttonReads = 6;
+    clock_.dragTo = POINT{at.x + c.move.x, at.y + c.move.y};
+    POINT press = at;
+    ScreenToClient(page, &press);
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+
+    EXPECT_NE(std::memcmp(before + 2, gNegativeToolParams16 + 2, 6 * sizeof(uint16_t)), 0) << c.what;
+    for (int w = 0; w < 2; ++w) {
+      double shown[3];
+      negative_expansion_page::gPage.wheels[w]->GetWheelValues(&shown[0], &shown[1], &shown[2]);
+      const uint16_t* sample = w == 0 ? darkest : lightest;
+      for (int k = 0; k < 3; ++k) {
+        const double low = gNegativeToolParams16[2 + 2 * k] / 65535.0, high = gNegativeToolParams16[3 + 2 * k] / 65535.0;
+        EXPECT_NEAR(shown[k], (high - sample[k] / 65535.0) / (high - low), 0.005)
+            << c.what << ": wheel " << w << " channel " << k;
+      }
+    }
+    for (int i = 2; i < 8; ++i)
+      EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[i], gNegativeToolParams16[i] / 65535.0f) << c.what << " " << i;
+    CloseNegativeTool();
+  }
+}
+
 // "Umschalten RGB-CMY" exchanges the labels of the two colour wheels, and a
 // second press puts them back.
 TEST_F(NegativeToolTest, TheRgbCmySwitchExchangesTheWheelLabels) {
