@@ -541,6 +541,40 @@ TEST_F(JobManagerWindowTest, EachAddedRowIsScrolledIntoView) {
   gJobList->MarkStored();
 }
 
+// Cut, copy and paste move entries through the clipboard: a cut entry leaves
+// the list and comes back after the selected row; a copy pasted with no row
+// selected goes last, renamed so that no two entries share a name.
+TEST_F(JobManagerWindowTest, CutCopyAndPasteMoveEntriesThroughTheClipboard) {
+  OpenJobManager();
+  for (const char* name : {"A", "B", "C"}) {
+    std::strcpy(frame_.name, name);
+    Click(1007);
+  }
+  const auto names = [] {
+    std::vector<std::string> listed;
+    for (JobNode* node = gJobList->Head(); node; node = node->next) listed.emplace_back(node->item->frame.name);
+    return listed;
+  };
+  ASSERT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+  Select({0});
+  Command(40020);
+  EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(Rows(), 2);
+  Select({1});
+  Command(40021);
+  EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "A"}));
+  Select({0});
+  Command(40026);
+  EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "A"})) << "a copy leaves the list as it was";
+  Select({});
+  Command(40021);
+  EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "A", "Kopie von B"}));
+  EXPECT_EQ(Rows(), 4);
+  Command(40008);
+  EXPECT_EQ(SendMessageA(List(), LB_GETSELCOUNT, 0, 0), 4) << "select all";
+  gJobList->MarkStored();
+}
+
 TEST_F(JobManagerWindowTest, TheRightButtonSelectsARowAndItsMenuResetsTheStatus) {
   OpenJobManager();
   for (int i = 0; i < 2; ++i) Click(1007);
