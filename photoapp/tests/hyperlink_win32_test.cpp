@@ -224,17 +224,23 @@ TEST_F(LinkControl, ColoursShowHoverActiveAndVisited) {
     link.SetLinkFlags(c.flags);
     ASSERT_TRUE(link.SubclassDlgItem(IDC_TEST_TEXT_LINK, dialog_));
     HWND hwnd = link.GetSafeHwnd();
+    // Each change of state asks for the text to be painted again in its new colour.
+    const auto repaintAsked = [hwnd](auto change) {
+      ValidateRect(hwnd, nullptr);
+      change();
+      return GetUpdateRect(hwnd, nullptr, FALSE) != FALSE;
+    };
     if (c.visited) {
-      link.FollowLink();
+      EXPECT_TRUE(repaintAsked([&] { link.FollowLink(); }));
       EXPECT_FALSE(AwaitLogLine().empty());
       std::remove(kLog);
     }
-    if (c.hover) SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    if (c.active) SendMessageA(hwnd, WM_SETFOCUS, 0, 0);
+    if (c.hover) EXPECT_TRUE(repaintAsked([&] { SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)); }));
+    if (c.active) EXPECT_TRUE(repaintAsked([&] { SendMessageA(hwnd, WM_SETFOCUS, 0, 0); }));
     EXPECT_EQ(TextColour(link), c.colour);
     // Leaving the control and losing the focus end hover and active.
-    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-5, -5));
-    SendMessageA(hwnd, WM_KILLFOCUS, 0, 0);
+    if (c.hover) EXPECT_TRUE(repaintAsked([&] { SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-5, -5)); }));
+    EXPECT_TRUE(repaintAsked([&] { SendMessageA(hwnd, WM_KILLFOCUS, 0, 0); }));
     EXPECT_EQ(TextColour(link), c.visited ? RGB(128, 0, 128) : RGB(0, 0, 255));
     ReleaseCapture();
   }
