@@ -175,6 +175,30 @@ INSTANTIATE_TEST_SUITE_P(HandWorked, AutoAdjustCases, testing::ValuesIn(kAdjustC
                            return name;
                          });
 
+// With Ctrl held, and for a negative, each channel takes its own threshold
+// (2 of kCastPreview's 4000 pixels) instead of the grey one's colours: red's
+// shadow is reached at 128, green's and blue's at 95; every highlight at 195.
+TEST(AutoAdjust, WithControlHeldOrANegativeEachChannelFindsItsOwnPoints) {
+  for (bool negative : {false, true}) {
+    AutoAdjustFixture f;
+    f.SetPreview(kCastPreview);
+    SetDefault(f.defaults, kDefaultAutoShadowThreshold, int8_t{1});
+    SetDefault(f.defaults, kDefaultAutoHighlightThreshold, int8_t{1});
+    SetDefault(f.defaults, kDefaultCastRemoval, uint8_t{100});
+    if (negative) {
+      SetDefault(f.defaults, kDefaultNegativeMode, uint8_t{1});
+    } else {
+      f.system->keysDown.insert(kVirtualKeyControl);
+    }
+    ASSERT_TRUE(RunAutoAdjust(false, true));
+    const int low[3] = {127, 94, 94};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(f.frame.tone[k + 1].inputLow, low[k]) << "channel " << k << (negative ? ", negative" : ", Ctrl");
+      EXPECT_EQ(f.frame.tone[k + 1].inputHigh, 196) << "channel " << k << (negative ? ", negative" : ", Ctrl");
+    }
+  }
+}
+
 TEST(AutoAdjust, CastRemovalTakesItsDefaultAndZeroWhenTheCastIsKept) {
   AutoAdjustFixture f;
   f.SetPreview(kCastPreview);
