@@ -259,6 +259,38 @@ TEST_F(PreviewStoreTest, AnEightBitPreviewLaidOutLargerFillsEveryPixel) {
   }
 }
 
+// A 16-bit preview laid out at another size is made from its stored samples:
+// each pixel shows the colour of the stored sample nearest to it, in both
+// bitmaps, as the stored preview showed it at its own size.
+TEST_F(PreviewStoreTest, AHighBitPreviewLaidOutLargerShowsItsNearestStoredSamples) {
+  const DRect frame{1, 1, 2, 2};
+  gPrescanArea = DRect{0, 0, 8, 10};
+  gHighBitPreview = true;
+  ASSERT_TRUE(AllocPreviewBuffers(2, 3));
+  auto* samples = reinterpret_cast<uint16_t*>(gPreviewStore->data);
+  for (int i = 0; i < 2 * 3 * 3; ++i) samples[i] = static_cast<uint16_t>(3000 * i + 1000);
+  ASSERT_TRUE(RenderStoreToDib(gPreviewDib, nullptr));
+  const auto pixel = [](GlobalDib dib, int32_t x, int32_t y) {
+    uint32_t shown;
+    std::memcpy(&shown, GlobalDibBits(dib) + y * GlobalDibStride(dib) + x * 4, sizeof shown);
+    return shown & 0xFFFFFF;
+  };
+  uint32_t small[2][3];
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 0; x < 3; ++x) small[y][x] = pixel(gPreviewDib, x, y);
+  ASSERT_NE(small[0][0], small[1][2]);
+  ASSERT_TRUE(WritePreviewFile(frame));
+
+  ASSERT_TRUE(MakePreviewBitmap(7, 5, frame, nullptr));
+  for (GlobalDib dib : {gPreviewBaseDib, gPreviewDib}) {
+    ASSERT_EQ(dib->width, 7);
+    ASSERT_EQ(GlobalDibHeight(dib), 5);
+    for (int32_t y = 0; y < 5; ++y)
+      for (int32_t x = 0; x < 7; ++x)
+        EXPECT_EQ(pixel(dib, x, y), small[NearestSourceIndex(y, 2, 5)][NearestSourceIndex(x, 3, 7)]) << x << ", " << y;
+  }
+}
+
 // Headers are not trusted: sizes that overflow or pass the end of the file give no preview.
 TEST_F(PreviewStoreTest, DamagedHeadersAreRefused) {
   struct EightBit {
