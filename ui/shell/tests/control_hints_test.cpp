@@ -11,6 +11,7 @@
 #include "ui/shell/combo_item_data.h"
 #include "ui/shell/control_hints.h"
 #include "color/separation_hint.h"
+#include "ui/main/tests/scripted_module_folder.h"
 
 namespace {
 
@@ -205,6 +206,32 @@ TEST_F(SeparationHint, SourcesThatCannotBeDescribedShowQuestionMarks) {
   // No source chosen.
   SetSource(2, kDefaultOutputProfile, "");
   EXPECT_EQ(FormatSeparationHint(), "Profil (CMYK): <\?\?\?>");
+}
+
+// A separation table names itself without its extension and shows where it
+// is read from: the output profile in mode 2, the CMYK source in mode 5, and
+// neither in another mode.
+TEST_F(SeparationHint, ATableShowsItsNameAndItsPlaceInTheSeparationFolder) {
+  const std::string base = PlaceScriptedModule(system_, "ui_separation_hint_case");
+  ASSERT_FALSE(base.empty());
+  system_.strings[26091] = "Profil (%s): <%s>";
+  system_.strings[26092] = "Dateiname: <%s>";
+  const std::string folder = base + "Quillbrook\\PPCMYK Profile\\";
+  const struct {
+    int16_t mode;
+    const char* outputProfile;
+    const char* cmykSource;
+    std::string hint;
+  } cases[] = {
+      {2, "Zeitung.AST", "Bogen.ast", "Profil (CMYK): <Zeitung>   Dateiname: <" + folder + "Zeitung.AST>"},
+      {5, "Zeitung.AST", "Bogen.ast", "Profil (CMYK): <Bogen>   Dateiname: <" + folder + "Bogen.ast>"},
+      {1, "Zeitung.AST", "Bogen.ast", "Profil (RGB): <\?\?\?>"},
+  };
+  for (const auto& c : cases) {
+    SetSource(c.mode, kDefaultOutputProfile, c.outputProfile);
+    SetSource(c.mode, kDefaultCmykSourceName, c.cmykSource);
+    EXPECT_EQ(FormatSeparationHint(), c.hint.substr(0, 256)) << "mode " << c.mode;
+  }
 }
 
 }  // namespace
