@@ -44,6 +44,13 @@ class FeederCountDialogTest : public testing::Test {
     GetDlgItemTextA(dialog_, id, text, sizeof text);
     return text;
   }
+  // The count field has the focus with its whole text selected, so that typing replaces it.
+  bool CountReadyToRetype() {
+    HWND field = GetDlgItem(dialog_, 1206);
+    DWORD start = 1, end = 0;
+    SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return GetFocus() == field && start == 0 && end == static_cast<DWORD>(GetWindowTextLengthA(field));
+  }
 
   ClockAndBeep system_;
   HWND dialog_ = nullptr;
@@ -54,6 +61,7 @@ TEST_F(FeederCountDialogTest, OpensWithItsCaptionTheCountAndItsPlace) {
   GetWindowTextA(dialog_, caption, sizeof caption);
   EXPECT_STREQ(caption, "ADF Einstellung");
   EXPECT_EQ(Text(1206), "120");
+  EXPECT_TRUE(CountReadyToRetype());
   RECT r;
   GetWindowRect(dialog_, &r);
   EXPECT_EQ(r.left, 200);
@@ -77,6 +85,7 @@ TEST_F(FeederCountDialogTest, ACountAbove9999IsPutBackAfterTwoSecondsWithABeep) 
   system_.ticks += 1000;
   SendMessageA(dialog_, WM_TIMER, 5006, 0);
   EXPECT_EQ(Text(1206), "9999");
+  EXPECT_TRUE(CountReadyToRetype());
   EXPECT_EQ(system_.beeps.size(), 1u);
   EXPECT_EQ(gPendingEditId, kNoPendingEdit);
 }
