@@ -412,6 +412,26 @@ INSTANTIATE_TEST_SUITE_P(
              (c.greyOutput ? "_grey" : "");
     });
 
+// Output tables changed while the file stays open (a correction changed
+// between two previews) reach the very next line read.
+TEST(TiffReader, OutputTablesReplacedBetweenReadsTakeEffect) {
+  const ExpectedImage expected = LoadExpected("rgb16_le");
+  ASSERT_GT(expected.width, 0u) << "fixture missing";
+  CurvedGammaTiff reader("rgb16_le");
+  ASSERT_EQ(reader.ReadHeader(nullptr), 0);
+  reader.SetOutputDepth(8);
+  ASSERT_EQ(reader.StartReading(200), 0);
+  for (uint32_t factor : {7u, 11u}) {
+    std::vector<uint8_t> table(16384);
+    for (uint32_t i = 0; i < 16384; ++i) table[i] = static_cast<uint8_t>((i * factor) % 253);
+    reader.SetOutputTable(table, 1);
+    const std::vector<uint16_t> line = ReadLine(&reader, 1, 1, 8);
+    ASSERT_EQ(line.size(), expected.width);
+    for (uint32_t x = 0; x < expected.width; ++x)
+      ASSERT_EQ(line[x], table[CurvedSample(expected.At(x, 0, 1), 1) >> 2]) << "factor " << factor << " x " << x;
+  }
+}
+
 TEST(TiffReader, LoopingDirectoryChainEnds) {
   auto reader = OpenTiff("ifd_loop");
   ImageFileInfo info;
