@@ -302,6 +302,57 @@ TEST_F(GuidedPaletteWindow, TheOutputStepOpensTheOutputSizeDialogBesideThePalett
   DeleteAllFrames();
 }
 
+// The two unit buttons step through their units: the size unit (stored in
+// the defaults) from inches through centimetres, picas and points to pixels
+// and back, the ruling between lpi and lpcm; the fields show the frame in
+// each, and a ruling typed in lpcm reaches the frame in lpi.
+TEST_F(GuidedPaletteWindow, TheOutputSizeDialogsUnitButtonsStepAndTheFieldsFollow) {
+  OpenMainDialog();
+  gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
+  gScanFrame.outputResolution = 300;
+  gScanFrame.screenRuling = 150;
+  DeleteAllFrames();
+  AppendFramesAt({DRect{1, 1, 2, 3}});
+  SetDefault(gDefaults, kDefaultSizeUnit, uint8_t{0});
+  gDataSourceState.rulingUnit = 0;
+  HWND palette = Palette();
+  ASSERT_NE(palette, nullptr);
+  std::vector<std::pair<int, std::string>> widths;
+  std::vector<std::string> rulings;
+  std::thread person([&] {
+    HWND dialog = WaitForOutputSizeDialog();
+    if (!dialog) return;
+    const auto text = [dialog](int id) {
+      char shown[64] = {};
+      GetDlgItemTextA(dialog, id, shown, sizeof shown);
+      return std::string(shown);
+    };
+    for (int click = 0; click <= 5; ++click) {
+      if (click > 0) SendDlgItemMessageA(dialog, 1260, BM_CLICK, 0, 0);
+      widths.emplace_back(GetDefault(gDefaults, kDefaultSizeUnit), text(1257));
+    }
+    for (int click = 0; click <= 1; ++click) {
+      SendDlgItemMessageA(dialog, 1259, BM_CLICK, 0, 0);
+      rulings.push_back(text(1256));
+    }
+    SendDlgItemMessageA(dialog, 1259, BM_CLICK, 0, 0);  // lpcm again
+    SetDlgItemTextA(dialog, 1256, "60");
+    SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
+  });
+  SetActiveWindow(palette);
+  ClickStepTwice(GetDlgItem(palette, 1318));
+  person.join();
+  const std::vector<std::pair<int, std::string>> expected = {
+      {0, "2.0"}, {1, "5.1"}, {2, "12.0"}, {3, "144.0"}, {4, "600"}, {0, "2.0"}};
+  EXPECT_EQ(widths, expected);
+  EXPECT_EQ(rulings, (std::vector<std::string>{"59", "150"}));
+  EXPECT_NEAR(gCurrentFrame->screenRuling, 152.4, 0.5);
+  gDataSourceState.rulingUnit = 0;
+  gDataSourceState.resolutionUnit = 0;
+  DestroyMainDialog();
+  DeleteAllFrames();
+}
+
 // The frame step tells the person to draw the frame, through the module's
 // prompts like every other message, and holds the sequence until then.
 TEST_F(GuidedPaletteWindow, TheFrameStepAsksThroughThePromptsAndHoldsTheSequence) {
