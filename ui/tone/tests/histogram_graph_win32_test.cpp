@@ -315,9 +315,14 @@ TEST_F(HistogramGraph, GreyRampSitsInABlackFrameAndRunsTheWayTheScalesDo) {
     gRgbDisplay = rgb;
     PaintGreyRamp(dialog_);
     HDC dc = GetDC(ramp);
-    EXPECT_EQ(GetPixel(dc, 0, 0), 0u);
-    EXPECT_EQ(GetPixel(dc, 257, 19), 0u);
-    EXPECT_EQ(GetPixel(dc, 100, 0), 0u);
+    RECT client;
+    GetClientRect(ramp, &client);
+    int grey = 0;
+    for (int x = 0; x < client.right; ++x)
+      for (int y : {0, static_cast<int>(client.bottom) - 1}) grey += GetPixel(dc, x, y) != 0;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x : {0, static_cast<int>(client.right) - 1}) grey += GetPixel(dc, x, y) != 0;
+    EXPECT_EQ(grey, 0) << "pixels of the frame's four sides that are not black, display " << int(rgb);
     // RGB display: dark on the left, light on the right; CMY display the other way round.
     const int left = GetRValue(GetPixel(dc, 3, 10)), right = GetRValue(GetPixel(dc, 254, 10));
     EXPECT_LT(rgb ? left : right, 40) << "display " << int(rgb);
