@@ -59,6 +59,13 @@ class DialogRobot {
     for (char c : text) SendMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
   }
 
+  // The id of the control that has the keyboard focus in the dialog's thread, or 0.
+  static int FocusedControl(HWND dialog) {
+    GUITHREADINFO info = {sizeof info};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) || !info.hwndFocus) return 0;
+    return IsChild(dialog, info.hwndFocus) ? GetDlgCtrlID(info.hwndFocus) : 0;
+  }
+
   static void Click(HWND dialog, int button) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
   }

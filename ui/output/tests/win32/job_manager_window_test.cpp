@@ -909,11 +909,13 @@ TEST_F(JobEntryDialogsTest, AMissingImageFileIsAskedAboutWithItsFiveAnswers) {
   };
   for (const auto& c : cases) {
     bool changeBefore = true, lineBefore = true, changeAfter = false, lineAfter = false;
+    int focused = 0;
     std::string missingText, oldFolder, newFolder;
     {
       ScopedPrompts prompts;
       if (c.search) prompts.Accept(PromptKind::kOpenFile, found);
       DialogRobot robot("Fehler", [&](HWND dialog) {
+        focused = DialogRobot::FocusedControl(dialog);
         missingText = DialogRobot::TextOf(GetDlgItem(dialog, 1448));
         oldFolder = DialogRobot::TextOf(GetDlgItem(dialog, 1449));
         changeBefore = IsWindowEnabled(GetDlgItem(dialog, 1009)) || IsWindowEnabled(GetDlgItem(dialog, 1443));
@@ -934,6 +936,7 @@ TEST_F(JobEntryDialogsTest, AMissingImageFileIsAskedAboutWithItsFiveAnswers) {
       }
     }
     EXPECT_EQ(missingText, "Konnte die Datei \"bild.tif\" nicht finden !") << c.button;
+    EXPECT_EQ(focused, 1018) << "the dialog opens with Abbrechen focused";
     EXPECT_TRUE(ShownAsFolder(oldFolder, scratch_ + "bilder\\")) << oldFolder;
     EXPECT_FALSE(changeBefore) << c.button;
     EXPECT_FALSE(lineBefore) << c.button;
@@ -973,6 +976,7 @@ TEST_F(JobEntryDialogsTest, MultiJobAsksOnceAndWarnsBeforeTwoJobsWriteOneFile) {
 
   std::vector<std::string> rows;
   bool startBefore = true, startAfterSelect = false, resetChecked = false, stopEnabled = true;
+  int focused = 0;
   std::vector<PromptRequest> asked;
   {
     ScopedPrompts prompts;
@@ -985,6 +989,7 @@ TEST_F(JobEntryDialogsTest, MultiJobAsksOnceAndWarnsBeforeTwoJobsWriteOneFile) {
         rows.push_back(text);
       }
       startBefore = IsWindowEnabled(GetDlgItem(dialog, 1467));
+      focused = DialogRobot::FocusedControl(dialog);
       resetChecked = IsDlgButtonChecked(dialog, 1468) == BST_CHECKED;
       SendMessageA(dialog, WM_COMMAND, 40008, 0);  // Ctrl+A
       SaveWindowBitmap(dialog, "multi_job.bmp");
@@ -998,6 +1003,7 @@ TEST_F(JobEntryDialogsTest, MultiJobAsksOnceAndWarnsBeforeTwoJobsWriteOneFile) {
   }
   EXPECT_EQ(rows, (std::vector<std::string>{"Eins", "Zwei"}));
   EXPECT_FALSE(startBefore) << "Starten waits for a selection";
+  EXPECT_EQ(focused, 1466) << "the list of jobs has the focus";
   EXPECT_TRUE(startAfterSelect);
   EXPECT_FALSE(stopEnabled);
   EXPECT_TRUE(resetChecked);
