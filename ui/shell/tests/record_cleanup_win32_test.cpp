@@ -103,9 +103,11 @@ TEST_F(RecordCleanupDialog, DeletesTheSelectedRecordsLastToFirst) {
   Add(129, "Bravo");
   std::vector<std::string> shown, after;
   bool enabledAtStart = true, enabledWithOne = false, enabledWithSelection = false, enabledAfter = true;
+  bool listFocused = false;
   ASSERT_TRUE(Run(
       [&](HWND dialog) {
         shown = Entries(dialog);
+        listFocused = GetFocus() == GetDlgItem(dialog, kRecordCleanupList);
         ExpectWholeEntriesInside(dialog);
         enabledAtStart = DeleteEnabled(dialog);
         Select(dialog, {1});
@@ -119,6 +121,7 @@ TEST_F(RecordCleanupDialog, DeletesTheSelectedRecordsLastToFirst) {
       true));
   // Sorted without regard to case; the record below the lowest id is not offered.
   EXPECT_EQ(shown, (std::vector<std::string>{"Alpha", "Bravo", "charlie", "delta"}));
+  EXPECT_TRUE(listFocused) << "the list has the focus";
   EXPECT_FALSE(enabledAtStart);
   EXPECT_TRUE(enabledWithOne) << "one selected entry is enough to delete";
   EXPECT_TRUE(enabledWithSelection);
