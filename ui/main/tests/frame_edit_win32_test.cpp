@@ -50,6 +50,7 @@
 #include "session/device_layer.h"
 #include "session/preview_files.h"
 #include "session/preview_store.h"
+#include "ui/shell/pending_field_edit.h"
 #include "ui/shell/fixed_pipette_points.h"
 #include "ui/shell/fixed_pipette_readout.h"
 #include "state/data_source_state.h"
@@ -227,6 +228,34 @@ TEST_F(MainWindowFrameEdit, SelectingAFrameShowsItOnTheFramePage) {
   EXPECT_STREQ(text, "1.7");
   GetDlgItemTextA(PaletteFramePage(), kOutputResolutionField, text, sizeof text);
   EXPECT_STREQ(text, "255");
+}
+
+// A value typed on the frame page beyond its limit stays as typed for a
+// moment; a press on the preview then only puts the field back: it shows what
+// the frame holds, has the focus with its text selected for another try, and
+// a beep sounds. The press draws no frame.
+TEST_F(MainWindowFrameEdit, APressOnThePreviewPutsBackAFieldTypedBeyondItsLimit) {
+  HWND page = PaletteFramePage();
+  ASSERT_NE(page, nullptr);
+  ShowWindow(static_cast<HWND>(gPaletteWindow), SW_SHOWNOACTIVATE);
+  SetDlgItemTextA(page, kQualityFactorField, "3");
+  ASSERT_EQ(gPendingEditId, kQualityFactorField);
+  ScopedScriptedSystem system;
+  system->keysDown = {kVirtualKeyLeftButton};
+  const POINT press = InControl(6.5, 0.5);
+  SendMessageA(control_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+  HWND field = GetDlgItem(page, kQualityFactorField);
+  char text[64] = "";
+  GetWindowTextA(field, text, sizeof text);
+  DWORD from = 1, to = 0;
+  SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_STREQ(text, "2.5");
+  EXPECT_EQ(GetFocus(), field) << "the field typed into has the focus again";
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, std::strlen(text));
+  EXPECT_EQ(system->beeps.size(), 1u);
+  EXPECT_EQ(gPendingEditId, kNoPendingEdit);
+  EXPECT_EQ(CountFrames(), 2) << "the press only put the field back";
 }
 
 // Ctrl+A, as the accelerator table gives it to the palette: the current frame
