@@ -21,6 +21,7 @@ HWND gOwner = nullptr;
 HHOOK gHook = nullptr;
 bool gKeysSent = false;
 bool gGaveUp = false;
+RECT gMenuPlace = {};
 
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITMENUPOPUP) {
@@ -44,6 +45,7 @@ LRESULT CALLBACK MenuFilter(int code, WPARAM wParam, LPARAM lParam) {
     EndMenu();
   } else if (code == MSGF_MENU && !gKeysSent) {
     gKeysSent = true;
+    if (HWND shown = FindWindowA("#32768", nullptr)) GetWindowRect(shown, &gMenuPlace);
     for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
       PostMessageA(gOwner, WM_KEYDOWN, key, 0);
       PostMessageA(gOwner, WM_KEYUP, key, 0xC0000000);
@@ -78,6 +80,8 @@ TEST(PopupMenuPrompt, TheChosenItemsCommandComesBack) {
   save.text = "Speichern...";
   save.command = 11999;
   request.menu = {first, second, separator, save};
+  const POINT cursor = {200, 150};
+  SetCursorPos(cursor.x, cursor.y);
   SetTimer(gOwner, 1, 10000, nullptr);
   const PromptAnswer answer = ShowPlatformPrompt(request);
   KillTimer(gOwner, 1);
@@ -87,6 +91,8 @@ TEST(PopupMenuPrompt, TheChosenItemsCommandComesBack) {
   if (!gKeysSent) GTEST_SKIP() << "the menu's modal loop never ran";
   EXPECT_FALSE(gGaveUp) << "the menu did not take the keys";
   EXPECT_EQ(answer.result, 11001);
+  EXPECT_EQ(gMenuPlace.left, cursor.x) << "the menu opens at the cursor";
+  EXPECT_EQ(gMenuPlace.top, cursor.y) << "the menu opens at the cursor";
   ASSERT_EQ(gSeen.texts.size(), 4u);
   EXPECT_EQ(gSeen.texts[0], "Gr\xfcn st\xe4rker");
   EXPECT_EQ(gSeen.texts[3], "Speichern...");
