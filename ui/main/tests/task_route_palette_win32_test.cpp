@@ -90,6 +90,17 @@ class GuidedPaletteWindow : public StoresTest {
     return static_cast<HWND>(gMainDialog);
   }
   HWND Palette() const { return gTaskRoutePalette ? static_cast<HWND>(gTaskRoutePalette->GetPaletteWindow()) : nullptr; }
+  // The main window over one current frame of 2 x 3 inches at 100 % and 300 dpi with a
+  // ruling of 150 lpi, shown in inches: what the output step's dialog edits.
+  void OpenMainDialogOnATwoByThreeInchFrame() {
+    OpenMainDialog();
+    gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
+    gScanFrame.outputResolution = 300;
+    gScanFrame.screenRuling = 150;
+    DeleteAllFrames();
+    AppendFramesAt({DRect{1, 1, 2, 3}});
+    SetDefault(gDefaults, kDefaultSizeUnit, uint8_t{0});
+  }
 
   ModuleHandle module_ = nullptr;
 };
@@ -261,14 +272,7 @@ HWND WaitForOutputSizeDialog() { return WaitForShownWindow("#32770", "Ausgabe");
 // Abbruch (the frame stays as it was) or OK (the frame keeps the new width).
 TEST_F(GuidedPaletteWindow, TheOutputStepOpensTheOutputSizeDialogBesideThePalette) {
   for (int button : {IDCANCEL, IDOK}) {
-    OpenMainDialog();
-    // The current frame: 2 x 3 inches at 100 % with a ruling of 150 lpi, shown in inches.
-    gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
-    gScanFrame.outputResolution = 300;
-    gScanFrame.screenRuling = 150;
-    DeleteAllFrames();
-    AppendFramesAt({DRect{1, 1, 2, 3}});
-    SetDefault(gDefaults, kDefaultSizeUnit, uint8_t{0});
+    OpenMainDialogOnATwoByThreeInchFrame();
     HWND palette = Palette();
     ASSERT_NE(palette, nullptr);
     HWND stepNine = GetDlgItem(palette, 1318);
@@ -307,13 +311,7 @@ TEST_F(GuidedPaletteWindow, TheOutputStepOpensTheOutputSizeDialogBesideThePalett
 // and back, the ruling between lpi and lpcm; the fields show the frame in
 // each, and a ruling typed in lpcm reaches the frame in lpi.
 TEST_F(GuidedPaletteWindow, TheOutputSizeDialogsUnitButtonsStepAndTheFieldsFollow) {
-  OpenMainDialog();
-  gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
-  gScanFrame.outputResolution = 300;
-  gScanFrame.screenRuling = 150;
-  DeleteAllFrames();
-  AppendFramesAt({DRect{1, 1, 2, 3}});
-  SetDefault(gDefaults, kDefaultSizeUnit, uint8_t{0});
+  OpenMainDialogOnATwoByThreeInchFrame();
   gDataSourceState.rulingUnit = 0;
   HWND palette = Palette();
   ASSERT_NE(palette, nullptr);
@@ -399,12 +397,7 @@ TEST_F(GuidedPaletteWindow, TheFrameStepAsksThroughThePromptsAndHoldsTheSequence
 // sent here on every look, so that it comes first): it must leave the
 // dialog's pending edit to the dialog.
 TEST_F(GuidedPaletteWindow, AnOutputWidthThatIsNoNumberIsPutRightAfterThePause) {
-  OpenMainDialog();
-  gScanFrame.outputScaleX = gScanFrame.outputScaleY = 100.0f;
-  gScanFrame.outputResolution = 300;
-  DeleteAllFrames();
-  AppendFramesAt({DRect{1, 1, 2, 3}});
-  SetDefault(gDefaults, kDefaultSizeUnit, uint8_t{0});
+  OpenMainDialogOnATwoByThreeInchFrame();
   HWND palette = Palette();
   ASSERT_NE(palette, nullptr);
   HWND stepNine = GetDlgItem(palette, 1318);

@@ -597,6 +597,25 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
   }
 }
 
+// The frame's darkest and lightest samples (x = 0 and x = 63 of the seeded negative).
+constexpr uint16_t kDarkestSample[3] = {8000, 8300, 8600}, kLightestSample[3] = {58400, 58700, 59000};
+
+// Each wheel shows its extreme colour's place between the mask's limits
+// (master, then red, green and blue pairs), inverted: the first wheel the
+// darkest sample, the second the lightest.
+void ExpectWheelsShowTheExtremesBetween(const uint16_t limits[8], const std::string& what) {
+  for (int w = 0; w < 2; ++w) {
+    double shown[3];
+    negative_expansion_page::gPage.wheels[w]->GetWheelValues(&shown[0], &shown[1], &shown[2]);
+    const uint16_t* sample = w == 0 ? kDarkestSample : kLightestSample;
+    for (int c = 0; c < 3; ++c) {
+      const double low = limits[2 + 2 * c] / 65535.0, high = limits[3 + 2 * c] / 65535.0;
+      EXPECT_NEAR(shown[c], (high - sample[c] / 65535.0) / (high - low), 0.005)
+          << what << ": wheel " << w << " channel " << c;
+    }
+  }
+}
+
 // The wheels open on the frame's extreme colours: the one under the first
 // label on the darkest sample (the positive's lightest), the other on the
 // lightest, each as its place between the film mask's limits, inverted.
@@ -609,16 +628,7 @@ TEST_F(NegativeToolTest, TheWheelsOpenOnTheFramesExtremeColours) {
   ASSERT_EQ(Text(page, 1318), "Lichter");
   uint16_t limits[8];
   FloatsToU16(set, 8, limits);
-  const uint16_t darkest[3] = {8000, 8300, 8600}, lightest[3] = {58400, 58700, 59000};  // x = 0 and x = 63
-  for (int w = 0; w < 2; ++w) {
-    double shown[3];
-    negative_expansion_page::gPage.wheels[w]->GetWheelValues(&shown[0], &shown[1], &shown[2]);
-    const uint16_t* sample = w == 0 ? darkest : lightest;
-    for (int c = 0; c < 3; ++c) {
-      const double low = limits[2 + 2 * c] / 65535.0, high = limits[3 + 2 * c] / 65535.0;
-      EXPECT_NEAR(shown[c], (high - sample[c] / 65535.0) / (high - low), 0.005) << "wheel " << w << " channel " << c;
-    }
-  }
+  ExpectWheelsShowTheExtremesBetween(limits, "at opening");
 }
 
 // Dragging a wheel's handle or a bar's sets the film mask from the two edge
@@ -627,7 +637,6 @@ TEST_F(NegativeToolTest, TheWheelsOpenOnTheFramesExtremeColours) {
 TEST_F(NegativeToolTest, ADraggedWheelOrBarSetsTheMaskFromTheEdgeColours) {
   NoteDeviceDepth(true);
   const float set[8] = {0.0f, 1.0f, 0.1f, 0.95f, 0.05f, 0.9f, 0.0f, 1.0f};
-  const uint16_t darkest[3] = {8000, 8300, 8600}, lightest[3] = {58400, 58700, 59000};
   const struct {
     const char* what;
     int wheel;
@@ -662,16 +671,7 @@ TEST_F(NegativeToolTest, ADraggedWheelOrBarSetsTheMaskFromTheEdgeColours) {
     SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
 
     EXPECT_NE(std::memcmp(before + 2, gNegativeToolParams16 + 2, 6 * sizeof(uint16_t)), 0) << c.what;
-    for (int w = 0; w < 2; ++w) {
-      double shown[3];
-      negative_expansion_page::gPage.wheels[w]->GetWheelValues(&shown[0], &shown[1], &shown[2]);
-      const uint16_t* sample = w == 0 ? darkest : lightest;
-      for (int k = 0; k < 3; ++k) {
-        const double low = gNegativeToolParams16[2 + 2 * k] / 65535.0, high = gNegativeToolParams16[3 + 2 * k] / 65535.0;
-        EXPECT_NEAR(shown[k], (high - sample[k] / 65535.0) / (high - low), 0.005)
-            << c.what << ": wheel " << w << " channel " << k;
-      }
-    }
+    ExpectWheelsShowTheExtremesBetween(gNegativeToolParams16, c.what);
     for (int i = 2; i < 8; ++i)
       EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[i], gNegativeToolParams16[i] / 65535.0f) << c.what << " " << i;
     CloseNegativeTool();
