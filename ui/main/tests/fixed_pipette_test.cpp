@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "color/cmyk_tables.h"
+#include "color/color_profile_set.h"
+#include "color/tests/color_test_support.h"
 #include "foundation/global_dib.h"
 #include "foundation/scripted_system.h"
 #include "foundation/system.h"
@@ -265,6 +267,35 @@ TEST(FixedPipetteReadoutTest, TheCmykTablesComeBeforeThePlainReadoutAndTestTheGa
   FreeCmykConversionTables();
   EXPECT_EQ(FixedPipetteReadout(1, rgb).values[3], 0);  // the plain readout again
   std::memset(&gDefaults.bytes[kDefaultDisplayGamma.offset], 0, sizeof basis);
+}
+
+// With an output profile chosen, the pipette's inks are what the output
+// transform makes of the colour: RGB in, CMYK out (the scripted module hands
+// the bytes through as they are).
+class FixedPipetteOutputProfile : public ColorFolderTest {};
+
+TEST_F(FixedPipetteOutputProfile, TheInksComeFromTheOutputTransform) {
+  WriteBytes(base_ + "internal.icc", SmallProfile("mntr", "RGB ", "Internal"));
+  WriteBytes(base_ + "output.icc", SmallProfile("prtr", "CMYK", "Output"));
+  const auto setText = [](DefaultsArea area, const std::string& text) {
+    std::memset(DefaultsBytes(gDefaults, area), 0, area.size);
+    std::memcpy(DefaultsBytes(gDefaults, area), text.data(), text.size());
+  };
+  setText(kDefaultInternalProfile, base_ + "internal.icc");
+  setText(kDefaultOutputProfile, base_ + "output.icc");
+  ASSERT_EQ(RebuildColorTransforms(), 0);
+  ASSERT_TRUE(IsOutputTransformReady());
+  module_.translations.clear();
+  const uint8_t rgb[3] = {30, 128, 250};
+  const PipetteCmyk out = FixedPipetteCmyk(rgb);
+  ASSERT_EQ(module_.translations.size(), 1u);
+  EXPECT_EQ(module_.translations[0].inputFormat, kBitmapXbgrQuads);
+  EXPECT_EQ(module_.translations[0].outputFormat, kBitmapKymcQuads);
+  EXPECT_EQ(std::vector<uint8_t>(out.inks, out.inks + 4), (std::vector<uint8_t>{30, 128, 250, 0}));
+  DeleteColorTransforms();
+  FreeOutputLineBuffer();
+  setText(kDefaultInternalProfile, "");
+  setText(kDefaultOutputProfile, "");
 }
 
 TEST(ChannelButtonsTest, AClickSelectsItsChannelShiftTogglesAndADoubleClickSelectsAll) {
