@@ -114,6 +114,17 @@ TEST(FramePanelTable, AHiddenEntryTakesNoHeightAndItsColumnClosesUp) {
   EXPECT_FALSE(HidePanelTableEntry(&table, 1300)) << "not in the table";
 }
 
+// A control at the page's left edge, moved exactly the hiding offset, counts as hidden too.
+TEST(FramePanelTable, AnEntryAtTheLeftEdgeIsHiddenToo) {
+  PanelTable table = {};
+  AddPanelTableEntry(&table, 1196, WinRect{0, 3, 40, 16});
+  AddPanelTableEntry(&table, 1197, WinRect{0, 17, 40, 30});
+  ASSERT_TRUE(HidePanelTableEntry(&table, 1197));
+  EXPECT_TRUE(IsPanelEntryHidden(Entry(table, 1197)));
+  EXPECT_EQ(FramePanelContentHeight(table, 0), 16);
+  EXPECT_FALSE(HidePanelTableEntry(&table, 1197)) << "hidden already";
+}
+
 TEST(FramePanelTable, TheExtraBandCountsOnlyWhileControl1216IsHidden) {
   PanelTable table = TwoColumns();
   AddPanelTableEntry(&table, 1216, WinRect{31, 3, 44, 16});
