@@ -10,6 +10,7 @@
 
 #include "foundation/file_io.h"
 #include "foundation/file_names.h"
+#include "foundation/paths.h"
 #include "foundation/pstring.h"
 #include "foundation/record_store.h"
 #include "records/defaults_block.h"
@@ -397,6 +398,28 @@ TEST_F(SharpenCacheTest, FileAndRecordBytes) {
   EXPECT_EQ(gSharpenRegions.first.left, 1);
   EXPECT_EQ(gSharpenRegions.second.left, 5);
   FreeGlobalDib(read);
+}
+
+// A cache path has room for 255 characters: with a module folder that deep,
+// the cache is written while its path fits, and refused once it would fill
+// all 256 places, rather than written past the end of the name.
+TEST_F(SharpenCacheTest, ACachePathThatCannotFitIsRefused) {
+  char path[512], name[512];
+  ASSERT_TRUE(SharpenCachePath(true, path, name));
+  // The part of the path below the module's folder: settings and previews folders and the file.
+  const size_t below = std::strlen(path) - (scratch_.size());
+  for (const size_t length : {size_t{255}, size_t{256}}) {
+    const size_t pad = length - below - scratch_.size() - 1;
+    const std::string module = scratch_ + std::string(pad, 'm') + PathSeparator();
+    CreateFolder(module.c_str());
+    system_->modulePath = module + "QB ZIR.ds";
+    const bool fits = length < kPathSize;
+    EXPECT_EQ(WriteSharpenCache(bitmap_, detail_, true, &frame_), fits) << length << " characters";
+    if (fits) {
+      ASSERT_TRUE(SharpenCachePath(true, path, name));
+      EXPECT_EQ(std::strlen(path), length);
+    }
+  }
 }
 
 TEST_F(SharpenCacheTest, InvalidCachesGiveWhitePictures) {
