@@ -290,6 +290,17 @@ TEST_F(HistogramGraph, StripsPlaceTheirTrianglesUnderTheGraphsColumns) {
   EXPECT_EQ(StripPixel(74 - 5, 0), ground) << "the triangle's ground is left out";
   EXPECT_EQ(StripPixel(120, 3), ground);
 
+  // The strip control shows the painted image as it is, row for row.
+  HWND shown = GetDlgItem(dialog_, kInputRangeStrip);
+  RECT client;
+  GetClientRect(shown, &client);
+  HDC dc = GetDC(shown);
+  int differing = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) differing += GetPixel(dc, x, y) != StripPixel(x, y);
+  ReleaseDC(shown, dc);
+  EXPECT_EQ(differing, 0) << "pixels of the shown strip unlike its image";
+
   PaintOutputRangeStrip(block);   // downward, in the bottom 7 rows
   EXPECT_EQ(StripPixel(10, 6), kDarkBlue);
   EXPECT_EQ(StripPixel(210, 6), kGrey);
