@@ -15,6 +15,7 @@
 #include "foundation/system_services.h"
 #include "state/data_source_state.h"
 #include "ui/shell/combo_item_data.h"
+#include "ui/shell/win32/preview_area_win32.h"
 #include "ui/shell/win32/hints_win32.h"
 #include "ui/shell/win32/owner_drawn_combo_win32.h"
 #include "ui/shell/win32/step_hint_window_win32.h"
@@ -254,6 +255,19 @@ TEST_F(Hints, OwnerDrawnItemsGreyedAndSeparator) {
   MEASUREITEMSTRUCT measure = {ODT_COMBOBOX, 1042, 0, 0, 0, 0};
   MeasureOwnerDrawComboItem(&measure);
   EXPECT_EQ(measure.itemHeight, 12u);
+  // With it, the selection field and the items take the heights of the page's combo 1042.
+  SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 21);
+  SendMessageA(combo, CB_SETITEMHEIGHT, 0, 15);
+  gPaletteGeneralPage = palette_;
+  MEASUREITEMSTRUCT field = {ODT_COMBOBOX, 1042, static_cast<UINT>(-1), 0, 0, 0};
+  MeasureOwnerDrawComboItem(&field);
+  MEASUREITEMSTRUCT item = {ODT_COMBOBOX, 1042, 2, 0, 0, 0};
+  MeasureOwnerDrawComboItem(&item);
+  gPaletteGeneralPage = nullptr;
+  EXPECT_EQ(field.itemHeight, static_cast<UINT>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)))
+      << "the selection field";
+  EXPECT_NE(field.itemHeight, 15u);
+  EXPECT_EQ(item.itemHeight, 15u) << "a list item";
 }
 
 // The combos draw their items at every opening of their lists: each item gives
