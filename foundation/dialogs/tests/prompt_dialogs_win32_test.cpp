@@ -287,12 +287,9 @@ TEST(SaveImageDialog, TheBatchCounterIsCorrectedTwoSecondsAfterTyping) {
     correctedAfter = GetTickCount() - typed;
     // The corrected number stands selected in the focused field, to be typed over.
     correctionSelected = WaitUntil([&] {
-      GUITHREADINFO gui = {};
-      gui.cbSize = sizeof gui;
       DWORD from = 0, to = 0;
       SendMessageA(counter, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-      return GetGUIThreadInfo(GetWindowThreadProcessId(counter, nullptr), &gui) && gui.hwndFocus == counter &&
-             from == 0 && to == 4;
+      return DialogRobot::FocusedControl(hook) == GetDlgCtrlID(counter) && from == 0 && to == 4;
     }, 2000);
     HWND reset = GetDlgItem(hook, kSaveAsResetCheck);
     SendMessageA(reset, BM_CLICK, 0, 0);

@@ -122,13 +122,19 @@ void Type(HWND page, int id, const char* text) {
   for (const char* c = text; *c; ++c) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(*c), 0);
 }
 
-// Chooses the combo's item by its text, as a person's pick notifies the page.
-bool Choose(HWND page, int id, const char* item) {
+// Chooses the combo's item by its place in the list, as a person's pick notifies the page.
+void PickItem(HWND page, int id, int index) {
   HWND combo = GetDlgItem(page, id);
-  const LRESULT index = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
-  if (index == CB_ERR) return false;
   SendMessageA(combo, CB_SETCURSEL, index, 0);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+// Chooses the combo's item by its text.
+bool Choose(HWND page, int id, const char* item) {
+  const LRESULT index =
+      SendDlgItemMessageA(page, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+  if (index == CB_ERR) return false;
+  PickItem(page, id, static_cast<int>(index));
   return true;
 }
 
@@ -427,12 +433,6 @@ void OfferEveryOption() {
   device.apertures[1] = 9;
   device.whiteDropout = device.speedOptions = device.superFineScan = device.fireWire = true;
   device.singleFocus = device.documentFeeder = device.feederFrameSize = device.zirOutput = true;
-}
-
-void PickItem(HWND page, int id, int index) {
-  HWND combo = GetDlgItem(page, id);
-  SendMessageA(combo, CB_SETCURSEL, index, 0);
-  SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
 int PickedItem(HWND page, int id) { return static_cast<int>(SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0)); }
