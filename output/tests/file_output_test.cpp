@@ -15,6 +15,7 @@
 #include "output/output_names.h"
 #include "output/tests/writer_test_support.h"
 #include "records/defaults_block.h"
+#include "session/user_interface_hooks.h"
 #include "state/data_source_state.h"
 
 namespace {
@@ -312,6 +313,25 @@ TEST_F(FileOutputTest, BatchRunsNumberTheirFilesAndLoseNone) {
   EXPECT_TRUE(SaveScanToFiles());
   EXPECT_TRUE(FileExists(Scratch("Stapel Bild0007.tif").c_str()));
   EXPECT_TRUE(FileExists(Scratch("Stapel Bild0008.tif").c_str()));
+}
+
+// The count of a run goes onto the defaults as they are stored when it ends
+// (another instance of the source may have stored them meanwhile), not onto
+// the copy this one read at its start.
+TEST_F(FileOutputTest, ABatchRunAddsItsCountToTheStoredStartNumber) {
+  gBatchOutput = true;
+  SetDefault(gDefaults, kDefaultBatchStartNumber, int16_t{5});
+  SessionUserInterface().saveColourBalanceAndDefaults();
+  SetDefault(gDefaults, kDefaultBatchStartNumber, int16_t{0});
+  const FrameRecord frame = OpenFrame("scan_small_rgb24", 8, true);
+  AddFrame(frame);
+  AddFrame(frame);
+  EXPECT_TRUE(SaveScanToFiles());
+  EXPECT_TRUE(FileExists(Scratch("Stapel Bild0002.tif").c_str()));
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultBatchStartNumber), 7);
+  SetDefault(gDefaults, kDefaultBatchStartNumber, int16_t{0});
+  SessionUserInterface().loadColourBalanceAndDefaults();
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultBatchStartNumber), 7);
 }
 
 // A run whose file fails reports it and stops; what was written stays.

@@ -237,25 +237,31 @@ TEST_F(PreviewStoreTest, PreviewFilesRoundTrip) {
   EXPECT_FALSE(ReadPreviewFile(&dib, DRect{7, 9, 2, 2}));
 }
 
-// The stored preview laid out at another size covers the whole window, edges included.
-TEST_F(PreviewStoreTest, AnEightBitPreviewLaidOutLargerFillsEveryPixel) {
+// The stored preview laid out at another size covers the whole window, edges
+// included, whichever of its sides changed.
+TEST_F(PreviewStoreTest, AnEightBitPreviewLaidOutAtAnotherSizeFillsEveryPixel) {
   const DRect frame{1, 1, 2, 2};
   gPrescanArea = DRect{0, 0, 8, 10};
-  ASSERT_TRUE(AllocPreviewBuffers(2, 3));
-  FillGlobalDib(gPreviewBaseDib, 0x123456);
-  uint32_t stored;
-  std::memcpy(&stored, GlobalDibBits(gPreviewBaseDib), sizeof stored);
-  ASSERT_TRUE(WritePreviewFile(frame));
-  ASSERT_TRUE(MakePreviewBitmap(7, 5, frame, nullptr));
-  for (GlobalDib dib : {gPreviewBaseDib, gPreviewDib}) {
-    ASSERT_EQ(dib->width, 7);
-    ASSERT_EQ(GlobalDibHeight(dib), 5);
-    for (int32_t y = 0; y < 5; ++y)
-      for (int32_t x = 0; x < 7; ++x) {
-        uint32_t shown;
-        std::memcpy(&shown, GlobalDibBits(dib) + y * GlobalDibStride(dib) + x * 4, sizeof shown);
-        EXPECT_EQ(shown, stored) << x << ", " << y;
-      }
+  const struct {
+    int32_t width, height;
+  } layouts[] = {{7, 5}, {3, 5}, {7, 2}, {3, 2}};  // stored: 3 x 2
+  for (const auto& layout : layouts) {
+    ASSERT_TRUE(AllocPreviewBuffers(2, 3));
+    FillGlobalDib(gPreviewBaseDib, 0x123456);
+    uint32_t stored;
+    std::memcpy(&stored, GlobalDibBits(gPreviewBaseDib), sizeof stored);
+    ASSERT_TRUE(WritePreviewFile(frame));
+    ASSERT_TRUE(MakePreviewBitmap(layout.width, layout.height, frame, nullptr));
+    for (GlobalDib dib : {gPreviewBaseDib, gPreviewDib}) {
+      ASSERT_EQ(dib->width, layout.width);
+      ASSERT_EQ(GlobalDibHeight(dib), layout.height);
+      for (int32_t y = 0; y < layout.height; ++y)
+        for (int32_t x = 0; x < layout.width; ++x) {
+          uint32_t shown;
+          std::memcpy(&shown, GlobalDibBits(dib) + y * GlobalDibStride(dib) + x * 4, sizeof shown);
+          EXPECT_EQ(shown, stored) << layout.width << " x " << layout.height << ": " << x << ", " << y;
+        }
+    }
   }
 }
 
