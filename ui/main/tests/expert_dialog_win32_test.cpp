@@ -31,6 +31,7 @@
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
 #include "frames/frame_region_paint.h"
+#include "frames/orientation/preview_orientation.h"
 #include "frames/task_route_palette.h"
 #include "records/defaults_block.h"
 #include "session/preview_store.h"
@@ -47,6 +48,7 @@
 #include "ui/shell/densitometer_sample.h"
 #include "ui/shell/main_dialog_support.h"
 #include "ui/shell/window_state_records.h"
+#include "ui/shell/win32/preview_rendering_win32.h"
 #include "ui/shell/win32/window_classes_win32.h"
 #include "ui/tone/expert_dialog_win32.h"
 #include "ui/tone/histogram_dialog_win32.h"
@@ -642,6 +644,23 @@ TEST_F(ExpertDialogOnMainWindow, TheGraphDrawsTheFramesCurvesTurnedWithTheDispla
   EXPECT_GT(rgbRamp.GreyAt(-5), 215);
   EXPECT_GT(cmyRamp.GreyAt(4), 215);
   EXPECT_LT(cmyRamp.GreyAt(-5), 40);
+}
+
+// The ramp is the dialog's own picture, not the preview: with the preview's
+// colour-matched drawing installed (as module attach does) and the preview
+// mirrored, it still runs black to white from the left.
+TEST_F(ExpertDialogOnMainWindow, TheRampIsNotDrawnAsThePreviewIs) {
+  InstallPreviewDrawing();
+  SetPreviewOrientation(1, 0, 0);
+  Plot ramp;
+  RunDialog(1, [&](HWND d) {
+    ramp = DrawnGraph(d, kRamp);
+    Press(d, kCancel);
+  });
+  SetPreviewOrientation(0, 0, 0);
+  ASSERT_GT(ramp.width, 40) << "no ramp to draw";
+  EXPECT_LT(ramp.GreyAt(4), 40);
+  EXPECT_GT(ramp.GreyAt(-5), 215);
 }
 
 // The dialog repaints its graph and ramp on every change: each paint gives
