@@ -17,6 +17,7 @@
 #include "output/job_hooks.h"
 #include "output/job_list.h"
 #include "output/tests/writer_test_support.h"
+#include "records/defaults_block.h"
 #include "session/device_layer.h"
 #include "session/preview_files.h"
 #include "state/data_source_state.h"
@@ -102,6 +103,8 @@ TEST_F(EditorStateTest, TheWindowComesBackAfterAnEntryWasEdited) {
   AppendFrameNode(NewFrameNode(Named("Zwei")));
   FrameRecord* own = gCurrentFrame;
   SetPreviewOrientation(1, 0, 1);
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{1});
+  SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{0});
 
   list_->SaveEditorState();
   EXPECT_FALSE(FileExists(preview_)) << "set aside";
@@ -114,6 +117,9 @@ TEST_F(EditorStateTest, TheWindowComesBackAfterAnEntryWasEdited) {
   EXPECT_EQ(calls_.relayout, 1);
   EXPECT_EQ(calls_.reset, 1);
   EXPECT_EQ(calls_.refresh, 1);
+  // The edit switches the film and the output conversion.
+  SetDefault(gDefaults, kDefaultNegativeMode, uint8_t{0});
+  SetDefault(gDefaults, kDefaultThreeChannelOutput, uint8_t{1});
 
   list_->RestoreEditorState();
   EXPECT_EQ(gCurrentFrame, own);
@@ -122,6 +128,8 @@ TEST_F(EditorStateTest, TheWindowComesBackAfterAnEntryWasEdited) {
   EXPECT_EQ(ReadText(preview_), "Vorschau des Fensters");
   EXPECT_EQ(PreviewMirrorH(), 1);
   EXPECT_EQ(PreviewQuarterTurns(), 1);
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultNegativeMode), 1);
+  EXPECT_EQ(GetDefault(gDefaults, kDefaultThreeChannelOutput), 0);
   EXPECT_EQ(calls_.relayout, 2);
   EXPECT_EQ(calls_.reset, 2);
   EXPECT_EQ(calls_.refresh, 2);
