@@ -223,8 +223,12 @@ TEST_F(OptionsDialogTest, GammaGradationIsStoredClampedAndShownSoAfterTwoSeconds
   StoreTab(kOptionTabGeneral);
   double typedGamma = 0, appliedGamma = 0;
   std::string shownAtOnce, shownLater;
+  bool applyAtOpening = true, resetAtOpening = true;
   bool applyEnabled = false, applyAfterApply = true, resetAfterApply = false;
   RunDialog([&](HWND dialog) {
+    // Nothing to apply or reset yet, from the moment the dialog shows.
+    applyAtOpening = Enabled(dialog, kApply);
+    resetAtOpening = Enabled(dialog, kReset);
     HWND page = ShownPage(dialog);
     Type(page, kGradationGamma, "5");
     typedGamma = GetDefault(gDefaults, kDefaultGammaReflective);
@@ -239,6 +243,8 @@ TEST_F(OptionsDialogTest, GammaGradationIsStoredClampedAndShownSoAfterTwoSeconds
     resetAfterApply = Enabled(dialog, kReset);
     Press(dialog, IDCANCEL);
   });
+  EXPECT_FALSE(applyAtOpening);
+  EXPECT_FALSE(resetAtOpening);
   EXPECT_EQ(typedGamma, 3.0);
   EXPECT_EQ(shownAtOnce, "5");
   EXPECT_EQ(shownLater, "3.00");
