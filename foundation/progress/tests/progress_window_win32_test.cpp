@@ -133,6 +133,16 @@ TEST_F(ProgressWindow, TheCancelButtonSetsTheFlagThroughTheUpdates) {
   EXPECT_FALSE(ProgressUpdate(5, 10, 0, 0));
 }
 
+// While the work runs only the progress window takes clicks: one on another
+// window of the program waits in its queue until the work is done.
+TEST_F(ProgressWindow, AClickOnAnotherWindowWaitsUntilTheWorkIsDone) {
+  ProgressOpen(true, kGrayString, 0, owner_);
+  PostMessageA(owner_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(ProgressUpdate(i, 10, 0, 0));
+  MSG waiting;
+  EXPECT_TRUE(PeekMessageA(&waiting, owner_, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+}
+
 TEST_F(ProgressWindow, ControlWithFullStopCancelsOnlyACancellableLevel) {
   ProgressOpen(false, kGrayString, 0, owner_);
   keys_.keysDown = {VK_CONTROL, FullStopKey()};
