@@ -172,9 +172,16 @@ TEST_F(CalibrationProfileTest, BothByteOrdersLoadTheSameValues) {
     EXPECT_EQ(gCalibrationSet.greyRow[87], 76) << name;
     EXPECT_EQ(gCalibrationSet.patchValues[300], 44) << name;
     const CalibrationTables& t = gCalibrationTables;
-    EXPECT_EQ(t.reference[0][0].Z, (-(1 << 21) + 1) / 16777216.0) << name;
-    EXPECT_EQ(t.reference[0][0].b, 100.0) << name;
-    EXPECT_EQ(t.reference[12][21].b, 6.0) << name;
+    // Every value of a reference patch, to the file's fixed-point step.
+    const It8Patch& first = t.reference[0][0];
+    const It8Patch& last = t.reference[12][21];
+    const struct {
+      double loaded, written;
+    } values[] = {{first.X, 0.5}, {first.Y, 0.25}, {first.L, 50.0}, {first.a, -20.5}, {first.b, 100.0},
+                  {last.X, 1.0},  {last.Y, 2.0},   {last.Z, 3.0},   {last.L, 4.0},    {last.a, 5.0},
+                  {last.b, 6.0}};
+    for (const auto& v : values) EXPECT_NEAR(v.loaded, v.written, 1e-6) << name << ": " << v.written;
+    EXPECT_EQ(first.Z, (-(1 << 21) + 1) / 16777216.0) << name;
     EXPECT_EQ(t.greyPassMeasured[3][4][2], 0.75) << name;
     EXPECT_EQ(t.colourDone, 1) << name;
     EXPECT_EQ(t.greyDone, 0) << name;
