@@ -233,14 +233,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"Both", "0x0101,0x0102", kStateEnabled, {kScanRefusedText, kCloseRefusedText}}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
+// The source installed as deep as hosts install it: the companion program's
+// full name runs well past 130 characters.
+class CompanionProgramTest : public ManagerPlacesTest {
+ protected:
+  void SeedSettings() override {
+    programs_ = folder_ / "Programme" / "Bildbearbeitung und Druckvorstufe" / "Scanner-Quellen fuer TWAIN-Programme";
+    fs::create_directories(programs_);
+    system_->modulePath = (programs_ / "QB ZIR.ds").string();
+    ManagerPlacesTest::SeedSettings();
+  }
+
+  fs::path programs_;
+};
+
 // The host whose manufacturer is exactly "Wang Laboratories, Inc." gets the
 // companion program "<settings folder>Help\close.exe" started, minimised and
 // with no arguments, when it disables the source; another host does not.
-TEST_F(ManagerPlacesTest, TheOneHostGetsTheCompanionProgramStartedOnDisabling) {
+TEST_F(CompanionProgramTest, TheOneHostGetsTheCompanionProgramStartedOnDisabling) {
   const char* probe = std::getenv("ZIR_CLOSE_PROBE");
   ASSERT_NE(probe, nullptr) << "ZIR_CLOSE_PROBE names the built stand-in of the companion program";
   system_->strings[474] = "Help";
-  const fs::path help = folder_ / "Quillbrook" / "Help";
+  const fs::path help = programs_ / "Quillbrook" / "Help";
   fs::create_directories(help);
   fs::copy_file(probe, help / "close.exe", fs::copy_options::overwrite_existing);
   const fs::path started = help / "started.txt";
