@@ -109,6 +109,25 @@ TEST_F(PlacementTest, LayoutTableRecordedAndApplied) {
   EXPECT_TRUE(Same(Rect(201), first));
 }
 
+// Hidden through the table, a control at the dialog's left edge lands exactly
+// at the hidden offset: it still counts as hidden, so it is not shown and a
+// second hide neither moves it nor closes its gap again.
+TEST_F(PlacementTest, ALayoutEntryAtTheLeftEdgeHidesOnce) {
+  const RECT second = Rect(202);
+  MoveWindow(Item(202), 0, second.top, second.right - second.left, second.bottom - second.top, FALSE);
+  LayoutEntry table[4] = {{201, {}, {}}, {202, {}, {}}, {203, {}, {}}, {204, {}, {}}};
+  UiRect bounds = {};
+  CaptureLayout(dialog_, table, 4, &bounds);
+  ResetLayoutTargets(table, 4);
+
+  HideLayoutPair(202, 0, table, 4);
+  HideLayoutPair(202, 0, table, 4);
+  ApplyLayout(dialog_, table, 4);
+  EXPECT_FALSE(Shown(202));
+  EXPECT_EQ(Rect(202).left, kLayoutHiddenX);
+  EXPECT_EQ(Rect(203).top, second.top) << "the gap closed once";
+}
+
 // A table is recorded only as far as the count it comes with: the entries
 // after it belong to nobody and stay as they were.
 TEST_F(PlacementTest, OnlyTheCountedEntriesAreRecorded) {
