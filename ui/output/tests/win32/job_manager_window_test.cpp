@@ -669,6 +669,28 @@ TEST_F(JobManagerWindowTest, TheEditButtonLoadsTheEntryLocksTheWindowAndTakesThe
   gJobList->MarkStored();
 }
 
+// A changed quality factor (the options dialog's Apply, which then checks the
+// job against the device) reaches every entry's screen ruling, as the job
+// run and the stored job take it.
+TEST_F(JobManagerWindowTest, CheckingTheEntriesAgainstTheDeviceTakesItsQualityFactor) {
+  OpenJobManager();
+  frame_.colorMode = 2;
+  frame_.bitsPerChannel = 8;
+  frame_.outputResolution = 300;
+  frame_.qualityFactor = 2.0;
+  frame_.screenRuling = 150;
+  for (int i = 0; i < 2; ++i) Click(1007);
+  ASSERT_EQ(gJobList->Count(), 2);
+  SetDefault(gDefaults, kDefaultQualityFactor, 1.5);
+  RevalidateJobEntries();
+  for (int16_t n = 1; n <= 2; ++n) {
+    const FrameRecord& entry = NthJobNode(*gJobList, n)->item->frame;
+    EXPECT_DOUBLE_EQ(entry.qualityFactor, 1.5) << n;
+    EXPECT_EQ(entry.screenRuling, 200) << n;
+  }
+  gJobList->MarkStored();
+}
+
 // Clicks in the list while editing (entry 2 edited): Ctrl cannot deselect
 // the edited row, Shift acts only from the edited row, and a plain click on
 // another row makes that entry the edited one.
