@@ -11,17 +11,20 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/dialogs/testing/gdi_handles_win32.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/file_io.h"
+#include "foundation/global_dib.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
+#include "session/device_layer.h"
 #include "session/preview_store.h"
 #include "sharpen/film_point_list.h"
 #include "sharpen/film_profiles.h"
@@ -114,6 +117,7 @@ class NegativeCurvesPageTest : public testing::Test {
   }
   void TearDown() override {
     CloseNegativeTool();
+    FreePreviewBuffers();
     DeleteAllFrames();
     gCurrentFrame = nullptr;
     DestroyWindow(owner_);
@@ -176,6 +180,33 @@ class NegativeCurvesPageTest : public testing::Test {
 
   void Upkeep(HWND page) { SendMessageA(page, WM_TIMER, 5005, 0); }
 
+  // Where the page draws the mark of the curve's point, at the far corner of
+  // its hit area (3 pixels right of it and below), in the page's client
+  // coordinates; the pointer is put on it.
+  POINT PointAtMark(HWND page, const FilmCurve* curve, int point) {
+    double x = 0, y = 0;
+    EXPECT_TRUE(FilmCurveMarkAt(curve, point, 0, 2.0, &x, &y));
+    RECT plot;
+    GetClientRect(GetDlgItem(page, kPlot), &plot);
+    const int width = plot.right - 7, height = plot.bottom - 7;
+    POINT mark = {3 + static_cast<int>(width * x + 0.5) + 3, plot.bottom - 4 - static_cast<int>(height * y + 0.5) + 3};
+    MapWindowPoints(GetDlgItem(page, kPlot), page, &mark, 1);
+    POINT screen = mark;
+    ClientToScreen(page, &screen);
+    ScriptedInput::MovePointer(screen);
+    return mark;
+  }
+
+  // A press on the mark with the left button held for a few reads, the
+  // pointer moved by dx while it is down.
+  void DragMark(HWND page, POINT mark, int dx) {
+    POINT screen = mark;
+    ClientToScreen(page, &screen);
+    input_.buttonReads = 6;
+    input_.dragTo = POINT{screen.x + dx, screen.y};
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mark.x, mark.y));
+  }
+
   ScriptedInput input_;
   HWND owner_ = nullptr;
   HWND tool_ = nullptr;
@@ -199,22 +230,11 @@ TEST_F(NegativeCurvesPageTest, ACtrlDragEditsTheMiddleCurveAndStopsBeforeTheNeig
   const FilmPointList* stored = reinterpret_cast<const FilmPointList*>(before.data());
   const FilmCurve* middle = FilmCurveAt(stored, 1);
   ASSERT_GE(FilmCurvePointCount(middle), 5);
-  double x = 0, y = 0;
-  ASSERT_TRUE(FilmCurveMarkAt(middle, 2, 0, 2.0, &x, &y));
-  RECT plot;
-  GetClientRect(GetDlgItem(page, kPlot), &plot);
-  const int width = plot.right - 7, height = plot.bottom - 7;
-  POINT mark = {3 + static_cast<int>(width * x + 0.5) + 3, plot.bottom - 4 - static_cast<int>(height * y + 0.5) + 3};
-  MapWindowPoints(GetDlgItem(page, kPlot), page, &mark, 1);
-  POINT screen = mark;
-  ClientToScreen(page, &screen);
-  ScriptedInput::MovePointer(screen);
+  const POINT mark = PointAtMark(page, middle, 2);
 
   // Held Ctrl: single mode; the pointer goes far to the right.
   input_.control = true;
-  input_.buttonReads = 6;
-  input_.dragTo = POINT{screen.x + 150, screen.y};
-  SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mark.x, mark.y));
+  DragMark(page, mark, 150);
   ASSERT_NE(gNegativeToolProfile, nullptr);
   const FilmCurve* edited = FilmCurveAt(gNegativeToolProfile, 1);
   const FilmPoint next = FilmCurvePoint(middle, 3), last = FilmCurvePoint(middle, FilmCurvePointCount(middle) - 1);
@@ -231,6 +251,33 @@ TEST_F(NegativeCurvesPageTest, ACtrlDragEditsTheMiddleCurveAndStopsBeforeTheNeig
     EXPECT_EQ(std::memcmp(a, FilmCurveAt(gNegativeToolProfile, curve), FilmCurveSize(a)), 0) << curve;
   }
   EXPECT_EQ(Stored(2600), before);
+}
+
+// On a high-bit source the preview is rendered from the 16-bit store once a
+// drag has moved a point; a press that moves nothing renders nothing.
+TEST_F(NegativeCurvesPageTest, OnlyAMovedPointRendersThePreview) {
+  NoteDeviceDepth(true);
+  AddProfile(2600, "Eigenbau Drei");
+  gCurrentFrame->filmProfileRef = 2600;
+  gCurrentFrame->filmProfileValue = 0.3f;
+  HWND page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  Press(page, kEditToggle);
+  ASSERT_TRUE(IsCurvesPageToggleOn());
+  Upkeep(page);
+  ASSERT_TRUE(AllocPreviewBuffers(kHeight, kWidth));
+  const auto previewPixels = [] {
+    const uint8_t* bits = GlobalDibBits(gPreviewBaseDib);
+    return std::vector<uint8_t>(bits, bits + GlobalDibStride(gPreviewBaseDib) * GlobalDibHeight(gPreviewBaseDib));
+  };
+  const std::vector<uint8_t> before = Stored(2600);
+  const POINT mark = PointAtMark(page, FilmCurveAt(reinterpret_cast<const FilmPointList*>(before.data()), 1), 2);
+  for (const auto& [name, dx, rendered] : {std::tuple{"held still", 0, false}, std::tuple{"moved", 20, true}}) {
+    FillGlobalDib(gPreviewBaseDib, MakeColorRef(1, 2, 3));
+    const std::vector<uint8_t> marked = previewPixels();
+    DragMark(page, mark, dx);
+    EXPECT_EQ(previewPixels() != marked, rendered) << name;
+  }
 }
 
 // While editing, each channel button is the only one pressed after its click,
