@@ -12,8 +12,6 @@
 #include "records/defaults_block.h"
 #include "session/preview_store.h"
 #include "state/data_source_state.h"
-#include "tone/curve_tables.h"
-#include "tone/table_utils.h"
 #include "ui/main/preview_pipette.h"
 #include "ui/shell/preview_geometry.h"
 
@@ -152,10 +150,14 @@ TEST_F(PreviewPipetteTest, EveryEndPointClickRemovesTheNeutralPoints) {
 }
 
 TEST_F(PreviewPipetteTest, NeutralPointAimsAtTheFixedTarget) {
-  // The option is a darkness in per cent: 50 is 127.5, used as 127; 20 is 204.
+  // The option is a darkness in per cent: 50 is 127.5, used as 127; 20 is
+  // 204; 0 is white. The target is the level the frame's own curve (here a
+  // straight one) takes to that grey: white lies beyond its last level but
+  // one, which is where the inverse stops.
   const struct {
-    uint8_t percent, grey;
-  } cases[] = {{50, 127}, {20, 204}};
+    uint8_t percent;
+    int16_t target;
+  } cases[] = {{50, 127}, {20, 204}, {0, 254}};
   const FrameRecord start = frame;
   for (const auto& t : cases) {
     frame = start;
@@ -165,13 +167,8 @@ TEST_F(PreviewPipetteTest, NeutralPointAimsAtTheFixedTarget) {
     EXPECT_DOUBLE_EQ(frame.fixedPoints[0].x, 0.25);
     EXPECT_DOUBLE_EQ(frame.fixedPoints[0].y, 0.75);
     for (int c = 1; c <= 3; ++c) {
-      uint8_t table[kCurveTableBytes];
-      FrameRecord plain = frame;
-      std::memset(plain.tone[c].fixedPointValues, 0, sizeof plain.tone[c].fixedPointValues);
-      BuildChannelCurveTable(table, &plain, static_cast<int16_t>(c));
-      const int expected = static_cast<int>(InverseLookup8(table, t.grey, 255) + 0.5);
       EXPECT_EQ(frame.tone[c].fixedPointValues[0].source, 80 + 20 * c) << c;
-      EXPECT_NEAR(frame.tone[c].fixedPointValues[0].target, expected, 1) << "per cent " << int(t.percent);
+      EXPECT_EQ(frame.tone[c].fixedPointValues[0].target, t.target) << "per cent " << int(t.percent);
     }
   }
 }
