@@ -569,7 +569,7 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
     GetWindowRect(window, &r);
     return r.bottom - r.top;
   };
-  RECT wheelPlace = {};
+  RECT wheelPlace = {}, labels16[2] = {};
   int pageHeight16 = 0, toolHeight16 = 0;
   for (bool sixteen : {true, false}) {
     NoteDeviceDepth(sixteen);
@@ -583,10 +583,20 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
     for (int label : {1318, 1323}) EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, label))) << label;
     if (sixteen) {
       wheelPlace = rectOf(page, 1319);
+      labels16[0] = rectOf(page, 1318);
+      labels16[1] = rectOf(page, 1323);
       pageHeight16 = heightOf(page);
       toolHeight16 = heightOf(tool);
     } else {
       EXPECT_EQ(rectOf(page, 1318).top, rectOf(page, 1317).bottom + 2);
+      // Both labels move straight up by the same distance, their size kept.
+      const int up = labels16[0].top - rectOf(page, 1318).top;
+      for (int i : {0, 1}) {
+        const RECT moved = labels16[i], shown = rectOf(page, i == 0 ? 1318 : 1323);
+        EXPECT_TRUE(shown.left == moved.left && shown.right == moved.right && shown.top == moved.top - up &&
+                    shown.bottom == moved.bottom - up)
+            << "label " << i;
+      }
       EXPECT_EQ(rectOf(page, 1324).top, wheelPlace.top) << "RGB-CMY moves up into the wheels' place";
       EXPECT_LT(heightOf(page), pageHeight16);
       EXPECT_EQ(toolHeight16 - heightOf(tool), pageHeight16 - heightOf(page)) << "the tool shrinks with its page";
