@@ -240,8 +240,10 @@ TEST_F(ThumbnailCacheTest, CellGeometryFitsAndCentres) {
     int32_t width, height;
     CellRect expected;
   };
+  // A picture of one row is a line across the middle; one without size, nothing.
   for (const FitCase& fit : {FitCase{96, 96, {17, 15, 113, 111}}, FitCase{192, 96, {17, 39, 113, 87}},
-                             FitCase{30, 60, {41, 15, 89, 111}}}) {
+                             FitCase{30, 60, {41, 15, 89, 111}}, FitCase{96, 1, {17, 62, 113, 63}},
+                             FitCase{0, 96, {17, 15, 17, 15}}}) {
     CellRect rect = FitThumbnailInCell(fit.width, fit.height);
     EXPECT_EQ(rect.left, fit.expected.left) << fit.width << "x" << fit.height;
     EXPECT_EQ(rect.top, fit.expected.top);
