@@ -3,8 +3,6 @@
 // preview sample lies in a 100 x 100 image.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "foundation/dialogs/prompts.h"
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/scripted_system.h"

@@ -18,7 +18,6 @@
 #include "foundation/dialogs/testing/scoped_prompts.h"
 #include "foundation/dialogs/testing/window_bitmap.h"
 #include "foundation/file_io.h"
-#include "foundation/global_dib.h"
 #include "foundation/record_store.h"
 #include "foundation/scripted_system.h"
 #include "frames/frame_list.h"
@@ -266,17 +265,13 @@ TEST_F(NegativeCurvesPageTest, OnlyAMovedPointRendersThePreview) {
   ASSERT_TRUE(IsCurvesPageToggleOn());
   Upkeep(page);
   ASSERT_TRUE(AllocPreviewBuffers(kHeight, kWidth));
-  const auto previewPixels = [] {
-    const uint8_t* bits = GlobalDibBits(gPreviewBaseDib);
-    return std::vector<uint8_t>(bits, bits + GlobalDibStride(gPreviewBaseDib) * GlobalDibHeight(gPreviewBaseDib));
-  };
   const std::vector<uint8_t> before = Stored(2600);
   const POINT mark = PointAtMark(page, FilmCurveAt(reinterpret_cast<const FilmPointList*>(before.data()), 1), 2);
   for (const auto& [name, dx, rendered] : {std::tuple{"held still", 0, false}, std::tuple{"moved", 20, true}}) {
     FillGlobalDib(gPreviewBaseDib, MakeColorRef(1, 2, 3));
-    const std::vector<uint8_t> marked = previewPixels();
+    const std::vector<uint8_t> marked = DibBytes(gPreviewBaseDib);
     DragMark(page, mark, dx);
-    EXPECT_EQ(previewPixels() != marked, rendered) << name;
+    EXPECT_EQ(DibBytes(gPreviewBaseDib) != marked, rendered) << name;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/global_dib.h"
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
 #include "records/defaults_block.h"
@@ -56,6 +57,13 @@ inline void SeedNegativeSamplesAndFrame() {
   InitFrameRecordWith(&frame, true, inputs);
   AppendFrameNode(NewFrameNode(frame));
   gCurrentFrame = &FrameListHead()->frame;
+}
+
+// The bitmap's pixel bytes as the main window would paint them; none without one.
+inline std::vector<uint8_t> DibBytes(GlobalDib dib) {
+  if (!dib) return {};
+  const uint8_t* bits = GlobalDibBits(dib);
+  return std::vector<uint8_t>(bits, bits + size_t{GlobalDibStride(dib)} * GlobalDibHeight(dib));
 }
 
 // The messages waiting for the window, through the dialog filter the host's loop uses.

@@ -569,6 +569,7 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
     GetWindowRect(window, &r);
     return r.bottom - r.top;
   };
+  constexpr int kLabels[2] = {1318, 1323};
   RECT wheelPlace = {}, labels16[2] = {};
   int pageHeight16 = 0, toolHeight16 = 0;
   for (bool sixteen : {true, false}) {
@@ -580,19 +581,18 @@ TEST_F(NegativeToolTest, TheWheelsShowForASixteenBitImage) {
     for (int id : wheels) EXPECT_EQ(IsWindowVisible(GetDlgItem(page, id)) != 0, sixteen) << id << " " << sixteen;
     EXPECT_EQ(IsWindowVisible(GetDlgItem(page, kApplyButton)) != 0, !sixteen) << sixteen;
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 1330))) << "adapt on load is never shown";
-    for (int label : {1318, 1323}) EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, label))) << label;
+    for (int label : kLabels) EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, label))) << label;
     if (sixteen) {
       wheelPlace = rectOf(page, 1319);
-      labels16[0] = rectOf(page, 1318);
-      labels16[1] = rectOf(page, 1323);
+      for (int i : {0, 1}) labels16[i] = rectOf(page, kLabels[i]);
       pageHeight16 = heightOf(page);
       toolHeight16 = heightOf(tool);
     } else {
       EXPECT_EQ(rectOf(page, 1318).top, rectOf(page, 1317).bottom + 2);
       // Both labels move straight up by the same distance, their size kept.
-      const int up = labels16[0].top - rectOf(page, 1318).top;
+      const int up = labels16[0].top - rectOf(page, kLabels[0]).top;
       for (int i : {0, 1}) {
-        const RECT moved = labels16[i], shown = rectOf(page, i == 0 ? 1318 : 1323);
+        const RECT moved = labels16[i], shown = rectOf(page, kLabels[i]);
         EXPECT_TRUE(shown.left == moved.left && shown.right == moved.right && shown.top == moved.top - up &&
                     shown.bottom == moved.bottom - up)
             << "label " << i;
@@ -741,10 +741,6 @@ TEST_F(NegativeToolTest, OnlyAMovedMaskMarkerRendersThePreview) {
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(AllocPreviewBuffers(kHeight, kWidth));
   ASSERT_NE(gPreviewStore, nullptr);
-  const auto previewPixels = [] {
-    const uint8_t* bits = GlobalDibBits(gPreviewBaseDib);
-    return std::vector<uint8_t>(bits, bits + GlobalDibStride(gPreviewBaseDib) * GlobalDibHeight(gPreviewBaseDib));
-  };
   const POINT at = FirstMaskMarkerOnScreen(page);
   struct Row {
     const char* name;
@@ -753,9 +749,9 @@ TEST_F(NegativeToolTest, OnlyAMovedMaskMarkerRendersThePreview) {
   };
   for (const Row& row : {Row{"held still", 0, false}, Row{"moved", 10, true}}) {
     FillGlobalDib(gPreviewBaseDib, MakeColorRef(1, 2, 3));
-    const std::vector<uint8_t> marked = previewPixels();
+    const std::vector<uint8_t> marked = DibBytes(gPreviewBaseDib);
     PressMaskMarker(page, at, POINT{at.x + row.dx, at.y}, 2 + 2 * negative_expansion_page::kRenderRestMs / 10);
-    EXPECT_EQ(previewPixels() != marked, row.rendered) << row.name;
+    EXPECT_EQ(DibBytes(gPreviewBaseDib) != marked, row.rendered) << row.name;
   }
 }
 
@@ -985,12 +981,6 @@ void SaveSnapshot(HWND window, const std::string& path) {
   ReleaseDC(nullptr, screen);
 }
 
-std::vector<uint8_t> PreviewBytes() {
-  if (!gPreviewDib) return {};
-  const uint8_t* bits = GlobalDibBits(gPreviewDib);
-  return std::vector<uint8_t>(bits, bits + size_t{GlobalDibStride(gPreviewDib)} * GlobalDibHeight(gPreviewDib));
-}
-
 // An 8-bit RGB negative whose left half holds the lowest levels of each
 // channel and whose right half the highest, opened as the source, the owner
 // laid out as the main window with its preview control and prescanned with
@@ -1044,7 +1034,7 @@ TEST_F(NegativeToolTest, AutoOnAnEightBitSourceFindsTheRangeOfTheOriginal) {
   ASSERT_NO_FATAL_FAILURE(PrescanEightBitNegative(lows, highs));
   uint8_t working[8];
   std::memcpy(working, gNegativeParams8, sizeof working);
-  const std::vector<uint8_t> before = PreviewBytes();
+  const std::vector<uint8_t> before = DibBytes(gPreviewDib);
   ASSERT_FALSE(before.empty());
 
   HWND tool = Open();
@@ -1070,7 +1060,7 @@ TEST_F(NegativeToolTest, AutoOnAnEightBitSourceFindsTheRangeOfTheOriginal) {
   EXPECT_EQ(std::memcmp(gNegativeParams8, working, sizeof working), 0);
   EXPECT_EQ(std::memcmp(DefaultsBytes(gDefaults, kDefaultFrameSettings), kCrosstalk, sizeof kCrosstalk), 0);
   EXPECT_EQ(gNegativeFlag, 1);
-  EXPECT_EQ(PreviewBytes(), before) << "the preview of the working levels is back";
+  EXPECT_EQ(DibBytes(gPreviewDib), before) << "the preview of the working levels is back";
 
   Tick(page, 5005);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, kApplyButton)));
