@@ -122,6 +122,13 @@ void Type(HWND page, int id, const char* text) {
   for (const char* c = text; *c; ++c) SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(*c), 0);
 }
 
+// The edit's selected characters, first and past the last.
+std::pair<int, int> Selection(HWND dialog, int id) {
+  DWORD first = 0, end = 0;
+  SendDlgItemMessageA(dialog, id, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(first), static_cast<int>(end)};
+}
+
 // Chooses the combo's item by its place in the list, as a person's pick notifies the page.
 void PickItem(HWND page, int id, int index) {
   HWND combo = GetDlgItem(page, id);
@@ -255,6 +262,37 @@ TEST_F(OptionsDialogTest, GammaGradationIsStoredClampedAndShownSoAfterTwoSeconds
   // Abbruch restores the state area as at opening, the default frame's tone gammas with it.
   EXPECT_EQ(GetDefault(gDefaults, kDefaultGammaReflective), 1.8);
   EXPECT_EQ(LoadActiveOptionTab(), kOptionTabGeneral);
+}
+
+// A correction still pending when the person turns to another tab brings its
+// own tab back, the corrected number selected and focused, ready to be typed over.
+TEST_F(OptionsDialogTest, APendingCorrectionBringsItsTabBack) {
+  StoreTab(kOptionTabGeneral);
+  int tabBefore = -1, tabAfter = -1;
+  std::string shownLater;
+  std::pair<int, int> selectedLater;
+  bool focused = false;
+  RunDialog([&](HWND dialog) {
+    HWND general = ShownPage(dialog);
+    Type(general, kGradationGamma, "5");
+    ChooseTab(dialog, kOptionTabAuto);
+    tabBefore = ShownTab(dialog);
+    clock_.ticks += 2000;
+    WaitFor([&] { return Text(general, kGradationGamma) == "3.00"; });
+    WaitFor([&] { return ShownPage(dialog) == general; });
+    tabAfter = ShownTab(dialog);
+    shownLater = Text(general, kGradationGamma);
+    selectedLater = Selection(general, kGradationGamma);
+    GUITHREADINFO gui = {sizeof gui};
+    focused = GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui) &&
+              gui.hwndFocus == GetDlgItem(general, kGradationGamma);
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(tabBefore, kOptionTabAuto);
+  EXPECT_EQ(tabAfter, kOptionTabGeneral);
+  EXPECT_EQ(shownLater, "3.00");
+  EXPECT_EQ(selectedLater, std::make_pair(0, 4));
+  EXPECT_TRUE(focused);
 }
 
 // OK keeps an applied gamma; a later change applied and then abandoned by
@@ -917,13 +955,6 @@ void Slide(HWND dialog, int id, int position) {
 }
 
 constexpr int kAutoPipetteButton = 1134, kLampButton = 1135;
-
-// The edit's selected characters, first and past the last.
-std::pair<int, int> Selection(HWND dialog, int id) {
-  DWORD first = 0, end = 0;
-  SendDlgItemMessageA(dialog, id, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(first), static_cast<int>(end)};
-}
 
 TEST_F(OptionsDialogTest, AutoPipetteFactorsShowBasePlusOffsetAndAbbruchRestoresEverything) {
   StoreTab(kOptionTabAuto);
