@@ -1,6 +1,6 @@
-// The real scan session over the remembered image, started as a user starts
-// it: the Scan command pressed on the window the source created, the batch
-// chosen in the window's scan-mode list.
+// The real scan session over the remembered image (or, in a first session, the
+// one picked on enabling), started as a user starts it: the Scan command
+// pressed on the window the source created, the batch chosen in the scan-mode list.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -15,6 +15,7 @@
 #include "frames/frame_list.h"
 #include "frames/frame_record_init.h"
 #include "frames/frame_storage.h"
+#include "twain/tests/transfer_test_support.h"
 #include "twain/tests/twain_test_support.h"
 #include "twain/transfer_state.h"
 #include "twain/transfers.h"
@@ -113,6 +114,20 @@ class ScanWindowTest : public TwainModuleTest {
   HWND window_ = nullptr;
 };
 
+// A first session: the settings remember no image, so enabling asks for one
+// and the person picks a 24 x 16 grey image of 72 dpi.
+class FirstSessionScanTest : public ScanWindowTest {
+ protected:
+  void SeedSettings() override {
+    const std::string path = (folder_ / "erstes.tif").string();
+    kImage.WriteTiff(path);
+    prompts_.Accept(PromptKind::kOpenImageFile, path);
+  }
+
+  static constexpr GeneratedImage kImage = {1, 8, 24, 16, 72};
+  ScopedPrompts prompts_;
+};
+
 // The image through the real band producer, once as a bitmap and once in
 // memory blocks: the same rows both ways, in the right order.
 TEST_F(ScanWindowTest, NativeAndMemoryTransfersCarryTheSameImage) {
@@ -157,6 +172,21 @@ TEST_F(ScanWindowTest, NativeAndMemoryTransfersCarryTheSameImage) {
   EXPECT_LT(fromMemory.front(), fromMemory.back());
   for (int y = 1; y < 8; ++y) EXPECT_LE(fromMemory[(y - 1) * 8], fromMemory[y * 8]) << y;
   ASSERT_EQ(Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
+  EXPECT_EQ(gTwainState, kStateEnabled);
+}
+
+// With no frame stored, Scan takes the whole chosen image: its area comes of
+// the image the person picked on enabling, not of one opened before.
+TEST_F(FirstSessionScanTest, ScanTakesTheWholeChosenImage) {
+  PressScan();
+  TW_IMAGEINFO info = {};
+  ASSERT_EQ(Call(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), TWRC_SUCCESS);
+  // The image's inches at the transfer's resolution, rounded either way.
+  const double dpi = info.XResolution.Whole;
+  EXPECT_NEAR(info.ImageWidth, kImage.columns * dpi / kImage.dpi, 1.0);
+  EXPECT_NEAR(info.ImageLength, kImage.rows * dpi / kImage.dpi, 1.0);
+  TW_PENDINGXFERS pending = {};
+  EXPECT_EQ(Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_RESET, &pending), TWRC_SUCCESS);
   EXPECT_EQ(gTwainState, kStateEnabled);
 }
 
