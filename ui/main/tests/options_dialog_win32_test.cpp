@@ -283,7 +283,8 @@ TEST_F(OptionsDialogTest, APendingCorrectionBringsItsTabBack) {
     tabAfter = ShownTab(dialog);
     shownLater = Text(general, kGradationGamma);
     selectedLater = Selection(general, kGradationGamma);
-    GUITHREADINFO gui = {sizeof gui};
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
     focused = GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui) &&
               gui.hwndFocus == GetDlgItem(general, kGradationGamma);
     Press(dialog, IDCANCEL);

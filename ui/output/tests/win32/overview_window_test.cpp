@@ -2,8 +2,8 @@
 // thread renders the thumbnails (visible page first), clicks select as a
 // user's do, OK and a double click hand back the cell, the pause button holds
 // the rendering back, add mode hands the chosen cells on, a device error ends
-// the rendering pass with its alert, and the pointer over
-// a button shows its hint and tooltip.
+// the rendering pass with its alert, the pointer over a button shows its hint
+// and tooltip, and the band below the grid keeps its layout as the window grows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -198,6 +198,31 @@ bool CellFramedInYellow(const ShownGrid& shown, int cell) {
   for (int x = r.left - 4; x <= r.left; ++x) yellow = yellow || GetPixel(dc, x, (r.top + r.bottom) / 2) == RGB(255, 255, 0);
   ReleaseDC(gridWindow, dc);
   return yellow;
+}
+
+// A control's rectangle in the dialog's client coordinates.
+RECT ControlRect(HWND dialog, int id) {
+  RECT r;
+  GetWindowRect(GetDlgItem(dialog, id), &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The band below the grid: the progress bar at the grid's left with its text
+// six pixels beside it, "Abbruch" as far from the right edge as the grid from
+// the left, OK ten pixels before it, each centred in the band.
+void ExpectTheBandLaidOut(HWND dialog, const char* when) {
+  SCOPED_TRACE(when);
+  RECT client;
+  GetClientRect(dialog, &client);
+  const RECT grid = ControlRect(dialog, 1230), bar = ControlRect(dialog, 1542), text = ControlRect(dialog, 1544);
+  const RECT ok = ControlRect(dialog, IDOK), cancel = ControlRect(dialog, IDCANCEL);
+  const int bandMiddle = (grid.bottom + client.bottom) / 2;
+  EXPECT_EQ(bar.left, grid.left);
+  EXPECT_EQ(text.left, bar.right + 6);
+  EXPECT_EQ(cancel.right, client.right - grid.left);
+  EXPECT_EQ(ok.right, cancel.left - 10);
+  for (const RECT& r : {bar, text, ok, cancel}) EXPECT_NEAR((r.top + r.bottom) / 2, bandMiddle, 1);
 }
 
 class OverviewWindowTest : public testing::Test {
@@ -503,6 +528,20 @@ TEST_F(OverviewWindowTest, DeviceErrorEndsTheRenderingPassWithTheScanStartAlert)
   EXPECT_EQ(RenderedCount(), kFailingRender) << "no cell is rendered after the failed one";
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked(0).text, "Fehler bei Scan Start. \n\nFehler in Datei.");
+}
+
+// The band is laid out at opening and again when the window has grown.
+TEST_F(OverviewWindowTest, TheBandBelowTheGridHoldsTheProgressAndTheButtons) {
+  OverviewRobot robot([&](HWND dialog) {
+    ExpectTheBandLaidOut(dialog, "at opening");
+    RECT window;
+    GetWindowRect(dialog, &window);
+    SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left + 2 * (kOverviewCellSize + kGap),
+                 window.bottom - window.top + kOverviewCellSize + kGap, SWP_NOMOVE | SWP_NOZORDER);
+    ExpectTheBandLaidOut(dialog, "grown");
+    DialogRobot::Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(Run(), 0);
 }
 
 // The window is resized and scrolled while the thread renders: the thread
