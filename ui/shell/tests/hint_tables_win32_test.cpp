@@ -1,6 +1,7 @@
 // Every dialog with a hint table, read with the module's own strings: over
 // each control of its table the hint line and the tooltip have a text, and so
-// has every variant row in the state that chooses it.
+// has every variant row in the state that chooses it; made from its template,
+// every control a person works has a tooltip.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/memory.h"
@@ -153,6 +155,56 @@ TEST_F(HintTableTexts, EveryVariantRowShowsInTheStateThatChoosesIt) {
     EXPECT_NE(plain, expected) << "dialog " << v.dialog << ": the variant differs from the control's own hint";
     DestroyWindow(window);
   }
+}
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// What a person works with the pointer or the keys: buttons other than group
+// frames, fields, lists, sliders and arrows.
+bool WorkedByAPerson(HWND control) {
+  char type[32] = {};
+  GetClassNameA(control, type, sizeof type);
+  if (lstrcmpiA(type, "Button") == 0) return (GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX;
+  for (const char* worked : {"Edit", "ComboBox", "ListBox", "msctls_trackbar32", "msctls_updown32"})
+    if (lstrcmpiA(type, worked) == 0) return true;
+  return false;
+}
+
+// Each dialog made from its template in the module: every control a person
+// works that it shows has a tooltip, so a row that names another control
+// leaves a gap here. The tables give a few controls none.
+TEST_F(HintTableTexts, EveryShownControlAPersonWorksHasATooltip) {
+  const std::set<std::pair<int, int>> withoutHint = {{368, 1034},  {1541, 1250}, {1541, 1259}, {1541, 1583},
+                                                     {1548, 1188}, {1568, 1584}, {1569, 1329}, {1569, 1330}};
+  // The module's own window classes, as copies of the system dialog class.
+  WNDCLASSA dialogClass = {};
+  GetClassInfoA(nullptr, MAKEINTRESOURCEA(32770), &dialogClass);
+  for (const char* name : {"QBDialog", "QBFloatingDialog", "QBOverview"}) {
+    dialogClass.lpszClassName = name;
+    RegisterClassA(&dialogClass);
+  }
+  int made = 0;
+  for (int dialogId : kHintDialogs) {
+    // Some tables belong to windows the module builds without a template.
+    HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(dialogId), RT_DIALOG);
+    if (!found) continue;
+    auto* tmpl = static_cast<LPCDLGTEMPLATEA>(LockResource(LoadResource(module_, found)));
+    // Pages are child dialogs: all of them get a shown parent, off the screen.
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, -3000, -3000, 1200, 900, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), tmpl, parent, QuietDialog, 0);
+    ASSERT_NE(dialog, nullptr) << "dialog " << dialogId;
+    ++made;
+    ShowWindow(dialog, SW_SHOWNA);
+    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+      const int id = GetDlgCtrlID(control);
+      if (!IsWindowVisible(control) || !WorkedByAPerson(control) || withoutHint.count({dialogId, id})) continue;
+      EXPECT_NE(TooltipText(dialogId, dialog, id), "") << "dialog " << dialogId << " control " << id;
+    }
+    DestroyWindow(dialog);
+    DestroyWindow(parent);
+  }
+  EXPECT_GT(made, 20);
 }
 
 // A field's label shows the field's own hint: the frame page's combos, the
