@@ -542,7 +542,7 @@ TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
   SeedFrame(1);   // opens on the six-colour tab: switched to twelve by the robot
   gColorMatrix12State.currentSector = 0;
   struct Notes {
-    std::vector<int16_t> afterShiftL, afterH, afterHWithMagenta;
+    std::vector<int16_t> afterShiftL, undoneAfterBlankPress, afterH, afterHWithMagenta;
     int16_t centreDrag = 0, beyondRim = 0, outsideCone = 0;
     int tab = -1;
   } notes;
@@ -556,6 +556,19 @@ TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
     PressBar(page, kBarL, true);
     input_.shiftDown = false;
     notes.afterShiftL = {Cell(0, R), Cell(0, C), Cell(4, G), Cell(4, M)};
+    // A press beside every bar and the wheel changes nothing, not even what Ctrl+Z (F5 here) takes back.
+    RECT pageRect;
+    GetWindowRect(page, &pageRect);
+    const POINT blank = {pageRect.left + 1, pageRect.top + 1};
+    PostMouse(page, WM_LBUTTONDOWN, blank);
+    PostMouse(page, WM_LBUTTONUP, blank);
+    Drain();
+    HWND red = GetDlgItem(page, 1300 + R);
+    PostMessageA(red, WM_KEYDOWN, VK_F5, 0);
+    WaitUntil([] { return Cell(0, R) == 0; }, 3000);
+    notes.undoneAfterBlankPress = {Cell(0, R), Cell(0, C), Cell(4, G), Cell(4, M)};
+    PostMessageA(red, WM_KEYDOWN, VK_F5, 0);
+    WaitUntil([] { return Cell(0, R) == 10; }, 3000);
     // Sector 0 alone; H, lower half (d = +1): magenta 0 gives red -1, yellow +2; magenta 4 gives red +1, magenta 2.
     ClickControl(page, 1400);
     WaitUntil([] { return Selected() == std::vector<int>{0}; }, 3000);
@@ -592,6 +605,7 @@ TEST_F(SelectiveColorDialogTest, BarsAndWheelDrags) {
   }, false);
   EXPECT_EQ(notes.tab, 0);
   EXPECT_EQ(notes.afterShiftL, (std::vector<int16_t>{10, 10, 10, 10}));
+  EXPECT_EQ(notes.undoneAfterBlankPress, (std::vector<int16_t>{0, 0, 0, 0}));
   EXPECT_EQ(notes.afterH, (std::vector<int16_t>{-1, 2, 0}));
   EXPECT_EQ(notes.afterHWithMagenta, (std::vector<int16_t>{1, 0, 2}));
   EXPECT_EQ(notes.centreDrag, 50);
