@@ -381,6 +381,24 @@ TEST_F(CurvesFile, OtherHeadersGiveOneCurveForAllBlocks) {
   EXPECT_EQ(tone_.frame.tone[1].gradationY[0], 30);   // below the first input: its output
 }
 
+// The longest curve the first 1024 bytes hold: 254 points with neither end
+// among them, so the table gains a point at 0 and one at 255 as well.
+TEST_F(CurvesFile, TheLongestCurveIsReadWithBothEndsAdded) {
+  std::vector<uint16_t> curve;
+  for (uint16_t input = 1; input <= 254; ++input) curve.insert(curve.end(), {static_cast<uint16_t>(255 - input), input});
+  std::vector<uint16_t> words = {4, 5, 254};
+  words.insert(words.end(), curve.begin(), curve.end());
+  const std::vector<uint8_t> bytes = Acv(words);
+  ASSERT_LE(bytes.size(), 1024u);
+  ASSERT_TRUE(ApplyCurvesFile(bytes.data(), bytes.size(), &tone_.frame));
+  const std::vector<uint8_t> table = Table(curve);
+  EXPECT_EQ(table[0], 254);
+  EXPECT_EQ(table[255], 1);
+  for (int b = 0; b < 4; ++b)
+    for (int p = 0; p < 7; ++p)
+      EXPECT_EQ(tone_.frame.tone[b].gradationY[p], table[tone_.frame.tone[b].gradationX[p]]) << b << " " << p;
+}
+
 TEST_F(CurvesFile, BadFilesAreRejectedWithNothingChanged) {
   struct Case {
     const char* what;
