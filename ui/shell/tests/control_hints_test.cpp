@@ -11,6 +11,7 @@
 #include "ui/shell/combo_item_data.h"
 #include "ui/shell/control_hints.h"
 #include "color/separation_hint.h"
+#include "color/tests/color_test_support.h"
 #include "ui/main/tests/scripted_module_folder.h"
 
 namespace {
@@ -232,6 +233,32 @@ TEST_F(SeparationHint, ATableShowsItsNameAndItsPlaceInTheSeparationFolder) {
     SetSource(c.mode, kDefaultCmykSourceName, c.cmykSource);
     EXPECT_EQ(FormatSeparationHint(), c.hint.substr(0, 256)) << "mode " << c.mode;
   }
+}
+
+// A profile named without a folder is read from the colour directory: the
+// hint shows the profile's description and the file's place there.
+class SeparationProfileHint : public ColorFolderTest {
+ protected:
+  void SetUp() override {
+    ColorFolderTest::SetUp();
+    system_->strings[26091] = "Profil (%s): <%s>";
+    system_->strings[26092] = "Dateiname: <%s>";
+    saved_ = gDefaults;
+  }
+  void TearDown() override {
+    gDefaults = saved_;
+    ColorFolderTest::TearDown();
+  }
+  DefaultsBlock saved_;
+};
+
+TEST_F(SeparationProfileHint, AProfileWithoutFolderIsReadFromTheColourDirectory) {
+  WriteBytes(colorDirectory_ + "\\Druck.icc", SmallProfile("prtr", "CMYK", "Bogenoffset"));
+  SetDefault(gDefaults, kDefaultOutputCmsMode, int16_t{2});
+  std::memset(DefaultsBytes(gDefaults, kDefaultOutputProfile), 0, kDefaultOutputProfile.size);
+  std::memcpy(DefaultsBytes(gDefaults, kDefaultOutputProfile), "Druck.icc", 9);
+  EXPECT_EQ(FormatSeparationHint(),
+            "Profil (CMYK): <Bogenoffset>   Dateiname: <" + colorDirectory_ + "\\Druck.icc>");
 }
 
 }  // namespace
