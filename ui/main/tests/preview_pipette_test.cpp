@@ -171,6 +171,17 @@ TEST_F(PreviewPipetteTest, NeutralPointAimsAtTheFixedTarget) {
   }
 }
 
+// Without the fixed target the neutral point aims at the sample's own grey,
+// the mean of its three levels through the frame's (here straight) curves.
+TEST_F(PreviewPipetteTest, WithoutTheFixedTargetTheNeutralPointAimsAtTheSamplesGrey) {
+  SetDefault<uint8_t>(gDefaults, kDefaultMidPipetteTargetOn, 0);
+  ASSERT_TRUE(Apply(kPipetteNeutral, Sample(60, 120, 180)));
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(frame.tone[c].fixedPointValues[0].source, 60 * c) << c;
+    EXPECT_EQ(frame.tone[c].fixedPointValues[0].target, 120) << c;
+  }
+}
+
 // On a zoomed preview the point is placed through the zoom box in the whole scan area.
 TEST_F(PreviewPipetteTest, ANeutralPointOnAZoomedPreviewLiesInTheWholeScanArea) {
   SetDefault<uint8_t>(gDefaults, kDefaultMidPipetteTargetOn, 1);
