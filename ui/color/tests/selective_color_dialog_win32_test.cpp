@@ -695,11 +695,18 @@ TEST_F(SelectiveColorDialogTest, ColourPickOnThePreview) {
     PostMessageA(owner_, kPickMessage, grey.x, grey.y);
     Drain();
     notes.sectors.push_back(gColorMatrix12State.currentSector);
+    // A preview that holds no picture gives no colour: a pick there changes nothing.
+    const GlobalDib picture = gPreviewBaseDib;
+    gPreviewBaseDib = nullptr;
+    PostMessageA(owner_, kPickMessage, green.x, green.y);
+    Drain();
+    gPreviewBaseDib = picture;
+    notes.sectors.push_back(gColorMatrix12State.currentSector);
     input_.realCursor = false;
     SendDlgItemMessageA(page, 1, BM_CLICK, 0, 0);
   });
   if (!notes.realClickPicked) std::printf("Wine did not hand the press on the disabled owner to the mouse hook\n");
-  EXPECT_EQ(notes.sectors, (std::vector<uint32_t>{4, 0}));
+  EXPECT_EQ(notes.sectors, (std::vector<uint32_t>{4, 0, 0}));
   EXPECT_EQ(Selected(), std::vector<int>{0});
 }
 
