@@ -623,7 +623,8 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
   prompts.Accept(PromptKind::kName, "Neu").Accept(PromptKind::kOpenFile, acv).Accept(PromptKind::kOpenFile, other);
   struct Notes {
     std::vector<std::string> items, afterSave, afterCleanup, afterImport;
-    int atOpen = 0, afterLoadChoice = 0, afterSaveChoice = 0, afterCurves = 0, cleanupOffered = -1;
+    int atOpen = 0, afterLoadChoice = 0, afterTypedAway = 0, afterTypedBack = 0, afterSaveChoice = 0, afterCurves = 0;
+    int cleanupOffered = -1;
     uint16_t loadedPoint = 0, curvePoint = 0;
     int16_t keptInputLow = 0;
     std::string editBefore, editAfter, brightnessBefore, brightnessAfter;
@@ -642,6 +643,11 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
     notes.keptInputLow = gCurrentFrame->tone[1].inputLow;
     notes.editAfter = Text(dialog, 1044);
     notes.afterLoadChoice = ComboChoice(dialog);
+    // A value typed over the loaded preset's matches no preset; typed back, the preset shows again.
+    Type(dialog, 1037, "26");
+    notes.afterTypedAway = ComboChoice(dialog);
+    Type(dialog, 1037, "25");
+    notes.afterTypedBack = ComboChoice(dialog);
     Choose(dialog, 6);   // "Speichern..."
     notes.afterSave = ComboItems(dialog);
     notes.afterSaveChoice = ComboChoice(dialog);
@@ -677,6 +683,8 @@ TEST_F(GradationDialog, ThePresetComboLoadsSavesCleansUpAndImports) {
   EXPECT_EQ(notes.brightnessAfter, "25");
   EXPECT_GT(notes.brightnessSliderAfter, notes.brightnessSliderBefore);
   EXPECT_EQ(notes.afterLoadChoice, 1);
+  EXPECT_EQ(notes.afterTypedAway, 6);   // the last of six items
+  EXPECT_EQ(notes.afterTypedBack, 1);
   EXPECT_EQ(prompts.Asked(0).initial, "Kurve_202");
   EXPECT_EQ(prompts.Asked(0).text, "Name der Kurve:");
   ASSERT_EQ(notes.afterSave.size(), 7u);
