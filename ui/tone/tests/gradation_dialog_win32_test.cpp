@@ -307,6 +307,7 @@ TEST_F(GradationDialog, ResetAltShiftModeDisplayChannelsAndUndo) {
     bool undone = false;
     std::string labelAlt, labelOverGraph, labelPlain;
     uint8_t shift[4] = {}, shiftBack = 9;
+    int rendersAfterSwitch = -1;
     HANDLE imageBefore = nullptr, imageAfter = nullptr;
     uint8_t displayByte = 9, displayFlag = 9;
     std::string rgbLowest;
@@ -348,6 +349,10 @@ TEST_F(GradationDialog, ResetAltShiftModeDisplayChannelsAndUndo) {
     PostClick(dialog, 1115);
     WaitUntil([] { return gCurrentFrame->tone[0].shiftMode == 1; }, 2000);
     for (int b = 0; b < 4; ++b) notes.shift[b] = gCurrentFrame->tone[b].shiftMode;
+    // The switch takes the frame as applied: the next tick renders no preview.
+    gPreviewPaints.clear();
+    Tick(dialog, kGradationApplyTimer);
+    notes.rendersAfterSwitch = static_cast<int>(gPreviewPaints.size());
     notes.imageAfter = reinterpret_cast<HANDLE>(SendDlgItemMessageA(dialog, 1115, STM_GETIMAGE, IMAGE_BITMAP, 0));
     PostClick(dialog, 1115);
     WaitUntil([] { return gCurrentFrame->tone[3].shiftMode == 0; }, 2000);
@@ -378,6 +383,7 @@ TEST_F(GradationDialog, ResetAltShiftModeDisplayChannelsAndUndo) {
   EXPECT_TRUE(notes.allColours[3]);
   EXPECT_TRUE(notes.keptLimits);
   for (int b = 0; b < 4; ++b) EXPECT_EQ(notes.shift[b], 1) << b;
+  EXPECT_EQ(notes.rendersAfterSwitch, 0);
   EXPECT_EQ(notes.shiftBack, 0);
   EXPECT_NE(notes.imageBefore, nullptr);
   EXPECT_NE(notes.imageAfter, nullptr);
