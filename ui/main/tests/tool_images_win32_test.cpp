@@ -352,6 +352,11 @@ TEST_F(ToolImages, TheFocusValueLabelIsMadeAnewAndTheOldOneDeleted) {
   int black = 0;
   for (uint32_t p : label.rgb) black += (p & 0xFF) < 96 && (p >> 8 & 0xFF) < 96 && (p >> 16 & 0xFF) < 96;
   EXPECT_GT(black, 3) << "no text drawn";
+  // The strokes' cores take the text colour itself, black, where the ground is not.
+  int inked = 0;
+  for (size_t i = 0; i < label.rgb.size() && i < ground.rgb.size(); ++i)
+    inked += (label.rgb[i] & 0xFFFFFF) == 0 && (ground.rgb[i] & 0xFFFFFF) != 0;
+  EXPECT_GT(inked, 0) << "the text is not black";
   EXPECT_EQ(label.At(0, 2), ground.At(0, 2)) << "the ground is bitmap 340";
   UpdateToolStripImages(dialog_);
   HANDLE second = ShownImage(dialog_, 1216);
