@@ -261,6 +261,12 @@ TEST_F(FrameMouseEditTest, FreeSpaceWithAltCopiesTheFrameUnderTheCursorAndWithCt
     EXPECT_NE(red(c.press.x + 2, c.press.y + 2), 200);
   }
   EXPECT_EQ(red(20, 280), 200) << "outside every frame: untouched";
+  // A negative tool that follows the frames measures the copy where it lies.
+  view.negativeFollows = true;
+  system->keysDown = {kVirtualKeyLeftButton, 0x12};
+  PressOnPreview(WinPoint{20, 200}, view);
+  ASSERT_EQ(CountFrames(), ++frames);
+  EXPECT_EQ(view.negativeSyncs, 1);
   system->keysDown = {kVirtualKeyLeftButton, 0x11};
   PressOnPreview(WinPoint{350, 30}, view);
   EXPECT_EQ(CountFrames(), frames);
