@@ -24,6 +24,7 @@
 #include "output/tests/writer_test_support.h"
 #include "records/defaults_block.h"
 #include "session/device_layer.h"
+#include "session/device_state.h"
 #include "session/preview_files.h"
 #include "state/data_source_state.h"
 
@@ -418,6 +419,22 @@ TEST_F(JobListTest, CachedPreviewsComeBackForTheirEntry) {
   CloseFile(file);
   EXPECT_STREQ(back, bytes);
   SetScanNameSource(nullptr);
+}
+
+// A file entry's preview opens the entry's image as the device; when the
+// entry's cached files go, the image that was open before comes back.
+TEST_F(JobListTest, AFileEntryGivesTheDeviceBackWhenItsCachedFilesGo) {
+  OpenFrame("scan_small_rgb24", 8, true);
+  const std::string before = gDeviceLayer.imagePath;
+  const std::string entryImage = Fixture("scan_small_grey8.tif");
+  JobNode* node = list_->AddJobItem(&current_, 0, kJobFile, entryImage.c_str(), nullptr);
+  ASSERT_NE(node, nullptr);
+  char folder[256];
+  ASSERT_TRUE(JobCacheFolder(*list_, folder));
+  node->item->InstallPreview(folder);
+  EXPECT_EQ(std::string(gDeviceLayer.imagePath), entryImage);
+  node->item->DeleteCachedFiles();
+  EXPECT_EQ(std::string(gDeviceLayer.imagePath), before);
 }
 
 }  // namespace
