@@ -359,6 +359,27 @@ TEST_F(HistogramDialog, UndoAfterResetBringsBackTheClearedValues) {
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(frame->tone[c].inputLow, 60) << c;
 }
 
+// The midtone marker dragged on the input strip: the frame takes the midtone
+// its edit shows, and Ctrl+Z takes the whole drag back.
+TEST_F(HistogramDialog, ADraggedMidtoneReachesTheFrameAndUndoTakesTheDragBack) {
+  FrameRecord* frame = SeedFrame();
+  for (ToneBlock& b : frame->tone) b.inputLow = 50, b.inputHigh = 120;
+  int16_t dragged = 0;
+  std::string shown;
+  Run([&](HWND dialog) {
+    DragStripMarker(dialog, 1168, 85, false, 5);
+    MoveTo(dialog, 10);
+    Release(dialog);
+    dragged = frame->tone[1].midtoneShift;
+    shown = Text(dialog, 1127);
+    SendMessageA(dialog, WM_COMMAND, 40001, 0);
+    Close(dialog, IDOK);
+  });
+  EXPECT_GT(dragged, 0);
+  EXPECT_EQ(shown, std::to_string(dragged));
+  EXPECT_EQ(frame->tone[1].midtoneShift, 0);
+}
+
 // A press on a colour channel's button selects that channel alone (taken
 // before the button sees it): Reset then clears only that channel's block.
 TEST_F(HistogramDialog, PressOnAChannelButtonSelectsItForReset) {
