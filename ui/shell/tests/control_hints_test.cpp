@@ -174,6 +174,13 @@ TEST(ComboItemData, BitsAndLists) {
 
 namespace {
 
+// The output mode and the named source in the defaults block.
+void SetSeparationSource(int16_t mode, DefaultsArea area, const char* name) {
+  SetDefault(gDefaults, kDefaultOutputCmsMode, mode);
+  std::memset(DefaultsBytes(gDefaults, area), 0, area.size);
+  std::memcpy(DefaultsBytes(gDefaults, area), name, std::strlen(name));
+}
+
 class SeparationHint : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -186,26 +193,21 @@ class SeparationHint : public ::testing::Test {
     gDefaults = saved_;
     InstallSystemServices(nullptr);
   }
-  void SetSource(int16_t mode, DefaultsArea area, const char* name) {
-    SetDefault(gDefaults, kDefaultOutputCmsMode, mode);
-    std::memset(DefaultsBytes(gDefaults, area), 0, area.size);
-    std::memcpy(DefaultsBytes(gDefaults, area), name, std::strlen(name));
-  }
   ScriptedSystem system_;
   DefaultsBlock saved_;
 };
 
 TEST_F(SeparationHint, SourcesThatCannotBeDescribedShowQuestionMarks) {
   // No settings folder (its name is not in the strings): the table is unknown.
-  SetSource(5, kDefaultCmykSourceName, "Zeitung.ast");
+  SetSeparationSource(5, kDefaultCmykSourceName, "Zeitung.ast");
   EXPECT_EQ(FormatSeparationHint(), "Profil (CMYK): <\?\?\?>");
   std::string description, path;
   EXPECT_FALSE(DescribeSeparationSource("Zeitung.ast", &description, &path));
   // An output profile that cannot be opened.
-  SetSource(2, kDefaultOutputProfile, "C:\\nirgends\\fehlt.icc");
+  SetSeparationSource(2, kDefaultOutputProfile, "C:\\nirgends\\fehlt.icc");
   EXPECT_EQ(FormatSeparationHint(), "Profil (CMYK): <\?\?\?>");
   // No source chosen.
-  SetSource(2, kDefaultOutputProfile, "");
+  SetSeparationSource(2, kDefaultOutputProfile, "");
   EXPECT_EQ(FormatSeparationHint(), "Profil (CMYK): <\?\?\?>");
 }
 
@@ -229,8 +231,8 @@ TEST_F(SeparationHint, ATableShowsItsNameAndItsPlaceInTheSeparationFolder) {
       {1, "Zeitung.AST", "Bogen.ast", "Profil (RGB): <\?\?\?>"},
   };
   for (const auto& c : cases) {
-    SetSource(c.mode, kDefaultOutputProfile, c.outputProfile);
-    SetSource(c.mode, kDefaultCmykSourceName, c.cmykSource);
+    SetSeparationSource(c.mode, kDefaultOutputProfile, c.outputProfile);
+    SetSeparationSource(c.mode, kDefaultCmykSourceName, c.cmykSource);
     EXPECT_EQ(FormatSeparationHint(), c.hint.substr(0, 256)) << "mode " << c.mode;
   }
 }
@@ -254,9 +256,7 @@ class SeparationProfileHint : public ColorFolderTest {
 
 TEST_F(SeparationProfileHint, AProfileWithoutFolderIsReadFromTheColourDirectory) {
   WriteBytes(colorDirectory_ + "\\Druck.icc", SmallProfile("prtr", "CMYK", "Bogenoffset"));
-  SetDefault(gDefaults, kDefaultOutputCmsMode, int16_t{2});
-  std::memset(DefaultsBytes(gDefaults, kDefaultOutputProfile), 0, kDefaultOutputProfile.size);
-  std::memcpy(DefaultsBytes(gDefaults, kDefaultOutputProfile), "Druck.icc", 9);
+  SetSeparationSource(2, kDefaultOutputProfile, "Druck.icc");
   EXPECT_EQ(FormatSeparationHint(),
             "Profil (CMYK): <Bogenoffset>   Dateiname: <" + colorDirectory_ + "\\Druck.icc>");
 }
