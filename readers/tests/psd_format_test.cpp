@@ -1,6 +1,8 @@
 // PackBits rows, the fixed header and image-resource blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,21 @@ TEST(ImageResources, WalksPaddedNamesAndData) {
   ASSERT_TRUE(Find(blocks, 1039, &view));
   EXPECT_EQ(view.size, 3u);
   EXPECT_FALSE(Find(blocks, 1033, &view));
+}
+
+// The name is a counted string: its count byte and that many characters are
+// copied, nothing past them: the name here lies a few bytes before the
+// section's end.
+TEST(ImageResources, ACopyTakesTheNameByItsCountAlone) {
+  const std::string section = Block(1000, "", "abc") + Block(1039, "x", "ICC");
+  const std::vector<uint8_t> blocks(section.begin(), section.end());
+  uint8_t name[256];
+  std::fill(std::begin(name), std::end(name), 0xEE);
+  const std::vector<uint8_t> data = CopyImageResource(blocks.data(), static_cast<uint32_t>(blocks.size()), 1039, name);
+  EXPECT_EQ(std::string(data.begin(), data.end()), "ICC");
+  EXPECT_EQ(name[0], 1);
+  EXPECT_EQ(name[1], 'x');
+  EXPECT_EQ(name[2], 0xEE) << "written past the name";
 }
 
 TEST(ImageResources, BlocksRunningPastTheEndAreNotTrusted) {
