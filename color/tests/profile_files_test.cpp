@@ -117,6 +117,18 @@ TEST_F(ProfileFiles, ListsAreBuiltOnceAndTheComboSortsEachSection) {
   EXPECT_TRUE(FindNameInList("late.ast", SeparationList(), &position));
 }
 
+// A file without any extension is neither a table nor a profile, whatever it
+// holds. Its name is long, so that a look before its start shows, and short
+// enough for the folder's path.
+TEST_F(ProfileFiles, BareFileNamesAreNotListed) {
+  const std::string bare(150, 'n');
+  Put(separationFolder_, bare, SmallProfile("prtr", "CMYK", "Bare"));
+  Put(dir(), bare, SmallProfile("prtr", "CMYK", "Bare"));
+  EXPECT_EQ(SeparationList(), nullptr);
+  EXPECT_EQ(FolderCmykList(), nullptr);
+  EXPECT_EQ(EnumerateColorProfiles(IccSignature("prtr"), 0, kMatchDeviceClass, nullptr), nullptr);
+}
+
 TEST_F(ProfileFiles, TheComboTakesAtMost255ProfilesOfAList) {
   for (int i = 0; i < 300; ++i) {
     char name[32];
