@@ -420,6 +420,30 @@ TEST_F(SharpenDialog, HidingTheExpertRowsPutsTheirDefaultsBack) {
   EXPECT_EQ(frame->sharpen948, 0);
 }
 
+// A frame whose expert values are not all the defaults opens with their rows
+// shown, whichever of the four differs.
+TEST_F(SharpenDialog, AnyExpertValueOffItsDefaultShowsTheRowsAtOpening) {
+  const struct {
+    const char* value;
+    void (*change)(FrameRecord*);
+  } cases[] = {
+      {"limit", [](FrameRecord* f) { f->sharpen944 = 80; }},
+      {"dark edge", [](FrameRecord* f) { f->sharpen1488 = 40; }},
+      {"light edge", [](FrameRecord* f) { f->sharpen1490 = 40; }},
+      {"soft shadows", [](FrameRecord* f) { f->sharpen948 = 1; }},
+  };
+  for (const auto& c : cases) {
+    c.change(SeedFrame(1));
+    bool shown = false;
+    Run([&](HWND d) {
+      shown = Shown(d, kSharpenLimitSlider) && Shown(d, kSharpenDarkEdgeEdit) && Shown(d, kSharpenSoftShadowsCheck);
+      Click(d, IDCANCEL);
+    });
+    EXPECT_TRUE(shown) << c.value;
+    DeleteAllFrames();
+  }
+}
+
 TEST_F(SharpenDialog, PresetsAreSavedAsUsmRecordsAndReplacedOnlyWithYes) {
   FrameRecord* frame = SeedFrame(1);
   frame->sharpen941 = 12;
