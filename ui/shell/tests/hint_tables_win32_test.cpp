@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -170,12 +171,10 @@ bool WorkedByAPerson(HWND control) {
   return false;
 }
 
-// Each dialog made from its template in the module: every control a person
-// works that it shows has a tooltip, so a row that names another control
-// leaves a gap here. The tables give a few controls none.
-TEST_F(HintTableTexts, EveryShownControlAPersonWorksHasATooltip) {
-  const std::set<std::pair<int, int>> withoutHint = {{368, 1034},  {1541, 1250}, {1541, 1259}, {1541, 1583},
-                                                     {1548, 1188}, {1568, 1584}, {1569, 1329}, {1569, 1330}};
+// Makes each dialog of a hint table that has a template in the module, shown
+// off the screen, and hands it to check; answers how many were made. Some
+// tables belong to windows the module builds without a template.
+int ForEachTemplatedDialog(HMODULE module, const std::function<void(int dialogId, HWND dialog)>& check) {
   // The module's own window classes, as copies of the system dialog class.
   WNDCLASSA dialogClass = {};
   GetClassInfoA(nullptr, MAKEINTRESOURCEA(32770), &dialogClass);
@@ -185,26 +184,65 @@ TEST_F(HintTableTexts, EveryShownControlAPersonWorksHasATooltip) {
   }
   int made = 0;
   for (int dialogId : kHintDialogs) {
-    // Some tables belong to windows the module builds without a template.
-    HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(dialogId), RT_DIALOG);
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(dialogId), RT_DIALOG);
     if (!found) continue;
-    auto* tmpl = static_cast<LPCDLGTEMPLATEA>(LockResource(LoadResource(module_, found)));
-    // Pages are child dialogs: all of them get a shown parent, off the screen.
+    auto* tmpl = static_cast<LPCDLGTEMPLATEA>(LockResource(LoadResource(module, found)));
+    // Pages are child dialogs: all of them get a shown parent.
     HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, -3000, -3000, 1200, 900, nullptr, nullptr,
                                   nullptr, nullptr);
     HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), tmpl, parent, QuietDialog, 0);
-    ASSERT_NE(dialog, nullptr) << "dialog " << dialogId;
-    ++made;
-    ShowWindow(dialog, SW_SHOWNA);
+    EXPECT_NE(dialog, nullptr) << "dialog " << dialogId;
+    if (dialog) {
+      ++made;
+      ShowWindow(dialog, SW_SHOWNA);
+      check(dialogId, dialog);
+      DestroyWindow(dialog);
+    }
+    DestroyWindow(parent);
+  }
+  return made;
+}
+
+// Every control a person works that a dialog shows has a tooltip, so a row
+// that names another control leaves a gap here. The tables give a few
+// controls none.
+TEST_F(HintTableTexts, EveryShownControlAPersonWorksHasATooltip) {
+  const std::set<std::pair<int, int>> withoutHint = {{368, 1034},  {1541, 1250}, {1541, 1259}, {1541, 1583},
+                                                     {1548, 1188}, {1568, 1584}, {1569, 1329}, {1569, 1330}};
+  const int made = ForEachTemplatedDialog(module_, [&](int dialogId, HWND dialog) {
     for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
       const int id = GetDlgCtrlID(control);
       if (!IsWindowVisible(control) || !WorkedByAPerson(control) || withoutHint.count({dialogId, id})) continue;
       EXPECT_NE(TooltipText(dialogId, dialog, id), "") << "dialog " << dialogId << " control " << id;
     }
-    DestroyWindow(dialog);
-    DestroyWindow(parent);
-  }
+  });
   EXPECT_GT(made, 20);
+}
+
+// Every row of a table names a control of its dialog's template (of either
+// page, where two pages share a table): a row moved onto an id the dialog
+// lacks leaves its control, shown or not, without a hint. The general page's
+// table keeps three rows of controls its template lacks; the job manager's
+// names a menu command.
+TEST_F(HintTableTexts, EveryRowNamesAControlOfItsDialog) {
+  const std::set<int32_t> general = {1245, 1246, 1247};
+  std::map<const HintRow*, std::set<int32_t>> found;  // by table: the row controls some dialog holds
+  ForEachTemplatedDialog(module_, [&](int dialogId, HWND dialog) {
+    const HintTable table = HintTableOf(dialogId);
+    for (int i = 0; i < table.count; ++i)
+      if (GetDlgItem(dialog, table.rows[i].control)) found[table.rows].insert(table.rows[i].control);
+    if (dialogId == 368) found[table.rows].insert(general.begin(), general.end());
+    if (dialogId == 1541) found[table.rows].insert(40025);
+  });
+  for (int dialogId : kHintDialogs) {
+    const HintTable table = HintTableOf(dialogId);
+    if (!found.count(table.rows)) continue;  // no template
+    for (int i = 0; i < table.count; ++i) {
+      const int32_t id = table.rows[i].control;
+      if (IsHintVariant(id)) continue;
+      EXPECT_EQ(found[table.rows].count(id), 1u) << "dialog " << dialogId << " control " << id;
+    }
+  }
 }
 
 // A field's label shows the field's own hint: the frame page's combos, the
