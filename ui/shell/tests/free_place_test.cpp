@@ -57,6 +57,15 @@ TEST(FreePlace, TakesTheFreePlaceNearestTheMainWindow) {
   EXPECT_TRUE(right || below) << place.left << "," << place.top;
 }
 
+TEST(FreePlace, OfPlacesAsNearTheMainWindowTakesTheShortestMove) {
+  // Left of, above, right of and below the main window are all a gap away
+  // from it; the window's default lies nearest the left side.
+  const UiRect work = {0, 0, 2000, 2000};
+  const UiRect main = Sized(500, 500, 500, 500);
+  const UiRect place = FreePlaceFor(Sized(600, 650, 200, 200), main, {main}, work);
+  EXPECT_EQ(place, Sized(296, 650, 200, 200)) << place.left << "," << place.top;
+}
+
 TEST(FreePlace, WithoutFreeGroundCoversAsLittleAsItCan) {
   const UiRect work = {0, 0, 800, 600};
   const UiRect main = Sized(0, 0, 700, 500);
