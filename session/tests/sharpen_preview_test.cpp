@@ -74,8 +74,12 @@ TEST(SharpenScanRows, PlanesIntoBitmapPixels) {
   EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 8), (std::vector<uint8_t>{31, 21, 11, 0, 32, 22, 12, 0}));
   StoreSharpenScanRow(colour, 4, 2, 2, 1, -1, pixels);
   EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 8), (std::vector<uint8_t>{12, 12, 12, 0, 13, 13, 13, 0}));
-  // Three passes of one plane each: red, green, blue in turn.
-  for (int pass = 0; pass < 3; ++pass) StoreSharpenScanRow(colour + 4 * pass, 4, 0, 2, 1, pass, pixels);
+  // Three passes of one plane each: red, green, blue in turn, each filling
+  // its own channel alone (a pass the device cuts short leaves the others).
+  std::memset(pixels, 0xEE, sizeof pixels);
+  StoreSharpenScanRow(colour, 4, 0, 2, 1, 0, pixels);
+  EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 8), (std::vector<uint8_t>{0xEE, 0xEE, 10, 0, 0xEE, 0xEE, 11, 0}));
+  for (int pass = 1; pass < 3; ++pass) StoreSharpenScanRow(colour + 4 * pass, 4, 0, 2, 1, pass, pixels);
   EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 8), (std::vector<uint8_t>{30, 20, 10, 0, 31, 21, 11, 0}));
 }
 
