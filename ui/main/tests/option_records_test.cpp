@@ -55,6 +55,10 @@ TEST_F(StoresTest, LightSourceRecordIsEmptyAndOnlyForTransparencies) {
 
   StoreLightSource(false);
   EXPECT_EQ(RecordStoreCount(gDeviceStore, kLightSourceRecordType), 0);
+  // A record of the type under any other id goes as well.
+  ASSERT_TRUE(RecordStoreAdd(gDeviceStore, kLightSourceRecordType, 0, nullptr, 0, "Trans"));
+  StoreLightSource(false);
+  EXPECT_EQ(RecordStoreCount(gDeviceStore, kLightSourceRecordType), 0);
 
   // The image device has no transparency unit: reflective, and stored so.
   StoreLightSource(true);
