@@ -366,6 +366,31 @@ TEST_F(MainWindowFrameEdit, TheDensitometersModelMenuChecksTheCurrentModel) {
   EXPECT_EQ(checked, std::vector<int>{kReadoutHsl});
 }
 
+// The densitometer offers its conversion switch while the output goes through the CMYK tables, and
+// a click turns the preview's view of the conversion over.
+TEST_F(MainWindowFrameEdit, UnderCmykTablesTheDensitometersSwitchTurnsTheConversionViewOver) {
+  HWND palette = static_cast<HWND>(gPaletteWindow);
+  auto remadePanel = [&] {
+    SendMessageA(palette, WM_COMMAND, kPaletteDensitometerPlace, 0);  // docked
+    SendMessageA(palette, WM_COMMAND, kPaletteDensitometerPlace, 0);  // floating again, made anew
+    return static_cast<HWND>(gDensitometerPanel);
+  };
+  auto offered = [](HWND button) { return (GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE) != 0; };
+  constexpr int kConversionSwitch = 1107;
+  SetDefault(gDefaults, kDefaultOutputCmsMode, int16_t{5});
+  HWND panel = remadePanel();
+  HWND button = GetDlgItem(panel, kConversionSwitch);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(offered(button));
+  const uint8_t viewBefore = gOutputConversionView;
+  SendMessageA(panel, WM_COMMAND, MAKEWPARAM(kConversionSwitch, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  EXPECT_NE(gOutputConversionView, viewBefore);
+  gOutputConversionView = viewBefore;
+
+  SetDefault(gDefaults, kDefaultOutputCmsMode, int16_t{0});
+  EXPECT_FALSE(offered(GetDlgItem(remadePanel(), kConversionSwitch))) << "an RGB output converts nothing";
+}
+
 // Docked in the palette, the densitometer's navigator paints the preview itself when uncovered, in
 // its sunken frame: its own window procedure takes the paint, also under the tooltips its panel
 // registers. (Floating, the window's height leaves the navigator out.)
