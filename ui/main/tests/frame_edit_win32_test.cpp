@@ -1611,6 +1611,40 @@ TEST_F(MainWindowFrameEdit, ADropWithoutKeysMovesTheFrameInsideThePreview) {
   target->Release();
 }
 
+// After another program's drop, moving the frame or adding a copy, the preview shows the frames
+// as a whole repaint draws them: no outline is left at the old place.
+TEST_F(MainWindowFrameEdit, AfterAnotherProgramsDropThePreviewShowsWhatARepaintShows) {
+  RegisterScanParamsFormat();
+  const struct {
+    const char* drop;
+    DWORD keys;
+    int frames;
+  } cases[] = {{"a move", 0, 2}, {"a copy", MK_CONTROL, 3}};
+  for (const auto& c : cases) {
+    DeleteAllFrames();
+    AppendFramesAt({DRect{1, 1, 2, 2}, DRect{4, 3, 2, 2}});
+    InvalidateRect(control_, nullptr, TRUE);
+    UpdateWindow(dialog_);
+    ScanParamsDropTarget* target = NewDropTarget();
+    ScanParamsDataObject* data = NewScanParamsDataObject(&FrameListHead()->frame);
+    ASSERT_TRUE(target && data);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->DragEnter(data, c.keys, Pointl(OnScreen(2, 2)), &effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->DragOver(c.keys, Pointl(OnScreen(3, 4)), &effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->Drop(data, c.keys, Pointl(OnScreen(3, 4)), &effect), S_OK) << c.drop;
+    EXPECT_EQ(CountFrames(), c.frames) << c.drop;
+    UpdateWindow(dialog_);
+    const std::vector<uint32_t> afterDrop = ControlPixels(control_);
+    InvalidateRect(control_, nullptr, TRUE);
+    UpdateWindow(dialog_);
+    EXPECT_TRUE(ControlPixels(control_) == afterDrop) << c.drop << ": the preview differs from its repaint";
+    data->Release();
+    target->Release();
+  }
+}
+
 // A drag straight down moves the outline though its horizontal offset stays 0.
 TEST_F(MainWindowFrameEdit, ADropStraightBelowMovesTheFrameDown) {
   RegisterScanParamsFormat();

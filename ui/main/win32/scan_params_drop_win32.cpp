@@ -12,6 +12,7 @@
 #include "ui/main/win32/frame_edit_view_win32.h"
 #include "ui/main/win32/frame_overlay_win32.h"
 #include "ui/main/win32/scan_params_ole_win32.h"
+#include "ui/shell/frame_region_refresh.h"
 #include "ui/shell/preview_geometry.h"
 
 namespace {
@@ -214,8 +215,15 @@ void ScanParamsDropTarget::DropAsNewFrame(const FrameRecord* record) {
 void ScanParamsDropTarget::MoveFrameToDrop() {
   FrameListNode* head = FrameListHead();
   if (!head) return;
+  const FrameRecord before = head->frame;
   OutlineToFrame(feedbackRect_, &head->frame);
   InvertOutlines(true, nullptr, nullptr);
+  // The preview draws its outlines over the picture, so inverting cannot take
+  // the old one away: the old place shows the bare picture again.
+  if (gMainDialog) {
+    PreviewEditView view(static_cast<HWND>(gMainDialog), kPreviewControl);
+    RestoreFrameArea(before, view);
+  }
 }
 
 void ScanParamsDropTarget::EnableDrops() { newDrag_ = 1; }
