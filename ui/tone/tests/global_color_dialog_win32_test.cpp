@@ -349,6 +349,36 @@ TEST_F(GlobalColorDialog, UndoTakesBackAWholeSliderGesture) {
   EXPECT_EQ(pointsAfterUndo, pointsBefore);
 }
 
+// While a slider gesture goes on, the settle timer renders the exact preview
+// only once the gesture has rested a second, and only with live preview on.
+TEST_F(GlobalColorDialog, AGestureInProgressRendersThePreviewOnlyOnceItRests) {
+  AddCountedPreview();
+  SeedFrame();
+  size_t early = 9, rested = 0, withoutLive = 9;
+  auto tick = [](HWND dialog) { SendMessageA(dialog, WM_TIMER, kGlobalColorSettleTimer, 0); };
+  Run([&](HWND dialog) {
+    HWND slider = GetDlgItem(dialog, kRedSlider);
+    SendMessageA(slider, WM_KEYDOWN, VK_RIGHT, 0);  // the key stays down: the gesture goes on
+    gPreviewPaints.clear();
+    tick(dialog);
+    early = gPreviewPaints.size();
+    input_.ticks += 1001;
+    tick(dialog);
+    rested = gPreviewPaints.size();
+    gLivePreview = 0;
+    gPreviewPaints.clear();
+    input_.ticks += 1001;
+    tick(dialog);
+    withoutLive = gPreviewPaints.size();
+    gLivePreview = 1;
+    SendMessageA(slider, WM_KEYUP, VK_RIGHT, 0);
+    SendDlgItemMessageA(dialog, 2, BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(early, 0u);
+  EXPECT_GT(rested, 0u);
+  EXPECT_EQ(withoutLive, 0u);
+}
+
 TEST_F(GlobalColorDialog, APressOnARangeLabelLeavesItsHintTipUpUntilTheRelease) {
   SeedFrame();
   CreateTooltipWindow();   // as the main window makes it
