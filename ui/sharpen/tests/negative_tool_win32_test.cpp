@@ -52,7 +52,7 @@ namespace {
 enum : int {
   kExposureTrackbar = 1267, kExposureEdit = 1268, kExpandButton = 1270, kProfileCombo = 1271,
   kMakerCombo = 1274, kLineCombo = 1275, kTabControl = 1315, kFilmGroup = 1266,
-  kDataCombo = 1325, kAutoButton = 1326, kResetButton = 1327, kAutoCheck = 1328, kApplyButton = 1329,
+  kDataCombo = 1325, kAutoButton = 1326, kResetButton = 1327, kAutoCheck = 1328, kApplyButton = 1329, kAdaptCheck = 1330,
   kToleranceSlider = 1346, kSetByHandImage = 1331,
   kPreviewControl = 1047,
 };
@@ -868,6 +868,18 @@ TEST_F(NegativeToolTest, SavedNegativeSettings) {
   EXPECT_EQ(gNegativeToolParams16[3], 1234);
   EXPECT_FLOAT_EQ(gCurrentFrame->negativeLimits[3], 1234.0f / 65535.0f);
   EXPECT_EQ(gCurrentFrame->reserved2048, 1);
+}
+
+// The adapt box shows the session's choice when the page opens, and a click
+// changes that choice.
+TEST_F(NegativeToolTest, TheAdaptBoxShowsAndSetsTheSessionsChoice) {
+  NoteDeviceDepth(false);
+  gNegativeAdaptOnLoad = true;
+  HWND page = OpenExpanded();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(IsDlgButtonChecked(page, kAdaptCheck), static_cast<UINT>(BST_CHECKED));
+  Click(page, kAdaptCheck);
+  EXPECT_FALSE(gNegativeAdaptOnLoad);
 }
 
 TEST_F(NegativeToolTest, ApplyOnAnEightBitSourceIsEnabledWhileThePageDiffers) {
