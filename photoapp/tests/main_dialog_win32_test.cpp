@@ -349,11 +349,16 @@ TEST_F(MainDialogTest, WithoutAnImageApplyEndsWithDoneAndAReleasedSliderDoesNoth
          SendMessageA(dialog_.GetSafeHwnd(), WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0),
                       reinterpret_cast<LPARAM>(dialog_.GetDlgItem(IDC_MIDTONES)));
        },
-       [this] { Post(IDC_CLOSE_UP); }});
+       [this] { Post(IDC_CLOSE_UP); },
+       [this] {
+         // What a radio button tells of a double click besides its clicks: no choice of its own.
+         PostMessageA(dialog_.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_CLOSE_UP, BN_DOUBLECLICKED),
+                      reinterpret_cast<LPARAM>(dialog_.GetDlgItem(IDC_CLOSE_UP)));
+       }});
   EXPECT_EQ(progress, 0);
   ASSERT_GE(texts_after_apply, 1u);
   EXPECT_EQ(gStatusTexts[texts_after_apply - 1], "Done...");
-  // The slider added nothing; the radio button ran the pipeline once more.
+  // The slider and the double click's notice added nothing; the radio button ran the pipeline once more.
   EXPECT_EQ(gStatusTexts.size(), texts_after_apply + 1);
 }
 
