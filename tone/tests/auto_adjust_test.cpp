@@ -110,6 +110,9 @@ const std::vector<PixelRun> kCastPreview = {{1, 250, 10, 10}, Grey(1, 95), Grey(
 const AdjustCase kAdjustCases[] = {
     {"threshold of clip 1 on 100000 pixels is 50", kThresholdPreview, 1, 0, 1, 1, false, false, 100, false,
      {6}, {251}, 0, 0, 0},
+    {"a grey frame's shadow is the plain mean of its coloured pixel",
+     {Grey(48, 5), {1, 0, 6, 12}, Grey(1, 7), Grey(99900, 128), Grey(50, 250)}, 1, 0, 1, 1, false, false, 100, false,
+     {6}, {251}, kAny, kAny, kAny},
     {"clip 0 is a threshold of 1", {Grey(1, 3), Grey(98, 128), Grey(1, 240)}, 1, 0, 0, 0, false, false, 100, false,
      {2}, {241}, kAny, kAny, kAny},
     {"first used level 10 with clip 2 is 11", {Grey(100, 10), Grey(100, 200)}, 1, 0, 2, 0, true, true, 100, false,
