@@ -1473,14 +1473,14 @@ std::vector<uint32_t> ControlPixels(HWND control) {
 POINTL Pointl(POINT p) { return POINTL{p.x, p.y}; }
 
 // A drag from one point to another, dropped there, each call offered copy and
-// move as the dragging program does: Drop's answer, effect what it did.
-HRESULT DragAndDrop(IDropTarget* target, IDataObject* data, POINT from, POINT to, DWORD* effect) {
+// move as the dragging program does, the keys held throughout: Drop's answer, effect what it did.
+HRESULT DragAndDrop(IDropTarget* target, IDataObject* data, POINT from, POINT to, DWORD* effect, DWORD keys = 0) {
   *effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  target->DragEnter(data, 0, Pointl(from), effect);
+  target->DragEnter(data, keys, Pointl(from), effect);
   *effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  target->DragOver(0, Pointl(to), effect);
+  target->DragOver(keys, Pointl(to), effect);
   *effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  return target->Drop(data, 0, Pointl(to), effect);
+  return target->Drop(data, keys, Pointl(to), effect);
 }
 
 // Each paint of the main window, each marker and label it draws, gives back
@@ -1628,12 +1628,8 @@ TEST_F(MainWindowFrameEdit, AfterAnotherProgramsDropThePreviewShowsWhatARepaintS
     ScanParamsDropTarget* target = NewDropTarget();
     ScanParamsDataObject* data = NewScanParamsDataObject(&FrameListHead()->frame);
     ASSERT_TRUE(target && data);
-    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-    target->DragEnter(data, c.keys, Pointl(OnScreen(2, 2)), &effect);
-    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-    target->DragOver(c.keys, Pointl(OnScreen(3, 4)), &effect);
-    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-    EXPECT_EQ(target->Drop(data, c.keys, Pointl(OnScreen(3, 4)), &effect), S_OK) << c.drop;
+    DWORD effect = 0;
+    EXPECT_EQ(DragAndDrop(target, data, OnScreen(2, 2), OnScreen(3, 4), &effect, c.keys), S_OK) << c.drop;
     EXPECT_EQ(CountFrames(), c.frames) << c.drop;
     UpdateWindow(dialog_);
     const std::vector<uint32_t> afterDrop = ControlPixels(control_);
